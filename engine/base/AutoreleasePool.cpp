@@ -1,0 +1,54 @@
+#include "base/AutoreleasePool.h"
+
+#include <algorithm>
+
+#include "base/Ref.h"
+
+namespace engine {
+
+namespace {
+std::vector<AutoreleasePool*>& poolStack()
+{
+    static std::vector<AutoreleasePool*> stack;
+    return stack;
+}
+}  // namespace
+
+AutoreleasePool& AutoreleasePool::current()
+{
+    auto& stack = poolStack();
+    if (stack.empty()) {
+        // The process-wide pool lives as long as the process; objects still in
+        // it at exit are not worth a teardown-order problem.
+        static AutoreleasePool* root = new AutoreleasePool();
+        (void)root;
+    }
+    return *stack.back();
+}
+
+AutoreleasePool::AutoreleasePool() { poolStack().push_back(this); }
+
+AutoreleasePool::~AutoreleasePool()
+{
+    drain();
+    auto& stack = poolStack();
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+}
+
+void AutoreleasePool::add(Ref* object) { _objects.push_back(object); }
+
+void AutoreleasePool::drain()
+{
+    while (!_objects.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(_objects);
+        for (Ref* object : batch) object->release();
+    }
+}
+
+bool AutoreleasePool::contains(const Ref* object) const
+{
+    return std::find(_objects.begin(), _objects.end(), object) != _objects.end();
+}
+
+}  // namespace engine
