@@ -51,6 +51,7 @@ private:
         Node* target;  // retained
         std::vector<Slot> actions;
         bool paused;
+        bool hasRemoved;  // holds null slots until the sweep
     };
 
     TargetEntry* find(const Node* target);
@@ -60,6 +61,7 @@ private:
 
     std::vector<TargetEntry> _targets;  // in order of arrival
     std::unordered_map<const Node*, std::size_t> _index;
+    std::vector<Ref*> _released;  // removed actions awaiting the sweep
     bool _isStepping = false;
     bool _needsSweep = false;
 };

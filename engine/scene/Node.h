@@ -153,7 +153,6 @@ private:
     bool _visible = true;
     int _tag = invalidTag;
     int _zOrder = 0;
-    std::uint64_t _orderOfArrival = 0;
     std::uint8_t _opacity = 255;
     Color3B _color;
     Ref* _userObject = nullptr;  // retained
