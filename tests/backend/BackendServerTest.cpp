@@ -7,7 +7,8 @@
 #include <fstream>
 
 #include "BackendConfig.h"
-#include "SettingsDefaults.h"
+#include "base/FileUtils.h"
+#include "base/Settings.h"
 #include "network/BackendRequest.h"
 #include "backend/RunningBackend.h"
 
@@ -181,17 +182,22 @@ TEST(BackendServerTest, BoundsWhatARequestCanCarry)
     EXPECT_EQ(backend.server().store().playerCount(), 1);
 }
 
-TEST(BackendServerTest, DefaultsComeFromTheEngineSettings)
+TEST(BackendServerTest, DefaultsAreTheGamesBuiltInSettings)
 {
+    // A fresh data directory: no dwell.conf, so the game sees its built-in values.
+    const auto directory = std::filesystem::temp_directory_path() / ("dwell-backend-defaults-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    engine::FileUtils::getInstance()->setWritablePath(directory.string() + "/");
+    ASSERT_TRUE(engine::Settings::getInstance()->load());
     const backend::BackendConfig config = backend::BackendConfig::defaults();
-    backend::BackendConfig fromFile;
-    std::string error;
-    ASSERT_TRUE(fromFile.applyText(backend::kSettingsDefaults, "settings.defaults", error)) << error;
     EXPECT_FALSE(config.salt.empty());
-    EXPECT_EQ(config.salt, fromFile.salt);
+    EXPECT_EQ(config.salt, engine::Settings::getInstance()->getString("salt"));
+    EXPECT_EQ(config.port, backend::portOfUrl(engine::Settings::getInstance()->getString("backend_url")));
     EXPECT_EQ(config.port, 8737);
     EXPECT_EQ(config.host, "127.0.0.1");
+    std::filesystem::remove_all(directory);
 
+    std::string error;
     setenv("DWELL_SALT", "from-environment", 1);
     backend::BackendConfig overridden = backend::BackendConfig::defaults();
     ASSERT_TRUE(overridden.applyArguments({"--port", "9000"}, error)) << error;
