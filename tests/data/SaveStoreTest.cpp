@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 
 #include "base/LogCapture.h"
 #include "base/UserDefaults.h"
@@ -18,7 +18,12 @@ const std::vector<BundleSection> kOneStage = {
     {"station", {{"3", {{"stationID", "3"}, {"lineID", "1"}}}}},
 };
 
-bool isDigest(const std::string& text) { return std::regex_match(text, std::regex("[0-9a-f]{32}")); }
+bool isDigest(const std::string& text)
+{
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
 
 TEST(SaveStoreTest, FirstFlushOfAFreshInstallWritesStoreAndDigest)
 {
