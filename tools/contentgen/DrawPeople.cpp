@@ -74,6 +74,10 @@ std::string badProp(const std::string& behaviour) {
   if (behaviour.find("loud") != std::string::npos || behaviour.find("noise") != std::string::npos ||
       behaviour.find("talk") != std::string::npos)
     return "shout";
+  if (behaviour.find("gaming") != std::string::npos) return "phone";
+  if (behaviour.find("smok") != std::string::npos || behaviour.find("canvas") != std::string::npos ||
+      behaviour.find("luggage") != std::string::npos || behaviour.find("bicycle") != std::string::npos)
+    return "block";
   if (behaviour.find("door") != std::string::npos || behaviour.find("block") != std::string::npos)
     return "block";
   if (behaviour.find("queue") != std::string::npos || behaviour.find("jump") != std::string::npos ||
