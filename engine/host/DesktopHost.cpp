@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-std::string textParam(const nlohmann::json& params, const char* name, const std::string& fallback = "")
+std::string textParam(const nlohmann::ordered_json& params, const char* name, const std::string& fallback = "")
 {
     auto found = params.find(name);
     if (found == params.end()) return fallback;
@@ -50,14 +50,14 @@ std::string createDeviceId()
     return id;
 }
 
-std::string callbackJson(const nlohmann::json& params)
+std::string callbackJson(const nlohmann::ordered_json& params)
 {
-    return params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace
 
-std::string DesktopHost::handleMessage(const std::string& method, const nlohmann::json& params)
+std::string DesktopHost::handleMessage(const std::string& method, const nlohmann::ordered_json& params)
 {
     if (method == "createAlert") {
         prepareAlert(params);
@@ -87,7 +87,7 @@ std::string DesktopHost::handleMessage(const std::string& method, const nlohmann
     return "";
 }
 
-void DesktopHost::prepareAlert(const nlohmann::json& params)
+void DesktopHost::prepareAlert(const nlohmann::ordered_json& params)
 {
     _preparedAlert = Alert();
     _preparedAlert.title = textParam(params, "title");
@@ -100,7 +100,7 @@ void DesktopHost::prepareAlert(const nlohmann::json& params)
     _hasPreparedAlert = true;
 }
 
-void DesktopHost::addAlertButton(const nlohmann::json& params)
+void DesktopHost::addAlertButton(const nlohmann::ordered_json& params)
 {
     if (!_hasPreparedAlert) {
         log("DesktopHost: addAlertButton without createAlert");
@@ -120,7 +120,7 @@ void DesktopHost::showAlert()
     _isShowingAlert = true;
 }
 
-void DesktopHost::showWebView(const nlohmann::json& params)
+void DesktopHost::showWebView(const nlohmann::ordered_json& params)
 {
     _webPage = WebPage();
     _webPage.url = textParam(params, "url");
@@ -183,7 +183,7 @@ void DesktopHost::pressAlertButton(int index)
 {
     if (!_isShowingAlert || index < 0 || index >= static_cast<int>(_alert.buttons.size())) return;
     _isShowingAlert = false;
-    nlohmann::json params{{"btnIdx", std::to_string(index)}};
+    nlohmann::ordered_json params{{"btnIdx", std::to_string(index)}};
     if (_alert.hasTextField) params["inputText"] = _alert.text;
     HostBridge::callBack(_alert.callbackName, callbackJson(params));
 }

@@ -40,7 +40,7 @@ public:
     static constexpr const char* deviceIdFileName = "device_id";
     static constexpr const char* assetPrefix = "file:///android_asset/";
 
-    std::string handleMessage(const std::string& method, const nlohmann::json& params) override;
+    std::string handleMessage(const std::string& method, const nlohmann::ordered_json& params) override;
 
     bool isShowingAlert() const { return _isShowingAlert; }
     const Alert& getAlert() const { return _alert; }
@@ -70,10 +70,10 @@ public:
     static std::string getOsVersion();
 
 private:
-    void prepareAlert(const nlohmann::json& params);
-    void addAlertButton(const nlohmann::json& params);
+    void prepareAlert(const nlohmann::ordered_json& params);
+    void addAlertButton(const nlohmann::ordered_json& params);
     void showAlert();
-    void showWebView(const nlohmann::json& params);
+    void showWebView(const nlohmann::ordered_json& params);
     // The page text for an address: an asset page read and reduced, or a note
     // that a web address went to the browser.
     std::string loadPage(const std::string& url);

@@ -17,7 +17,7 @@ public:
     // Answers one message on the main thread; params is a JSON object (empty
     // when the message has none). The answer is "" for messages that answer
     // nothing.
-    virtual std::string handleMessage(const std::string& method, const nlohmann::json& params) = 0;
+    virtual std::string handleMessage(const std::string& method, const nlohmann::ordered_json& params) = 0;
 };
 
 }  // namespace engine

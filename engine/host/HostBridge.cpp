@@ -14,7 +14,7 @@ namespace {
 
 HostBridge* instance = nullptr;
 
-Ref* toObject(const nlohmann::json& value)
+Ref* toObject(const nlohmann::ordered_json& value)
 {
     if (value.is_object()) {
         Dictionary* dictionary = Dictionary::create();
@@ -25,7 +25,7 @@ Ref* toObject(const nlohmann::json& value)
     }
     if (value.is_array()) {
         Array* array = Array::create();
-        for (const nlohmann::json& item : value) array->addObject(toObject(item));
+        for (const nlohmann::ordered_json& item : value) array->addObject(toObject(item));
         return array;
     }
     if (value.is_string()) return String::create(value.get<std::string>());
@@ -59,8 +59,8 @@ void HostBridge::setHost(std::unique_ptr<Host> host)
 
 std::string HostBridge::send(const std::string& method, const std::string& paramsJson)
 {
-    nlohmann::json params = paramsJson.empty() ? nlohmann::json::object()
-                                               : nlohmann::json::parse(paramsJson, nullptr, false);
+    nlohmann::ordered_json params = paramsJson.empty() ? nlohmann::ordered_json::object()
+                                               : nlohmann::ordered_json::parse(paramsJson, nullptr, false);
     if (!params.is_object()) {
         log("HostBridge: %s not sent: its parameters are not a JSON object", method.c_str());
         return "";
@@ -114,7 +114,7 @@ void HostBridge::deliver(const std::string& name, const std::string& paramsJson)
     }
     Ref* parameters = nullptr;
     if (!paramsJson.empty() && paramsJson != "null") {
-        nlohmann::json params = nlohmann::json::parse(paramsJson, nullptr, false);
+        nlohmann::ordered_json params = nlohmann::ordered_json::parse(paramsJson, nullptr, false);
         if (!params.is_object()) {
             log("HostBridge: %s dropped: its parameters are not a JSON object", name.c_str());
             return;

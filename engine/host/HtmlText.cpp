@@ -107,6 +107,7 @@ public:
     }
     void addBreak(Break kind)
     {
+        if (kind == Break::none) return;
         _pendingSpace = false;
         if (_out.empty()) return;
         while (!_out.empty() && _out.back() == ' ') _out.pop_back();

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-std::string ScriptedHost::handleMessage(const std::string& method, const nlohmann::json& params)
+std::string ScriptedHost::handleMessage(const std::string& method, const nlohmann::ordered_json& params)
 {
     _messages.push_back({method, params});
     auto answer = _answers.find(method);
@@ -20,9 +20,9 @@ std::vector<ScriptedHost::Message> ScriptedHost::getMessages(const std::string& 
     return found;
 }
 
-void ScriptedHost::callBack(const std::string& name, const nlohmann::json& params)
+void ScriptedHost::callBack(const std::string& name, const nlohmann::ordered_json& params)
 {
-    HostBridge::callBack(name, params.is_null() ? "" : params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    HostBridge::callBack(name, params.is_null() ? "" : params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 }  // namespace engine

@@ -15,10 +15,10 @@ class ScriptedHost : public Host {
 public:
     struct Message {
         std::string method;
-        nlohmann::json params;
+        nlohmann::ordered_json params;
     };
 
-    std::string handleMessage(const std::string& method, const nlohmann::json& params) override;
+    std::string handleMessage(const std::string& method, const nlohmann::ordered_json& params) override;
 
     void setAnswer(const std::string& method, std::string answer) { _answers[method] = std::move(answer); }
     const std::vector<Message>& getMessages() const { return _messages; }
@@ -27,7 +27,7 @@ public:
     void clearMessages() { _messages.clear(); }
 
     // As the host would: the game receives it on the main thread (HostBridge::callBack).
-    void callBack(const std::string& name, const nlohmann::json& params = nullptr);
+    void callBack(const std::string& name, const nlohmann::ordered_json& params = nullptr);
 
 private:
     std::map<std::string, std::string> _answers;
