@@ -9,7 +9,7 @@ int Utils::getRandom(int lo, int hi)
 {
     const std::int64_t span = static_cast<std::int64_t>(hi) - lo + 1;
     if (span <= 0) return lo;
-    const std::uint64_t r = engine::RandomSource::getInstance()->next32();
+    const std::uint64_t r = engine::RandomSource::getInstance()->nextUint32();
     return static_cast<int>(lo + static_cast<std::int64_t>(r % static_cast<std::uint64_t>(span)));
 }
 

@@ -49,10 +49,10 @@ TEST(UtilsTest, GetRandomStaysInRangeAndRepeatsUnderASeed)
     }
     EXPECT_EQ(Utils::getRandom(5, 4), 5);
 
-    random->setSeed(42);
+    random->seed(42);
     std::vector<int> first;
     for (int i = 0; i < 20; ++i) first.push_back(Utils::getRandom(0, 1000));
-    random->setSeed(42);
+    random->seed(42);
     std::vector<int> second;
     for (int i = 0; i < 20; ++i) second.push_back(Utils::getRandom(0, 1000));
     random->clearSeed();

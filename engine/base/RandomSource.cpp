@@ -13,7 +13,7 @@ RandomSource* RandomSource::getInstance()
     return instance;
 }
 
-std::uint32_t RandomSource::next32()
+std::uint32_t RandomSource::nextUint32()
 {
     if (_seeded) return static_cast<std::uint32_t>((*_seeded)());
     std::uint32_t value = 0;
@@ -30,7 +30,7 @@ std::uint32_t RandomSource::next32()
     return value;
 }
 
-void RandomSource::setSeed(std::uint32_t seed) { _seeded.emplace(seed); }
+void RandomSource::seed(std::uint32_t value) { _seeded.emplace(value); }
 
 void RandomSource::clearSeed() { _seeded.reset(); }
 

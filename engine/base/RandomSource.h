@@ -13,8 +13,9 @@ class RandomSource {
 public:
     static RandomSource* getInstance();
 
-    std::uint32_t next32();
-    void setSeed(std::uint32_t seed);
+    std::uint32_t nextUint32();
+    // From now on the same seed gives the same numbers.
+    void seed(std::uint32_t value);
     // Back to the kernel's source.
     void clearSeed();
     bool isSeeded() const { return _seeded.has_value(); }
