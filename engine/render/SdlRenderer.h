@@ -1,0 +1,60 @@
+// SdlRenderer: draws render queues through one SDL_Renderer, batching
+// consecutive quads of the same texture and blend into one geometry call. It
+// keeps the SDL_Textures it uploaded, keyed by texture id and re-uploaded when
+// the texture's generation changes. The SDL_Renderer is borrowed. Each cached
+// entry retains its engine texture, so an entry whose texture nobody else
+// holds any more is known to be dead and is dropped after the frame.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Color.h"
+
+namespace engine {
+
+class RenderQueue;
+class Texture;
+
+class SdlRenderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to `background` and draws every quad in queue order. Positions
+    // are window pixels with y up on a target `targetHeight` pixels high.
+    void draw(const RenderQueue& queue, Color4B background, float targetHeight);
+
+    // The current target's pixels as a new RGBA surface (caller frees), or null.
+    SDL_Surface* readPixels() const;
+    static bool savePng(SDL_Surface* surface, const std::string& path);
+
+    std::size_t getCachedTextureCount() const { return _cache.size(); }
+    // Draw calls issued by the last draw(); tells how well batching works.
+    std::size_t getLastBatchCount() const { return _lastBatchCount; }
+
+private:
+    struct CachedTexture {
+        Texture* source = nullptr;  // retained
+        SDL_Texture* texture = nullptr;  // owned
+        unsigned generation = 0;
+    };
+
+    SDL_Texture* textureFor(Texture* texture);
+    void flushBatch(SDL_Texture* texture, bool isAdditive);
+    void dropDeadTextures();
+
+    SDL_Renderer* _renderer;  // borrowed
+    std::unordered_map<std::uint64_t, CachedTexture> _cache;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    std::size_t _lastBatchCount = 0;
+};
+
+}  // namespace engine
