@@ -1,0 +1,38 @@
+// AssertReporter: where failed engine assertions go. Each message is
+// formatted as "<message> function:<function> line:<line>", logged, recorded
+// (tests and the headless runner count them) and handed to the presenter that
+// the shell installs, which shows it in a message box titled "Assert error".
+// Execution goes on after an assertion; the caller handles the failure.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AssertReporter {
+public:
+    static constexpr const char* kTitle = "Assert error";
+    using Presenter = std::function<void(const std::string& title, const std::string& message)>;
+
+    static AssertReporter* getInstance();
+
+    void report(const char* function, int line, const char* format, ...) __attribute__((format(printf, 4, 5)));
+
+    // Replaces the presenter; an empty one only records.
+    void setPresenter(Presenter presenter);
+    std::vector<std::string> getMessages() const;
+    std::size_t getCount() const;
+    void clear();
+
+private:
+    AssertReporter() = default;
+
+    mutable std::mutex _mutex;
+    std::vector<std::string> _messages;
+    Presenter _presenter;
+};
+
+}  // namespace engine

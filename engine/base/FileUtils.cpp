@@ -1,0 +1,168 @@
+#include "base/FileUtils.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/Log.h"
+
+namespace engine {
+
+namespace {
+std::string withTrailingSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/') path.push_back('/');
+    return path;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+template <class Bytes>
+bool readWholeFile(const std::string& path, Bytes& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool writeAll(int fd, const std::string& data)
+{
+    std::size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+FileUtils* FileUtils::getInstance()
+{
+    static FileUtils* instance = new FileUtils();
+    return instance;
+}
+
+void FileUtils::addSearchPath(const std::string& path)
+{
+    if (!path.empty()) _searchPaths.push_back(withTrailingSlash(path));
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths)
+{
+    _searchPaths.clear();
+    for (const auto& path : paths) addSearchPath(path);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const
+{
+    if (name.empty()) return {};
+    if (name.front() == '/') return isRegularFile(name) ? name : std::string();
+    for (const auto& dir : _searchPaths) {
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const
+{
+    std::string content;
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        log("FileUtils: %s not found in the search paths", name.c_str());
+    } else if (!readWholeFile(path, content)) {
+        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
+        content.clear();
+    }
+    return content;
+}
+
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const
+{
+    std::vector<std::uint8_t> content;
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        log("FileUtils: %s not found in the search paths", name.c_str());
+    } else if (!readWholeFile(path, content)) {
+        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
+        content.clear();
+    }
+    return content;
+}
+
+std::string FileUtils::defaultWritablePath()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return withTrailingSlash(xdg) + "dwell/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return withTrailingSlash(home) + ".local/share/dwell/";
+    return withTrailingSlash(std::filesystem::temp_directory_path().string()) + "dwell/";
+}
+
+std::string FileUtils::getWritablePath()
+{
+    if (_writablePath.empty()) _writablePath = defaultWritablePath();
+    if (_createdWritablePath != _writablePath) {
+        std::error_code error;
+        std::filesystem::create_directories(_writablePath, error);
+        if (error) {
+            log("FileUtils: cannot create the data directory %s: %s", _writablePath.c_str(),
+                error.message().c_str());
+        } else {
+            _createdWritablePath = _writablePath;
+        }
+    }
+    return _writablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& path) { _writablePath = withTrailingSlash(path); }
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path)
+{
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool isWritten = writeAll(fd, data) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    const bool isClosed = ::close(fd) == 0;
+    if (!isWritten || !isClosed) {
+        log("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(isWritten ? errno : writeError));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        log("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk for the new content to survive a crash.
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+}  // namespace engine

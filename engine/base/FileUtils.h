@@ -1,0 +1,53 @@
+// FileUtils: where files are. Assets are found through an ordered list of
+// search paths; the writable data directory (saves, caches, logs) is chosen
+// at start: the XDG data home plus "dwell/" unless set, and it is created
+// when first asked for. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // A trailing "/" is added when missing. Earlier paths win.
+    void addSearchPath(const std::string& path);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    // An absolute name is checked as it is; any other name is looked up in
+    // the search paths. Empty when no regular file matches.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+    // The whole file, found as fullPathForFilename finds it; empty (and one
+    // log line) when it is missing or cannot be read.
+    std::string getStringFromFile(const std::string& name) const;
+    std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
+
+    // The data directory with a trailing "/", created if needed.
+    std::string getWritablePath();
+    void setWritablePath(const std::string& path);
+
+    // Replaces the file at `path` so that a crash at any moment leaves either
+    // the old or the new content: writes "<path>.tmp", syncs it, renames it
+    // over `path` and syncs the directory. On failure logs one line, removes
+    // the temporary file and leaves `path` untouched.
+    bool writeStringToFile(const std::string& data, const std::string& path);
+    // False when the file was not there or could not be removed.
+    bool removeFile(const std::string& path);
+
+private:
+    FileUtils() = default;
+    static std::string defaultWritablePath();
+
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;
+    std::string _createdWritablePath;
+};
+
+}  // namespace engine

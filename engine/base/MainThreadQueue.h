@@ -1,0 +1,29 @@
+// MainThreadQueue: work handed from other threads to the main thread. Any
+// thread may post; the director runs what is pending once per frame on the
+// main thread, in posting order.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+class MainThreadQueue {
+public:
+    static MainThreadQueue* getInstance();
+
+    void post(std::function<void()> task);
+    // Runs the tasks posted before the call; tasks they post wait for the
+    // next call. Returns how many ran.
+    std::size_t runPending();
+    std::size_t getPendingCount() const;
+
+private:
+    MainThreadQueue() = default;
+
+    mutable std::mutex _mutex;
+    std::vector<std::function<void()>> _tasks;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "base/Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/SettingsDefaults.h"
+
+namespace engine {
+
+namespace {
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+}  // namespace
+
+Settings* Settings::getInstance()
+{
+    static Settings* instance = new Settings();
+    return instance;
+}
+
+std::vector<Settings::Line> Settings::parse(const std::string& text, const std::string& source)
+{
+    std::vector<Line> lines;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    bool isNextSecret = false;
+    while (std::getline(in, raw)) {
+        ++number;
+        const std::string line = trimmed(raw);
+        if (line.empty()) continue;
+        if (line.front() == '#') {
+            if (line == "# secret") isNextSecret = true;
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string::npos || trimmed(line.substr(0, equals)).empty()) {
+            log("Settings: %s line %d is not \"key = value\"; ignored", source.c_str(), number);
+            continue;
+        }
+        lines.push_back({number, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), isNextSecret});
+        isNextSecret = false;
+    }
+    return lines;
+}
+
+void Settings::set(const std::string& key, const std::string& value, const std::string& source)
+{
+    _values[key] = value;
+    log("Settings: %s = %s (from %s)", key.c_str(), isSecret(key) ? "(secret)" : value.c_str(), source.c_str());
+}
+
+bool Settings::load(const std::string& configPath)
+{
+    _values.clear();
+    _secretKeys.clear();
+    _isLoaded = true;
+    for (const Line& line : parse(kSettingsDefaults, "built-in defaults")) {
+        _values[line.key] = line.value;
+        if (line.isMarkedSecret) _secretKeys.insert(line.key);
+    }
+
+    bool isRead = true;
+    const std::string path = configPath.empty() ? FileUtils::getInstance()->getWritablePath() + kFileName : configPath;
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const Line& line : parse(text, path)) {
+            if (!_values.count(line.key)) {
+                log("Settings: %s line %d: unknown key %s; ignored", path.c_str(), line.number, line.key.c_str());
+                continue;
+            }
+            set(line.key, line.value, path);
+        }
+    } else if (!configPath.empty()) {
+        log("Settings: cannot read the config file %s", configPath.c_str());
+        isRead = false;
+    }
+
+    for (const auto& [key, defaultValue] : std::map<std::string, std::string>(_values)) {
+        std::string variable = "DWELL_";
+        for (char c : key) variable.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        if (const char* value = std::getenv(variable.c_str())) set(key, value, variable);
+    }
+    return isRead;
+}
+
+std::string Settings::getString(const std::string& key)
+{
+    if (!_isLoaded) load();
+    const auto found = _values.find(key);
+    return found == _values.end() ? std::string() : found->second;
+}
+
+std::vector<std::pair<std::string, std::string>> Settings::entriesForReport()
+{
+    if (!_isLoaded) load();
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& [key, value] : _values) entries.emplace_back(key, isSecret(key) ? "(secret)" : value);
+    return entries;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// UserDefaults: the key-value store of preferences and progress. Values are
+// texts (integers as decimal text) held in memory and written to
+// "UserDefault.xml" in the data directory only by flush(). The file is read on
+// first use, and again after purge() or when the data directory changes.
+//
+// File format, one element per entry, keys in sorted order:
+//   <userDefaults>
+//       <entry key="player_money">300</entry>
+//   </userDefaults>
+// A file that is not in this format is moved aside as "UserDefault.xml.corrupt"
+// with one log line, and the store starts empty; it is never overwritten.
+// Main thread only.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class UserDefaults {
+public:
+    static constexpr const char* kFileName = "UserDefault.xml";
+    using Entries = std::map<std::string, std::string>;
+
+    static UserDefaults* getInstance();
+
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    // The stored text read with atoi rules, or the default when absent.
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    void setStringForKey(const std::string& key, const std::string& value);
+    void setIntegerForKey(const std::string& key, int value);
+
+    // Writes every entry atomically; on failure the previous file stays and
+    // false is returned.
+    bool flush();
+    // Forgets what is in memory, unflushed changes included; the file stays
+    // and is read again on next use.
+    void purge();
+
+    std::string getFilePath();
+    // A copy of every entry, for the run report.
+    std::vector<std::pair<std::string, std::string>> entries();
+
+    // Reads the file format above; on failure says why in `problem`.
+    static bool parse(std::string_view text, Entries& out, std::string& problem);
+    static std::string format(const Entries& entries);
+
+private:
+    UserDefaults() = default;
+    void ensureLoaded();
+
+    Entries _entries;
+    std::string _loadedPath;
+    bool _isLoaded = false;
+    // Set when a corrupt file could not be moved aside: flushing would destroy it.
+    bool _isFileBlocked = false;
+};
+
+}  // namespace engine

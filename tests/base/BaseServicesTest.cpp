@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "base/Assert.h"
+#include "base/AutoreleasePool.h"
+#include "base/Create.h"
+#include "base/LogCapture.h"
+#include "base/MainThreadQueue.h"
+#include "base/Md5.h"
+#include "base/NotificationCenter.h"
+
+namespace {
+
+TEST(Md5Test, KnownDigests)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"},
+    };
+    for (const auto& [bytes, hex] : cases) EXPECT_EQ(engine::md5Hex(bytes), hex);
+}
+
+TEST(AssertReporterTest, FormatsRecordsAndPresents)
+{
+    auto* reporter = engine::AssertReporter::getInstance();
+    reporter->clear();
+    std::vector<std::string> shown;
+    reporter->setPresenter([&](const std::string& title, const std::string& message) {
+        shown.push_back(title + "|" + message);
+    });
+    engine::LogCapture capture;
+    const int line = __LINE__ + 1;
+    ENGINE_ASSERT(1 + 1 == 3, "Invalid spriteFrameName: %s", "x.png");
+    ENGINE_ASSERT(true, "never");
+    ENGINE_ASSERT(false, "plain");
+    reporter->setPresenter(nullptr);
+
+    const std::string first = "Invalid spriteFrameName: x.png function:TestBody line:" + std::to_string(line);
+    ASSERT_EQ(reporter->getCount(), 2u);
+    EXPECT_EQ(reporter->getMessages()[0], first);
+    EXPECT_EQ(shown[0], "Assert error|" + first);
+    EXPECT_EQ(capture.countContaining("Assert error"), 2u);
+    reporter->clear();
+}
+
+TEST(MainThreadQueueTest, RunsPostsFromOtherThreadsInOrderOnce)
+{
+    auto* queue = engine::MainThreadQueue::getInstance();
+    queue->runPending();
+    std::vector<int> ran;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) queue->post([&ran, i] { ran.push_back(i); });
+    });
+    worker.join();
+    queue->post([&] { queue->post([&] { ran.push_back(-1); }); });
+    EXPECT_EQ(queue->runPending(), 101u);
+    ASSERT_EQ(ran.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[static_cast<std::size_t>(i)], i);
+    EXPECT_EQ(queue->getPendingCount(), 1u);
+    EXPECT_EQ(queue->runPending(), 1u);
+    EXPECT_EQ(ran.back(), -1);
+}
+
+class Listener : public engine::Ref {
+public:
+    bool init() { return true; }
+    void onEvent(engine::Ref* object)
+    {
+        ++calls;
+        lastObject = object;
+        if (other) engine::NotificationCenter::getInstance()->removeAllObservers(other);
+    }
+    int calls = 0;
+    engine::Ref* lastObject = nullptr;
+    Listener* other = nullptr;
+};
+
+TEST(NotificationCenterTest, ObserverRemovedDuringPostIsNotCalled)
+{
+    engine::AutoreleasePool pool;
+    auto* center = engine::NotificationCenter::getInstance();
+    auto* first = engine::createObject<Listener>();
+    auto* second = engine::createObject<Listener>();
+    first->other = second;
+    center->addObserver(first, engine::selector(&Listener::onEvent), "event_come_to_foreground");
+    center->addObserver(first, engine::selector(&Listener::onEvent), "event_come_to_foreground");
+    center->addObserver(second, engine::selector(&Listener::onEvent), "event_come_to_foreground");
+    center->postNotification("event_come_to_foreground", second);
+    center->postNotification("other");
+    EXPECT_EQ(first->calls, 1);
+    EXPECT_EQ(first->lastObject, second);
+    EXPECT_EQ(second->calls, 0);
+    center->removeAllObservers(first);
+    EXPECT_EQ(center->getObserverCount("event_come_to_foreground"), 0u);
+}
+
+}  // namespace

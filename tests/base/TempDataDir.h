@@ -1,0 +1,50 @@
+// A fresh data directory for one test: made under /tmp, installed as the
+// writable path (the store forgets what it had loaded), removed afterwards.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/FileUtils.h"
+#include "base/UserDefaults.h"
+
+class TempDataDir {
+public:
+    TempDataDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dwell-test-XXXXXX").string();
+        _path = std::string(mkdtemp(pattern.data())) + "/";
+        _previous = engine::FileUtils::getInstance()->getWritablePath();
+        engine::FileUtils::getInstance()->setWritablePath(_path);
+        engine::UserDefaults::getInstance()->purge();
+    }
+    ~TempDataDir()
+    {
+        engine::UserDefaults::getInstance()->purge();
+        engine::FileUtils::getInstance()->setWritablePath(_previous);
+        std::filesystem::remove_all(_path);
+    }
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+
+    const std::string& path() const { return _path; }
+
+    void write(const std::string& name, const std::string& content) const
+    {
+        std::ofstream(_path + name, std::ios::binary) << content;
+    }
+
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(_path + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    bool exists(const std::string& name) const { return std::filesystem::exists(_path + name); }
+
+private:
+    std::string _path;
+    std::string _previous;
+};
