@@ -185,11 +185,11 @@ std::vector<EventScript::Action> EventScript::takeActions(long frame)
     return due;
 }
 
-bool EventScript::isFinished() const
+std::size_t EventScript::getPendingCount() const
 {
-    for (const Line& line : _lines)
-        if (line.nextStep < line.steps.size()) return false;
-    return true;
+    std::size_t pending = 0;
+    for (const Line& line : _lines) pending += line.steps.size() - line.nextStep;
+    return pending;
 }
 
 }  // namespace engine

@@ -26,13 +26,16 @@ public:
     bool load(const std::string& path, std::string& error);
     bool parse(const std::string& text, const std::string& sourceName, std::string& error);
 
-    // Called once per scene the runner sees being entered, at the frame it sees it.
+    // Called once per scene the runner sees being entered, with the first
+    // frame that can take input in it: "+0" actions run before that frame.
     void noteSceneEntered(const std::string& sceneName, long frame);
     // The actions due at `frame`, in file order; each is handed out once.
     std::vector<Action> takeActions(long frame);
 
     std::size_t lineCount() const { return _lines.size(); }
-    bool isFinished() const;
+    bool isFinished() const { return getPendingCount() == 0; }
+    // Actions not handed out yet.
+    std::size_t getPendingCount() const;
 
 private:
     struct Step {

@@ -16,9 +16,10 @@ std::string RunReport::toJson() const
     json["scenes"] = scenes;
     json["assertions"] = assertions;
     json["log_lines"] = logLines;
+    json["events_applied"] = eventsApplied;
+    json["events_pending"] = eventsPending;
     json["store"] = nlohmann::ordered_json::object();
     for (const auto& [key, value] : store) json["store"][key] = value;
-    json["exit_code"] = exitCode;
     // Invalid UTF-8 in a stored text must not lose the whole report.
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

@@ -18,8 +18,10 @@ public:
     std::vector<std::string> scenes;      // in the order they were entered
     std::vector<std::string> assertions;  // every assertion message raised
     long logLines = 0;
+    // Scripted actions that ran, and those still waiting (a scene never entered, too few frames).
+    long eventsApplied = 0;
+    long eventsPending = 0;
     std::vector<std::pair<std::string, std::string>> store;  // the user-defaults store at exit
-    int exitCode = 0;
 
     std::string toJson() const;
     // Logs one line and returns false when the file cannot be written.

@@ -4,10 +4,10 @@
 
 namespace engine {
 
-SceneRegistry& SceneRegistry::getInstance()
+SceneRegistry* SceneRegistry::getInstance()
 {
     static SceneRegistry registry;
-    return registry;
+    return &registry;
 }
 
 void SceneRegistry::add(const std::string& name, Factory factory)

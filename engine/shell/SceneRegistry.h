@@ -16,7 +16,7 @@ public:
     // The argument is the text after "NAME:"; empty and `hasArgument` false when none was given.
     using Factory = std::function<Scene*(const std::string& argument, bool hasArgument)>;
 
-    static SceneRegistry& getInstance();
+    static SceneRegistry* getInstance();
 
     // A later registration under the same name replaces the earlier one.
     void add(const std::string& name, Factory factory);

@@ -1,5 +1,6 @@
 #include "widgets/ListView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Create.h"
