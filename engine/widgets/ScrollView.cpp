@@ -148,12 +148,15 @@ bool ScrollView::touchBegan(Touch* touch)
 void ScrollView::touchMoved(Touch* touch)
 {
     if (touch != _touch) return;
+    // The way travelled before the drag was recognised counts too.
+    Vec2 from = touch->getPreviousLocation();
     if (!_isDragging) {
         if (touch->getLocation().distance(touch->getStartLocation()) < dragThreshold) return;
         _isDragging = true;
         stopAnimation();
+        from = touch->getStartLocation();
     }
-    const Vec2 delta = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
+    const Vec2 delta = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(from);
     Vec2 offset = getContentOffset();
     if (_direction != ScrollDirection::vertical) offset.x += delta.x;
     if (_direction != ScrollDirection::horizontal) offset.y += delta.y;
