@@ -205,8 +205,8 @@ bool ShellRun::openDevices()
     if (hasDisplay) _window = WindowRenderDevice::create("Dwell", width, height);
     if (!_window) {
         std::fprintf(stderr,
-                     "dwell: no display to open a window on (%s). Set DISPLAY or WAYLAND_DISPLAY, or run "
-                     "with --headless.\n",
+                     "dwell: no display to open a window on (SDL video: %s). Set DISPLAY or "
+                     "WAYLAND_DISPLAY, or run with --headless.\n",
                      hasDisplay ? SDL_GetError() : driver ? driver : SDL_GetError());
         return false;
     }
@@ -309,7 +309,8 @@ void ShellRun::stepFrame(float dt)
     Director::getInstance()->mainLoop(dt);
     AudioEngine::getInstance()->update(dt);
     _report.frames = frame;
-    _report.simulatedSeconds += dt;
+    // The virtual clock adds the exact step, not its float rounding.
+    _report.simulatedSeconds += _window || _options.isRealtime ? double(dt) : _options.dt;
     noteScene();
     if (_options.screenshotEvery > 0 && frame % _options.screenshotEvery == 0) {
         char name[32];
