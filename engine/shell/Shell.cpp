@@ -55,7 +55,8 @@ std::string typeName(const Node& node)
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
-    if (name.rfind("engine::", 0) == 0) name.erase(0, 8);
+    // Scripts and reports name screens by their class alone.
+    if (const auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
     return name;
 }
 
