@@ -28,6 +28,11 @@ SDL_Rect sdlClip(const Rect& clip, float targetHeight)
     return {int(left), int(top), int(std::fmax(0.0f, right - left)), int(std::fmax(0.0f, bottom - top))};
 }
 
+bool near(float a, float b)
+{
+    return std::fabs(a - b) < 1e-3f;
+}
+
 bool sameClip(const DrawQuad& a, const DrawQuad& b)
 {
     return a.isClipped == b.isClipped && (!a.isClipped || a.clip == b.clip);
@@ -35,7 +40,13 @@ bool sameClip(const DrawQuad& a, const DrawQuad& b)
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer)
+{
+    // SDL's software triangles cost several times its rectangle blitters;
+    // GPU renderers do better with fewer, larger geometry batches.
+    SDL_RendererInfo info;
+    _prefersUpright = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer()
 {
@@ -77,6 +88,44 @@ void SdlRenderer::flushBatch(SDL_Texture* texture, bool isAdditive)
     _indices.clear();
 }
 
+bool SdlRenderer::drawUpright(const DrawQuad& quad, SDL_Texture* texture, float targetHeight)
+{
+    const Vec2* c = quad.corners;
+    const Vec2* t = quad.texCoords;
+    // Corners: bottom left, bottom right, top left, top right.
+    if (!near(c[0].y, c[1].y) || !near(c[2].y, c[3].y) || !near(c[0].x, c[2].x) || !near(c[1].x, c[3].x))
+        return false;
+    const SDL_FRect target{std::fmin(c[0].x, c[1].x), targetHeight - std::fmax(c[0].y, c[2].y),
+                           std::fabs(c[1].x - c[0].x), std::fabs(c[2].y - c[0].y)};
+    const SDL_BlendMode blend = sdlBlend(quad.blend == BlendMode::additive);
+    if (!texture) {
+        SDL_SetRenderDrawBlendMode(_renderer, blend);
+        SDL_SetRenderDrawColor(_renderer, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
+        SDL_RenderFillRectF(_renderer, &target);
+        return true;
+    }
+    // The picture must be upright in the texture too (not a frame stored turned).
+    if (!near(t[0].y, t[1].y) || !near(t[2].y, t[3].y) || !near(t[0].x, t[2].x) || !near(t[1].x, t[3].x))
+        return false;
+    int wide = 0, high = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &wide, &high);
+    const float left = std::fmin(t[0].x, t[1].x) * wide, right = std::fmax(t[0].x, t[1].x) * wide;
+    const float top = std::fmin(t[0].y, t[2].y) * high, bottom = std::fmax(t[0].y, t[2].y) * high;
+    const SDL_Rect source{int(std::lround(left)), int(std::lround(top)), int(std::lround(right - left)),
+                          int(std::lround(bottom - top))};
+    // Mirrored when the picture's left runs to the right of the screen, or
+    // its top (v grows down) sits low on the screen (y grows up).
+    int flip = SDL_FLIP_NONE;
+    if ((c[1].x - c[0].x) * (t[1].x - t[0].x) < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if ((c[2].y - c[0].y) * (t[2].y - t[0].y) > 0) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(texture, quad.color.a);
+    SDL_RenderCopyExF(_renderer, texture, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
+    ++_lastBatchCount;
+    return true;
+}
+
 void SdlRenderer::draw(const RenderQueue& queue, Color4B background, float targetHeight)
 {
     _lastBatchCount = 0;
@@ -91,7 +140,8 @@ void SdlRenderer::draw(const RenderQueue& queue, Color4B background, float targe
 
     SDL_Texture* batchTexture = nullptr;
     bool batchAdditive = false;
-    const DrawQuad* batchFirst = nullptr;
+    const DrawQuad* clipOwner = nullptr;  // a quad carrying the clip in force
+    bool isClipEmpty = false;
     for (const DrawQuad& quad : quads) {
         if (quad.color.a == 0) continue;
         SDL_Texture* texture = nullptr;
@@ -99,22 +149,29 @@ void SdlRenderer::draw(const RenderQueue& queue, Color4B background, float targe
             texture = textureFor(quad.texture);
             if (!texture) continue;
         }
-        const bool isAdditive = quad.blend == BlendMode::additive;
-        if (!batchFirst || texture != batchTexture || isAdditive != batchAdditive || !sameClip(quad, *batchFirst)) {
+        if (!clipOwner || !sameClip(quad, *clipOwner)) {
             flushBatch(batchTexture, batchAdditive);
-            if (!batchFirst || !sameClip(quad, *batchFirst)) {
-                if (quad.isClipped) {
-                    const SDL_Rect clip = sdlClip(quad.clip, targetHeight);
-                    // An empty SDL clip rectangle means "no clip", so an empty cut is skipped instead.
-                    if (clip.w == 0 || clip.h == 0) continue;
-                    SDL_RenderSetClipRect(_renderer, &clip);
-                } else {
-                    SDL_RenderSetClipRect(_renderer, nullptr);
-                }
+            clipOwner = &quad;
+            isClipEmpty = false;
+            if (quad.isClipped) {
+                const SDL_Rect clip = sdlClip(quad.clip, targetHeight);
+                // An empty SDL clip rectangle means "no clip", so an empty cut skips its quads instead.
+                isClipEmpty = clip.w == 0 || clip.h == 0;
+                if (!isClipEmpty) SDL_RenderSetClipRect(_renderer, &clip);
+            } else {
+                SDL_RenderSetClipRect(_renderer, nullptr);
             }
+        }
+        if (isClipEmpty) continue;
+        if (_prefersUpright) {
+            flushBatch(batchTexture, batchAdditive);
+            if (drawUpright(quad, texture, targetHeight)) continue;
+        }
+        const bool isAdditive = quad.blend == BlendMode::additive;
+        if (texture != batchTexture || isAdditive != batchAdditive) {
+            flushBatch(batchTexture, batchAdditive);
             batchTexture = texture;
             batchAdditive = isAdditive;
-            batchFirst = &quad;
         }
         const int base = int(_vertices.size());
         const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
