@@ -9,7 +9,7 @@ namespace engine {
 std::unique_ptr<OffscreenRenderDevice> OffscreenRenderDevice::create(int width, int height)
 {
     std::unique_ptr<OffscreenRenderDevice> device(new OffscreenRenderDevice());
-    device->_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    device->_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (device->_surface) device->_renderer = SDL_CreateSoftwareRenderer(device->_surface);
     if (!device->_renderer) {
         log("OffscreenRenderDevice: cannot make a %dx%d picture: %s", width, height, SDL_GetError());
@@ -40,9 +40,11 @@ Color4B OffscreenRenderDevice::getPixel(int x, int y) const
 {
     const int row = _surface->h - 1 - y;
     if (x < 0 || x >= _surface->w || row < 0 || row >= _surface->h) return {0, 0, 0, 0};
-    std::uint8_t rgba[4];
-    std::memcpy(rgba, static_cast<const std::uint8_t*>(_surface->pixels) + row * _surface->pitch + x * 4, 4);
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, static_cast<const std::uint8_t*>(_surface->pixels) + row * _surface->pitch + x * 4, 4);
+    Color4B color;
+    SDL_GetRGBA(pixel, _surface->format, &color.r, &color.g, &color.b, &color.a);
+    return color;
 }
 
 bool OffscreenRenderDevice::savePng(const std::string& path) const

@@ -1,5 +1,5 @@
-// OffscreenRenderDevice: renders frames in software into an RGBA picture in
-// memory, for headless runs, screenshots and pixel tests. Needs no display.
+// OffscreenRenderDevice: renders frames in software into a picture in memory
+// (ARGB, the format SDL's software blitters are quickest with), for headless runs, screenshots and pixel tests. Needs no display.
 // Owns its surface, its SDL software renderer and the uploaded textures.
 #pragma once
 

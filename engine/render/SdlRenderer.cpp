@@ -42,10 +42,10 @@ bool sameClip(const DrawQuad& a, const DrawQuad& b)
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer)
 {
-    // SDL's software triangles cost several times its rectangle blitters;
-    // GPU renderers do better with fewer, larger geometry batches.
+    // SDL's software triangles cost several times its (turned) rectangle
+    // copies; GPU renderers do better with fewer, larger geometry batches.
     SDL_RendererInfo info;
-    _prefersUpright = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    _prefersCopies = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlRenderer::~SdlRenderer()
@@ -88,17 +88,23 @@ void SdlRenderer::flushBatch(SDL_Texture* texture, bool isAdditive)
     _indices.clear();
 }
 
-bool SdlRenderer::drawUpright(const DrawQuad& quad, SDL_Texture* texture, float targetHeight)
+bool SdlRenderer::drawRectangle(const DrawQuad& quad, SDL_Texture* texture, float targetHeight)
 {
     const Vec2* c = quad.corners;
     const Vec2* t = quad.texCoords;
-    // Corners: bottom left, bottom right, top left, top right.
-    if (!near(c[0].y, c[1].y) || !near(c[2].y, c[3].y) || !near(c[0].x, c[2].x) || !near(c[1].x, c[3].x))
-        return false;
-    const SDL_FRect target{std::fmin(c[0].x, c[1].x), targetHeight - std::fmax(c[0].y, c[2].y),
-                           std::fabs(c[1].x - c[0].x), std::fabs(c[2].y - c[0].y)};
+    // The picture's x and y axes on screen (corners: bottom left, bottom right, top left, top right).
+    const Vec2 across = c[1] - c[0];
+    const Vec2 up = c[2] - c[0];
+    const float width = across.length();
+    const float height = up.length();
+    if (width < 1e-3f || height < 1e-3f) return true;  // nothing to see
+    // Only a turned (or mirrored) rectangle is one copy; a sheared one is not.
+    if (std::fabs(across.x * up.x + across.y * up.y) > 1e-3f * width * height) return false;
     const SDL_BlendMode blend = sdlBlend(quad.blend == BlendMode::additive);
+    const bool isUpright = near(c[0].y, c[1].y) && near(c[0].x, c[2].x);
     if (!texture) {
+        if (!isUpright) return false;
+        const SDL_FRect target{std::fmin(c[0].x, c[1].x), targetHeight - std::fmax(c[0].y, c[2].y), width, height};
         SDL_SetRenderDrawBlendMode(_renderer, blend);
         SDL_SetRenderDrawColor(_renderer, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
         SDL_RenderFillRectF(_renderer, &target);
@@ -113,15 +119,24 @@ bool SdlRenderer::drawUpright(const DrawQuad& quad, SDL_Texture* texture, float 
     const float top = std::fmin(t[0].y, t[2].y) * high, bottom = std::fmax(t[0].y, t[2].y) * high;
     const SDL_Rect source{int(std::lround(left)), int(std::lround(top)), int(std::lround(right - left)),
                           int(std::lround(bottom - top))};
-    // Mirrored when the picture's left runs to the right of the screen, or
-    // its top (v grows down) sits low on the screen (y grows up).
-    int flip = SDL_FLIP_NONE;
-    if ((c[1].x - c[0].x) * (t[1].x - t[0].x) < 0) flip |= SDL_FLIP_HORIZONTAL;
-    if ((c[2].y - c[0].y) * (t[2].y - t[0].y) > 0) flip |= SDL_FLIP_VERTICAL;
+    // Mirrored in the texture: its left runs right to left, or its top (v
+    // grows down) is at the picture's bottom.
+    bool flipsHorizontally = t[1].x < t[0].x;
+    bool flipsVertically = t[2].y > t[0].y;
+    // Mirrored on screen: the axes turn the other way round, which is a
+    // vertical flip before the turn.
+    if (across.x * up.y - across.y * up.x < 0) flipsVertically = !flipsVertically;
+    // Clockwise degrees on screen, SDL's sense; exact quarter turns stay exact.
+    double angle = std::atan2(-across.y, across.x) * 180.0 / 3.14159265358979323846;
+    const double quarter = std::round(angle / 90.0) * 90.0;
+    if (std::fabs(angle - quarter) < 1e-3) angle = quarter;
+    const Vec2 centre = (c[0] + c[3]) / 2;
+    const SDL_FRect target{centre.x - width / 2, targetHeight - centre.y - height / 2, width, height};
+    const int flip = (flipsHorizontally ? SDL_FLIP_HORIZONTAL : 0) | (flipsVertically ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(texture, quad.color.a);
-    SDL_RenderCopyExF(_renderer, texture, &source, &target, 0, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderCopyExF(_renderer, texture, &source, &target, angle, nullptr, SDL_RendererFlip(flip));
     ++_lastBatchCount;
     return true;
 }
@@ -163,9 +178,9 @@ void SdlRenderer::draw(const RenderQueue& queue, Color4B background, float targe
             }
         }
         if (isClipEmpty) continue;
-        if (_prefersUpright) {
+        if (_prefersCopies) {
             flushBatch(batchTexture, batchAdditive);
-            if (drawUpright(quad, texture, targetHeight)) continue;
+            if (drawRectangle(quad, texture, targetHeight)) continue;
         }
         const bool isAdditive = quad.blend == BlendMode::additive;
         if (texture != batchTexture || isAdditive != batchAdditive) {

@@ -1,6 +1,7 @@
-// SdlRenderer: draws render queues through one SDL_Renderer. Upright quads
-// become rectangle copies (SDL's fast blitters in software); turned ones are
-// batched, consecutive quads of the same texture and blend, into geometry calls. It
+// SdlRenderer: draws render queues through one SDL_Renderer. On GPU targets
+// consecutive quads of the same texture and blend go out as one geometry
+// call; on software targets rectangles, upright or turned, are copies, which
+// SDL's software blitters do several times faster than triangles. It
 // keeps the SDL_Textures it uploaded, keyed by texture id and re-uploaded when
 // the texture's generation changes. The SDL_Renderer is borrowed. Each cached
 // entry retains its engine texture, so an entry whose texture nobody else
@@ -50,9 +51,9 @@ private:
 
     SDL_Texture* textureFor(Texture* texture);
     void flushBatch(SDL_Texture* texture, bool isAdditive);
-    // Draws a quad that is an upright rectangle with one copy or fill, the
-    // fast way for software targets; false when the quad is turned or sheared.
-    bool drawUpright(const DrawQuad& quad, SDL_Texture* texture, float targetHeight);
+    // Draws a quad that is a rectangle, upright or turned, with one copy (or
+    // fill), the fast way on software targets; false when it is sheared.
+    bool drawRectangle(const DrawQuad& quad, SDL_Texture* texture, float targetHeight);
     void dropDeadTextures();
 
     SDL_Renderer* _renderer;  // borrowed
@@ -60,7 +61,7 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     std::size_t _lastBatchCount = 0;
-    bool _prefersUpright = false;
+    bool _prefersCopies = false;
 };
 
 }  // namespace engine
