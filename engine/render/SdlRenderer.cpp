@@ -50,6 +50,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer)
 
 SdlRenderer::~SdlRenderer()
 {
+    for (auto& [key, copy] : _scaledCopies) SDL_DestroyTexture(copy.texture);
     for (auto& [id, entry] : _cache) {
         SDL_DestroyTexture(entry.texture);
         entry.source->release();
@@ -74,6 +75,45 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture)
         _cache[texture->getId()] = {retained(texture), uploaded, texture->getGeneration()};
     }
     return uploaded;
+}
+
+SDL_Texture* SdlRenderer::scaledCopyFor(Texture* texture, const SDL_Rect& source, int width, int height)
+{
+    const ScaledKey key{texture->getId(), texture->getGeneration(), std::uint64_t(source.x), std::uint64_t(source.y),
+                        std::uint64_t(source.w) << 32 | std::uint64_t(source.h), std::uint64_t(width),
+                        std::uint64_t(height)};
+    auto found = _scaledCopies.find(key);
+    if (found == _scaledCopies.end()) {
+        SDL_Surface* picture = texture->getSurface();
+        SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, picture->format->format);
+        if (!scaled) return nullptr;
+        SDL_Rect from = source;
+        SDL_Rect to{0, 0, width, height};
+        // A plain copy: the blending happens when the scaled copy is drawn.
+        SDL_BlendMode original;
+        SDL_GetSurfaceBlendMode(picture, &original);
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+        const bool isScaled = SDL_BlitScaled(picture, &from, scaled, &to) == 0;
+        SDL_SetSurfaceBlendMode(picture, original);
+        SDL_Texture* uploaded = isScaled ? SDL_CreateTextureFromSurface(_renderer, scaled) : nullptr;
+        SDL_FreeSurface(scaled);
+        if (!uploaded) return nullptr;
+        found = _scaledCopies.emplace(key, ScaledCopy{uploaded, 0}).first;
+    }
+    found->second.lastUsedFrame = _frame;
+    return found->second.texture;
+}
+
+void SdlRenderer::dropUnusedScaledCopies()
+{
+    for (auto it = _scaledCopies.begin(); it != _scaledCopies.end();) {
+        if (it->second.lastUsedFrame != _frame) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _scaledCopies.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::flushBatch(SDL_Texture* texture, bool isAdditive)
@@ -133,10 +173,19 @@ bool SdlRenderer::drawRectangle(const DrawQuad& quad, SDL_Texture* texture, floa
     const Vec2 centre = (c[0] + c[3]) / 2;
     const SDL_FRect target{centre.x - width / 2, targetHeight - centre.y - height / 2, width, height};
     const int flip = (flipsHorizontally ? SDL_FLIP_HORIZONTAL : 0) | (flipsVertically ? SDL_FLIP_VERTICAL : 0);
+    const SDL_Rect* from = &source;
+    const int copyWidth = int(std::lround(width)), copyHeight = int(std::lround(height));
+    if (_prefersCopies && angle == 0 && (copyWidth != source.w || copyHeight != source.h) && copyWidth > 0 &&
+        copyHeight > 0) {
+        if (SDL_Texture* scaled = scaledCopyFor(quad.texture, source, copyWidth, copyHeight)) {
+            texture = scaled;
+            from = nullptr;
+        }
+    }
     SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(texture, quad.color.a);
-    SDL_RenderCopyExF(_renderer, texture, &source, &target, angle, nullptr, SDL_RendererFlip(flip));
+    SDL_RenderCopyExF(_renderer, texture, from, &target, angle, nullptr, SDL_RendererFlip(flip));
     ++_lastBatchCount;
     return true;
 }
@@ -144,6 +193,7 @@ bool SdlRenderer::drawRectangle(const DrawQuad& quad, SDL_Texture* texture, floa
 void SdlRenderer::draw(const RenderQueue& queue, Color4B background, float targetHeight)
 {
     _lastBatchCount = 0;
+    ++_frame;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, background.a);
@@ -200,6 +250,7 @@ void SdlRenderer::draw(const RenderQueue& queue, Color4B background, float targe
     }
     flushBatch(batchTexture, batchAdditive);
     SDL_RenderSetClipRect(_renderer, nullptr);
+    dropUnusedScaledCopies();
     dropDeadTextures();
 }
 

@@ -10,7 +10,9 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +41,7 @@ public:
     static bool savePng(SDL_Surface* surface, const std::string& path);
 
     std::size_t getCachedTextureCount() const { return _cache.size(); }
+    std::size_t getScaledCopyCount() const { return _scaledCopies.size(); }
     // Draw calls issued by the last draw(); tells how well batching works.
     std::size_t getLastBatchCount() const { return _lastBatchCount; }
 
@@ -49,7 +52,19 @@ private:
         unsigned generation = 0;
     };
 
+    // Key of a scaled copy: texture id, generation, source rectangle, target size.
+    using ScaledKey = std::array<std::uint64_t, 7>;
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;  // owned
+        std::uint64_t lastUsedFrame = 0;
+    };
+
     SDL_Texture* textureFor(Texture* texture);
+    // Software blitters blend an unscaled copy several times faster than a
+    // scaled one, so pictures drawn at another size are scaled once and kept
+    // while they stay on screen at that size.
+    SDL_Texture* scaledCopyFor(Texture* texture, const SDL_Rect& source, int width, int height);
+    void dropUnusedScaledCopies();
     void flushBatch(SDL_Texture* texture, bool isAdditive);
     // Draws a quad that is a rectangle, upright or turned, with one copy (or
     // fill), the fast way on software targets; false when it is sheared.
@@ -58,6 +73,8 @@ private:
 
     SDL_Renderer* _renderer;  // borrowed
     std::unordered_map<std::uint64_t, CachedTexture> _cache;
+    std::map<ScaledKey, ScaledCopy> _scaledCopies;
+    std::uint64_t _frame = 0;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     std::size_t _lastBatchCount = 0;
