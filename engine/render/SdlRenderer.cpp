@@ -57,12 +57,23 @@ SdlRenderer::~SdlRenderer()
     }
 }
 
+SDL_Texture* SdlRenderer::upload(SDL_Surface* surface)
+{
+    if (!_prefersCopies) return SDL_CreateTextureFromSurface(_renderer, surface);
+    // Software blitters take their quick paths only between pixels of the same format.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) return nullptr;
+    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(_renderer, converted);
+    SDL_FreeSurface(converted);
+    return uploaded;
+}
+
 SDL_Texture* SdlRenderer::textureFor(Texture* texture)
 {
     auto found = _cache.find(texture->getId());
     if (found != _cache.end() && found->second.generation == texture->getGeneration()) return found->second.texture;
 
-    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(_renderer, texture->getSurface());
+    SDL_Texture* uploaded = upload(texture->getSurface());
     if (!uploaded) {
         log("SdlRenderer: cannot upload texture %s: %s", texture->getSourcePath().c_str(), SDL_GetError());
         return nullptr;
@@ -95,7 +106,7 @@ SDL_Texture* SdlRenderer::scaledCopyFor(Texture* texture, const SDL_Rect& source
         SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
         const bool isScaled = SDL_BlitScaled(picture, &from, scaled, &to) == 0;
         SDL_SetSurfaceBlendMode(picture, original);
-        SDL_Texture* uploaded = isScaled ? SDL_CreateTextureFromSurface(_renderer, scaled) : nullptr;
+        SDL_Texture* uploaded = isScaled ? upload(scaled) : nullptr;
         SDL_FreeSurface(scaled);
         if (!uploaded) return nullptr;
         found = _scaledCopies.emplace(key, ScaledCopy{uploaded, 0}).first;

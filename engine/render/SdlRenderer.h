@@ -60,6 +60,7 @@ private:
     };
 
     SDL_Texture* textureFor(Texture* texture);
+    SDL_Texture* upload(SDL_Surface* surface);
     // Software blitters blend an unscaled copy several times faster than a
     // scaled one, so pictures drawn at another size are scaled once and kept
     // while they stay on screen at that size.
