@@ -37,8 +37,9 @@ Texture* makeDiscTexture(int size)
 
 }  // namespace
 
-// One frame of a busy screen: 300 sprites (a third of them turning, some
-// additive, some faded) and 20 labels, updated and rendered in software at 1280x720.
+// One frame of a busy screen: 300 sprites of 48 to 112 pixels (some additive,
+// some faded; every Nth one turning, none for N = 0) and 20 labels, updated
+// and rendered in software at 1280x720.
 static void BM_RenderFrame300Sprites20Labels(benchmark::State& state)
 {
     AutoreleasePool pool;
@@ -54,7 +55,8 @@ static void BM_RenderFrame300Sprites20Labels(benchmark::State& state)
         Sprite* sprite = Sprite::createWithTexture(texture);
         sprite->setPosition(float((i * 97) % 1280), float((i * 53) % 720));
         sprite->setScale(0.75f + (i % 5) * 0.25f);
-        if (i % 3 == 0) sprite->runAction(RepeatForever::create(RotateBy::create(2, 360)));
+        const int turningEvery = int(state.range(0));
+        if (turningEvery > 0 && i % turningEvery == 0) sprite->runAction(RepeatForever::create(RotateBy::create(2, 360)));
         if (i % 10 == 0) sprite->setBlendAdditive(true);
         if (i % 7 == 0) sprite->setOpacity(160);
         scene->addChild(sprite);
@@ -73,4 +75,4 @@ static void BM_RenderFrame300Sprites20Labels(benchmark::State& state)
     director->setRenderDevice(nullptr);
     pool.drain();
 }
-BENCHMARK(BM_RenderFrame300Sprites20Labels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame300Sprites20Labels)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
