@@ -1,22 +1,37 @@
 #include "base/RandomSource.h"
 
+#include <cerrno>
+#include <sys/random.h>
+
+#include "base/Log.h"
+
 namespace engine {
 
 RandomSource* RandomSource::getInstance()
 {
-    static RandomSource source;
-    return &source;
+    static RandomSource* instance = new RandomSource();
+    return instance;
 }
 
 std::uint32_t RandomSource::nextUint32()
 {
     if (_seeded) return static_cast<std::uint32_t>((*_seeded)());
-    return static_cast<std::uint32_t>(_device());
+    std::uint32_t value = 0;
+    ssize_t got;
+    do {
+        got = ::getrandom(&value, sizeof value, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof value)) {
+        // Only on kernels without getrandom; a device is still strong.
+        static std::random_device device;
+        log("RandomSource: getrandom failed, using std::random_device");
+        value = device();
+    }
+    return value;
 }
 
-void RandomSource::seed(std::uint32_t value)
-{
-    _seeded.emplace(value);
-}
+void RandomSource::seed(std::uint32_t value) { _seeded.emplace(value); }
+
+void RandomSource::clearSeed() { _seeded.reset(); }
 
 }  // namespace engine

@@ -1,0 +1,19 @@
+// Utils: small stateless helpers shared by every part of the system.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Utils {
+public:
+    // A uniform integer in [lo, hi] from the engine's strong random source
+    // (reproducible when the run is seeded): lo + (r mod (hi - lo + 1)) with
+    // r unsigned 32-bit. hi = lo - 1, or any hi below lo, gives lo.
+    static int getRandom(int lo, int hi);
+
+    // Appends the pieces of `text` between `delimiter` characters to `out`
+    // and returns it: an empty piece between two delimiters is kept, a
+    // trailing delimiter adds no empty last piece, an empty text adds nothing.
+    static std::vector<std::string>& split(const std::string& text, char delimiter, std::vector<std::string>& out);
+    static std::vector<std::string> splitString(const std::string& text, char delimiter);
+};

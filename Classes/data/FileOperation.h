@@ -1,0 +1,29 @@
+// FileOperation: the few file operations the system does on small files in
+// its data directory (the save digest, remote settings, the last ranking
+// reply, the picture cache). All static; main thread only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class FileOperation {
+public:
+    // The engine's data directory, with a trailing "/".
+    static std::string getFilePath();
+    // The content up to the file's end or its first zero byte; empty when
+    // it cannot be read. A name with a "/" is a path used as it is; any other
+    // name is a file in the data directory.
+    static std::string readFile(const std::string& name);
+    // Replaces the data directory file with `length` bytes of `data`,
+    // atomically. A name holding "/" (or "." or "..") could reach outside the
+    // data directory and is refused, as is any failed write: one log line,
+    // nothing written.
+    static bool saveFile(const std::string& name, const char* data, std::size_t length);
+    // The data directory file, else "assets/" + name under the current directory.
+    static bool fileExist(const std::string& name);
+    // 0 when the file cannot be opened; paths as readFile.
+    static int fileSize(const std::string& name);
+
+private:
+    static std::string pathFor(const std::string& name);
+};

@@ -1,0 +1,44 @@
+#include "data/GlobalSetting.h"
+
+#include <cstdlib>
+
+#include "base/Dictionary.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/Md5.h"
+#include "base/PropertyList.h"
+#include "base/Settings.h"
+
+namespace {
+engine::Dictionary* bundle = nullptr;  // retained
+}
+
+std::string GlobalSetting::checkDigest(std::size_t bundleSize)
+{
+    return engine::md5Hex(engine::Settings::getInstance()->getString("salt") + std::to_string(bundleSize));
+}
+
+engine::Dictionary* GlobalSetting::globalSetting()
+{
+    if (bundle && bundle->count() > 0) return bundle;
+    engine::releaseAndClear(bundle);
+
+    auto* files = engine::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename("globalsetting.plist");
+    engine::Dictionary* loaded = path.empty() ? nullptr : engine::PropertyList::createDictionaryFromFile(path);
+    // A bundle that is signed but unreadable leaves an empty one: readers see
+    // every value as 0 or empty, as for a missing key.
+    bundle = engine::retained(loaded ? loaded : engine::Dictionary::create());
+
+    const std::string computed = checkDigest(path.empty() ? 0 : files->getDataFromFile(path).size());
+    const std::string check = files->getStringFromFile("check-android.txt").substr(0, 32);
+    engine::log("xml content 1st %s - %s", computed.c_str(), check.c_str());
+    if (check.empty() || check != computed) {
+        engine::log("error ... invaild xml");
+        // A bundle that fails its check is a failed start, whatever the platform reported before.
+        std::exit(1);
+    }
+    return bundle;
+}
+
+void GlobalSetting::unload() { engine::releaseAndClear(bundle); }

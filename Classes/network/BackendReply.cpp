@@ -1,0 +1,37 @@
+#include "network/BackendReply.h"
+
+#include <nlohmann/json.hpp>
+
+bool BackendReply::isUsable(bool isScreenShown, int statusCode, const std::string& body)
+{
+    return isScreenShown && statusCode == 200 && !body.empty() && body != R"({"code":"0"})";
+}
+
+std::string BackendReply::userIdOf(const std::string& body)
+{
+    const auto reply = nlohmann::json::parse(body, nullptr, false);
+    if (!reply.is_object()) return "";
+    const auto found = reply.find("userID");
+    if (found == reply.end()) return "";
+    if (found->is_string()) return plainIdentifier(found->get<std::string>());
+    if (found->is_number_integer()) return std::to_string(found->get<long long>());
+    return "";
+}
+
+bool BackendReply::isSettingReply(const std::string& body) { return !body.empty() && body[0] == '{'; }
+
+bool BackendReply::isPlainIdentifier(const std::string& text)
+{
+    if (text.empty() || text == "." || text == "..") return false;
+    for (unsigned char c : text) {
+        const bool isPlain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             c == '-' || c == '_' || c == '.';
+        if (!isPlain) return false;
+    }
+    return true;
+}
+
+std::string BackendReply::plainIdentifier(const std::string& text)
+{
+    return isPlainIdentifier(text) ? text : "";
+}

@@ -1,0 +1,69 @@
+#include "network/BackendRequest.h"
+
+#include <curl/curl.h>
+
+#include "base/Md5.h"
+#include "network/BackendReply.h"
+
+std::string BackendRequest::settingUrl(const std::string& baseUrl, const std::string& lastUpdate)
+{
+    return baseUrl + "qor_api/setting.php" + "?n=0" + "&lastupdate=" + lastUpdate;
+}
+
+std::string BackendRequest::scoreList(const std::vector<std::pair<int, int>>& stageEmblems)
+{
+    std::string list;
+    for (const auto& [stationId, emblems] : stageEmblems) {
+        if (emblems > 0) list += std::to_string(stationId) + "," + std::to_string(emblems) + ";";
+    }
+    return list;
+}
+
+std::string BackendRequest::logText(const RankingRequest::Log& log)
+{
+    return std::to_string(log.stationId) + "," + std::to_string(log.emblems) + "," + std::to_string(log.delay) +
+           "," + std::to_string(log.percent) + "," + std::to_string(log.satisfaction) + "," +
+           std::to_string(log.coins);
+}
+
+std::string BackendRequest::key(const std::string& emblemTotal, const std::string& money, const std::string& userId,
+                                const std::string& scores, const std::string& log, const std::string& salt)
+{
+    return engine::md5Hex(emblemTotal + money + userId + scores + log + salt);
+}
+
+std::string BackendRequest::percentEncode(const std::string& text)
+{
+    if (text.empty()) return "";
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (!escaped) return "";
+    std::string encoded(escaped);
+    curl_free(escaped);
+    return encoded;
+}
+
+std::string BackendRequest::rankingUrl(const RankingRequest& request)
+{
+    const std::string emblemTotal = std::to_string(request.emblemTotal);
+    const std::string money = std::to_string(request.money);
+    const std::string plainUserId = BackendReply::plainIdentifier(request.userId);
+    const std::string userId = plainUserId.empty() ? "0" : plainUserId;
+    const std::string scores = scoreList(request.stageEmblems);
+    const std::string log = request.log ? logText(*request.log) : "";
+
+    std::string url = request.baseUrl + "qor_api/ranking.php";
+    url += "?emblem=" + emblemTotal;
+    url += "&coin=" + money;
+    url += "&userID=" + userId;
+    url += "&score=" + scores;
+    if (request.log) url += "&log=" + log;
+    url += "&key=" + key(emblemTotal, money, userId, scores, log, request.salt);
+    if (request.isFacebookOpen) {
+        url += "&accessToken=" + request.accessToken;
+        url += "&fbID=" + BackendReply::plainIdentifier(request.fbId);
+        url += "&name=" + percentEncode(request.fbName);
+    } else {
+        url += "&name=" + percentEncode(request.userName);
+    }
+    return url;
+}

@@ -1,0 +1,32 @@
+// BackendRequest: the addresses of the requests the game sends to its backend,
+// built from plain values so that they can be checked character by character.
+// Every request is a GET of the base address followed by a path and a query.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "network/RankingRequest.h"
+
+class BackendRequest {
+public:
+    // "qor_api/setting.php?n=0&lastupdate=" + the bundle's "lastUpdate".
+    static std::string settingUrl(const std::string& baseUrl, const std::string& lastUpdate);
+
+    // "qor_api/ranking.php" with emblem, coin, userID, score, log (uploads
+    // only), key, then the Facebook part or the plain name. An id that is not
+    // a plain identifier goes out as absent: userID "0", fbID empty.
+    static std::string rankingUrl(const RankingRequest& request);
+
+    // "%d,%d;" for each stage with emblems above 0, in the order given.
+    static std::string scoreList(const std::vector<std::pair<int, int>>& stageEmblems);
+    // "%d,%d,%d,%d,%d,%d": station, emblems, delay, percent, satisfaction, coins.
+    static std::string logText(const RankingRequest::Log& log);
+    // MD5 of emblem total, money, user id, score list, log text and salt, joined.
+    static std::string key(const std::string& emblemTotal, const std::string& money, const std::string& userId,
+                           const std::string& scores, const std::string& log, const std::string& salt);
+
+    // Keeps letters, digits, "-", ".", "_", "~"; every other byte becomes "%XX".
+    static std::string percentEncode(const std::string& text);
+};

@@ -1,0 +1,73 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/AutoreleasePool.h"
+#include "base/FileUtils.h"
+#include "base/LogCapture.h"
+#include "base/UserDefaults.h"
+#include "data/DataManager.h"
+#include "data/GlobalSetting.h"
+
+namespace {
+
+// A fresh data directory for one benchmark, with the shipped assets first in the search paths.
+class BenchData {
+public:
+    BenchData()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dwell-bench-XXXXXX").string();
+        _dir = mkdtemp(pattern.data());
+        auto* files = engine::FileUtils::getInstance();
+        _previous = files->getWritablePath();
+        files->setWritablePath(_dir);
+        files->setSearchPaths({DWELL_ASSET_DIR});
+        engine::UserDefaults::getInstance()->purge();
+    }
+    ~BenchData()
+    {
+        DataManager::destroyInstance();
+        GlobalSetting::unload();
+        engine::UserDefaults::getInstance()->purge();
+        engine::FileUtils::getInstance()->setWritablePath(_previous);
+        std::filesystem::remove_all(_dir);
+    }
+
+private:
+    std::string _dir;
+    std::string _previous;
+};
+
+// From nothing to the route list: read, parse and check the shipped bundle,
+// then build every route and stage.
+void DataManagerBuildCatalogueFromAuthoredBundle(benchmark::State& state)
+{
+    BenchData data;
+    engine::LogCapture quiet;
+    for (auto _ : state) {
+        engine::AutoreleasePool pool;
+        DataManager::destroyInstance();
+        GlobalSetting::unload();
+        benchmark::DoNotOptimize(DataManager::getInstance()->getStationList());
+    }
+}
+BENCHMARK(DataManagerBuildCatalogueFromAuthoredBundle)->Unit(benchmark::kMillisecond);
+
+// One save as every screen does it: digest check of the file on disk, the
+// store's atomic flush, the new digest.
+void DataManagerFlushSaveData500Keys(benchmark::State& state)
+{
+    BenchData data;
+    engine::LogCapture quiet;
+    engine::AutoreleasePool pool;
+    auto* store = engine::UserDefaults::getInstance();
+    for (int i = 0; i < 500; ++i) store->setIntegerForKey("passengerTakeTime_" + std::to_string(i), i);
+    DataManager* catalogue = DataManager::getInstance();
+    catalogue->flushSaveData();
+    for (auto _ : state) catalogue->flushSaveData();
+}
+BENCHMARK(DataManagerFlushSaveData500Keys)->Unit(benchmark::kMillisecond);
+
+}  // namespace

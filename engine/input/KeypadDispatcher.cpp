@@ -1,0 +1,58 @@
+#include "input/KeypadDispatcher.h"
+
+#include <algorithm>
+
+#include "base/Ref.h"
+#include "input/KeypadDelegate.h"
+
+namespace engine {
+
+KeypadDispatcher* KeypadDispatcher::getInstance()
+{
+    static KeypadDispatcher instance;
+    return &instance;
+}
+
+void KeypadDispatcher::addDelegate(KeypadDelegate* delegate)
+{
+    if (!delegate || hasDelegate(delegate)) return;
+    auto handler = std::make_shared<Handler>();
+    handler->delegate = delegate;
+    handler->object = dynamic_cast<Ref*>(delegate);
+    _handlers.push_back(std::move(handler));
+}
+
+void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate)
+{
+    auto it = std::find_if(_handlers.begin(), _handlers.end(), [&](const auto& h) { return h->delegate == delegate; });
+    if (it == _handlers.end()) return;
+    (*it)->isRemoved = true;
+    _handlers.erase(it);
+}
+
+void KeypadDispatcher::removeAllDelegates()
+{
+    for (auto& h : _handlers) h->isRemoved = true;
+    _handlers.clear();
+}
+
+bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const
+{
+    return std::any_of(_handlers.begin(), _handlers.end(), [&](const auto& h) { return h->delegate == delegate; });
+}
+
+void KeypadDispatcher::backClicked() { dispatch(&KeypadDelegate::keyBackClicked); }
+void KeypadDispatcher::menuClicked() { dispatch(&KeypadDelegate::keyMenuClicked); }
+
+void KeypadDispatcher::dispatch(void (KeypadDelegate::*key)())
+{
+    const auto handlers = _handlers;
+    std::vector<Ref*> held;
+    for (const auto& h : handlers)
+        if (h->object) held.push_back(retained(h->object));
+    for (const auto& h : handlers)
+        if (!h->isRemoved) (h->delegate->*key)();
+    for (Ref* object : held) object->release();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// KeypadDispatcher: delivers each back and menu key press to every registered
+// delegate in order of registration. Layers register while they are in the
+// running scene, so one press reaches the screen and every overlay on it.
+//
+// Delegates are borrowed; one that is also a Ref is retained while a press is
+// being delivered, so a delegate may remove itself or others meanwhile. A
+// delegate added during a delivery gets presses from the next one on.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Ref;
+class KeypadDelegate;
+
+class KeypadDispatcher {
+public:
+    static KeypadDispatcher* getInstance();
+
+    KeypadDispatcher() = default;
+    KeypadDispatcher(const KeypadDispatcher&) = delete;
+    KeypadDispatcher& operator=(const KeypadDispatcher&) = delete;
+
+    // Adding a delegate that is already registered changes nothing.
+    void addDelegate(KeypadDelegate* delegate);
+    void removeDelegate(KeypadDelegate* delegate);
+    void removeAllDelegates();
+    bool hasDelegate(const KeypadDelegate* delegate) const;
+
+    // Fed by the shell.
+    void backClicked();
+    void menuClicked();
+
+private:
+    struct Handler {
+        KeypadDelegate* delegate = nullptr;
+        Ref* object = nullptr;  // the delegate as a Ref, when it is one
+        bool isRemoved = false;
+    };
+
+    void dispatch(void (KeypadDelegate::*key)());
+
+    std::vector<std::shared_ptr<Handler>> _handlers;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// StandardTouchDelegate: receives whole touch sets (multi-touch). Every set
+// that begins, moves, ends or is cancelled arrives at once, in the order the
+// shell reported the contacts. Implementers register with TouchDispatcher.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Touch;
+
+class StandardTouchDelegate {
+public:
+    virtual ~StandardTouchDelegate() = default;
+
+    virtual void touchesBegan(const std::vector<Touch*>& touches) {}
+    virtual void touchesMoved(const std::vector<Touch*>& touches) {}
+    virtual void touchesEnded(const std::vector<Touch*>& touches) {}
+    virtual void touchesCancelled(const std::vector<Touch*>& touches) {}
+};
+
+}  // namespace engine

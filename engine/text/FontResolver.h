@@ -1,0 +1,36 @@
+// FontResolver: turns the font names screens use ("Arial", "Arial Bold",
+// "KABELU.TTF", or any family or file name) into font files, and finds a
+// fallback file for characters a font lacks (Chinese text). A font file of
+// that name among the assets wins; otherwise fontconfig picks an installed
+// face, through a table of stand-ins for the names the content uses.
+// Answers are cached; main thread only.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class FontResolver {
+public:
+    static FontResolver* getInstance();
+
+    // The font file for `fontName`; "" (with one log line) when nothing,
+    // not even a default face, can be found.
+    std::string resolve(const std::string& fontName);
+    // An installed font file with a glyph for `codepoint`, "" when none has one.
+    std::string resolveFallback(char32_t codepoint);
+
+    // The fontconfig pattern a content font name stands for, or the name
+    // itself (without a font file extension) when the table has none.
+    static std::string patternFor(const std::string& fontName);
+
+private:
+    FontResolver() = default;
+    std::string findAsset(const std::string& fontName) const;
+
+    std::unordered_map<std::string, std::string> _files;
+    std::unordered_map<char32_t, std::string> _fallbacks;
+};
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "BackendConfig.h"
+#include "base/FileUtils.h"
+#include "base/Settings.h"
+#include "network/BackendRequest.h"
+#include "backend/RunningBackend.h"
+
+namespace {
+
+RankingRequest upload(const RunningBackend& backend)
+{
+    RankingRequest request;
+    request.baseUrl = backend.baseUrl();
+    request.salt = RunningBackend::kSalt;
+    request.emblemTotal = 7;
+    request.money = 1200;
+    request.stageEmblems = {{101, 3}, {102, 0}, {103, 2}, {201, 2}};
+    request.log = RankingRequest::Log{103, 2, 41, 88, 72, 150};
+    request.userName = "Ann Lee";
+    return request;
+}
+
+nlohmann::json bodyOf(const httplib::Result& result)
+{
+    return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
+}
+
+}  // namespace
+
+TEST(BackendServerTest, AcceptsTheClientsKeyAndKeepsThePlayer)
+{
+    RunningBackend backend;
+    ASSERT_EQ(backend.error(), "");
+    RankingRequest request = upload(backend);
+
+    const auto first = backend.get(BackendRequest::rankingUrl(request));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
+    const nlohmann::json reply = bodyOf(first);
+    ASSERT_TRUE(reply.is_object()) << first->body;
+    EXPECT_EQ(reply["userID"], "1");
+    ASSERT_EQ(reply["alleRank"].size(), 1u);
+    EXPECT_EQ(reply["alleRank"][0],
+              (nlohmann::json{{"name", "Ann Lee"}, {"userID", "1"}, {"emblem", "7"}, {"coin", "1200"}, {"fbID", ""}}));
+    EXPECT_EQ(reply["feRank"], nlohmann::json::array());
+
+    // The same player fetching the ranking later: no log, new totals, same id.
+    request.userId = "1";
+    request.log.reset();
+    request.emblemTotal = 9;
+    const nlohmann::json again = bodyOf(backend.get(BackendRequest::rankingUrl(request)));
+    EXPECT_EQ(again["userID"], "1");
+    EXPECT_EQ(again["alleRank"][0]["emblem"], "9");
+    EXPECT_EQ(backend.server().store().playerCount(), 1);
+    EXPECT_EQ(backend.server().store().logCount(), 1);
+}
+
+TEST(BackendServerTest, RefusesATamperedKeyAndStoresNothing)
+{
+    RunningBackend backend;
+    ASSERT_EQ(backend.error(), "");
+    const std::string url = BackendRequest::rankingUrl(upload(backend));
+    struct Tamper {
+        const char* from;
+        const char* to;
+    };
+    const Tamper tampers[] = {{"emblem=7", "emblem=70"}, {"coin=1200", "coin=9999"}, {"103,2;", "103,3;"},
+                              {"&log=103,2,41", "&log=103,3,41"}};
+    for (const Tamper& tamper : tampers) {
+        std::string tampered = url;
+        tampered.replace(tampered.find(tamper.from), std::string(tamper.from).size(), tamper.to);
+        const auto result = backend.get(tampered);
+        ASSERT_TRUE(result) << tamper.to;
+        EXPECT_EQ(result->body, R"({"code":"0"})") << tamper.to;
+    }
+    RankingRequest otherSalt = upload(backend);
+    otherSalt.salt = "another-salt";
+    EXPECT_EQ(backend.get(BackendRequest::rankingUrl(otherSalt))->body, R"({"code":"0"})");
+    EXPECT_EQ(backend.server().store().playerCount(), 0);
+}
+
+TEST(BackendServerTest, RanksByEmblemsAndMoneyAndAmongFriends)
+{
+    RunningBackend backend;
+    ASSERT_EQ(backend.error(), "");
+    struct Player {
+        const char* name;
+        int emblems;
+        int money;
+        const char* fbId;
+    };
+    const Player players[] = {{"a", 5, 10, "fa"}, {"b", 9, 1, "fb"}, {"c", 1, 500, "fc"}, {"d", 3, 3, ""}};
+    for (const Player& player : players) {
+        RankingRequest request = upload(backend);
+        request.log.reset();
+        request.emblemTotal = player.emblems;
+        request.money = player.money;
+        request.isFacebookOpen = player.fbId[0] != '\0';
+        request.accessToken = "token";
+        request.fbId = player.fbId;
+        request.fbName = player.name;
+        request.userName = player.name;
+        ASSERT_TRUE(backend.get(BackendRequest::rankingUrl(request)));
+    }
+    ASSERT_TRUE(backend.server().store().addFriendship("fa", "fc"));
+
+    RankingRequest asA = upload(backend);
+    asA.log.reset();
+    asA.userId = "1";
+    asA.emblemTotal = 5;
+    asA.money = 10;
+    asA.isFacebookOpen = true;
+    asA.fbId = "fa";
+    asA.fbName = "a";
+    const nlohmann::json reply = bodyOf(backend.get(BackendRequest::rankingUrl(asA)));
+    const auto names = [&](const char* list) {
+        std::string joined;
+        for (const auto& row : reply[list]) joined += row["name"].get<std::string>();
+        return joined;
+    };
+    EXPECT_EQ(names("alleRank"), "badc");
+    EXPECT_EQ(names("allcRank"), "cadb");
+    EXPECT_EQ(names("feRank"), "ac");
+    EXPECT_EQ(names("fcRank"), "ca");
+    EXPECT_EQ(reply["feRank"][1]["fbID"], "fc");
+}
+
+TEST(BackendServerTest, OffersRemoteSettingsOnlyWhenNewer)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("dwell-backend-settings-" + std::to_string(getpid()));
+    std::ofstream(path) << R"({"setting":{"lastUpdate":"20240301","ADMESSAGE1":"x"},"quiz":{}})";
+    backend::BackendConfig config = RunningBackend::testConfig();
+    config.settingsPath = path.string();
+    RunningBackend backend(config);
+    ASSERT_EQ(backend.error(), "");
+    struct Case {
+        const char* lastUpdate;
+        bool isOffered;
+    };
+    const Case cases[] = {{"", true}, {"20240229", true}, {"20240301", false}, {"20250101", false}};
+    for (const Case& c : cases) {
+        const auto result = backend.get(BackendRequest::settingUrl(backend.baseUrl(), c.lastUpdate));
+        ASSERT_TRUE(result) << c.lastUpdate;
+        EXPECT_EQ(result->status, 200);
+        if (c.isOffered) {
+            EXPECT_EQ(bodyOf(result)["setting"]["ADMESSAGE1"], "x") << c.lastUpdate;
+        } else {
+            EXPECT_EQ(result->body, "") << c.lastUpdate;
+        }
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(BackendServerTest, BoundsWhatARequestCanCarry)
+{
+    RunningBackend backend;
+    ASSERT_EQ(backend.error(), "");
+    RankingRequest request = upload(backend);
+    request.isFacebookOpen = true;
+    request.fbId = "../../etc";
+    request.fbName = std::string(300, 'n');
+    const nlohmann::json reply = bodyOf(backend.get(BackendRequest::rankingUrl(request)));
+    EXPECT_EQ(reply["alleRank"][0]["fbID"], "");
+    EXPECT_EQ(reply["alleRank"][0]["name"].get<std::string>().size(), 64u);
+
+    request.fbName = std::string(9000, 'n');
+    const auto tooLong = backend.get(BackendRequest::rankingUrl(request));
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->status, 414);
+
+    httplib::Client client("127.0.0.1", backend.port());
+    const auto withBody = client.Post("/qor_api/ranking.php", std::string(4096, 'x'), "text/plain");
+    ASSERT_TRUE(withBody);
+    EXPECT_EQ(withBody->status, 413);
+    EXPECT_EQ(backend.server().store().playerCount(), 1);
+}
+
+TEST(BackendServerTest, DefaultsAreTheGamesBuiltInSettings)
+{
+    // A fresh data directory: no dwell.conf, so the game sees its built-in values.
+    const auto directory = std::filesystem::temp_directory_path() / ("dwell-backend-defaults-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    engine::FileUtils::getInstance()->setWritablePath(directory.string() + "/");
+    ASSERT_TRUE(engine::Settings::getInstance()->load());
+    const backend::BackendConfig config = backend::BackendConfig::defaults();
+    EXPECT_FALSE(config.salt.empty());
+    EXPECT_EQ(config.salt, engine::Settings::getInstance()->getString("salt"));
+    EXPECT_EQ(config.port, backend::portOfUrl(engine::Settings::getInstance()->getString("backend_url")));
+    EXPECT_EQ(config.port, 8737);
+    EXPECT_EQ(config.host, "127.0.0.1");
+    std::filesystem::remove_all(directory);
+
+    std::string error;
+    setenv("DWELL_SALT", "from-environment", 1);
+    backend::BackendConfig overridden = backend::BackendConfig::defaults();
+    ASSERT_TRUE(overridden.applyArguments({"--port", "9000"}, error)) << error;
+    unsetenv("DWELL_SALT");
+    EXPECT_EQ(overridden.salt, "from-environment");
+    EXPECT_EQ(overridden.port, 9000);
+
+    EXPECT_FALSE(overridden.applyArguments({"--port", "http"}, error));
+    EXPECT_NE(error.find("--port"), std::string::npos);
+    EXPECT_EQ(backend::portOfUrl("http://127.0.0.1:8737/"), 8737);
+    EXPECT_EQ(backend::portOfUrl("http://example.org/"), 80);
+    EXPECT_EQ(backend::portOfUrl("ftp://example.org/"), 0);
+}

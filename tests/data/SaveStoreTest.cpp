@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/LogCapture.h"
+#include "base/UserDefaults.h"
+#include "data/BundleFixture.h"
+#include "data/DataManager.h"
+#include "data/FileOperation.h"
+#include "data/LineData.h"
+#include "data/StationData.h"
+
+namespace {
+
+engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
+
+const std::vector<BundleSection> kOneStage = {
+    {"station", {{"3", {{"stationID", "3"}, {"lineID", "1"}}}}},
+};
+
+bool isDigest(const std::string& text)
+{
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+TEST(SaveStoreTest, FirstFlushOfAFreshInstallWritesStoreAndDigest)
+{
+    BundleFixture bundle(kOneStage);
+    engine::LogCapture capture;
+    DataManager::getInstance()->flushSaveData();
+    EXPECT_EQ(capture.countContaining("xml reset"), 0u);
+    EXPECT_TRUE(isDigest(bundle.data().read("save.txt")));
+    EXPECT_EQ(bundle.data().read("save.txt"), DataManager::saveDigest(bundle.data().read("UserDefault.xml")));
+    store()->purge();
+    EXPECT_EQ(store()->getIntegerForKey("x", -9), 1);
+}
+
+struct TamperCase {
+    const char* name;
+    bool editsStore;        // player_money changed by hand in the file
+    const char* saveText;   // null: save.txt as the flush left it
+};
+
+const TamperCase kTamperCases[] = {
+    {"money edited by hand", true, nullptr},
+    {"digest with a line end", false, "\n"},
+    {"digest file missing", false, ""},
+};
+
+TEST(SaveStoreTest, TamperedStoreLosesMoneyAndEmblemsOnly)
+{
+    for (const auto& c : kTamperCases) {
+        BundleFixture bundle(kOneStage);
+        store()->setIntegerForKey("player_money", 300);
+        store()->setIntegerForKey("lineEmblem_3", 2);
+        store()->setIntegerForKey("lineEmblem_42", 1);
+        store()->setStringForKey("lineClear_3", "1");
+        store()->setIntegerForKey("lineTime_3", 17);
+        store()->setIntegerForKey("upgradeCapacity_3", 1);
+        store()->setStringForKey("setting_lang", "0");
+        DataManager::getInstance()->flushSaveData();
+
+        if (c.editsStore) {
+            std::string text = bundle.data().read("UserDefault.xml");
+            text.replace(text.find(">300<"), 5, ">9999<");
+            bundle.data().write("UserDefault.xml", text);
+        }
+        if (c.saveText && *c.saveText) bundle.data().write("save.txt", bundle.data().read("save.txt") + c.saveText);
+        if (c.saveText && !*c.saveText) std::filesystem::remove(bundle.data().path() + "save.txt");
+        // A new run reads the edited files.
+        DataManager::destroyInstance();
+        store()->purge();
+        DataManager* data = DataManager::getInstance();
+        EXPECT_EQ(data->getCoin(), 2) << c.name;
+
+        engine::LogCapture capture;
+        data->flushSaveData();
+        EXPECT_EQ(capture.countContaining("xml reset ***** content 1st"), 1u) << c.name;
+        EXPECT_EQ(data->getCoin(), 0) << c.name;
+        EXPECT_EQ(data->getMoney(), 0) << c.name;
+        EXPECT_EQ(data->getStationById(1)->lines->objectAtIndex<LineData>(0)->emblems, 0) << c.name;
+        EXPECT_EQ(store()->getIntegerForKey("lineEmblem_3", -1), 0) << c.name;
+        EXPECT_EQ(store()->getIntegerForKey("lineEmblem_42", -1), 0) << c.name;
+        EXPECT_EQ(store()->getStringForKey("lineClear_3"), "1") << c.name;
+        EXPECT_EQ(store()->getIntegerForKey("lineTime_3", 0), 17) << c.name;
+        EXPECT_EQ(store()->getIntegerForKey("upgradeCapacity_3", 0), 1) << c.name;
+        EXPECT_EQ(store()->getStringForKey("setting_lang"), "0") << c.name;
+
+        capture.clear();
+        data->flushSaveData();
+        EXPECT_EQ(capture.countContaining("xml reset"), 0u) << c.name;
+        EXPECT_EQ(capture.countContaining("xml content 1st"), 1u) << c.name;
+    }
+}
+
+TEST(SaveStoreTest, MoneyChangesClampAndFlush)
+{
+    BundleFixture bundle(kOneStage);
+    DataManager* data = DataManager::getInstance();
+    store()->setIntegerForKey("player_money", 300);
+    EXPECT_EQ(data->getMoney(), 300);
+
+    data->setMoney(0);
+    EXPECT_FALSE(bundle.data().exists("UserDefault.xml"));
+
+    data->setMoney(-500);
+    EXPECT_EQ(data->money, 0);
+    store()->purge();
+    EXPECT_EQ(store()->getIntegerForKey("player_money", -1), 0);
+    EXPECT_TRUE(bundle.data().exists("save.txt"));
+}
+
+TEST(SaveStoreTest, RewardBeforeAnyMoneyReadLandsOnTheSavedBalance)
+{
+    BundleFixture bundle(kOneStage);
+    store()->setIntegerForKey("player_money", 250);
+    DataManager::getInstance()->flushSaveData();
+    DataManager::destroyInstance();
+    store()->purge();
+
+    DataManager::getInstance()->setMoney(40);
+    store()->purge();
+    EXPECT_EQ(store()->getIntegerForKey("player_money", 0), 290);
+}
+
+TEST(FileOperationTest, PathsAndContent)
+{
+    BundleFixture bundle({});
+    const TempDataDir& dir = bundle.data();
+    EXPECT_EQ(FileOperation::getFilePath(), dir.path());
+    dir.write("ranking.txt", std::string("abc\0def", 7));
+    EXPECT_EQ(FileOperation::readFile("ranking.txt"), "abc");
+    EXPECT_EQ(FileOperation::fileSize("ranking.txt"), 7);
+    EXPECT_EQ(FileOperation::readFile("missing.txt"), "");
+    EXPECT_EQ(FileOperation::fileSize("missing.txt"), 0);
+
+    // A name holding "/" is a path of its own, outside the data directory.
+    dir.write("bundle/elsewhere.txt", "there");
+    dir.write("elsewhere.txt", "here");
+    EXPECT_EQ(FileOperation::readFile(dir.path() + "bundle/elsewhere.txt"), "there");
+
+    EXPECT_TRUE(FileOperation::saveFile("setting.txt", "{\"a\":1}", 7));
+    EXPECT_EQ(dir.read("setting.txt"), "{\"a\":1}");
+    EXPECT_TRUE(FileOperation::fileExist("setting.txt"));
+    EXPECT_FALSE(FileOperation::fileExist("nothing.png"));
+
+    engine::LogCapture capture;
+    for (const char* name : {"../escape.png", "bundle/x.png", "..", ""}) {
+        EXPECT_FALSE(FileOperation::saveFile(name, "x", 1)) << name;
+    }
+    EXPECT_EQ(capture.countContaining("can not create file"), 4u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "../escape.png"));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "network/BackendRequest.h"
+
+namespace {
+
+struct RankingCase {
+    const char* what;
+    int emblemTotal;
+    int money;
+    const char* userId;
+    std::vector<std::pair<int, int>> stageEmblems;
+    std::optional<RankingRequest::Log> log;
+    bool isFacebookOpen;
+    const char* accessToken;
+    const char* fbId;
+    const char* fbName;
+    const char* userName;
+    // Written out by hand; the keys are MD5 sums computed outside this code.
+    const char* expected;
+};
+
+const std::vector<std::pair<int, int>> kStages = {{101, 3}, {102, 0}, {103, 2}};
+
+const RankingCase kRankingCases[] = {
+    {"new player, plain name", 7, 1200, "", kStages, std::nullopt, false, "", "", "", "Ann",
+     "http://h/qor_api/ranking.php?emblem=7&coin=1200&userID=0&score=101,3;103,2;"
+     "&key=f06985d3d186e7940d1bd826a23613a7&name=Ann"},
+    {"known player with Facebook", 7, 1200, "42", kStages, std::nullopt, true, "EAAB", "1000123",
+     "Zo\xC3\xAB O'Neil", "ignored",
+     "http://h/qor_api/ranking.php?emblem=7&coin=1200&userID=42&score=101,3;103,2;"
+     "&key=767a3375a1e06d016b1e8c22c61a6d5d&accessToken=EAAB&fbID=1000123&name=Zo%C3%AB%20O%27Neil"},
+    {"name needing encoding, nothing cleared", 0, 0, "", {}, std::nullopt, false, "", "", "",
+     "a b&c=d/\xC3\xA9~-._+",
+     "http://h/qor_api/ranking.php?emblem=0&coin=0&userID=0&score="
+     "&key=39e57f987f697db916e4951ed310ac89&name=a%20b%26c%3Dd%2F%C3%A9~-._%2B"},
+    {"upload with its log", 9, 35, "42", kStages, RankingRequest::Log{103, 2, 41, 88, 72, 150}, false, "", "",
+     "", "",
+     "http://h/qor_api/ranking.php?emblem=9&coin=35&userID=42&score=101,3;103,2;&log=103,2,41,88,72,150"
+     "&key=b2521999a3d0d2b7fb36182a5b6be514&name="},
+    {"ids that are not plain go out as absent", 9, 35, "1&coin=5", {{101, 3}}, std::nullopt, true, "T", "../x",
+     "n", "",
+     "http://h/qor_api/ranking.php?emblem=9&coin=35&userID=0&score=101,3;"
+     "&key=e881b1e25aa244ef0f7cd5b76f65a6e8&accessToken=T&fbID=&name=n"},
+};
+
+}  // namespace
+
+TEST(BackendRequestTest, RankingAddressesMatchTheirTable)
+{
+    for (const RankingCase& c : kRankingCases) {
+        RankingRequest request;
+        request.baseUrl = "http://h/";
+        request.salt = "s4lt";
+        request.emblemTotal = c.emblemTotal;
+        request.money = c.money;
+        request.userId = c.userId;
+        request.stageEmblems = c.stageEmblems;
+        request.log = c.log;
+        request.isFacebookOpen = c.isFacebookOpen;
+        request.accessToken = c.accessToken;
+        request.fbId = c.fbId;
+        request.fbName = c.fbName;
+        request.userName = c.userName;
+        EXPECT_EQ(BackendRequest::rankingUrl(request), c.expected) << c.what;
+    }
+}
+
+TEST(BackendRequestTest, SettingAddressCarriesTheBundlesLastUpdate)
+{
+    EXPECT_EQ(BackendRequest::settingUrl("http://127.0.0.1:8737/", "20240301"),
+              "http://127.0.0.1:8737/qor_api/setting.php?n=0&lastupdate=20240301");
+    EXPECT_EQ(BackendRequest::settingUrl("http://h/", ""), "http://h/qor_api/setting.php?n=0&lastupdate=");
+}
