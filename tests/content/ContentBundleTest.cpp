@@ -402,6 +402,8 @@ TEST_F(ContentBundleTest, TheEnginesReaderSeesTheSameBundle)
 {
     std::ifstream in(std::string(DWELL_SOURCE_DIR) + "/content/bundle/globalsetting.plist", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
+    // A pool of the test's own, so the objects read are freed when it ends.
+    engine::AutoreleasePool pool;
     engine::Dictionary* root = engine::PropertyList::createDictionaryFromData(text, "globalsetting.plist");
     ASSERT_NE(root, nullptr);
     for (const char* name : {"station", "passenger", "quiz", "item", "user"}) {
@@ -415,7 +417,6 @@ TEST_F(ContentBundleTest, TheEnginesReaderSeesTheSameBundle)
     const auto* stage27 = root->objectForKey<engine::Dictionary>("station")->objectForKey<engine::Dictionary>("27");
     ASSERT_NE(stage27, nullptr);
     EXPECT_EQ(stage27->valueForKey("trainID")->intValue(), 5);
-    engine::AutoreleasePool::current().drain();
 }
 
 }  // namespace
