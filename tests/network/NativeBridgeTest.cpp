@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/AutoreleasePool.h"
 #include "base/Dictionary.h"
 #include "base/LogCapture.h"
 #include "base/MainThreadQueue.h"
@@ -56,8 +57,10 @@ protected:
     {
         _host->callBack("clickSelector", parameters);
         engine::MainThreadQueue::getInstance()->runPending();
+        _pool.drain();
     }
 
+    engine::AutoreleasePool _pool;  // the delivered parameters go here
     engine::ScriptedHost* _host = nullptr;  // owned by the bridge
 };
 
@@ -145,6 +148,7 @@ TEST_F(NativeBridgeTest, LoginWithoutUiSendsNothing)
     _host->callBack("fbLoginSelector", {{"name", "Ann"}, {"id", "1000123"}});
     _host->callBack("fbLoginSelector");
     engine::MainThreadQueue::getInstance()->runPending();
+    _pool.drain();
     EXPECT_EQ(settings->calls, 2);
     EXPECT_EQ(settings->name, "(none)");
 

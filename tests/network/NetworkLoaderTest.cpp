@@ -91,6 +91,7 @@ protected:
         _changed.notify_all();
     }
 
+    engine::AutoreleasePool _pool;  // the frames drain this one
     httplib::Server _server;
     std::thread _thread;
     int _port = 0;
@@ -151,7 +152,7 @@ TEST_F(NetworkLoaderTest, RefusedConnectionCallsNothing)
     target->release();
 
     EXPECT_EQ(NetworkLoader::loadJSONSynchronous("http://127.0.0.1:" + std::to_string(closedPort) + "/ok"), nullptr);
-    engine::AutoreleasePool::current().drain();
+    _pool.drain();
 }
 
 TEST_F(NetworkLoaderTest, FinishedTransferIsReportedAtTheFirstCheck)
@@ -194,7 +195,7 @@ TEST_F(NetworkLoaderTest, SynchronousLoadHoldsTheBody)
     NetworkLoader* loader = NetworkLoader::loadJSONSynchronous(url("/missing"));
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->getJsonString(), "no such page");
-    engine::AutoreleasePool::current().drain();
+    _pool.drain();
 
     std::string buffer = "a";
     char chunk[] = "bcdef";
