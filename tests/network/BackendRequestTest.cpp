@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "backend/RunningBackend.h"
+#include "base/Settings.h"
+#include "base/UserDefaults.h"
+#include "data/BundleFixture.h"
+#include "data/SaveKey.h"
+#include "host/HostBridge.h"
+#include "host/ScriptedHost.h"
+#include "network/BackendReply.h"
 #include "network/BackendRequest.h"
 
 namespace {
@@ -71,4 +79,70 @@ TEST(BackendRequestTest, SettingAddressCarriesTheBundlesLastUpdate)
     EXPECT_EQ(BackendRequest::settingUrl("http://127.0.0.1:8737/", "20240301"),
               "http://127.0.0.1:8737/qor_api/setting.php?n=0&lastupdate=20240301");
     EXPECT_EQ(BackendRequest::settingUrl("http://h/", ""), "http://h/qor_api/setting.php?n=0&lastupdate=");
+}
+
+namespace {
+
+BundleEntry stage(int stationId, int lineId)
+{
+    return {std::to_string(stationId),
+            {{"stationID", std::to_string(stationId)},
+             {"lineID", std::to_string(lineId)},
+             {"stationShortName", "s" + std::to_string(stationId)},
+             {"lineShortName", "l" + std::to_string(lineId)},
+             {"unlockPoint", "0"},
+             {"position", "0_0"},
+             {"trafficLevel", "2"},
+             {"helpLevel", "3"}}};
+}
+
+}  // namespace
+
+TEST(BackendRequestTest, CurrentRequestReachesTheBackendAndItsIdIsKept)
+{
+    BundleFixture bundle({{"station", {stage(21, 2), stage(22, 2), stage(11, 1), stage(12, 1)}}});
+    engine::UserDefaults* store = engine::UserDefaults::getInstance();
+    for (const auto& [stationId, emblems] : {std::pair{11, 1}, {12, 3}, {21, 2}, {22, 0}}) {
+        store->setIntegerForKey(SaveKey::format(SaveKey::lineEmblem, stationId), emblems);
+    }
+    store->setIntegerForKey(SaveKey::playerMoney, 450);
+    store->setStringForKey(SaveKey::userName, "Ann Lee");
+    store->setStringForKey(SaveKey::fbId, "1000123");
+    auto host = std::make_unique<engine::ScriptedHost>();
+    engine::ScriptedHost* scripted = host.get();
+    engine::HostBridge::getInstance()->setHost(std::move(host));
+    ASSERT_TRUE(engine::Settings::getInstance()->load());
+
+    backend::BackendConfig config = RunningBackend::testConfig();
+    config.salt = engine::Settings::getInstance()->getString("salt");
+    RunningBackend backend(config);
+    ASSERT_EQ(backend.error(), "");
+
+    RankingRequest request = BackendRequest::currentRankingRequest();
+    EXPECT_EQ(request.baseUrl, "http://127.0.0.1:8737/");
+    EXPECT_EQ(request.emblemTotal, 6);
+    EXPECT_EQ(request.money, 450);
+    EXPECT_EQ(request.stageEmblems, (std::vector<std::pair<int, int>>{{12, 3}, {11, 1}, {22, 0}, {21, 2}}));
+    EXPECT_FALSE(request.isFacebookOpen);
+    EXPECT_TRUE(scripted->getMessages("accessToken").empty());
+    request.baseUrl = backend.baseUrl();
+    request.log = RankingRequest::Log{12, 3, 20, 90, 80, 100};
+    const std::string url = BackendRequest::rankingUrl(request);
+    EXPECT_NE(url.find("&userID=0&score=12,3;11,1;21,2;&log=12,3,20,90,80,100&key="), std::string::npos) << url;
+    EXPECT_NE(url.find("&name=Ann%20Lee"), std::string::npos) << url;
+
+    const auto reply = backend.get(url);
+    ASSERT_TRUE(reply);
+    ASSERT_TRUE(BackendReply::isUsable(true, reply->status, reply->body)) << reply->body;
+    EXPECT_TRUE(BackendReply::saveUserId(reply->body));
+    EXPECT_EQ(DataManager::getInstance()->getSaveData(SaveKey::userId), "1");
+    EXPECT_EQ(BackendRequest::currentRankingRequest().userId, "1");
+
+    scripted->setAnswer("isSessionValid", "1");
+    scripted->setAnswer("accessToken", "EAAB");
+    const RankingRequest withFacebook = BackendRequest::currentRankingRequest();
+    EXPECT_TRUE(withFacebook.isFacebookOpen);
+    EXPECT_EQ(withFacebook.accessToken, "EAAB");
+    EXPECT_EQ(withFacebook.fbId, "1000123");
+    engine::HostBridge::destroyInstance();
 }
