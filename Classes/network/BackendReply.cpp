@@ -29,7 +29,10 @@ bool BackendReply::saveUserId(const std::string& body)
     return true;
 }
 
-bool BackendReply::isSettingReply(const std::string& body) { return !body.empty() && body[0] == '{'; }
+bool BackendReply::isSettingReply(const std::string& body)
+{
+    return !body.empty() && body[0] == '{';
+}
 
 bool BackendReply::isPlainIdentifier(const std::string& text)
 {

@@ -31,7 +31,8 @@ RankingRequest BackendRequest::currentRankingRequest()
     // Catalogue order: groups by ascending lineId, stages by descending stationId.
     std::vector<StationData*> stations;
     if (data->getStationList()) {
-        for (engine::Ref* station : *data->getStationList()) stations.push_back(static_cast<StationData*>(station));
+        for (engine::Ref* station : *data->getStationList())
+            stations.push_back(static_cast<StationData*>(station));
     }
     std::stable_sort(stations.begin(), stations.end(),
                      [](const StationData* a, const StationData* b) { return a->lineId < b->lineId; });
@@ -75,13 +76,14 @@ std::string BackendRequest::scoreList(const std::vector<std::pair<int, int>>& st
 
 std::string BackendRequest::logText(const RankingRequest::Log& log)
 {
-    return std::to_string(log.stationId) + "," + std::to_string(log.emblems) + "," + std::to_string(log.delay) +
-           "," + std::to_string(log.percent) + "," + std::to_string(log.satisfaction) + "," +
-           std::to_string(log.coins);
+    return std::to_string(log.stationId) + "," + std::to_string(log.emblems) + "," +
+           std::to_string(log.delay) + "," + std::to_string(log.percent) + "," +
+           std::to_string(log.satisfaction) + "," + std::to_string(log.coins);
 }
 
-std::string BackendRequest::key(const std::string& emblemTotal, const std::string& money, const std::string& userId,
-                                const std::string& scores, const std::string& log, const std::string& salt)
+std::string BackendRequest::key(const std::string& emblemTotal, const std::string& money,
+                                const std::string& userId, const std::string& scores, const std::string& log,
+                                const std::string& salt)
 {
     return engine::md5Hex(emblemTotal + money + userId + scores + log + salt);
 }

@@ -34,8 +34,9 @@ public:
     // "%d,%d,%d,%d,%d,%d": station, emblems, delay, percent, satisfaction, coins.
     static std::string logText(const RankingRequest::Log& log);
     // MD5 of emblem total, money, user id, score list, log text and salt, joined.
-    static std::string key(const std::string& emblemTotal, const std::string& money, const std::string& userId,
-                           const std::string& scores, const std::string& log, const std::string& salt);
+    static std::string key(const std::string& emblemTotal, const std::string& money,
+                           const std::string& userId, const std::string& scores, const std::string& log,
+                           const std::string& salt);
 
     // Keeps letters, digits, "-", ".", "_", "~"; every other byte becomes "%XX".
     static std::string percentEncode(const std::string& text);

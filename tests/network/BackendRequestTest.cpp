@@ -38,7 +38,16 @@ const RankingCase kRankingCases[] = {
      "Zo\xC3\xAB O'Neil", "ignored",
      "http://h/qor_api/ranking.php?emblem=7&coin=1200&userID=42&score=101,3;103,2;"
      "&key=767a3375a1e06d016b1e8c22c61a6d5d&accessToken=EAAB&fbID=1000123&name=Zo%C3%AB%20O%27Neil"},
-    {"name needing encoding, nothing cleared", 0, 0, "", {}, std::nullopt, false, "", "", "",
+    {"name needing encoding, nothing cleared",
+     0,
+     0,
+     "",
+     {},
+     std::nullopt,
+     false,
+     "",
+     "",
+     "",
      "a b&c=d/\xC3\xA9~-._+",
      "http://h/qor_api/ranking.php?emblem=0&coin=0&userID=0&score="
      "&key=39e57f987f697db916e4951ed310ac89&name=a%20b%26c%3Dd%2F%C3%A9~-._%2B"},
@@ -46,8 +55,17 @@ const RankingCase kRankingCases[] = {
      "", "",
      "http://h/qor_api/ranking.php?emblem=9&coin=35&userID=42&score=101,3;103,2;&log=103,2,41,88,72,150"
      "&key=b2521999a3d0d2b7fb36182a5b6be514&name="},
-    {"ids that are not plain go out as absent", 9, 35, "1&coin=5", {{101, 3}}, std::nullopt, true, "T", "../x",
-     "n", "",
+    {"ids that are not plain go out as absent",
+     9,
+     35,
+     "1&coin=5",
+     {{101, 3}},
+     std::nullopt,
+     true,
+     "T",
+     "../x",
+     "n",
+     "",
      "http://h/qor_api/ranking.php?emblem=9&coin=35&userID=0&score=101,3;"
      "&key=e881b1e25aa244ef0f7cd5b76f65a6e8&accessToken=T&fbID=&name=n"},
 };
@@ -128,7 +146,8 @@ TEST(BackendRequestTest, CurrentRequestReachesTheBackendAndItsIdIsKept)
     request.baseUrl = backend.baseUrl();
     request.log = RankingRequest::Log{12, 3, 20, 90, 80, 100};
     const std::string url = BackendRequest::rankingUrl(request);
-    EXPECT_NE(url.find("&userID=0&score=12,3;11,1;21,2;&log=12,3,20,90,80,100&key="), std::string::npos) << url;
+    EXPECT_NE(url.find("&userID=0&score=12,3;11,1;21,2;&log=12,3,20,90,80,100&key="), std::string::npos)
+        << url;
     EXPECT_NE(url.find("&name=Ann%20Lee"), std::string::npos) << url;
 
     const auto reply = backend.get(url);
