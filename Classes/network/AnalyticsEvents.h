@@ -22,17 +22,17 @@ public:
     // The application went to the background.
     static void endStartGame();
 
-    static void enterMenu();                     // main menu built
-    static void enterLineSelect();               // route map built
-    static void enterStationSelect();            // stages of a route built
-    static void enterUpgrade();                  // upgrade screen built
-    static void enterGame();                     // start button on the upgrade screen
+    static void enterMenu();                          // main menu built
+    static void enterLineSelect();                    // route map built
+    static void enterStationSelect();                 // stages of a route built
+    static void enterUpgrade();                       // upgrade screen built
+    static void enterGame();                          // start button on the upgrade screen
     static void playGame(int lineId, int stationId);  // right after enterGame
     static void stationUpgrade(Upgrade upgrade, int stationId);
     static void enterCustomerServiceCenter();
     static void enterPassengersCollection();
     static void passengersCollectionClicked(int passengerId, const std::string& name);
-    static void enterBadBehaviors();             // bylaw notices from the service centre
+    static void enterBadBehaviors();  // bylaw notices from the service centre
     static void enterSouvenir();
     static void viewSouvenir(int itemId, const std::string& name);
     static void enterRanking();

@@ -11,12 +11,16 @@ bool FacebookApi::login(bool allowLoginUI, engine::Ref* target, engine::Selector
     engine::HostBridge* bridge = engine::HostBridge::getInstance();
     bridge->removeGroup(kCallbackGroup);
     bridge->registerCallback(kCallbackGroup, "fbLoginSelector", target, selector);
-    const nlohmann::ordered_json parameters = {{"to_be_called", "fbLoginSelector"}, {"use_handler", "use_handler"}};
+    const nlohmann::ordered_json parameters = {{"to_be_called", "fbLoginSelector"},
+                                               {"use_handler", "use_handler"}};
     bridge->send("fbLogin", parameters.dump());
     return true;
 }
 
-void FacebookApi::requestMe(engine::Ref*, engine::Selector) { engine::log("requestMe"); }
+void FacebookApi::requestMe(engine::Ref*, engine::Selector)
+{
+    engine::log("requestMe");
+}
 
 bool FacebookApi::isFacebookLoggedIn()
 {
@@ -25,7 +29,10 @@ bool FacebookApi::isFacebookLoggedIn()
     return answer == "1";
 }
 
-std::string FacebookApi::accessToken() { return engine::HostBridge::getInstance()->send("accessToken", ""); }
+std::string FacebookApi::accessToken()
+{
+    return engine::HostBridge::getInstance()->send("accessToken", "");
+}
 
 void FacebookApi::logout()
 {

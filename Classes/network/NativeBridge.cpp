@@ -16,15 +16,15 @@ std::string send(const char* method, const nlohmann::ordered_json& parameters)
 
 void registerClick()
 {
-    engine::HostBridge::getInstance()->registerCallback(NativeBridge::kCallbackGroup, kClickCallback,
-                                                        NativeBridgeReceiver::getInstance(),
-                                                        engine::selector(&NativeBridgeReceiver::onButtonClick));
+    engine::HostBridge::getInstance()->registerCallback(
+        NativeBridge::kCallbackGroup, kClickCallback, NativeBridgeReceiver::getInstance(),
+        engine::selector(&NativeBridgeReceiver::onButtonClick));
 }
 
 }  // namespace
 
-void NativeBridge::createAlert(const std::string& title, const std::string& message, const std::string& buttonTitle,
-                               const std::optional<std::string>& inputText)
+void NativeBridge::createAlert(const std::string& title, const std::string& message,
+                               const std::string& buttonTitle, const std::optional<std::string>& inputText)
 {
     nlohmann::ordered_json parameters = {{"title", title},
                                          {"message", message},
@@ -37,7 +37,8 @@ void NativeBridge::createAlert(const std::string& title, const std::string& mess
 
 int NativeBridge::addAlertButton(const std::string& title)
 {
-    send("addAlertButton", {{"use_handler", "use_handler"}, {"btnTitle", title}, {"to_be_called", kClickCallback}});
+    send("addAlertButton",
+         {{"use_handler", "use_handler"}, {"btnTitle", title}, {"to_be_called", kClickCallback}});
     return 1;
 }
 
@@ -50,11 +51,13 @@ void NativeBridge::showAlert(AlertViewDelegate* delegate)
     send("showAlert", {{"use_handler", "use_handler"}});
 }
 
-void NativeBridge::showWebView(const std::string& url, const engine::Rect& rect, const std::string& buttonTitle,
-                               WebViewDelegate* delegate)
+void NativeBridge::showWebView(const std::string& url, const engine::Rect& rect,
+                               const std::string& buttonTitle, WebViewDelegate* delegate)
 {
-    const nlohmann::ordered_json parameters = {
-        {"use_handler", "use_handler"}, {"url", url}, {"btnTitle", buttonTitle}, {"to_be_called", kClickCallback}};
+    const nlohmann::ordered_json parameters = {{"use_handler", "use_handler"},
+                                               {"url", url},
+                                               {"btnTitle", buttonTitle},
+                                               {"to_be_called", kClickCallback}};
     NativeBridgeReceiver* receiver = NativeBridgeReceiver::getInstance();
     receiver->setAlertDelegate(nullptr);
     receiver->setWebViewDelegate(delegate);
@@ -63,6 +66,12 @@ void NativeBridge::showWebView(const std::string& url, const engine::Rect& rect,
     send("showWebView", parameters);
 }
 
-std::string NativeBridge::getOpenUDID() { return engine::HostBridge::getInstance()->send("getOpenUDID", ""); }
+std::string NativeBridge::getOpenUDID()
+{
+    return engine::HostBridge::getInstance()->send("getOpenUDID", "");
+}
 
-std::string NativeBridge::getOSVersion() { return engine::HostBridge::getInstance()->send("getOSVersion", ""); }
+std::string NativeBridge::getOSVersion()
+{
+    return engine::HostBridge::getInstance()->send("getOSVersion", "");
+}

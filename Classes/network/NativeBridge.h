@@ -17,7 +17,8 @@ public:
 
     // Prepares a dialog with its first button; with inputText it shows a text
     // field holding it.
-    static void createAlert(const std::string& title, const std::string& message, const std::string& buttonTitle,
+    static void createAlert(const std::string& title, const std::string& message,
+                            const std::string& buttonTitle,
                             const std::optional<std::string>& inputText = std::nullopt);
     // Appends a button to the prepared dialog; buttons count from 0 in the
     // order added, the createAlert button first. Returns 1.

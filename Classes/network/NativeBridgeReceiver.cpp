@@ -27,7 +27,10 @@ NativeBridgeReceiver* NativeBridgeReceiver::getInstance()
     return instance;
 }
 
-NativeBridgeReceiver* NativeBridgeReceiver::peekInstance() { return instance; }
+NativeBridgeReceiver* NativeBridgeReceiver::peekInstance()
+{
+    return instance;
+}
 
 void NativeBridgeReceiver::onButtonClick(engine::Ref* parameters)
 {

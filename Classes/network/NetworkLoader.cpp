@@ -13,7 +13,7 @@
 struct NetworkLoader::Transfer {
     std::string url;
     std::string response;
-    bool isSucceeded = false;              // written by the worker before isFinished
+    bool isSucceeded = false;             // written by the worker before isFinished
     std::atomic<bool> isFinished{false};  // the worker's last write
 };
 
@@ -48,7 +48,10 @@ void initCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
 }
 
-engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+engine::Scheduler* scheduler()
+{
+    return engine::Director::getInstance()->getScheduler();
+}
 
 }  // namespace
 
@@ -78,7 +81,8 @@ bool NetworkLoader::get(Transfer& transfer)
     return true;
 }
 
-NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* target, engine::VoidSelector callback)
+NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* target,
+                                       engine::VoidSelector callback)
 {
     auto* loader = new (std::nothrow) NetworkLoader();
     if (!loader) return nullptr;

@@ -25,7 +25,8 @@ public:
     // A new loader owned by the caller, fetching `url`; `callback` runs on
     // `target` on the main thread, at most 0.1 s after a successful transfer.
     // Null when the worker thread cannot be started.
-    static NetworkLoader* loadJSON(const std::string& url, engine::Ref* target, engine::VoidSelector callback);
+    static NetworkLoader* loadJSON(const std::string& url, engine::Ref* target,
+                                   engine::VoidSelector callback);
     // The same GET on the calling thread: an auto-released loader holding the
     // text, or null when the transfer failed.
     static NetworkLoader* loadJSONSynchronous(const std::string& url);

@@ -48,14 +48,18 @@ TEST_F(AnalyticsEventsTest, SessionIsSetUpInItsOrder)
 {
     engine::LogCapture capture;
     AnalyticsEvents::startSession();
-    EXPECT_EQ(capture.countContaining("--->>>get flurry version = " + engine::AnalyticsReporter::getAgentVersion()),
-              1u);
+    EXPECT_EQ(
+        capture.countContaining("--->>>get flurry version = " + engine::AnalyticsReporter::getAgentVersion()),
+        1u);
     const std::vector<json> recorded = lines();
     ASSERT_EQ(recorded.size(), 7u);
-    const std::pair<const char*, const char*> expected[] = {
-        {"option", "debugLog"}, {"option", "sessionContinueSeconds"}, {"option", "secureTransport"},
-        {"sessionStart", ""},   {"userId", ""},                       {"option", "locationReporting"},
-        {"pageView", ""}};
+    const std::pair<const char*, const char*> expected[] = {{"option", "debugLog"},
+                                                            {"option", "sessionContinueSeconds"},
+                                                            {"option", "secureTransport"},
+                                                            {"sessionStart", ""},
+                                                            {"userId", ""},
+                                                            {"option", "locationReporting"},
+                                                            {"pageView", ""}};
     for (std::size_t i = 0; i < recorded.size(); ++i) {
         EXPECT_EQ(recorded[i]["kind"], expected[i].first) << i;
         EXPECT_EQ(recorded[i].value("name", ""), expected[i].second) << i;

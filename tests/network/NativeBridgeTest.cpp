@@ -60,7 +60,7 @@ protected:
         _pool.drain();
     }
 
-    engine::AutoreleasePool _pool;  // the delivered parameters go here
+    engine::AutoreleasePool _pool;          // the delivered parameters go here
     engine::ScriptedHost* _host = nullptr;  // owned by the bridge
 };
 
@@ -82,8 +82,9 @@ TEST_F(NativeBridgeTest, QuitAlertNumbersItsButtonsInOrder)
                                         {"use_handler", "use_handler"},
                                         {"to_be_called", "clickSelector"}}));
     EXPECT_EQ(messages[1].method, "addAlertButton");
-    EXPECT_EQ(messages[1].params,
-              (json{{"use_handler", "use_handler"}, {"btnTitle", "CANCEL"}, {"to_be_called", "clickSelector"}}));
+    EXPECT_EQ(
+        messages[1].params,
+        (json{{"use_handler", "use_handler"}, {"btnTitle", "CANCEL"}, {"to_be_called", "clickSelector"}}));
     EXPECT_EQ(messages[2].method, "showAlert");
     EXPECT_EQ(messages[2].params, (json{{"use_handler", "use_handler"}}));
 
@@ -107,7 +108,8 @@ TEST_F(NativeBridgeTest, AlertAfterAWebViewTakesThePressAlone)
 {
     WebViewScreen title;
     AlertScreen menu;
-    NativeBridge::showWebView("file:///android_asset/tc.htm", engine::Rect(0, 0, 1024, 768), "ACCEPT", &title);
+    NativeBridge::showWebView("file:///android_asset/tc.htm", engine::Rect(0, 0, 1024, 768), "ACCEPT",
+                              &title);
     EXPECT_EQ(_host->getMessages("showWebView").at(0).params, (json{{"use_handler", "use_handler"},
                                                                     {"url", "file:///android_asset/tc.htm"},
                                                                     {"btnTitle", "ACCEPT"},

@@ -28,7 +28,7 @@ public:
         ++calls;
         text = loader ? loader->getJsonString() : "";
     }
-    static inline int allCalls = 0;  // outlives the targets
+    static inline int allCalls = 0;   // outlives the targets
     NetworkLoader* loader = nullptr;  // borrowed
     int calls = 0;
     std::string text;
@@ -127,7 +127,8 @@ TEST_F(NetworkLoaderTest, CallsBackOnceWithTheBodyWhateverTheStatus)
     const ReplyCase cases[] = {{"/ok", R"({"setting":{}})"}, {"/missing", "no such page"}};
     for (const ReplyCase& c : cases) {
         auto* target = new LoadTarget();
-        target->loader = NetworkLoader::loadJSON(url(c.path), target, engine::selector(&LoadTarget::onLoaded));
+        target->loader =
+            NetworkLoader::loadJSON(url(c.path), target, engine::selector(&LoadTarget::onLoaded));
         ASSERT_NE(target->loader, nullptr);
         runFrames(0.1f, 5000ms, [&] { return target->calls > 0; });
         runFrames(0.1f, 300ms, [] { return false; });
@@ -151,7 +152,8 @@ TEST_F(NetworkLoaderTest, RefusedConnectionCallsNothing)
     target->loader->release();
     target->release();
 
-    EXPECT_EQ(NetworkLoader::loadJSONSynchronous("http://127.0.0.1:" + std::to_string(closedPort) + "/ok"), nullptr);
+    EXPECT_EQ(NetworkLoader::loadJSONSynchronous("http://127.0.0.1:" + std::to_string(closedPort) + "/ok"),
+              nullptr);
     _pool.drain();
 }
 
@@ -174,7 +176,8 @@ TEST_F(NetworkLoaderTest, FinishedTransferIsReportedAtTheFirstCheck)
 TEST_F(NetworkLoaderTest, ReleaseInFlightNeitherBlocksNorCallsBack)
 {
     auto* target = new LoadTarget();
-    NetworkLoader* loader = NetworkLoader::loadJSON(url("/held"), target, engine::selector(&LoadTarget::onLoaded));
+    NetworkLoader* loader =
+        NetworkLoader::loadJSON(url("/held"), target, engine::selector(&LoadTarget::onLoaded));
     ASSERT_NE(loader, nullptr);
     waitForHeldRequest();
     runFrames(0.1f, 200ms, [] { return false; });
