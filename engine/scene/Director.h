@@ -104,10 +104,10 @@ private:
     bool _animating = true;
     unsigned long _frameCount = 0;
 
-    Node* _overlay = nullptr;  // retained
+    Node* _overlay = nullptr;               // retained
     RenderDevice* _renderDevice = nullptr;  // borrowed
-    Scheduler* _scheduler;         // owned
-    ActionManager* _actionManager;  // owned
+    Scheduler* _scheduler;                  // owned
+    ActionManager* _actionManager;          // owned
 };
 
 }  // namespace engine
