@@ -108,6 +108,11 @@ bool Director::isSceneInStack(const Scene* scene) const
     return std::find(_scenes.begin(), _scenes.end(), scene) != _scenes.end();
 }
 
+bool Director::isInTransition() const
+{
+    return dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+}
+
 void Director::end()
 {
     _isEnding = true;

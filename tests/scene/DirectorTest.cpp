@@ -137,7 +137,9 @@ TEST_F(DirectorTest, SlideInTransitionsShowBothScenesThenHandOver)
         EXPECT_FLOAT_EQ(queue.getQuads()[0].corners[0].x, 0);
         EXPECT_FLOAT_EQ(queue.getQuads()[1].corners[0].x, c.firstInX);
 
+        EXPECT_TRUE(director->isInTransition());
         frames(12);  // 0.2 s
+        EXPECT_FALSE(director->isInTransition());
         EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A finished", "B enter", "A exit", "B finished",
                                                  "A cleanup"}));
         EXPECT_EQ(director->getRunningScene(), b);
