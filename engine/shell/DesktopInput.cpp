@@ -41,6 +41,10 @@ bool DesktopInput::handle(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         handleMouse(event);
         return true;
+    case SDL_MOUSEWHEEL:
+        // The wheel scrolls an open page; wheel up goes back towards its start.
+        if (_host && _host->isShowingWebView()) _host->scrollWebView(-event.wheel.preciseY * wheelStep);
+        return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
