@@ -15,7 +15,11 @@ TouchDispatcher* TouchDispatcher::getInstance()
     return &instance;
 }
 
-TouchDispatcher::~TouchDispatcher() { removeAllDelegates(); }
+TouchDispatcher::~TouchDispatcher()
+{
+    removeAllDelegates();
+    for (Touch* touch : _swallowedTouches) touch->release();
+}
 
 bool TouchDispatcher::Handler::hasClaimed(const Touch* touch) const
 {
@@ -165,13 +169,25 @@ void TouchDispatcher::dispatch(const std::vector<Touch*>& touches, Phase phase)
 
     std::vector<Touch*> remaining = touches;
     for (Touch* touch : touches) {
+        auto swallowed = std::find(_swallowedTouches.begin(), _swallowedTouches.end(), touch);
+        bool isSwallowed = swallowed != _swallowedTouches.end();
         for (const auto& handler : targeted) {
             if (handler->isRemoved) continue;
             const bool isClaimed = dispatchTargeted(*handler, touch, phase);
             if (isClaimed && handler->swallowsTouches) {
-                remaining.erase(std::find(remaining.begin(), remaining.end(), touch));
+                if (phase == Phase::Began && !isSwallowed) {
+                    _swallowedTouches.push_back(retained(touch));
+                    isSwallowed = true;
+                }
                 break;
             }
+        }
+        if (!isSwallowed) continue;
+        remaining.erase(std::find(remaining.begin(), remaining.end(), touch));
+        if (phase == Phase::Ended || phase == Phase::Cancelled) {
+            swallowed = std::find(_swallowedTouches.begin(), _swallowedTouches.end(), touch);
+            _swallowedTouches.erase(swallowed);
+            touch->release();
         }
     }
     if (!remaining.empty()) {

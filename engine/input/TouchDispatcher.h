@@ -2,8 +2,9 @@
 // Targeted delegates go first, one touch at a time, lower priority number
 // first (equal priorities in order of registration); a claimed touch's later
 // phases go only to its claimer, and a claimer that swallows keeps the touch
-// from every delegate after it. Standard delegates then get what is left of
-// the set, in the same priority order.
+// from every delegate after it until the touch ends, even if the claimer is
+// removed meanwhile. Standard delegates then get what is left of the set, in
+// the same priority order.
 //
 // Delegates are borrowed: whoever registers one removes it before it dies.
 // A delegate that is also a Ref is retained while a dispatch is running, so
@@ -73,6 +74,7 @@ private:
 
     HandlerList _targeted;
     HandlerList _standard;
+    std::vector<Touch*> _swallowedTouches;  // retained until they end
 };
 
 }  // namespace engine

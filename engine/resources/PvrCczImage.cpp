@@ -44,8 +44,13 @@ SDL_Surface* makeSurface(const std::uint8_t* pixels, std::uint32_t width, std::u
         error = std::string("cannot allocate the image: ") + SDL_GetError();
         return nullptr;
     }
+    const bool isPlainCopy = !isPremultiplied && order[0] == 0 && order[1] == 1 && order[2] == 2 && order[3] == 3;
     for (std::uint32_t y = 0; y < height; ++y) {
         auto* row = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch;
+        if (isPlainCopy) {
+            std::memcpy(row, pixels + std::size_t(y) * width * 4, std::size_t(width) * 4);
+            continue;
+        }
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::uint8_t* src = pixels + (std::size_t(y) * width + x) * 4;
             std::uint8_t* dst = row + std::size_t(x) * 4;

@@ -13,17 +13,39 @@ namespace engine {
 
 namespace {
 
-// Fonts stay open for the whole process: labels re-render often and opening
-// a face is far dearer than keeping it.
+// Fonts stay open until the process ends: labels re-render often and
+// opening a face is far dearer than keeping it.
+class OpenFonts {
+public:
+    ~OpenFonts()
+    {
+        for (auto& [key, font] : _fonts)
+            if (font) TTF_CloseFont(font);
+        if (_didInit) TTF_Quit();
+    }
+
+    TTF_Font* open(const std::string& file, int pixelSize)
+    {
+        const auto key = std::make_pair(file, pixelSize);
+        if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
+        if (!TTF_WasInit()) {
+            if (TTF_Init() != 0) return nullptr;
+            _didInit = true;
+        }
+        TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+        _fonts[key] = font;
+        return font;
+    }
+
+private:
+    std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
+    bool _didInit = false;
+};
+
 TTF_Font* openFont(const std::string& file, int pixelSize)
 {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    const auto key = std::make_pair(file, pixelSize);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-    fonts[key] = font;
-    return font;
+    static OpenFonts fonts;
+    return fonts.open(file, pixelSize);
 }
 
 std::vector<char32_t> decodeUtf8(const std::string& text)

@@ -116,8 +116,8 @@ TEST_F(ContentAssetTest, CheckFileSignsTheShippedBundle)
     ASSERT_FALSE(salt.empty());
     const fs::path bundle = kAssets / "globalsetting.plist";
     ASSERT_TRUE(fs::exists(bundle));
-    EXPECT_EQ(readFile(bundle), readFile(fs::path(DWELL_SOURCE_DIR) / "content/bundle/globalsetting.plist"))
-        << "the shipped bundle is not the authored one";
+    EXPECT_TRUE(readFile(bundle) == readFile(fs::path(DWELL_SOURCE_DIR) / "content/bundle/globalsetting.plist"))
+        << bundle << " is not the authored bundle: rebuild the assets";
     const std::string check = readFile(kAssets / "check-android.txt");
     ASSERT_GE(check.size(), 32u);
     EXPECT_EQ(check.substr(0, 32), md5Hex(salt + std::to_string(fs::file_size(bundle))));

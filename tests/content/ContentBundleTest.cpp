@@ -4,10 +4,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "base/AutoreleasePool.h"
+#include "base/Dictionary.h"
+#include "base/PropertyList.h"
+#include "base/String.h"
 #include "content/ContentBundle.h"
 
 namespace {
@@ -390,6 +396,26 @@ TEST_F(ContentBundleTest, DataDrivenNamesAreWellFormed)
     EXPECT_TRUE(has("platform/toptext0.png"));
     EXPECT_TRUE(has("txt_no1.png"));
     EXPECT_TRUE(has("txt_jobtitle_rookie_zh.png"));
+}
+
+TEST_F(ContentBundleTest, TheEnginesReaderSeesTheSameBundle)
+{
+    std::ifstream in(std::string(DWELL_SOURCE_DIR) + "/content/bundle/globalsetting.plist", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    engine::Dictionary* root = engine::PropertyList::createDictionaryFromData(text, "globalsetting.plist");
+    ASSERT_NE(root, nullptr);
+    for (const char* name : {"station", "passenger", "quiz", "item", "user"}) {
+        const auto* section = root->objectForKey<engine::Dictionary>(name);
+        ASSERT_NE(section, nullptr) << name;
+        EXPECT_EQ(section->count(), bundle.section(name).order.size()) << name;
+    }
+    const auto* setting = root->objectForKey<engine::Dictionary>("setting");
+    ASSERT_NE(setting, nullptr);
+    EXPECT_EQ(setting->count(), bundle.settings().size());
+    const auto* stage27 = root->objectForKey<engine::Dictionary>("station")->objectForKey<engine::Dictionary>("27");
+    ASSERT_NE(stage27, nullptr);
+    EXPECT_EQ(stage27->valueForKey("trainID")->intValue(), 5);
+    engine::AutoreleasePool::current().drain();
 }
 
 }  // namespace

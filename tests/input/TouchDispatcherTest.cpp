@@ -210,3 +210,19 @@ TEST_F(TouchDispatcherTest, RegisteringTwiceKeepsOneEntry)
     dispatcher.touchesBegan({a});
     EXPECT_EQ(log.size(), 1u);
 }
+
+TEST_F(TouchDispatcherTest, SwallowedTouchStaysSwallowedAfterItsClaimerIsRemoved)
+{
+    TargetedRecorder menu("menu", &log);
+    StandardRecorder standard("s", &log);
+    dispatcher.addTargetedDelegate(&menu, -128, true);
+    dispatcher.addStandardDelegate(&standard, 0);
+    dispatcher.touchesBegan({a});
+    dispatcher.removeTargetedDelegate(&menu);  // the menu's screen went away mid-touch
+    dispatcher.touchesMoved({a});
+    dispatcher.touchesEnded({a});
+    EXPECT_EQ(log, std::vector<std::string>{"menu:began:" + id(a)});
+    // Later contacts are not affected.
+    dispatcher.touchesBegan({b});
+    EXPECT_EQ(log.back(), "s:began:" + id(b));
+}

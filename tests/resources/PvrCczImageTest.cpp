@@ -134,3 +134,22 @@ TEST(PvrCczImageTest, BrokenFilesAreRefusedWithAReason)
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
 }
+
+TEST(PvrCczImageTest, PremultipliedPixelsComeOutStraight)
+{
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    const std::uint8_t premultiplied[4] = {100, 50, 0, 128};
+    std::memcpy(image->pixels, premultiplied, 4);
+    const std::vector<std::uint8_t> encoded = PvrCczImage::encode(image);
+    SDL_FreeSurface(image);
+    std::vector<std::uint8_t> pvr(52 + 4);
+    uLongf size = pvr.size();
+    ASSERT_EQ(uncompress(pvr.data(), &size, encoded.data() + 16, encoded.size() - 16), Z_OK);
+    putLittle32(pvr, 4, 0x02);  // premultiplied flag
+    std::string error;
+    SDL_Surface* decoded = PvrCczImage::decode(wrapCcz(pvr), error);
+    ASSERT_NE(decoded, nullptr) << error;
+    const auto* p = static_cast<const std::uint8_t*>(decoded->pixels);
+    EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{199, 99, 0, 128}));
+    SDL_FreeSurface(decoded);
+}

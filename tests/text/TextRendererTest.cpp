@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/FileUtils.h"
+#include "base/TempDataDir.h"
 #include "text/FontResolver.h"
 #include "text/TextRenderer.h"
 
@@ -63,6 +65,18 @@ TEST(FontResolverTest, ContentFontNamesResolveToInstalledStandIns)
     for (const Case& c : cases) EXPECT_EQ(baseName(FontResolver::getInstance()->resolve(c.name)), c.file) << c.name;
     const std::string cjk = FontResolver::getInstance()->resolveFallback(U'站');
     EXPECT_NE(cjk.find("wqy"), std::string::npos) << cjk;
+}
+
+TEST(FontResolverTest, AFontShippedWithTheAssetsWinsOverInstalledFaces)
+{
+    TempDataDir assets;
+    const std::string installed = FontResolver::getInstance()->resolve("Arial Bold");
+    std::filesystem::create_directory(assets.path() + "fonts");
+    std::filesystem::copy_file(installed, assets.path() + "fonts/ShippedFace.ttf");
+    const std::vector<std::string> previous = FileUtils::getInstance()->getSearchPaths();
+    FileUtils::getInstance()->setSearchPaths({assets.path()});
+    EXPECT_EQ(FontResolver::getInstance()->resolve("ShippedFace.ttf"), assets.path() + "fonts/ShippedFace.ttf");
+    FileUtils::getInstance()->setSearchPaths(previous);
 }
 
 TEST(TextRendererTest, TextIsMeasuredAndDrawnWhite)

@@ -1,0 +1,175 @@
+#include "actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "actions/Action.h"
+#include "base/Create.h"
+#include "scene/Node.h"
+
+namespace engine {
+
+ActionManager* ActionManager::create() { return createObject<ActionManager>(); }
+
+ActionManager::~ActionManager() { removeAllActions(); }
+
+ActionManager::TargetEntry* ActionManager::find(const Node* target)
+{
+    return const_cast<TargetEntry*>(std::as_const(*this).find(target));
+}
+
+const ActionManager::TargetEntry* ActionManager::find(const Node* target) const
+{
+    const auto it = _index.find(target);
+    return it == _index.end() ? nullptr : &_targets[it->second];
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused)
+{
+    if (!action || !target) return;
+    TargetEntry* entry = find(target);
+    if (!entry) {
+        _index[target] = _targets.size();
+        _targets.push_back({retained(target), {}, paused, false});
+        entry = &_targets.back();
+    }
+    entry->actions.push_back({retained(action), _isStepping});
+    action->start(target);
+}
+
+void ActionManager::removeAt(TargetEntry& entry, std::size_t index)
+{
+    Action* action = entry.actions[index].action;
+    entry.actions[index].action = nullptr;
+    entry.hasRemoved = true;
+    _needsSweep = true;
+    action->stop();
+    // Released at the sweep: the action may be the one being stepped.
+    _released.push_back(action);
+}
+
+void ActionManager::removeAction(Action* action)
+{
+    if (!action) return;
+    TargetEntry* entry = find(action->getTarget());
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i)
+        if (entry->actions[i].action == action) {
+            removeAt(*entry, i);
+            break;
+        }
+    sweep();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target)
+{
+    if (tag == Action::invalidTag) return;
+    TargetEntry* entry = find(target);
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        Action* action = entry->actions[i].action;
+        if (action && action->getTag() == tag) {
+            removeAt(*entry, i);
+            break;
+        }
+    }
+    sweep();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target)
+{
+    TargetEntry* entry = find(target);
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i)
+        if (entry->actions[i].action) removeAt(*entry, i);
+    sweep();
+}
+
+void ActionManager::removeAllActions()
+{
+    for (TargetEntry& entry : _targets)
+        for (std::size_t i = 0; i < entry.actions.size(); ++i)
+            if (entry.actions[i].action) removeAt(entry, i);
+    sweep();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const
+{
+    if (tag == Action::invalidTag) return nullptr;
+    const TargetEntry* entry = find(target);
+    if (!entry) return nullptr;
+    for (const Slot& slot : entry->actions)
+        if (slot.action && slot.action->getTag() == tag) return slot.action;
+    return nullptr;
+}
+
+std::size_t ActionManager::getRunningActionCount(const Node* target) const
+{
+    const TargetEntry* entry = find(target);
+    if (!entry) return 0;
+    return std::count_if(entry->actions.begin(), entry->actions.end(),
+                         [](const Slot& slot) { return slot.action != nullptr; });
+}
+
+void ActionManager::pauseTarget(Node* target)
+{
+    if (TargetEntry* entry = find(target)) entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target)
+{
+    if (TargetEntry* entry = find(target)) entry->paused = false;
+}
+
+void ActionManager::update(float dt)
+{
+    _isStepping = true;
+    // Indexes throughout: actions may add targets and actions while they
+    // step, which can move the vectors.
+    const std::size_t targetCount = _targets.size();
+    for (std::size_t t = 0; t < targetCount; ++t) {
+        if (_targets[t].paused) continue;
+        for (std::size_t a = 0; a < _targets[t].actions.size(); ++a) {
+            const Slot slot = _targets[t].actions[a];
+            if (!slot.action || slot.isNew) continue;
+            slot.action->step(dt);
+            // The step may have stopped the action (or all of the target's).
+            TargetEntry& entry = _targets[t];
+            if (entry.actions[a].action == slot.action && slot.action->isDone()) removeAt(entry, a);
+        }
+    }
+    _isStepping = false;
+    for (TargetEntry& entry : _targets)
+        for (Slot& slot : entry.actions) slot.isNew = false;
+    sweep();
+}
+
+void ActionManager::sweep()
+{
+    if (_isStepping || !_needsSweep) return;
+    _needsSweep = false;
+    std::vector<Ref*> released;
+    released.swap(_released);
+    std::size_t firstEmptied = _targets.size();
+    for (std::size_t i = 0; i < _targets.size(); ++i) {
+        TargetEntry& entry = _targets[i];
+        if (!entry.hasRemoved) continue;
+        entry.hasRemoved = false;
+        std::erase_if(entry.actions, [](const Slot& slot) { return slot.action == nullptr; });
+        if (entry.actions.empty()) {
+            released.push_back(entry.target);
+            firstEmptied = std::min(firstEmptied, i);
+        }
+    }
+    if (firstEmptied < _targets.size()) {
+        for (std::size_t i = firstEmptied; i < _targets.size(); ++i) _index.erase(_targets[i].target);
+        _targets.erase(std::remove_if(_targets.begin() + static_cast<std::ptrdiff_t>(firstEmptied), _targets.end(),
+                                      [](const TargetEntry& e) { return e.actions.empty(); }),
+                       _targets.end());
+        for (std::size_t i = firstEmptied; i < _targets.size(); ++i) _index[_targets[i].target] = i;
+    }
+    // Last, with the lists consistent: a release may destroy a node, and
+    // destroying an action may release the last hold on other objects.
+    for (Ref* object : released) object->release();
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "actions/DelayTime.h"
+
+#include "base/Create.h"
+
+namespace engine {
+
+DelayTime* DelayTime::create(float duration) { return createObject<DelayTime>(duration); }
+
+Action* DelayTime::copy() const { return create(getDuration()); }
+
+Action* DelayTime::reverse() const { return create(getDuration()); }
+
+}  // namespace engine

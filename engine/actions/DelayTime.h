@@ -1,0 +1,17 @@
+// DelayTime: does nothing for its duration (a wait inside a sequence).
+#pragma once
+
+#include "actions/IntervalAction.h"
+
+namespace engine {
+
+class DelayTime : public IntervalAction {
+public:
+    static DelayTime* create(float duration);
+
+    Action* copy() const override;
+    Action* reverse() const override;
+    void update(float) override {}
+};
+
+}  // namespace engine

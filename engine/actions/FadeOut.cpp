@@ -1,0 +1,16 @@
+#include "actions/FadeOut.h"
+
+#include "actions/FadeIn.h"
+#include "base/Create.h"
+
+namespace engine {
+
+FadeOut* FadeOut::create(float duration) { return createObject<FadeOut>(duration); }
+
+bool FadeOut::init(float duration) { return FadeTo::init(duration, 0); }
+
+Action* FadeOut::copy() const { return create(getDuration()); }
+
+Action* FadeOut::reverse() const { return FadeIn::create(getDuration()); }
+
+}  // namespace engine

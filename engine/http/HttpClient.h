@@ -1,0 +1,90 @@
+// HttpClient: asynchronous HTTP GET. Transfers run on one worker thread with
+// libcurl; each response is handed to its request's (target, selector) on the
+// main thread, from the base layer's MainThreadQueue during the frame step,
+// with the client as sender. The client retains each request from send()
+// until its callback has run.
+//
+// Bodies over maxBodyBytes, connections slower than the connect time-out and
+// transfers that stall fail their own request only. destroyInstance() ends
+// transfers in flight without waiting for them; their callbacks never run.
+// URLs reach the log with secret query values replaced (redactUrl).
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Ref.h"
+
+namespace engine {
+
+class HttpRequest;
+
+class HttpClient : public Ref {
+public:
+    static constexpr std::size_t maxBodyBytes = 8u << 20;
+
+    static HttpClient* getInstance();
+    static void destroyInstance();
+
+    // Queues a GET of the request's URL. Only http and https are fetched,
+    // redirects included.
+    void send(HttpRequest* request);
+
+    // Seconds; they apply to requests sent afterwards.
+    void setConnectTimeout(int seconds) { _connectTimeout = seconds; }
+    // A transfer that moves no byte for this long fails.
+    void setStallTimeout(int seconds) { _stallTimeout = seconds; }
+    // Requests sent and not yet called back.
+    std::size_t getPendingCount() const { return _pending.size(); }
+
+    // The URL with the value of every query parameter whose name holds
+    // "token", "password" or "secret" (any case) replaced by "<redacted>".
+    static std::string redactUrl(const std::string& url);
+
+private:
+    struct Transfer {
+        std::uint64_t number = 0;
+        std::string url;
+        int connectTimeout = 0;
+        int stallTimeout = 0;
+    };
+    struct Result {
+        bool hasSucceeded = false;
+        long responseCode = 0;
+        std::vector<char> body;
+        std::string errorText;
+    };
+    // Shared with the tasks posted to the main thread, which must find out
+    // whether the client still exists when they run.
+    struct Liveness {
+        HttpClient* client = nullptr;
+    };
+
+    HttpClient();
+    ~HttpClient() override;
+    void stop();
+    void runWorker();
+    void deliver(std::uint64_t number, Result result);
+
+    std::shared_ptr<Liveness> _liveness;
+    std::map<std::uint64_t, HttpRequest*> _pending;  // retained; main thread only
+    std::uint64_t _nextNumber = 1;
+    int _connectTimeout = 10;
+    int _stallTimeout = 30;
+
+    std::mutex _mutex;
+    std::deque<Transfer> _queued;  // guarded by _mutex
+    bool _isStopping = false;      // guarded by _mutex
+    void* _multi = nullptr;        // the curl multi handle, used by the worker; wakeup is thread-safe
+    std::thread _worker;
+};
+
+}  // namespace engine

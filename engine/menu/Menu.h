@@ -1,0 +1,65 @@
+// Menu: a layer of MenuItemSprite children that turns touches into item
+// activations. It takes one touch at a time at priority -128 and swallows
+// the touches it claims, so a menu over other input wins. A touch is claimed
+// when it lands on an item; the selection then follows the finger from item
+// to item, and lifting the finger on the selected item activates it.
+//
+// The menu is placed at the window centre by default and has no content
+// size, so its children's positions are relative to its position.
+#pragma once
+
+#include <initializer_list>
+
+#include "scene/Layer.h"
+
+namespace engine {
+
+class MenuItemSprite;
+class Touch;
+
+class Menu : public Layer {
+public:
+    static constexpr int kTouchPriority = -128;
+
+    enum class State { waiting, tracking };
+
+    static Menu* create();
+    static Menu* create(std::initializer_list<MenuItemSprite*> items);
+    bool init() override;
+    bool init(std::initializer_list<MenuItemSprite*> items);
+    Menu() = default;
+    ~Menu() override;
+
+    void setEnabled(bool enabled) { _isEnabled = enabled; }
+    bool isEnabled() const { return _isEnabled; }
+
+    // The item the touch selects: the first visible, enabled child item, in
+    // child order, whose rectangle holds the touch; null when none does.
+    virtual MenuItemSprite* itemForTouch(Touch* touch) const;
+
+    bool touchBegan(Touch* touch) override;
+    void touchMoved(Touch* touch) override;
+    void touchEnded(Touch* touch) override;
+    void touchCancelled(Touch* touch) override;
+    void onExit() override;
+
+protected:
+    void addTouchDelegate() override;
+
+    // Whether the menu and every ancestor are visible.
+    bool isShown() const;
+    // True when `item` is a visible child item whose rectangle holds the touch.
+    static bool holdsTouch(const MenuItemSprite* item, const Touch* touch);
+
+    State getState() const { return _state; }
+    void setState(State state) { _state = state; }
+    MenuItemSprite* getPressedItem() const { return _pressedItem; }
+    void setPressedItem(MenuItemSprite* item);
+
+private:
+    State _state = State::waiting;
+    MenuItemSprite* _pressedItem = nullptr;  // retained while it is pressed
+    bool _isEnabled = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "menu/MenuItemSprite.h"
+
+#include "base/Create.h"
+
+namespace engine {
+
+MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage, Ref* target,
+                                       Selector selector)
+{
+    return createObject<MenuItemSprite>(normalImage, selectedImage, disabledImage, target, selector);
+}
+
+MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Ref* target, Selector selector)
+{
+    return create(normalImage, selectedImage, nullptr, target, selector);
+}
+
+bool MenuItemSprite::init(Node* normalImage, Node* selectedImage, Node* disabledImage, Ref* target,
+                          Selector selector)
+{
+    if (!Node::init() || !normalImage) return false;
+    setAnchorPoint({0.5f, 0.5f});
+    setTarget(target, selector);
+    setNormalImage(normalImage);
+    setSelectedImage(selectedImage);
+    setDisabledImage(disabledImage);
+    return true;
+}
+
+void MenuItemSprite::replaceImage(Node*& slot, Node* image)
+{
+    if (image == slot) return;
+    if (slot) removeChild(slot, true);
+    slot = image;
+    if (image) {
+        image->setAnchorPoint({0, 0});
+        addChild(image);
+    }
+    updateImages();
+}
+
+void MenuItemSprite::setNormalImage(Node* image)
+{
+    replaceImage(_normalImage, image);
+    if (_normalImage) setContentSize(_normalImage->getContentSize());
+}
+
+void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(_selectedImage, image); }
+void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(_disabledImage, image); }
+
+void MenuItemSprite::setTarget(Ref* target, Selector selector)
+{
+    _target = target;
+    _selector = selector;
+}
+
+void MenuItemSprite::setEnabled(bool enabled)
+{
+    _isEnabled = enabled;
+    updateImages();
+}
+
+void MenuItemSprite::select()
+{
+    _isSelected = true;
+    updateImages();
+}
+
+void MenuItemSprite::unselect()
+{
+    _isSelected = false;
+    updateImages();
+}
+
+void MenuItemSprite::activate()
+{
+    if (!_isEnabled || !_target || !_selector) return;
+    Ref* target = retained(_target);
+    retain();
+    (target->*_selector)(this);
+    release();
+    target->release();
+}
+
+void MenuItemSprite::updateImages()
+{
+    Node* shown = _normalImage;
+    if (!_isEnabled && _disabledImage)
+        shown = _disabledImage;
+    else if (_isEnabled && _isSelected && _selectedImage)
+        shown = _selectedImage;
+    for (Node* image : {_normalImage, _selectedImage, _disabledImage})
+        if (image) image->setVisible(image == shown);
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "resources/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "resources/PvrCczImage.h"
+#include "scene/Texture.h"
+
+namespace engine {
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance()
+{
+    static TextureCache instance;
+    return &instance;
+}
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+SDL_Surface* TextureCache::decodeFile(const std::string& fullPath, std::string& error)
+{
+    if (endsWith(fullPath, ".pvr.ccz")) {
+        const std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
+        if (bytes.empty()) {
+            error = "cannot read the file";
+            return nullptr;
+        }
+        return PvrCczImage::decode(bytes, error);
+    }
+    SDL_Surface* decoded = IMG_Load(fullPath.c_str());
+    if (!decoded) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) error = SDL_GetError();
+    return rgba;
+}
+
+Texture* TextureCache::addImage(const std::string& path)
+{
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty()) {
+        log("TextureCache: cannot load \"%s\": file not found", path.c_str());
+        return nullptr;
+    }
+    if (auto it = _textures.find(fullPath); it != _textures.end()) return it->second;
+    std::string error;
+    SDL_Surface* surface = decodeFile(fullPath, error);
+    Texture* texture = surface ? Texture::create(surface, fullPath) : nullptr;
+    if (!texture) {
+        log("TextureCache: cannot load \"%s\": %s", fullPath.c_str(), error.empty() ? "bad image" : error.c_str());
+        return nullptr;
+    }
+    _textures[fullPath] = retained(texture);
+    return texture;
+}
+
+Texture* TextureCache::getTexture(const std::string& path) const
+{
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    auto it = _textures.find(fullPath.empty() ? path : fullPath);
+    return it == _textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture* texture)
+{
+    for (auto it = _textures.begin(); it != _textures.end(); ++it) {
+        if (it->second != texture) continue;
+        it->second->release();
+        _textures.erase(it);
+        return;
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) { removeTexture(getTexture(path)); }
+
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getRetainCount() == 1) {
+            it->second->release();
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures()
+{
+    for (auto& [path, texture] : _textures) texture->release();
+    _textures.clear();
+}
+
+void TextureCache::reloadAllTextures()
+{
+    for (auto& [path, texture] : _textures) {
+        std::string error;
+        SDL_Surface* surface = decodeFile(path, error);
+        if (!surface || !texture->setSurface(surface))
+            log("TextureCache: cannot reload \"%s\": %s", path.c_str(), error.empty() ? "bad image" : error.c_str());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// TextureCache: decodes each picture file once and keeps the texture
+// (retained) under the file's full path. ".pvr.ccz" files are read by
+// PvrCczImage, everything else by SDL2_image; neither needs a display.
+// Callers that keep a texture retain it themselves; removeUnusedTextures
+// drops those nobody else holds. Main thread only.
+#pragma once
+
+#include <map>
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture;
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of a picture file found through FileUtils; null, with one
+    // log line, when the file is missing or cannot be decoded.
+    Texture* addImage(const std::string& path);
+    // The cached texture of a file, without loading it; null when not cached.
+    Texture* getTexture(const std::string& path) const;
+
+    void removeTexture(Texture* texture);
+    void removeTextureForKey(const std::string& path);
+    // Drops every texture only the cache retains.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    // Decodes every texture again from its file, in place: sprites keep
+    // their textures, whose generation moves on. A file that no longer
+    // decodes leaves its texture as it was and logs one line.
+    void reloadAllTextures();
+    std::size_t count() const { return _textures.size(); }
+
+    // Decodes a file by its full path into a new RGBA surface the caller
+    // owns; null with `error` set when it cannot.
+    static SDL_Surface* decodeFile(const std::string& fullPath, std::string& error);
+
+private:
+    std::map<std::string, Texture*> _textures;  // retained, by full path
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "scene/Texture.h"
+
+#include <SDL.h>
+
+#include "base/Create.h"
+#include "base/Log.h"
+#include "scene/Director.h"
+
+namespace engine {
+
+namespace {
+// Takes ownership of `surface`; the result is RGBA32 or null.
+SDL_Surface* toRgba32(SDL_Surface* surface)
+{
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!converted) log("Texture: cannot convert a surface to RGBA32: %s", SDL_GetError());
+    SDL_FreeSurface(surface);
+    return converted;
+}
+}  // namespace
+
+Texture* Texture::create(SDL_Surface* surface, const std::string& sourcePath)
+{
+    return createObject<Texture>(surface, sourcePath);
+}
+
+bool Texture::init(SDL_Surface* surface, const std::string& sourcePath)
+{
+    _sourcePath = sourcePath;
+    return setSurface(surface);
+}
+
+Texture::~Texture()
+{
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+bool Texture::setSurface(SDL_Surface* surface)
+{
+    SDL_Surface* rgba = toRgba32(surface);
+    if (!rgba) return false;
+    if (_surface) SDL_FreeSurface(_surface);
+    _surface = rgba;
+    _pixelsWide = rgba->w;
+    _pixelsHigh = rgba->h;
+    ++_generation;
+    return true;
+}
+
+Size Texture::getContentSize() const { return getPixelSize() / Director::getInstance()->getContentScaleFactor(); }
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "actions/Animation.h"
+#include "base/AutoreleasePool.h"
+#include "base/FileUtils.h"
+#include "base/LogCapture.h"
+#include "base/TempDataDir.h"
+#include "resources/AnimationCache.h"
+#include "resources/PvrCczImage.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#include "scene/SpriteFrame.h"
+#include "scene/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+// An asset directory of its own for each test, searched first.
+class ResourceCacheTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({dir.path()});
+    }
+    void TearDown() override
+    {
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        AnimationCache::getInstance()->removeAllAnimations();
+        pool.drain();
+        TextureCache::getInstance()->removeAllTextures();
+        FileUtils::getInstance()->setSearchPaths(previousPaths);
+    }
+
+    // A w x h picture filled with one colour.
+    static SDL_Surface* picture(int w, int h, std::uint8_t red)
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, red, 0, 0, 255));
+        return s;
+    }
+    void writePng(const std::string& name, int w, int h, std::uint8_t red = 200)
+    {
+        SDL_Surface* s = picture(w, h, red);
+        IMG_SavePNG(s, (dir.path() + name).c_str());
+        SDL_FreeSurface(s);
+    }
+    void writePvrCcz(const std::string& name, int w, int h, std::uint8_t red)
+    {
+        SDL_Surface* s = picture(w, h, red);
+        const std::vector<std::uint8_t> bytes = PvrCczImage::encode(s);
+        SDL_FreeSurface(s);
+        std::ofstream(dir.path() + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                 static_cast<std::streamsize>(bytes.size()));
+    }
+    // A format 2 list of frames named "<prefix>0.png"... laid out in a row of 8 x 8 cells.
+    void writeAtlas(const std::string& name, const std::string& texture, const std::string& prefix, int frames)
+    {
+        std::string body;
+        for (int i = 0; i < frames; ++i) {
+            body += "<key>" + prefix + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" +
+                    std::to_string(i * 8) + ",0},{8,8}}</string><key>offset</key><string>{0,0}</string>"
+                    "<key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>";
+        }
+        std::string meta = "<key>format</key><integer>2</integer>";
+        if (!texture.empty()) meta += "<key>textureFileName</key><string>" + texture + "</string>";
+        dir.write(name, "<plist version=\"1.0\"><dict><key>frames</key><dict>" + body +
+                            "</dict><key>metadata</key><dict>" + meta + "</dict></dict></plist>");
+    }
+    static std::uint8_t redOf(Texture* texture)
+    {
+        return static_cast<const std::uint8_t*>(texture->getSurface()->pixels)[0];
+    }
+
+    AutoreleasePool pool;
+    TempDataDir dir;
+    std::vector<std::string> previousPaths;
+};
+
+}  // namespace
+
+TEST_F(ResourceCacheTest, TextureIsDecodedOnceAndUnusedOnesAreDropped)
+{
+    writePng("a.png", 4, 2);
+    TextureCache* cache = TextureCache::getInstance();
+    Texture* texture = cache->addImage("a.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelSize(), Size(4, 2));
+    EXPECT_EQ(cache->addImage("a.png"), texture);
+    EXPECT_EQ(cache->getTexture("a.png"), texture);
+
+    texture->retain();  // a sprite still shows it
+    writePng("b.png", 1, 1);
+    cache->addImage("b.png");
+    pool.drain();
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getTexture("b.png"), nullptr);
+    EXPECT_EQ(cache->getTexture("a.png"), texture);
+    texture->release();
+}
+
+TEST_F(ResourceCacheTest, ReloadDecodesTheFileAgainIntoTheSameTexture)
+{
+    writePng("a.png", 2, 2, 10);
+    Texture* texture = TextureCache::getInstance()->addImage("a.png");
+    ASSERT_NE(texture, nullptr);
+    const unsigned generation = texture->getGeneration();
+    writePng("a.png", 2, 2, 90);
+    TextureCache::getInstance()->reloadAllTextures();
+    EXPECT_EQ(redOf(texture), 90);
+    EXPECT_NE(texture->getGeneration(), generation);
+}
+
+TEST_F(ResourceCacheTest, MissingOrBrokenPicturesGiveNullAndOneLine)
+{
+    LogCapture capture;
+    dir.write("broken.png", "not a picture");
+    dir.write("broken.pvr.ccz", "CCZ!");
+    for (const char* name : {"missing.png", "broken.png", "broken.pvr.ccz"}) {
+        capture.clear();
+        EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr) << name;
+        EXPECT_EQ(capture.getLines().size(), 1u) << name;
+        EXPECT_EQ(capture.countContaining(name), 1u) << name;
+    }
+}
+
+TEST_F(ResourceCacheTest, AtlasPrefersThePvrCczOfItsTextureStem)
+{
+    struct Case {
+        const char* textureName;  // as the list names it ("" for none)
+        bool hasPvr;
+        bool hasPng;
+        std::uint8_t expectedRed;  // 30 from the .pvr.ccz, 60 from the .png
+    };
+    const Case cases[] = {
+        {"p4.png", true, true, 30},
+        {"p4.png", false, true, 60},
+        {"p4.pvr.ccz", false, true, 60},
+        {"", true, false, 30},  // the list's own stem
+        {"", false, true, 60},
+    };
+    for (const Case& c : cases) {
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+        std::remove((dir.path() + "p4.pvr.ccz").c_str());
+        std::remove((dir.path() + "p4.png").c_str());
+        if (c.hasPvr) writePvrCcz("p4.pvr.ccz", 16, 8, 30);
+        if (c.hasPng) writePng("p4.png", 16, 8, 60);
+        writeAtlas("p4.plist", c.textureName, "f", 2);
+        ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p4.plist")) << c.textureName;
+        SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("f1.png");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getRect(), Rect(8, 0, 8, 8));
+        EXPECT_EQ(redOf(frame->getTexture()), c.expectedRed) << c.textureName << " pvr=" << c.hasPvr;
+    }
+}
+
+TEST_F(ResourceCacheTest, RemovingAnAtlasKeepsFramesALaterAtlasTookOver)
+{
+    writePng("a.png", 32, 8);
+    writePng("b.png", 32, 8);
+    writeAtlas("a.plist", "a.png", "f", 3);  // f0..f2
+    writeAtlas("b.plist", "b.png", "f", 1);  // f0 again
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("a.plist"));
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("b.plist"));
+    EXPECT_TRUE(cache->isAtlasLoaded("a.plist"));
+    cache->removeSpriteFramesFromFile("a.plist");
+    EXPECT_FALSE(cache->isAtlasLoaded("a.plist"));
+    EXPECT_EQ(cache->getSpriteFrameByName("f1.png"), nullptr);
+    ASSERT_NE(cache->getSpriteFrameByName("f0.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("f0.png")->getTexture(), TextureCache::getInstance()->getTexture("b.png"));
+    cache->removeSpriteFrames();
+    EXPECT_EQ(cache->count(), 0u);
+}
+
+TEST_F(ResourceCacheTest, MalformedAtlasAddsNothingAndLogsOneLineNamingTheFile)
+{
+    writePng("small.png", 8, 8);
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"notxml.plist", "<plist><dict><key>frames", ""},
+        {"noframes.plist", "<plist version=\"1.0\"><dict/></plist>", "no \"frames\""},
+        {"notexture.plist", "", "not found"},
+        {"outside.plist", "", "outside"},
+    };
+    LogCapture capture;
+    for (const Case& c : cases) {
+        capture.clear();
+        if (std::string(c.name) == "notexture.plist")
+            writeAtlas(c.name, "nothere.png", "n", 1);
+        else if (std::string(c.name) == "outside.plist")
+            writeAtlas(c.name, "small.png", "o", 2);  // the second frame starts at x 8
+        else
+            dir.write(c.name, c.content);
+        EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(c.name)) << c.name;
+        EXPECT_EQ(capture.getLines().size(), 1u) << c.name;
+        EXPECT_EQ(capture.countContaining(c.name), 1u) << c.name;
+        EXPECT_EQ(capture.countContaining(c.problem), 1u) << c.name << ": " << capture.getLines()[0];
+        EXPECT_FALSE(SpriteFrameCache::getInstance()->isAtlasLoaded(c.name));
+    }
+    EXPECT_EQ(SpriteFrameCache::getInstance()->count(), 0u);
+}
+
+TEST_F(ResourceCacheTest, AnimationCacheKeepsAnimationsByName)
+{
+    Animation* animation = Animation::create();
+    AnimationCache::getInstance()->addAnimation(animation, "icon_dot.png");
+    pool.drain();
+    EXPECT_EQ(AnimationCache::getInstance()->getAnimation("icon_dot.png"), animation);
+    EXPECT_EQ(animation->getRetainCount(), 1u);
+    AnimationCache::getInstance()->removeAnimation("icon_dot.png");
+    EXPECT_EQ(AnimationCache::getInstance()->getAnimation("icon_dot.png"), nullptr);
+}

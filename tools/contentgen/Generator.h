@@ -1,0 +1,31 @@
+// Generator: turns an expanded manifest into files: draws (or takes from the cache) every picture
+// that an out-of-date output needs, packs the atlases, writes picture files and contact sheets.
+// Incremental: each output's recipe hash is kept in "<out>/.contentgen-stamps" and an output whose
+// hash is unchanged and whose files exist is left alone; drawn pictures are cached by hash.
+#pragma once
+
+#include "Manifest.h"
+
+#include <string>
+
+namespace contentgen {
+
+struct GeneratorOptions {
+  std::string outDir;
+  std::string cacheDir;
+  std::string contactDir;  // empty: no contact sheets
+  int jobs = 2;
+};
+
+class Generator {
+ public:
+  Generator(const Manifest& manifest, GeneratorOptions options);
+  // Returns 0 when every output was written, 1 otherwise (each failure logged).
+  int run();
+
+ private:
+  const Manifest& manifest_;
+  GeneratorOptions options_;
+};
+
+}  // namespace contentgen
