@@ -1,10 +1,10 @@
 #include "GameApp.h"
 
-#include "analytics/AnalyticsReporter.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
 #include "data/LanguageFrameName.h"
+#include "network/AnalyticsEvents.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -28,8 +28,7 @@ void GameApp::applicationDidEnterBackground()
     director->pause();
     DataManager::getInstance()->flushSaveData();
     engine::AudioEngine::getInstance()->pauseMusic();
-    // Begun on the title screen's first run; ended on every backgrounding.
-    engine::AnalyticsReporter::getInstance()->endTimedEvent("StartGame");
+    AnalyticsEvents::endStartGame();
 }
 
 void GameApp::applicationWillEnterForeground()

@@ -4,9 +4,7 @@
 
 #include <memory>
 
-namespace engine {
-class Application;
-}
+#include "scene/Application.h"
 
 // First start of the process: sets the window size and returns the new
 // GameApp, which the caller owns and launches. Any later call means the

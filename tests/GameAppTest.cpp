@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -97,6 +98,24 @@ TEST_F(GameAppTest, BackgroundSavesAndPausesForegroundResumes)
     EXPECT_TRUE(director->isAnimating());
     EXPECT_FALSE(director->isPaused());
     EXPECT_FALSE(audio->isMusicPaused());
+}
+
+}  // namespace
+
+namespace {
+
+// The program a player runs: a short headless run on a fresh data directory
+// saves through the background path at exit.
+TEST(GameAppRunTest, HeadlessRunLeavesAFlushedSaveBehind)
+{
+    TempDataDir dir;
+    const std::string command = std::string(DWELL_EXE) + " --headless --frames 10 --data-dir " + dir.path() +
+                                "data --report " + dir.path() + "r.json > " + dir.path() + "out.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("out.txt");
+    EXPECT_NE(dir.read("data/UserDefault.xml").find("<entry key=\"x\">1</entry>"), std::string::npos);
+    const std::string digest = dir.read("data/save.txt");
+    EXPECT_EQ(digest.size(), 32u);
+    EXPECT_EQ(digest, DataManager::saveDigest(dir.read("data/UserDefault.xml")));
 }
 
 }  // namespace
