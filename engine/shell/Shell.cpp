@@ -15,6 +15,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
 #include "base/AssertReporter.h"
+#include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/RandomSource.h"
@@ -107,6 +108,9 @@ private:
 
 int ShellRun::run(const Shell::ApplicationFactory& createApplication)
 {
+    // The run's own pool: the director drains it every frame, and whatever is
+    // still in it when the run ends is released before the shell returns.
+    AutoreleasePool pool;
     if (!_options.eventsPath.empty()) {
         std::string error;
         if (!_script.load(_options.eventsPath, error)) {

@@ -5,13 +5,34 @@
 
 namespace engine {
 
+namespace {
+
+// One finger appears once in a set: where it is listed twice, the later contact wins.
+std::vector<TouchFeed::Contact> distinctFingers(const std::vector<TouchFeed::Contact>& contacts)
+{
+    std::vector<TouchFeed::Contact> distinct;
+    for (const TouchFeed::Contact& contact : contacts) {
+        bool isKnown = false;
+        for (TouchFeed::Contact& seen : distinct)
+            if (seen.finger == contact.finger) {
+                seen.location = contact.location;
+                isKnown = true;
+            }
+        if (!isKnown) distinct.push_back(contact);
+    }
+    return distinct;
+}
+
+}  // namespace
+
 TouchFeed::~TouchFeed()
 {
     for (auto& [finger, touch] : _touches) touch->release();
 }
 
-void TouchFeed::begin(const std::vector<Contact>& contacts)
+void TouchFeed::begin(const std::vector<Contact>& listed)
 {
+    const std::vector<Contact> contacts = distinctFingers(listed);
     std::vector<long> again;
     for (const Contact& contact : contacts)
         if (isDown(contact.finger)) again.push_back(contact.finger);
@@ -27,8 +48,9 @@ void TouchFeed::begin(const std::vector<Contact>& contacts)
     if (!began.empty()) TouchDispatcher::getInstance()->touchesBegan(began);
 }
 
-void TouchFeed::move(const std::vector<Contact>& contacts)
+void TouchFeed::move(const std::vector<Contact>& listed)
 {
+    const std::vector<Contact> contacts = distinctFingers(listed);
     std::vector<Touch*> moved;
     for (const Contact& contact : contacts) {
         const auto found = _touches.find(contact.finger);
@@ -39,8 +61,9 @@ void TouchFeed::move(const std::vector<Contact>& contacts)
     if (!moved.empty()) TouchDispatcher::getInstance()->touchesMoved(moved);
 }
 
-void TouchFeed::end(const std::vector<Contact>& contacts)
+void TouchFeed::end(const std::vector<Contact>& listed)
 {
+    const std::vector<Contact> contacts = distinctFingers(listed);
     std::vector<Touch*> ended;
     for (const Contact& contact : contacts) {
         const auto found = _touches.find(contact.finger);

@@ -25,8 +25,9 @@ public:
     TouchFeed(const TouchFeed&) = delete;
     TouchFeed& operator=(const TouchFeed&) = delete;
 
-    // Each call dispatches one set. A finger already down begins again as a
-    // new touch (its old one is cancelled first); moves and ends of fingers
+    // Each call dispatches one set, each finger at most once (a finger listed
+    // twice takes its later contact). A finger already down begins again as
+    // a new touch (its old one is cancelled first); moves and ends of fingers
     // that are not down are ignored.
     void begin(const std::vector<Contact>& contacts);
     void move(const std::vector<Contact>& contacts);

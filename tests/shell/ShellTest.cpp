@@ -98,3 +98,19 @@ TEST_F(ShellRunTest, ScriptedInputReachesTheNamedSceneAtItsFrames)
     EXPECT_EQ(report["store"]["probe"], "began@2:10,20 moved@3:20,20 moved@4:30,20 ended@4:30,20 back@5");
     EXPECT_EQ(report["events_pending"], 0);
 }
+
+TEST_F(ShellRunTest, OneFingerTwiceInAFrameIsOneTouch)
+{
+    // The drag and the tap both put finger 1 down before frame 3: one touch,
+    // at the later line's place, which both lines then move and lift.
+    std::ofstream(dir / "events.txt") << "at 3 drag 10 10 50 10 2\n"
+                                         "on ShellProbeLayer +1 tap 70 70\n";
+    const fs::path reportPath = dir / "r.json";
+    ASSERT_EQ(run({"--headless", "--frames", "6", "--window", "200x100", "--data-dir", (dir / "data").string(),
+                   "--scene", "probe", "--events", (dir / "events.txt").string(), "--report", reportPath.string()}),
+              0);
+    std::ifstream in(reportPath);
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["store"]["probe_argument"], "(none)");
+    EXPECT_EQ(report["store"]["probe"], "began@2:70,70 moved@3:30,10 ended@3:70,70");
+}
