@@ -44,7 +44,7 @@ public:
         if (action) action->_seen = seen;
         return action;
     }
-    Action* copy() const override { return create(getDuration(), _seen); }
+    IntervalAction* copy() const override { return create(getDuration(), _seen); }
     void update(float t) override { _seen->push_back(t); }
 
 private:
@@ -110,9 +110,16 @@ TEST_F(ActionTest, EndValuesOfEveryAction)
         {"fadeTo", []() -> Action* { return FadeTo::create(0.5f, 7); }, {10, 20}, 2, 2, 90, 7},
         {"fadeIn", []() -> Action* { return FadeIn::create(0.5f); }, {10, 20}, 2, 2, 90, 255},
         {"fadeOut", []() -> Action* { return FadeOut::create(0.5f); }, {10, 20}, 2, 2, 90, 0},
-        {"reverse of moveBy", [] { return MoveBy::create(0.5f, {10, -20})->reverse(); }, {0, 40}, 2, 2, 90, 100},
+        {"reverse of moveBy", []() -> Action* { return MoveBy::create(0.5f, {10, -20})->reverse(); }, {0, 40}, 2, 2,
+         90, 100},
+        {"bounce and back",
+         []() -> Action* {
+             Ease* up = Ease::create(MoveBy::create(0.2f, {0, 20}), Easing::sineIn);
+             return Sequence::create({up, up->reverse()});
+         },
+         {10, 20}, 2, 2, 90, 100},
         {"reverse of sequence",
-         [] {
+         []() -> Action* {
              return Sequence::create({ScaleBy::create(0.2f, 2), MoveBy::create(0.2f, {5, 0})})->reverse();
          },
          {5, 20}, 1, 1, 90, 100},

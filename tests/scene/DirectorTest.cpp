@@ -164,6 +164,30 @@ TEST_F(DirectorTest, PushThroughATransitionKeepsTheSceneBelow)
     EXPECT_EQ(director->getRunningScene(), result);
 }
 
+TEST_F(DirectorTest, ReplacingATransitionMidwayTakesBothOfItsScenesDown)
+{
+    director->runWithScene(scene("A"));
+    frames(1);
+    director->replaceScene(SlideInTransition::create(0.2f, scene("B"), SlideInTransition::Edge::left));
+    frames(3);
+    director->replaceScene(scene("C"));
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A finished", "B enter", "A exit", "B exit", "A cleanup",
+                                             "B cleanup", "C enter", "C finished"}));
+    EXPECT_EQ(director->getSceneCount(), 1u);
+
+    // Replaced by another transition, it leaves when that one finishes.
+    log.clear();
+    director->replaceScene(SlideInTransition::create(0.2f, scene("D"), SlideInTransition::Edge::right));
+    frames(3);
+    director->replaceScene(SlideInTransition::create(0.2f, scene("E"), SlideInTransition::Edge::left));
+    frames(20);
+    EXPECT_EQ(log, (std::vector<std::string>{"D enter", "E enter", "C exit", "D exit", "E finished", "C cleanup",
+                                             "D cleanup"}));
+    EXPECT_EQ(director->getRunningScene()->getChildrenCount(), 0u);
+    EXPECT_EQ(director->getSceneCount(), 1u);
+}
+
 TEST_F(DirectorTest, MainLoopRunsPendingWorkDrawsAndDrainsThePool)
 {
     CountingDevice device;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include "base/TempDataDir.h"
 
 #include "base/AssertReporter.h"
 #include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
 #include "scene/RenderQueue.h"
 #include "scene/SceneTestFixture.h"
 #include "scene/Sprite.h"
@@ -126,6 +130,22 @@ TEST_F(SpriteTest, FrameNamesGoThroughTheResolverAndMissingOnesAreReported)
     ASSERT_EQ(AssertReporter::getInstance()->getCount(), 1u);
     EXPECT_EQ(AssertReporter::getInstance()->getMessages()[0].rfind("Invalid spriteFrameName: nothing.png", 0), 0u);
     AssertReporter::getInstance()->clear();
+}
+
+TEST_F(SpriteTest, PictureFilesComeThroughTheTextureCache)
+{
+    TempDataDir dir;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 30, 12, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(picture, (dir.path() + "button.png").c_str()), 0);
+    SDL_FreeSurface(picture);
+
+    Sprite* sprite = Sprite::create(dir.path() + "button.png");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), (Size{30, 12}));
+    EXPECT_EQ(sprite->getTexture(), TextureCache::getInstance()->addImage(dir.path() + "button.png"));
+    EXPECT_EQ(sprite->getTexture()->getSourcePath(), dir.path() + "button.png");
+    EXPECT_EQ(Sprite::create(dir.path() + "missing.png"), nullptr);
+    TextureCache::getInstance()->removeAllTextures();
 }
 
 TEST_F(SpriteTest, TextureReloadBumpsTheGeneration)
