@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/DataManager.h"
+#include "data/SaveKey.h"
+
 bool BackendReply::isUsable(bool isScreenShown, int statusCode, const std::string& body)
 {
     return isScreenShown && statusCode == 200 && !body.empty() && body != R"({"code":"0"})";
@@ -18,7 +21,18 @@ std::string BackendReply::userIdOf(const std::string& body)
     return "";
 }
 
-bool BackendReply::isSettingReply(const std::string& body) { return !body.empty() && body[0] == '{'; }
+bool BackendReply::saveUserId(const std::string& body)
+{
+    const std::string userId = userIdOf(body);
+    if (userId.empty()) return false;
+    DataManager::getInstance()->setSaveData(SaveKey::userId, userId);
+    return true;
+}
+
+bool BackendReply::isSettingReply(const std::string& body)
+{
+    return !body.empty() && body[0] == '{';
+}
 
 bool BackendReply::isPlainIdentifier(const std::string& text)
 {

@@ -16,6 +16,10 @@ public:
     // not a JSON object, has none, or the id is not plain.
     static std::string userIdOf(const std::string& body);
 
+    // Stores the reply's userID under the save key "userID" when it has a
+    // plain one; true when it did. The caller flushes with its other saves.
+    static bool saveUserId(const std::string& body);
+
     // A remote settings reply is kept only when it starts with "{".
     static bool isSettingReply(const std::string& body);
 

@@ -2,8 +2,63 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
+#include "base/Array.h"
+#include "base/Dictionary.h"
 #include "base/Md5.h"
+#include "base/Settings.h"
+#include "base/String.h"
+#include "data/DataManager.h"
+#include "data/GlobalSetting.h"
+#include "data/LineData.h"
+#include "data/SaveKey.h"
+#include "data/StationData.h"
 #include "network/BackendReply.h"
+#include "network/FacebookApi.h"
+
+RankingRequest BackendRequest::currentRankingRequest()
+{
+    DataManager* data = DataManager::getInstance();
+    engine::Settings* settings = engine::Settings::getInstance();
+    RankingRequest request;
+    request.baseUrl = settings->getString("backend_url");
+    request.salt = settings->getString("salt");
+    request.emblemTotal = data->getCoin();
+    request.money = data->getMoney();
+    request.userId = data->getSaveData(SaveKey::userId);
+
+    // Catalogue order: groups by ascending lineId, stages by descending stationId.
+    std::vector<StationData*> stations;
+    if (data->getStationList()) {
+        for (engine::Ref* station : *data->getStationList())
+            stations.push_back(static_cast<StationData*>(station));
+    }
+    std::stable_sort(stations.begin(), stations.end(),
+                     [](const StationData* a, const StationData* b) { return a->lineId < b->lineId; });
+    for (const StationData* station : stations) {
+        std::vector<const LineData*> lines;
+        for (engine::Ref* line : *station->lines) lines.push_back(static_cast<const LineData*>(line));
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const LineData* a, const LineData* b) { return a->stationId > b->stationId; });
+        for (const LineData* line : lines) request.stageEmblems.emplace_back(line->stationId, line->emblems);
+    }
+
+    request.isFacebookOpen = FacebookApi::isFacebookLoggedIn();
+    if (request.isFacebookOpen) request.accessToken = FacebookApi::accessToken();
+    request.fbId = data->getSaveData(SaveKey::fbId);
+    request.fbName = data->getSaveData(SaveKey::fbName);
+    request.userName = data->getSaveData(SaveKey::userName);
+    return request;
+}
+
+std::string BackendRequest::currentSettingUrl()
+{
+    engine::Dictionary* bundle = GlobalSetting::globalSetting();
+    auto* setting = bundle ? bundle->objectForKey<engine::Dictionary>("setting") : nullptr;
+    const std::string lastUpdate = setting ? setting->valueForKey("lastUpdate")->getText() : "";
+    return settingUrl(engine::Settings::getInstance()->getString("backend_url"), lastUpdate);
+}
 
 std::string BackendRequest::settingUrl(const std::string& baseUrl, const std::string& lastUpdate)
 {
@@ -21,13 +76,14 @@ std::string BackendRequest::scoreList(const std::vector<std::pair<int, int>>& st
 
 std::string BackendRequest::logText(const RankingRequest::Log& log)
 {
-    return std::to_string(log.stationId) + "," + std::to_string(log.emblems) + "," + std::to_string(log.delay) +
-           "," + std::to_string(log.percent) + "," + std::to_string(log.satisfaction) + "," +
-           std::to_string(log.coins);
+    return std::to_string(log.stationId) + "," + std::to_string(log.emblems) + "," +
+           std::to_string(log.delay) + "," + std::to_string(log.percent) + "," +
+           std::to_string(log.satisfaction) + "," + std::to_string(log.coins);
 }
 
-std::string BackendRequest::key(const std::string& emblemTotal, const std::string& money, const std::string& userId,
-                                const std::string& scores, const std::string& log, const std::string& salt)
+std::string BackendRequest::key(const std::string& emblemTotal, const std::string& money,
+                                const std::string& userId, const std::string& scores, const std::string& log,
+                                const std::string& salt)
 {
     return engine::md5Hex(emblemTotal + money + userId + scores + log + salt);
 }

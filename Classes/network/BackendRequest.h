@@ -1,6 +1,7 @@
 // BackendRequest: the addresses of the requests the game sends to its backend,
 // built from plain values so that they can be checked character by character.
 // Every request is a GET of the base address followed by a path and a query.
+// The current* functions gather those values from the game (main thread).
 #pragma once
 
 #include <string>
@@ -11,6 +12,15 @@
 
 class BackendRequest {
 public:
+    // The player's ranking request as the game stands now: emblem total, money
+    // and stage emblems (catalogue order) from DataManager; "userID",
+    // "fbID_me", "fbName_me" and "UserName" from the save store; the Facebook
+    // session (and only when it is open, its token) from the host; the base
+    // address and the salt from the settings. An upload adds its log.
+    static RankingRequest currentRankingRequest();
+    // settingUrl for the settings bundle's "setting" "lastUpdate".
+    static std::string currentSettingUrl();
+
     // "qor_api/setting.php?n=0&lastupdate=" + the bundle's "lastUpdate".
     static std::string settingUrl(const std::string& baseUrl, const std::string& lastUpdate);
 
@@ -24,8 +34,9 @@ public:
     // "%d,%d,%d,%d,%d,%d": station, emblems, delay, percent, satisfaction, coins.
     static std::string logText(const RankingRequest::Log& log);
     // MD5 of emblem total, money, user id, score list, log text and salt, joined.
-    static std::string key(const std::string& emblemTotal, const std::string& money, const std::string& userId,
-                           const std::string& scores, const std::string& log, const std::string& salt);
+    static std::string key(const std::string& emblemTotal, const std::string& money,
+                           const std::string& userId, const std::string& scores, const std::string& log,
+                           const std::string& salt);
 
     // Keeps letters, digits, "-", ".", "_", "~"; every other byte becomes "%XX".
     static std::string percentEncode(const std::string& text);

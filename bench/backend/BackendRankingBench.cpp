@@ -24,7 +24,8 @@ constexpr const char* kSalt = "bench-salt";
 std::vector<std::pair<int, int>> stagesOf(std::mt19937& random)
 {
     std::vector<std::pair<int, int>> stages;
-    for (int stage = 0; stage < kStages; ++stage) stages.emplace_back(100 + stage, static_cast<int>(random() % 4));
+    for (int stage = 0; stage < kStages; ++stage)
+        stages.emplace_back(100 + stage, static_cast<int>(random() % 4));
     return stages;
 }
 
@@ -121,7 +122,8 @@ void BM_BackendRankingRequests(benchmark::State& state)
 
     std::sort(latencies.begin(), latencies.end());
     const auto percentile = [&](double p) {
-        return latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(p * latencies.size()))] / 1000.0;
+        return latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(p * latencies.size()))] /
+               1000.0;
     };
     state.counters["requests_per_second"] = static_cast<double>(latencies.size()) / seconds;
     state.counters["p50_ms"] = percentile(0.50);

@@ -36,7 +36,10 @@ public:
         std::ofstream(_dir + name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    void write(const std::string& name, const std::string& text) const { write(name, std::vector<std::uint8_t>(text.begin(), text.end())); }
+    void write(const std::string& name, const std::string& text) const
+    {
+        write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
 
 private:
     std::string _dir;
@@ -48,7 +51,8 @@ std::vector<std::uint8_t> encodedPicture(int side)
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = 0xff000000u | (x * 2654435761u ^ y);
+            static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+                0xff000000u | (x * 2654435761u ^ y);
     std::vector<std::uint8_t> bytes = engine::PvrCczImage::encode(s);
     SDL_FreeSurface(s);
     return bytes;
@@ -58,17 +62,20 @@ std::vector<std::uint8_t> encodedPicture(int side)
 // in the format packers write by default.
 std::string atlasList500()
 {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
     for (int i = 0; i < 500; ++i) {
         const int x = (i % 25) * 40, y = (i / 25) * 40;
         xml += "<key>passenger" + std::to_string(i / 20) + "_walk_" + std::to_string(i % 20 + 1) +
                ".png</key><dict><key>frame</key><string>{{" + std::to_string(x) + "," + std::to_string(y) +
                "},{38,36}}</string><key>offset</key><string>{-1,2}</string><key>rotated</key>" +
-               (i % 3 ? "<false/>" : "<true/>") + "<key>sourceColorRect</key><string>{{0,0},{38,36}}</string>" +
+               (i % 3 ? "<false/>" : "<true/>") +
+               "<key>sourceColorRect</key><string>{{0,0},{38,36}}</string>" +
                "<key>sourceSize</key><string>{40,40}</string></dict>";
     }
-    return xml + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
-                 "<string>big.png</string></dict></dict></plist>";
+    return xml +
+           "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+           "<string>big.png</string></dict></dict></plist>";
 }
 
 // Loading (and unloading) a 500-frame atlas list whose texture is already in

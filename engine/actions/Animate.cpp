@@ -21,9 +21,9 @@ bool Animate::init(Animation* animation)
 
 Animate::~Animate() { releaseAndClear(_animation); }
 
-Action* Animate::copy() const { return create(_animation); }
+IntervalAction* Animate::copy() const { return create(_animation); }
 
-Action* Animate::reverse() const
+IntervalAction* Animate::reverse() const
 {
     std::vector<SpriteFrame*> frames(_animation->getFrames().rbegin(), _animation->getFrames().rend());
     return create(Animation::create(frames, _animation->getDelayPerUnit()));

@@ -18,9 +18,9 @@ public:
 
     Animation* getAnimation() const { return _animation; }
 
-    Action* copy() const override;
+    IntervalAction* copy() const override;
     // The frames in reverse order.
-    Action* reverse() const override;
+    IntervalAction* reverse() const override;
     void start(Node* target) override;
     void update(float t) override;
 

@@ -38,12 +38,12 @@ CallFunc::~CallFunc()
     releaseAndClear(_data);
 }
 
-Action* CallFunc::copy() const
+IntervalAction* CallFunc::copy() const
 {
     return createObject<CallFunc>(_callee, _voidMethod, _nodeMethod, _dataMethod, _data);
 }
 
-Action* CallFunc::reverse() const { return copy(); }
+IntervalAction* CallFunc::reverse() const { return copy(); }
 
 void CallFunc::start(Node* target)
 {

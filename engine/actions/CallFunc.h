@@ -18,8 +18,8 @@ public:
               Ref* data);
     ~CallFunc() override;
 
-    Action* copy() const override;
-    Action* reverse() const override;
+    IntervalAction* copy() const override;
+    IntervalAction* reverse() const override;
     void start(Node* target) override;
     void update(float t) override;
 

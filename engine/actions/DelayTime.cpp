@@ -6,8 +6,8 @@ namespace engine {
 
 DelayTime* DelayTime::create(float duration) { return createObject<DelayTime>(duration); }
 
-Action* DelayTime::copy() const { return create(getDuration()); }
+IntervalAction* DelayTime::copy() const { return create(getDuration()); }
 
-Action* DelayTime::reverse() const { return create(getDuration()); }
+IntervalAction* DelayTime::reverse() const { return create(getDuration()); }
 
 }  // namespace engine

@@ -9,8 +9,8 @@ class DelayTime : public IntervalAction {
 public:
     static DelayTime* create(float duration);
 
-    Action* copy() const override;
-    Action* reverse() const override;
+    IntervalAction* copy() const override;
+    IntervalAction* reverse() const override;
     void update(float) override {}
 };
 

@@ -67,11 +67,11 @@ float Ease::apply(Easing easing, float t, float period)
     return t;
 }
 
-Action* Ease::copy() const { return create(static_cast<IntervalAction*>(_inner->copy()), _easing, _period); }
+IntervalAction* Ease::copy() const { return create(_inner->copy(), _easing, _period); }
 
-Action* Ease::reverse() const
+IntervalAction* Ease::reverse() const
 {
-    auto* back = dynamic_cast<IntervalAction*>(_inner->reverse());
+    IntervalAction* back = _inner->reverse();
     return back ? create(back, mirrored(_easing), _period) : nullptr;
 }
 

@@ -26,9 +26,9 @@ public:
 
     static float apply(Easing easing, float t, float period = 0.3f);
 
-    Action* copy() const override;
+    IntervalAction* copy() const override;
     // The reversed inner action along the mirrored curve (in becomes out).
-    Action* reverse() const override;
+    IntervalAction* reverse() const override;
     void start(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -9,8 +9,8 @@ FadeIn* FadeIn::create(float duration) { return createObject<FadeIn>(duration); 
 
 bool FadeIn::init(float duration) { return FadeTo::init(duration, 255); }
 
-Action* FadeIn::copy() const { return create(getDuration()); }
+IntervalAction* FadeIn::copy() const { return create(getDuration()); }
 
-Action* FadeIn::reverse() const { return FadeOut::create(getDuration()); }
+IntervalAction* FadeIn::reverse() const { return FadeOut::create(getDuration()); }
 
 }  // namespace engine

@@ -9,8 +9,8 @@ FadeOut* FadeOut::create(float duration) { return createObject<FadeOut>(duration
 
 bool FadeOut::init(float duration) { return FadeTo::init(duration, 0); }
 
-Action* FadeOut::copy() const { return create(getDuration()); }
+IntervalAction* FadeOut::copy() const { return create(getDuration()); }
 
-Action* FadeOut::reverse() const { return FadeIn::create(getDuration()); }
+IntervalAction* FadeOut::reverse() const { return FadeIn::create(getDuration()); }
 
 }  // namespace engine

@@ -10,8 +10,8 @@ public:
     static FadeOut* create(float duration);
     bool init(float duration);
 
-    Action* copy() const override;
-    Action* reverse() const override;
+    IntervalAction* copy() const override;
+    IntervalAction* reverse() const override;
 };
 
 }  // namespace engine

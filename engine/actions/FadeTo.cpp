@@ -15,7 +15,7 @@ bool FadeTo::init(float duration, std::uint8_t opacity)
     return IntervalAction::init(duration);
 }
 
-Action* FadeTo::copy() const { return create(getDuration(), _endOpacity); }
+IntervalAction* FadeTo::copy() const { return create(getDuration(), _endOpacity); }
 
 void FadeTo::start(Node* target)
 {

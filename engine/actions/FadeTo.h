@@ -12,7 +12,7 @@ public:
     static FadeTo* create(float duration, std::uint8_t opacity);
     bool init(float duration, std::uint8_t opacity);
 
-    Action* copy() const override;
+    IntervalAction* copy() const override;
     void start(Node* target) override;
     void update(float t) override;
 

@@ -18,6 +18,10 @@ class IntervalAction : public Action {
 public:
     bool init(float duration);
 
+    // Narrowed so that copies and reverses go straight into sequences.
+    IntervalAction* copy() const override = 0;
+    IntervalAction* reverse() const override { return nullptr; }
+
     float getDuration() const { return _duration; }
     float getElapsed() const { return static_cast<float>(_elapsed); }
 

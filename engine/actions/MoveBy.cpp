@@ -13,9 +13,9 @@ bool MoveBy::init(float duration, Vec2 delta)
     return IntervalAction::init(duration);
 }
 
-Action* MoveBy::copy() const { return create(getDuration(), _delta); }
+IntervalAction* MoveBy::copy() const { return create(getDuration(), _delta); }
 
-Action* MoveBy::reverse() const { return create(getDuration(), -_delta); }
+IntervalAction* MoveBy::reverse() const { return create(getDuration(), -_delta); }
 
 void MoveBy::start(Node* target)
 {

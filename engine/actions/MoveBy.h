@@ -11,8 +11,8 @@ public:
     static MoveBy* create(float duration, Vec2 delta);
     bool init(float duration, Vec2 delta);
 
-    Action* copy() const override;
-    Action* reverse() const override;
+    IntervalAction* copy() const override;
+    IntervalAction* reverse() const override;
     void start(Node* target) override;
     void update(float t) override;
 

@@ -13,7 +13,7 @@ bool MoveTo::init(float duration, Vec2 position)
     return MoveBy::init(duration, {});
 }
 
-Action* MoveTo::copy() const { return create(getDuration(), _end); }
+IntervalAction* MoveTo::copy() const { return create(getDuration(), _end); }
 
 void MoveTo::start(Node* target)
 {

@@ -10,9 +10,9 @@ public:
     static MoveTo* create(float duration, Vec2 position);
     bool init(float duration, Vec2 position);
 
-    Action* copy() const override;
+    IntervalAction* copy() const override;
     // The way back depends on where the target started: none.
-    Action* reverse() const override { return nullptr; }
+    IntervalAction* reverse() const override { return nullptr; }
     void start(Node* target) override;
 
 private:

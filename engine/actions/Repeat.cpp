@@ -19,11 +19,11 @@ bool Repeat::init(IntervalAction* action, unsigned times)
 
 Repeat::~Repeat() { releaseAndClear(_inner); }
 
-Action* Repeat::copy() const { return create(static_cast<IntervalAction*>(_inner->copy()), _times); }
+IntervalAction* Repeat::copy() const { return create(_inner->copy(), _times); }
 
-Action* Repeat::reverse() const
+IntervalAction* Repeat::reverse() const
 {
-    auto* back = dynamic_cast<IntervalAction*>(_inner->reverse());
+    IntervalAction* back = _inner->reverse();
     return back ? create(back, _times) : nullptr;
 }
 

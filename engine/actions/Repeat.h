@@ -11,8 +11,8 @@ public:
     bool init(IntervalAction* action, unsigned times);
     ~Repeat() override;
 
-    Action* copy() const override;
-    Action* reverse() const override;
+    IntervalAction* copy() const override;
+    IntervalAction* reverse() const override;
     void start(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -16,11 +16,11 @@ bool RepeatForever::init(IntervalAction* action)
 
 RepeatForever::~RepeatForever() { releaseAndClear(_inner); }
 
-Action* RepeatForever::copy() const { return create(static_cast<IntervalAction*>(_inner->copy())); }
+Action* RepeatForever::copy() const { return create(_inner->copy()); }
 
 Action* RepeatForever::reverse() const
 {
-    auto* back = dynamic_cast<IntervalAction*>(_inner->reverse());
+    IntervalAction* back = _inner->reverse();
     return back ? create(back) : nullptr;
 }
 

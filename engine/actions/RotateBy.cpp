@@ -13,9 +13,9 @@ bool RotateBy::init(float duration, float degrees)
     return IntervalAction::init(duration);
 }
 
-Action* RotateBy::copy() const { return create(getDuration(), _delta); }
+IntervalAction* RotateBy::copy() const { return create(getDuration(), _delta); }
 
-Action* RotateBy::reverse() const { return create(getDuration(), -_delta); }
+IntervalAction* RotateBy::reverse() const { return create(getDuration(), -_delta); }
 
 void RotateBy::start(Node* target)
 {

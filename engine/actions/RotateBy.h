@@ -11,8 +11,8 @@ public:
     static RotateBy* create(float duration, float degrees);
     bool init(float duration, float degrees);
 
-    Action* copy() const override;
-    Action* reverse() const override;
+    IntervalAction* copy() const override;
+    IntervalAction* reverse() const override;
     void start(Node* target) override;
     void update(float t) override;
 

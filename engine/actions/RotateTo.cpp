@@ -15,7 +15,7 @@ bool RotateTo::init(float duration, float degrees)
     return IntervalAction::init(duration);
 }
 
-Action* RotateTo::copy() const { return create(getDuration(), _end); }
+IntervalAction* RotateTo::copy() const { return create(getDuration(), _end); }
 
 void RotateTo::start(Node* target)
 {

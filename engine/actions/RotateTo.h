@@ -11,7 +11,7 @@ public:
     static RotateTo* create(float duration, float degrees);
     bool init(float duration, float degrees);
 
-    Action* copy() const override;
+    IntervalAction* copy() const override;
     void start(Node* target) override;
     void update(float t) override;
 

@@ -19,9 +19,9 @@ bool ScaleBy::init(float duration, float factorX, float factorY)
     return ScaleTo::init(duration, factorX, factorY);
 }
 
-Action* ScaleBy::copy() const { return create(getDuration(), _factorX, _factorY); }
+IntervalAction* ScaleBy::copy() const { return create(getDuration(), _factorX, _factorY); }
 
-Action* ScaleBy::reverse() const
+IntervalAction* ScaleBy::reverse() const
 {
     if (_factorX == 0 || _factorY == 0) return nullptr;
     return create(getDuration(), 1 / _factorX, 1 / _factorY);

@@ -11,8 +11,8 @@ public:
     static ScaleBy* create(float duration, float factorX, float factorY);
     bool init(float duration, float factorX, float factorY);
 
-    Action* copy() const override;
-    Action* reverse() const override;
+    IntervalAction* copy() const override;
+    IntervalAction* reverse() const override;
     void start(Node* target) override;
 
 private:

@@ -19,7 +19,7 @@ bool ScaleTo::init(float duration, float scaleX, float scaleY)
     return IntervalAction::init(duration);
 }
 
-Action* ScaleTo::copy() const { return create(getDuration(), _endX, _endY); }
+IntervalAction* ScaleTo::copy() const { return create(getDuration(), _endX, _endY); }
 
 void ScaleTo::start(Node* target)
 {

@@ -12,7 +12,7 @@ public:
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     bool init(float duration, float scaleX, float scaleY);
 
-    Action* copy() const override;
+    IntervalAction* copy() const override;
     void start(Node* target) override;
     void update(float t) override;
 

@@ -30,18 +30,18 @@ Sequence::~Sequence()
     for (IntervalAction* action : _actions) action->release();
 }
 
-Action* Sequence::copy() const
+IntervalAction* Sequence::copy() const
 {
     std::vector<IntervalAction*> copies;
-    for (IntervalAction* action : _actions) copies.push_back(static_cast<IntervalAction*>(action->copy()));
+    for (IntervalAction* action : _actions) copies.push_back(action->copy());
     return create(copies);
 }
 
-Action* Sequence::reverse() const
+IntervalAction* Sequence::reverse() const
 {
     std::vector<IntervalAction*> reversed;
     for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) {
-        auto* action = dynamic_cast<IntervalAction*>((*it)->reverse());
+        IntervalAction* action = (*it)->reverse();
         if (!action) return nullptr;
         reversed.push_back(action);
     }

@@ -17,9 +17,9 @@ public:
     bool init(const std::vector<IntervalAction*>& actions);
     ~Sequence() override;
 
-    Action* copy() const override;
+    IntervalAction* copy() const override;
     // The reverses in reverse order; null when one of them has none.
-    Action* reverse() const override;
+    IntervalAction* reverse() const override;
     void start(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -30,18 +30,18 @@ Spawn::~Spawn()
     for (IntervalAction* action : _actions) action->release();
 }
 
-Action* Spawn::copy() const
+IntervalAction* Spawn::copy() const
 {
     std::vector<IntervalAction*> copies;
-    for (IntervalAction* action : _actions) copies.push_back(static_cast<IntervalAction*>(action->copy()));
+    for (IntervalAction* action : _actions) copies.push_back(action->copy());
     return create(copies);
 }
 
-Action* Spawn::reverse() const
+IntervalAction* Spawn::reverse() const
 {
     std::vector<IntervalAction*> reversed;
     for (IntervalAction* action : _actions) {
-        auto* back = dynamic_cast<IntervalAction*>(action->reverse());
+        IntervalAction* back = action->reverse();
         if (!back) return nullptr;
         reversed.push_back(back);
     }

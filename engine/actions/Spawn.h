@@ -17,8 +17,8 @@ public:
     bool init(const std::vector<IntervalAction*>& actions);
     ~Spawn() override;
 
-    Action* copy() const override;
-    Action* reverse() const override;
+    IntervalAction* copy() const override;
+    IntervalAction* reverse() const override;
     void start(Node* target) override;
     void stop() override;
     void update(float t) override;

@@ -9,8 +9,11 @@ namespace engine {
 namespace {
 std::vector<AutoreleasePool*>& poolStack()
 {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    // Never destroyed, like the root pool it holds: destroying it at exit
+    // would leave the root pool unreachable (a leak report) and pools
+    // destroyed later would touch a dead vector.
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
 }  // namespace
 

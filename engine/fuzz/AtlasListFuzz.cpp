@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::AutoreleasePool pool;
     engine::AtlasList atlas;
     std::string error;
-    (void)atlas.read(
-        engine::PropertyList::createDictionaryFromData({reinterpret_cast<const char*>(data), size}, "fuzz input"),
-        error);
+    (void)atlas.read(engine::PropertyList::createDictionaryFromData(
+                         {reinterpret_cast<const char*>(data), size}, "fuzz input"),
+                     error);
     return 0;
 }

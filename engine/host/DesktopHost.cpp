@@ -7,8 +7,11 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "host/AlertOverlay.h"
 #include "host/HostBridge.h"
 #include "host/HtmlText.h"
+#include "host/WebViewOverlay.h"
+#include "scene/Director.h"
 
 namespace engine {
 
@@ -50,12 +53,53 @@ std::string createDeviceId()
     return id;
 }
 
+// The director's overlay node, made when there is none yet.
+Node* overlayRoot()
+{
+    Director* director = Director::getInstance();
+    if (!director->getOverlay()) {
+        Node* root = Node::create();
+        if (!root) return nullptr;
+        root->setContentSize(director->getWindowSize());
+        director->setOverlay(root);
+    }
+    return director->getOverlay();
+}
+
+// Alerts are drawn above the web view, as they are answered first.
+constexpr int webViewZOrder = 1000;
+constexpr int alertZOrder = 1001;
+
 std::string callbackJson(const nlohmann::ordered_json& params)
 {
     return params.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace
+
+DesktopHost::~DesktopHost()
+{
+    closeAlert();
+    closeWebView();
+}
+
+void DesktopHost::closeAlert()
+{
+    _isShowingAlert = false;
+    if (!_alertOverlay) return;
+    _alertOverlay->setButtonHandler(nullptr);
+    _alertOverlay->removeFromParent();
+    releaseAndClear(_alertOverlay);
+}
+
+void DesktopHost::closeWebView()
+{
+    _isShowingWebView = false;
+    if (!_webViewOverlay) return;
+    _webViewOverlay->setButtonHandler(nullptr);
+    _webViewOverlay->removeFromParent();
+    releaseAndClear(_webViewOverlay);
+}
 
 std::string DesktopHost::handleMessage(const std::string& method, const nlohmann::ordered_json& params)
 {
@@ -115,19 +159,33 @@ void DesktopHost::showAlert()
         log("DesktopHost: showAlert without createAlert");
         return;
     }
+    closeAlert();
     _alert = std::move(_preparedAlert);
     _hasPreparedAlert = false;
     _isShowingAlert = true;
+    _alertOverlay = retained(AlertOverlay::create(_alert));
+    Node* root = overlayRoot();
+    if (_alertOverlay && root) {
+        _alertOverlay->setButtonHandler([this](int index) { pressAlertButton(index); });
+        root->addChild(_alertOverlay, alertZOrder);
+    }
 }
 
 void DesktopHost::showWebView(const nlohmann::ordered_json& params)
 {
+    closeWebView();
     _webPage = WebPage();
     _webPage.url = textParam(params, "url");
     _webPage.buttonTitle = textParam(params, "btnTitle", "OK");
     _webPage.callbackName = textParam(params, "to_be_called", "clickSelector");
     _webPage.text = loadPage(_webPage.url);
     _isShowingWebView = true;
+    _webViewOverlay = retained(WebViewOverlay::create(_webPage));
+    Node* root = overlayRoot();
+    if (_webViewOverlay && root) {
+        _webViewOverlay->setButtonHandler([this](int) { pressWebViewButton(); });
+        root->addChild(_webViewOverlay, webViewZOrder);
+    }
 }
 
 std::string DesktopHost::loadPage(const std::string& url)
@@ -169,6 +227,7 @@ void DesktopHost::addText(const std::string& text)
         std::size_t wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         if (end - (start - 1) < wanted) _alert.text.resize(start - 1);
     }
+    if (_alertOverlay) _alertOverlay->setText(_alert.text);
 }
 
 void DesktopHost::removeLastCharacter()
@@ -177,12 +236,13 @@ void DesktopHost::removeLastCharacter()
     std::size_t end = _alert.text.size() - 1;
     while (end > 0 && (static_cast<unsigned char>(_alert.text[end]) & 0xC0) == 0x80) --end;
     _alert.text.resize(end);
+    if (_alertOverlay) _alertOverlay->setText(_alert.text);
 }
 
 void DesktopHost::pressAlertButton(int index)
 {
     if (!_isShowingAlert || index < 0 || index >= static_cast<int>(_alert.buttons.size())) return;
-    _isShowingAlert = false;
+    closeAlert();
     nlohmann::ordered_json params{{"btnIdx", std::to_string(index)}};
     if (_alert.hasTextField) params["inputText"] = _alert.text;
     HostBridge::callBack(_alert.callbackName, callbackJson(params));
@@ -191,7 +251,7 @@ void DesktopHost::pressAlertButton(int index)
 void DesktopHost::pressWebViewButton()
 {
     if (!_isShowingWebView) return;
-    _isShowingWebView = false;
+    closeWebView();
     HostBridge::callBack(_webPage.callbackName, callbackJson({{"btnIdx", "0"}}));
 }
 
@@ -199,14 +259,19 @@ bool DesktopHost::dismiss()
 {
     // The alert is drawn above the web view, so it goes first.
     if (_isShowingAlert) {
-        _isShowingAlert = false;
+        closeAlert();
         return true;
     }
     if (_isShowingWebView) {
-        _isShowingWebView = false;
+        closeWebView();
         return true;
     }
     return false;
+}
+
+void DesktopHost::scrollWebView(float dy)
+{
+    if (_webViewOverlay) _webViewOverlay->scrollBy(dy);
 }
 
 std::string DesktopHost::getDeviceId()

@@ -5,9 +5,15 @@
 // identifier kept in the data directory, the OS version, and a social session
 // that is never available here.
 //
-// The shell feeds it typed text and the back key while an overlay is up.
-// Button presses are answered through HostBridge::callBack with the callback
-// name the game gave ("clickSelector" unless told otherwise).
+// The dialogs are drawn as an AlertOverlay and a WebViewOverlay, which the
+// host retains while they are shown, in the director's overlay node (made
+// when there is none); they take every touch while shown. The keypad
+// dispatcher gives the back key to every screen, so the shell offers it to
+// dismiss() first and to the game only when that returns false; it also
+// feeds typed text (SDL text input) while wantsTextInput() holds and the
+// mouse wheel to scrollWebView. Button presses are answered through
+// HostBridge::callBack with the callback name the game gave ("clickSelector"
+// unless told otherwise).
 #pragma once
 
 #include <string>
@@ -17,6 +23,9 @@
 #include "host/UrlOpener.h"
 
 namespace engine {
+
+class AlertOverlay;
+class WebViewOverlay;
 
 class DesktopHost : public Host {
 public:
@@ -40,6 +49,11 @@ public:
     static constexpr const char* deviceIdFileName = "device_id";
     static constexpr const char* assetPrefix = "file:///android_asset/";
 
+    DesktopHost() = default;
+    ~DesktopHost() override;
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
     std::string handleMessage(const std::string& method, const nlohmann::ordered_json& params) override;
 
     bool isShowingAlert() const { return _isShowingAlert; }
@@ -61,6 +75,12 @@ public:
     // The back key: closes the topmost overlay without an answer, as a
     // dismissed dialog does. True when an overlay was open.
     bool dismiss();
+    // Window units; positive moves on towards the end of the page.
+    void scrollWebView(float dy);
+
+    // The drawn dialogs while shown, else null.
+    AlertOverlay* getAlertOverlay() const { return _alertOverlay; }
+    WebViewOverlay* getWebViewOverlay() const { return _webViewOverlay; }
 
     UrlOpener& getUrlOpener() { return _urlOpener; }
 
@@ -77,6 +97,8 @@ private:
     // The page text for an address: an asset page read and reduced, or a note
     // that a web address went to the browser.
     std::string loadPage(const std::string& url);
+    void closeAlert();
+    void closeWebView();
 
     Alert _preparedAlert;
     bool _hasPreparedAlert = false;
@@ -86,6 +108,8 @@ private:
     bool _isShowingWebView = false;
     std::string _deviceId;
     UrlOpener _urlOpener;
+    AlertOverlay* _alertOverlay = nullptr;      // retained
+    WebViewOverlay* _webViewOverlay = nullptr;  // retained
 };
 
 }  // namespace engine

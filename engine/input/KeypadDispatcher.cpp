@@ -24,7 +24,8 @@ void KeypadDispatcher::addDelegate(KeypadDelegate* delegate)
 
 void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate)
 {
-    auto it = std::find_if(_handlers.begin(), _handlers.end(), [&](const auto& h) { return h->delegate == delegate; });
+    auto it = std::find_if(_handlers.begin(), _handlers.end(),
+                           [&](const auto& h) { return h->delegate == delegate; });
     if (it == _handlers.end()) return;
     (*it)->isRemoved = true;
     _handlers.erase(it);
@@ -38,11 +39,18 @@ void KeypadDispatcher::removeAllDelegates()
 
 bool KeypadDispatcher::hasDelegate(const KeypadDelegate* delegate) const
 {
-    return std::any_of(_handlers.begin(), _handlers.end(), [&](const auto& h) { return h->delegate == delegate; });
+    return std::any_of(_handlers.begin(), _handlers.end(),
+                       [&](const auto& h) { return h->delegate == delegate; });
 }
 
-void KeypadDispatcher::backClicked() { dispatch(&KeypadDelegate::keyBackClicked); }
-void KeypadDispatcher::menuClicked() { dispatch(&KeypadDelegate::keyMenuClicked); }
+void KeypadDispatcher::backClicked()
+{
+    dispatch(&KeypadDelegate::keyBackClicked);
+}
+void KeypadDispatcher::menuClicked()
+{
+    dispatch(&KeypadDelegate::keyMenuClicked);
+}
 
 void KeypadDispatcher::dispatch(void (KeypadDelegate::*key)())
 {

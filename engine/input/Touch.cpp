@@ -4,7 +4,10 @@
 
 namespace engine {
 
-Touch* Touch::create(Vec2 location) { return createObject<Touch>(location); }
+Touch* Touch::create(Vec2 location)
+{
+    return createObject<Touch>(location);
+}
 
 bool Touch::init(Vec2 location)
 {

@@ -44,8 +44,9 @@ void TouchDispatcher::Handler::dropAllClaims()
 void TouchDispatcher::insertByPriority(HandlerList& list, std::shared_ptr<Handler> handler)
 {
     // After every handler of the same priority: ties keep their order of arrival.
-    auto at = std::upper_bound(list.begin(), list.end(), handler->priority,
-                               [](int priority, const std::shared_ptr<Handler>& h) { return priority < h->priority; });
+    auto at = std::upper_bound(
+        list.begin(), list.end(), handler->priority,
+        [](int priority, const std::shared_ptr<Handler>& h) { return priority < h->priority; });
     list.insert(at, std::move(handler));
 }
 
@@ -72,7 +73,8 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
 
 void TouchDispatcher::removeStandardDelegate(StandardTouchDelegate* delegate)
 {
-    auto it = std::find_if(_standard.begin(), _standard.end(), [&](const auto& h) { return h->standard == delegate; });
+    auto it = std::find_if(_standard.begin(), _standard.end(),
+                           [&](const auto& h) { return h->standard == delegate; });
     if (it == _standard.end()) return;
     (*it)->isRemoved = true;
     _standard.erase(it);
@@ -80,7 +82,8 @@ void TouchDispatcher::removeStandardDelegate(StandardTouchDelegate* delegate)
 
 void TouchDispatcher::removeTargetedDelegate(TargetedTouchDelegate* delegate)
 {
-    auto it = std::find_if(_targeted.begin(), _targeted.end(), [&](const auto& h) { return h->targeted == delegate; });
+    auto it = std::find_if(_targeted.begin(), _targeted.end(),
+                           [&](const auto& h) { return h->targeted == delegate; });
     if (it == _targeted.end()) return;
     (*it)->isRemoved = true;
     (*it)->dropAllClaims();
@@ -100,44 +103,58 @@ void TouchDispatcher::removeAllDelegates()
 
 bool TouchDispatcher::hasStandardDelegate(const StandardTouchDelegate* delegate) const
 {
-    return std::any_of(_standard.begin(), _standard.end(), [&](const auto& h) { return h->standard == delegate; });
+    return std::any_of(_standard.begin(), _standard.end(),
+                       [&](const auto& h) { return h->standard == delegate; });
 }
 
 bool TouchDispatcher::hasTargetedDelegate(const TargetedTouchDelegate* delegate) const
 {
-    return std::any_of(_targeted.begin(), _targeted.end(), [&](const auto& h) { return h->targeted == delegate; });
+    return std::any_of(_targeted.begin(), _targeted.end(),
+                       [&](const auto& h) { return h->targeted == delegate; });
 }
 
-void TouchDispatcher::touchesBegan(const std::vector<Touch*>& touches) { dispatch(touches, Phase::Began); }
-void TouchDispatcher::touchesMoved(const std::vector<Touch*>& touches) { dispatch(touches, Phase::Moved); }
-void TouchDispatcher::touchesEnded(const std::vector<Touch*>& touches) { dispatch(touches, Phase::Ended); }
-void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& touches) { dispatch(touches, Phase::Cancelled); }
+void TouchDispatcher::touchesBegan(const std::vector<Touch*>& touches)
+{
+    dispatch(touches, Phase::Began);
+}
+void TouchDispatcher::touchesMoved(const std::vector<Touch*>& touches)
+{
+    dispatch(touches, Phase::Moved);
+}
+void TouchDispatcher::touchesEnded(const std::vector<Touch*>& touches)
+{
+    dispatch(touches, Phase::Ended);
+}
+void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& touches)
+{
+    dispatch(touches, Phase::Cancelled);
+}
 
 bool TouchDispatcher::dispatchTargeted(Handler& handler, Touch* touch, Phase phase)
 {
     TargetedTouchDelegate* delegate = handler.targeted;
     switch (phase) {
-    case Phase::Began:
-        if (!delegate->touchBegan(touch)) return false;
-        // A delegate that removed itself while claiming keeps no claim.
-        if (!handler.isRemoved) {
-            touch->retain();
-            handler.claimedTouches.push_back(touch);
-        }
-        return true;
-    case Phase::Moved:
-        if (!handler.hasClaimed(touch)) return false;
-        delegate->touchMoved(touch);
-        return true;
-    case Phase::Ended:
-    case Phase::Cancelled:
-        if (!handler.hasClaimed(touch)) return false;
-        if (phase == Phase::Ended)
-            delegate->touchEnded(touch);
-        else
-            delegate->touchCancelled(touch);
-        handler.dropClaim(touch);
-        return true;
+        case Phase::Began:
+            if (!delegate->touchBegan(touch)) return false;
+            // A delegate that removed itself while claiming keeps no claim.
+            if (!handler.isRemoved) {
+                touch->retain();
+                handler.claimedTouches.push_back(touch);
+            }
+            return true;
+        case Phase::Moved:
+            if (!handler.hasClaimed(touch)) return false;
+            delegate->touchMoved(touch);
+            return true;
+        case Phase::Ended:
+        case Phase::Cancelled:
+            if (!handler.hasClaimed(touch)) return false;
+            if (phase == Phase::Ended)
+                delegate->touchEnded(touch);
+            else
+                delegate->touchCancelled(touch);
+            handler.dropClaim(touch);
+            return true;
     }
     return false;
 }
@@ -146,10 +163,18 @@ void TouchDispatcher::dispatchStandard(Handler& handler, const std::vector<Touch
 {
     StandardTouchDelegate* delegate = handler.standard;
     switch (phase) {
-    case Phase::Began: delegate->touchesBegan(touches); break;
-    case Phase::Moved: delegate->touchesMoved(touches); break;
-    case Phase::Ended: delegate->touchesEnded(touches); break;
-    case Phase::Cancelled: delegate->touchesCancelled(touches); break;
+        case Phase::Began:
+            delegate->touchesBegan(touches);
+            break;
+        case Phase::Moved:
+            delegate->touchesMoved(touches);
+            break;
+        case Phase::Ended:
+            delegate->touchesEnded(touches);
+            break;
+        case Phase::Cancelled:
+            delegate->touchesCancelled(touches);
+            break;
     }
 }
 

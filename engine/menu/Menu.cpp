@@ -8,11 +8,20 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createObject<Menu>(); }
+Menu* Menu::create()
+{
+    return createObject<Menu>();
+}
 
-Menu* Menu::create(std::initializer_list<MenuItemSprite*> items) { return createObject<Menu>(items); }
+Menu* Menu::create(std::initializer_list<MenuItemSprite*> items)
+{
+    return createObject<Menu>(items);
+}
 
-bool Menu::init() { return init({}); }
+bool Menu::init()
+{
+    return init({});
+}
 
 bool Menu::init(std::initializer_list<MenuItemSprite*> items)
 {
@@ -26,7 +35,10 @@ bool Menu::init(std::initializer_list<MenuItemSprite*> items)
     return true;
 }
 
-Menu::~Menu() { releaseAndClear(_pressedItem); }
+Menu::~Menu()
+{
+    releaseAndClear(_pressedItem);
+}
 
 void Menu::addTouchDelegate()
 {

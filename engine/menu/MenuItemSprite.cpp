@@ -4,8 +4,8 @@
 
 namespace engine {
 
-MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage, Ref* target,
-                                       Selector selector)
+MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage,
+                                       Ref* target, Selector selector)
 {
     return createObject<MenuItemSprite>(normalImage, selectedImage, disabledImage, target, selector);
 }
@@ -45,8 +45,14 @@ void MenuItemSprite::setNormalImage(Node* image)
     if (_normalImage) setContentSize(_normalImage->getContentSize());
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(_selectedImage, image); }
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(_disabledImage, image); }
+void MenuItemSprite::setSelectedImage(Node* image)
+{
+    replaceImage(_selectedImage, image);
+}
+void MenuItemSprite::setDisabledImage(Node* image)
+{
+    replaceImage(_disabledImage, image);
+}
 
 void MenuItemSprite::setTarget(Ref* target, Selector selector)
 {

@@ -10,7 +10,10 @@ AnimationCache* AnimationCache::getInstance()
     return &instance;
 }
 
-AnimationCache::~AnimationCache() { removeAllAnimations(); }
+AnimationCache::~AnimationCache()
+{
+    removeAllAnimations();
+}
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name)
 {

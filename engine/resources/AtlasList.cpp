@@ -33,7 +33,10 @@ bool parseNumbers(std::string_view text, float* out, int count)
     return found == count;
 }
 
-bool isFinite(float v) { return std::isfinite(v); }
+bool isFinite(float v)
+{
+    return std::isfinite(v);
+}
 
 // Reads a numeric entry of a format 0 frame.
 bool readNumber(const Dictionary* dict, const char* key, float& value)
@@ -62,83 +65,86 @@ Rect colorRectFromOffset(Size frameSize, Vec2 offset, Size sourceSize)
 bool readFrame(int format, const Dictionary* dict, AtlasList::Frame& frame, std::string& problem)
 {
     switch (format) {
-    case 0: {
-        float x, y, w, h, ox = 0, oy = 0, sw, sh;
-        if (!readNumber(dict, "x", x) || !readNumber(dict, "y", y) || !readNumber(dict, "width", w) ||
-            !readNumber(dict, "height", h)) {
-            problem = "missing or bad x, y, width or height";
-            return false;
-        }
-        if (dict->objectForKey("offsetX") && !readNumber(dict, "offsetX", ox)) ox = NAN;
-        if (dict->objectForKey("offsetY") && !readNumber(dict, "offsetY", oy)) oy = NAN;
-        if (!readNumber(dict, "originalWidth", sw)) sw = w;
-        if (!readNumber(dict, "originalHeight", sh)) sh = h;
-        if (!isFinite(ox) || !isFinite(oy)) {
-            problem = "bad offsetX or offsetY";
-            return false;
-        }
-        // Some packers wrote the original size negated.
-        frame.frame = {x, y, w, h};
-        frame.offset = {ox, oy};
-        frame.sourceSize = {std::fabs(sw), std::fabs(sh)};
-        frame.sourceColorRect = colorRectFromOffset(frame.frame.size, frame.offset, frame.sourceSize);
-        return true;
-    }
-    case 1:
-    case 2: {
-        if (!readString(dict, "frame", AtlasList::parseRect, frame.frame)) {
-            problem = "missing or bad \"frame\"";
-            return false;
-        }
-        if (!readString(dict, "offset", AtlasList::parsePoint, frame.offset)) {
-            problem = "missing or bad \"offset\"";
-            return false;
-        }
-        if (!readString(dict, "sourceSize", AtlasList::parseSize, frame.sourceSize)) {
-            problem = "missing or bad \"sourceSize\"";
-            return false;
-        }
-        frame.isRotated = format == 2 && dict->valueForKey("rotated")->boolValue();
-        if (format == 2 && dict->objectForKey("sourceColorRect")) {
-            if (!readString(dict, "sourceColorRect", AtlasList::parseRect, frame.sourceColorRect)) {
-                problem = "bad \"sourceColorRect\"";
+        case 0: {
+            float x, y, w, h, ox = 0, oy = 0, sw, sh;
+            if (!readNumber(dict, "x", x) || !readNumber(dict, "y", y) || !readNumber(dict, "width", w) ||
+                !readNumber(dict, "height", h)) {
+                problem = "missing or bad x, y, width or height";
                 return false;
             }
-        } else {
+            if (dict->objectForKey("offsetX") && !readNumber(dict, "offsetX", ox)) ox = NAN;
+            if (dict->objectForKey("offsetY") && !readNumber(dict, "offsetY", oy)) oy = NAN;
+            if (!readNumber(dict, "originalWidth", sw)) sw = w;
+            if (!readNumber(dict, "originalHeight", sh)) sh = h;
+            if (!isFinite(ox) || !isFinite(oy)) {
+                problem = "bad offsetX or offsetY";
+                return false;
+            }
+            // Some packers wrote the original size negated.
+            frame.frame = {x, y, w, h};
+            frame.offset = {ox, oy};
+            frame.sourceSize = {std::fabs(sw), std::fabs(sh)};
             frame.sourceColorRect = colorRectFromOffset(frame.frame.size, frame.offset, frame.sourceSize);
+            return true;
         }
-        return true;
-    }
-    case 3: {
-        Size spriteSize;
-        Rect textureRect;
-        if (!readString(dict, "spriteSize", AtlasList::parseSize, spriteSize) ||
-            !readString(dict, "textureRect", AtlasList::parseRect, textureRect)) {
-            problem = "missing or bad \"spriteSize\" or \"textureRect\"";
-            return false;
-        }
-        if (!readString(dict, "spriteOffset", AtlasList::parsePoint, frame.offset) ||
-            !readString(dict, "spriteSourceSize", AtlasList::parseSize, frame.sourceSize)) {
-            problem = "missing or bad \"spriteOffset\" or \"spriteSourceSize\"";
-            return false;
-        }
-        frame.frame = {textureRect.origin, spriteSize};
-        frame.isRotated = dict->valueForKey("textureRotated")->boolValue();
-        if (dict->objectForKey("spriteColorRect")) {
-            if (!readString(dict, "spriteColorRect", AtlasList::parseRect, frame.sourceColorRect)) {
-                problem = "bad \"spriteColorRect\"";
+        case 1:
+        case 2: {
+            if (!readString(dict, "frame", AtlasList::parseRect, frame.frame)) {
+                problem = "missing or bad \"frame\"";
                 return false;
             }
-        } else {
-            frame.sourceColorRect = colorRectFromOffset(spriteSize, frame.offset, frame.sourceSize);
+            if (!readString(dict, "offset", AtlasList::parsePoint, frame.offset)) {
+                problem = "missing or bad \"offset\"";
+                return false;
+            }
+            if (!readString(dict, "sourceSize", AtlasList::parseSize, frame.sourceSize)) {
+                problem = "missing or bad \"sourceSize\"";
+                return false;
+            }
+            frame.isRotated = format == 2 && dict->valueForKey("rotated")->boolValue();
+            if (format == 2 && dict->objectForKey("sourceColorRect")) {
+                if (!readString(dict, "sourceColorRect", AtlasList::parseRect, frame.sourceColorRect)) {
+                    problem = "bad \"sourceColorRect\"";
+                    return false;
+                }
+            } else {
+                frame.sourceColorRect = colorRectFromOffset(frame.frame.size, frame.offset, frame.sourceSize);
+            }
+            return true;
         }
-        if (const Array* aliases = dict->objectForKey<Array>("aliases")) {
-            for (Ref* alias : *aliases)
-                if (const auto* name = dynamic_cast<const String*>(alias)) frame.aliases.push_back(name->getText());
+        case 3: {
+            Size spriteSize;
+            Rect textureRect;
+            if (!readString(dict, "spriteSize", AtlasList::parseSize, spriteSize) ||
+                !readString(dict, "textureRect", AtlasList::parseRect, textureRect)) {
+                problem = "missing or bad \"spriteSize\" or \"textureRect\"";
+                return false;
+            }
+            if (!readString(dict, "spriteOffset", AtlasList::parsePoint, frame.offset) ||
+                !readString(dict, "spriteSourceSize", AtlasList::parseSize, frame.sourceSize)) {
+                problem = "missing or bad \"spriteOffset\" or \"spriteSourceSize\"";
+                return false;
+            }
+            frame.frame = {textureRect.origin, spriteSize};
+            frame.isRotated = dict->valueForKey("textureRotated")->boolValue();
+            if (dict->objectForKey("spriteColorRect")) {
+                if (!readString(dict, "spriteColorRect", AtlasList::parseRect, frame.sourceColorRect)) {
+                    problem = "bad \"spriteColorRect\"";
+                    return false;
+                }
+            } else {
+                frame.sourceColorRect = colorRectFromOffset(spriteSize, frame.offset, frame.sourceSize);
+            }
+            if (const Array* aliases = dict->objectForKey<Array>("aliases")) {
+                for (Ref* alias : *aliases)
+                    if (const auto* name = dynamic_cast<const String*>(alias))
+                        frame.aliases.push_back(name->getText());
+            }
+            return true;
         }
-        return true;
-    }
-    default: problem = "unsupported format"; return false;
+        default:
+            problem = "unsupported format";
+            return false;
     }
 }
 

@@ -20,11 +20,11 @@ class AtlasList {
 public:
     struct Frame {
         std::string name;
-        Rect frame;               // where the pixels are in the texture (unrotated size)
-        bool isRotated = false;   // stored turned 90° clockwise in the texture
-        Vec2 offset;              // centre of the trimmed image relative to the untrimmed centre
-        Size sourceSize;          // untrimmed size
-        Rect sourceColorRect;     // trimmed image inside the untrimmed one
+        Rect frame;              // where the pixels are in the texture (unrotated size)
+        bool isRotated = false;  // stored turned 90° clockwise in the texture
+        Vec2 offset;             // centre of the trimmed image relative to the untrimmed centre
+        Size sourceSize;         // untrimmed size
+        Rect sourceColorRect;    // trimmed image inside the untrimmed one
         std::vector<std::string> aliases;
     };
 

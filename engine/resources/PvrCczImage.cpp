@@ -11,18 +11,31 @@ namespace {
 
 constexpr std::size_t kCczHeaderSize = 16;
 constexpr std::size_t kPvrHeaderSize = 52;
-constexpr std::uint32_t kPvr3Version = 0x03525650;  // "PVR\3" read little-endian
+constexpr std::uint32_t kPvr3Version = 0x03525650;              // "PVR\3" read little-endian
 constexpr std::uint64_t kPvr3Rgba8888 = 0x0808080861626772ull;  // 'r','g','b','a' with 8 bits each
 constexpr std::uint64_t kPvr3Bgra8888 = 0x0808080861726762ull;  // 'b','g','r','a'
 constexpr std::uint32_t kPvr3Premultiplied = 0x02;
 constexpr std::uint32_t kPvr2Rgba8888 = 0x12;
 // A decompressed texture larger than this is a corrupt or hostile length field.
-constexpr std::uint32_t kMaxUncompressed = 4 * kPvrHeaderSize + 4u * PvrCczImage::kMaxSide * PvrCczImage::kMaxSide;
+constexpr std::uint32_t kMaxUncompressed =
+    4 * kPvrHeaderSize + 4u * PvrCczImage::kMaxSide * PvrCczImage::kMaxSide;
 
-std::uint32_t readBig32(const std::uint8_t* p) { return (p[0] << 24u) | (p[1] << 16u) | (p[2] << 8u) | p[3]; }
-std::uint16_t readBig16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8u) | p[1]); }
-std::uint32_t readLittle32(const std::uint8_t* p) { return p[0] | (p[1] << 8u) | (p[2] << 16u) | (std::uint32_t(p[3]) << 24u); }
-std::uint64_t readLittle64(const std::uint8_t* p) { return readLittle32(p) | (std::uint64_t(readLittle32(p + 4)) << 32u); }
+std::uint32_t readBig32(const std::uint8_t* p)
+{
+    return (p[0] << 24u) | (p[1] << 16u) | (p[2] << 8u) | p[3];
+}
+std::uint16_t readBig16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>((p[0] << 8u) | p[1]);
+}
+std::uint32_t readLittle32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8u) | (p[2] << 16u) | (std::uint32_t(p[3]) << 24u);
+}
+std::uint64_t readLittle64(const std::uint8_t* p)
+{
+    return readLittle32(p) | (std::uint64_t(readLittle32(p + 4)) << 32u);
+}
 
 void writeBig32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
@@ -35,16 +48,17 @@ void writeLittle32(std::vector<std::uint8_t>& out, std::uint32_t v)
 
 // Copies width × height 4-byte pixels into a new RGBA surface; `order` gives
 // the source byte index of red, green, blue and alpha.
-SDL_Surface* makeSurface(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height, const int order[4],
-                         bool isPremultiplied, std::string& error)
+SDL_Surface* makeSurface(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height,
+                         const int order[4], bool isPremultiplied, std::string& error)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(width), static_cast<int>(height), 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = std::string("cannot allocate the image: ") + SDL_GetError();
         return nullptr;
     }
-    const bool isPlainCopy = !isPremultiplied && order[0] == 0 && order[1] == 1 && order[2] == 2 && order[3] == 3;
+    const bool isPlainCopy =
+        !isPremultiplied && order[0] == 0 && order[1] == 1 && order[2] == 2 && order[3] == 3;
     for (std::uint32_t y = 0; y < height; ++y) {
         auto* row = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch;
         if (isPlainCopy) {
@@ -57,7 +71,8 @@ SDL_Surface* makeSurface(const std::uint8_t* pixels, std::uint32_t width, std::u
             const std::uint8_t a = src[order[3]];
             for (int c = 0; c < 3; ++c) {
                 std::uint8_t v = src[order[c]];
-                if (isPremultiplied && a != 0 && a != 255) v = static_cast<std::uint8_t>(std::min(255, v * 255 / a));
+                if (isPremultiplied && a != 0 && a != 255)
+                    v = static_cast<std::uint8_t>(std::min(255, v * 255 / a));
                 dst[c] = v;
             }
             dst[3] = a;
@@ -103,7 +118,8 @@ SDL_Surface* PvrCczImage::decode(const std::vector<std::uint8_t>& bytes, std::st
     }
     std::vector<std::uint8_t> pvr(length);
     uLongf produced = length;
-    const int status = uncompress(pvr.data(), &produced, bytes.data() + kCczHeaderSize, bytes.size() - kCczHeaderSize);
+    const int status =
+        uncompress(pvr.data(), &produced, bytes.data() + kCczHeaderSize, bytes.size() - kCczHeaderSize);
     if (status != Z_OK) {
         error = std::string("zlib: ") + zError(status);
         return nullptr;
@@ -135,7 +151,8 @@ SDL_Surface* PvrCczImage::decodePvr(const std::uint8_t* data, std::size_t size, 
             return nullptr;
         }
         if (!checkSides(width, height, error)) return nullptr;
-        const std::uint64_t need = std::uint64_t(kPvrHeaderSize) + metaDataSize + std::uint64_t(width) * height * 4;
+        const std::uint64_t need =
+            std::uint64_t(kPvrHeaderSize) + metaDataSize + std::uint64_t(width) * height * 4;
         if (need > size) {
             error = "PVR pixel data truncated";
             return nullptr;
@@ -181,7 +198,7 @@ std::vector<std::uint8_t> PvrCczImage::encode(SDL_Surface* surface)
     writeLittle32(pvr, height);
     writeLittle32(pvr, width);
     for (int field = 0; field < 4; ++field) writeLittle32(pvr, 1);  // depth, surfaces, faces, mipmaps
-    writeLittle32(pvr, 0);  // metadata size
+    writeLittle32(pvr, 0);                                          // metadata size
     for (std::uint32_t y = 0; y < height; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
         pvr.insert(pvr.end(), row, row + std::size_t(width) * 4);
@@ -190,7 +207,8 @@ std::vector<std::uint8_t> PvrCczImage::encode(SDL_Surface* surface)
 
     uLongf packedSize = compressBound(pvr.size());
     std::vector<std::uint8_t> out(kCczHeaderSize + packedSize);
-    if (compress2(out.data() + kCczHeaderSize, &packedSize, pvr.data(), pvr.size(), Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(out.data() + kCczHeaderSize, &packedSize, pvr.data(), pvr.size(), Z_BEST_COMPRESSION) !=
+        Z_OK)
         return {};
     out.resize(kCczHeaderSize + packedSize);
     std::vector<std::uint8_t> header = {'C', 'C', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0};

@@ -51,7 +51,10 @@ SpriteFrameCache* SpriteFrameCache::getInstance()
     return &instance;
 }
 
-SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+SpriteFrameCache::~SpriteFrameCache()
+{
+    removeSpriteFrames();
+}
 
 std::string SpriteFrameCache::findTextureFile(const std::string& plistPath, const std::string& named) const
 {
@@ -69,7 +72,10 @@ std::string SpriteFrameCache::findTextureFile(const std::string& plistPath, cons
     return "";
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return load(plist, nullptr); }
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
+{
+    return load(plist, nullptr);
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture* texture)
 {
@@ -98,7 +104,8 @@ bool SpriteFrameCache::load(const std::string& plist, Texture* texture)
         const std::string textureFile = findTextureFile(path, atlas.textureFileName);
         if (textureFile.empty()) {
             log("SpriteFrameCache: cannot load \"%s\": texture \"%s\" not found", path.c_str(),
-                atlas.textureFileName.empty() ? (stemOf(path) + ".png").c_str() : atlas.textureFileName.c_str());
+                atlas.textureFileName.empty() ? (stemOf(path) + ".png").c_str()
+                                              : atlas.textureFileName.c_str());
             return false;
         }
         texture = TextureCache::getInstance()->addImage(textureFile);
@@ -106,8 +113,8 @@ bool SpriteFrameCache::load(const std::string& plist, Texture* texture)
     }
     for (const AtlasList::Frame& frame : atlas.frames) {
         if (!fitsTexture(frame, texture)) {
-            log("SpriteFrameCache: cannot load \"%s\": frame \"%s\" lies outside its %dx%d texture", path.c_str(),
-                frame.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
+            log("SpriteFrameCache: cannot load \"%s\": frame \"%s\" lies outside its %dx%d texture",
+                path.c_str(), frame.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
             return false;
         }
     }
@@ -127,7 +134,10 @@ bool SpriteFrameCache::load(const std::string& plist, Texture* texture)
     return true;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) { addFrame(frame, name, ""); }
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
+{
+    addFrame(frame, name, "");
+}
 
 void SpriteFrameCache::addFrame(SpriteFrame* frame, const std::string& name, const std::string& atlas)
 {

@@ -2,8 +2,8 @@
 // (retained). Loading an atlas list reads its frames (AtlasList) and its
 // texture through the texture cache: the ".pvr.ccz" of the texture's stem
 // when that file is present, else the file the list names, else the PNG of
-// that stem. A list that names no texture stands for its own stem. Frames remember their list, so a screen can unload
-// exactly the atlases it loaded. Main thread only.
+// that stem. A list that names no texture stands for its own stem. Frames remember their list, so a screen
+// can unload exactly the atlases it loaded. Main thread only.
 #pragma once
 
 #include <map>
@@ -54,7 +54,7 @@ private:
         SpriteFrame* frame = nullptr;  // retained
         std::string atlas;             // full path of the list that brought it; "" when added by hand
     };
-    std::map<std::string, Entry> _frames;  // by frame name
+    std::map<std::string, Entry> _frames;                           // by frame name
     std::map<std::string, std::vector<std::string>> _namesByAtlas;  // by the list's full path
 };
 

@@ -14,7 +14,8 @@ namespace {
 
 bool endsWith(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
@@ -25,7 +26,10 @@ TextureCache* TextureCache::getInstance()
     return &instance;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache()
+{
+    removeAllTextures();
+}
 
 SDL_Surface* TextureCache::decodeFile(const std::string& fullPath, std::string& error)
 {
@@ -60,7 +64,8 @@ Texture* TextureCache::addImage(const std::string& path)
     SDL_Surface* surface = decodeFile(fullPath, error);
     Texture* texture = surface ? Texture::create(surface, fullPath) : nullptr;
     if (!texture) {
-        log("TextureCache: cannot load \"%s\": %s", fullPath.c_str(), error.empty() ? "bad image" : error.c_str());
+        log("TextureCache: cannot load \"%s\": %s", fullPath.c_str(),
+            error.empty() ? "bad image" : error.c_str());
         return nullptr;
     }
     _textures[fullPath] = retained(texture);
@@ -84,7 +89,10 @@ void TextureCache::removeTexture(Texture* texture)
     }
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) { removeTexture(getTexture(path)); }
+void TextureCache::removeTextureForKey(const std::string& path)
+{
+    removeTexture(getTexture(path));
+}
 
 void TextureCache::removeUnusedTextures()
 {
@@ -110,7 +118,8 @@ void TextureCache::reloadAllTextures()
         std::string error;
         SDL_Surface* surface = decodeFile(path, error);
         if (!surface || !texture->setSurface(surface))
-            log("TextureCache: cannot reload \"%s\": %s", path.c_str(), error.empty() ? "bad image" : error.c_str());
+            log("TextureCache: cannot reload \"%s\": %s", path.c_str(),
+                error.empty() ? "bad image" : error.c_str());
     }
 }
 

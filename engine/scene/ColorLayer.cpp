@@ -5,7 +5,10 @@
 
 namespace engine {
 
-ColorLayer* ColorLayer::create(Color4B color) { return createObject<ColorLayer>(color); }
+ColorLayer* ColorLayer::create(Color4B color)
+{
+    return createObject<ColorLayer>(color);
+}
 
 ColorLayer* ColorLayer::create(Color4B color, float width, float height)
 {

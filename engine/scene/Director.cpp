@@ -138,7 +138,9 @@ void Director::setNextScene()
     _nextScene = nullptr;
     Scene* old = _runningScene;
     if (!next || next == old) return;
-    const bool oldIsTransition = dynamic_cast<TransitionScene*>(old) != nullptr;
+    auto* oldTransition = dynamic_cast<TransitionScene*>(old);
+    // A finished transition hands over to the scene it has already entered.
+    const bool isHandOver = oldTransition && oldTransition->getInScene() == next;
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
 
     // A transition coming in keeps the old scene running until it finishes;
@@ -149,7 +151,7 @@ void Director::setNextScene()
     }
     _runningScene = retained(next);
     if (old) old->release();
-    if (!oldIsTransition) {
+    if (!isHandOver) {
         next->onEnter();
         if (!nextIsTransition) next->onEnterTransitionDidFinish();
     }

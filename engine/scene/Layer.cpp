@@ -7,7 +7,10 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createObject<Layer>(); }
+Layer* Layer::create()
+{
+    return createObject<Layer>();
+}
 
 bool Layer::init()
 {
@@ -46,7 +49,10 @@ void Layer::setKeypadEnabled(bool enabled)
         KeypadDispatcher::getInstance()->removeDelegate(this);
 }
 
-void Layer::addTouchDelegate() { TouchDispatcher::getInstance()->addStandardDelegate(this, 0); }
+void Layer::addTouchDelegate()
+{
+    TouchDispatcher::getInstance()->addStandardDelegate(this, 0);
+}
 
 void Layer::removeTouchDelegate()
 {

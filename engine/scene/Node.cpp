@@ -7,6 +7,7 @@
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "base/Create.h"
+#include "base/Log.h"
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
 
@@ -80,8 +81,13 @@ void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->_tag
 
 void Node::addChild(Node* child, int z, int tag)
 {
+    if (!child || child == this) return;
     // A node has one parent; adding it twice would corrupt both child lists.
-    if (!child || child == this || child->_parent) return;
+    if (child->_parent) {
+        log("Node::addChild: node %llu already has a parent; not added",
+            static_cast<unsigned long long>(child->getId()));
+        return;
+    }
     child->retain();
     child->_tag = tag;
     child->_parent = this;

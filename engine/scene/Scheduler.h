@@ -6,10 +6,11 @@
 // Stepping rule: in each step the per-frame updates run first, in the order
 // they were scheduled, then the timed callbacks in the order they were
 // scheduled. A timed callback fires at most once per step, when the time
-// since it last fired (or since it was scheduled, for the first firing after
-// the delay) reaches its interval, and is passed that time. Callbacks
-// scheduled during a step first run in the next step; callbacks removed
-// during a step do not run again, also in that step.
+// since it last fired (since it was scheduled, for the first firing) reaches
+// its interval (its delay, for the first firing when it has one), within
+// 1e-5 s, and is passed that time. Callbacks scheduled during a step first
+// run in the next step; callbacks removed during a step do not run again,
+// also in that step.
 #pragma once
 
 #include <cstddef>
@@ -32,9 +33,9 @@ public:
     // twice keeps the first.
     void scheduleUpdate(Ref* target, TimeSelector method, bool paused);
     void unscheduleUpdate(Ref* target);
-    // Fires 1 + repeat times (repeatForever: until unscheduled), the first
-    // time `delay` seconds after now, then every `interval` seconds (0: every
-    // step). Scheduling a method that is already scheduled changes its
+    // Fires 1 + repeat times (repeatForever: until unscheduled): first
+    // `delay` seconds from now (`interval` seconds when there is no delay),
+    // then every `interval` seconds (0: every step). Scheduling a method that is already scheduled changes its
     // interval, repeat and delay and starts it over.
     void schedule(Ref* target, TimeSelector method, float interval, unsigned repeat, float delay, bool paused);
     void unschedule(Ref* target, TimeSelector method);

@@ -42,6 +42,9 @@ void TransitionScene::update(float dt)
     if (_isFinished) return;
     _elapsed += dt;
     if (_elapsed + 1e-5f < _duration) return;
+    // Only the running transition hands over; one that another transition
+    // is replacing holds its last picture until it is taken down.
+    if (Director::getInstance()->getRunningScene() != this) return;
     _isFinished = true;
     unscheduleUpdate();
     Director::getInstance()->replaceScene(_inScene);

@@ -35,7 +35,10 @@ bool Label::init(const std::string& text, const std::string& fontName, float fon
     return true;
 }
 
-Label::~Label() { releaseAndClear(_texture); }
+Label::~Label()
+{
+    releaseAndClear(_texture);
+}
 
 void Label::setString(const std::string& text)
 {
@@ -91,7 +94,8 @@ void Label::render()
     Size size;
     std::string error;
     SDL_Surface* surface = TextRenderer::render(_text, style, size, error);
-    if (!error.empty()) log("Label: cannot render \"%s\" in \"%s\": %s", _text.c_str(), _fontName.c_str(), error.c_str());
+    if (!error.empty())
+        log("Label: cannot render \"%s\" in \"%s\": %s", _text.c_str(), _fontName.c_str(), error.c_str());
     releaseAndClear(_texture);
     if (surface) _texture = retained(Texture::create(surface));
     setContentSize(size);

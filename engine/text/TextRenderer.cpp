@@ -96,11 +96,15 @@ void appendUtf8(std::string& out, char32_t cp)
 // side of each.
 bool isWideScript(char32_t cp)
 {
-    return (cp >= 0x2e80 && cp <= 0x9fff) || (cp >= 0xac00 && cp <= 0xd7af) || (cp >= 0xf900 && cp <= 0xfaff) ||
-           (cp >= 0xfe30 && cp <= 0xfe4f) || (cp >= 0xff00 && cp <= 0xffef) || (cp >= 0x20000 && cp <= 0x2fa1f);
+    return (cp >= 0x2e80 && cp <= 0x9fff) || (cp >= 0xac00 && cp <= 0xd7af) ||
+           (cp >= 0xf900 && cp <= 0xfaff) || (cp >= 0xfe30 && cp <= 0xfe4f) ||
+           (cp >= 0xff00 && cp <= 0xffef) || (cp >= 0x20000 && cp <= 0x2fa1f);
 }
 
-bool isSpace(char32_t cp) { return cp == ' ' || cp == '\t'; }
+bool isSpace(char32_t cp)
+{
+    return cp == ' ' || cp == '\t';
+}
 
 // Picks, per character, the font that draws it, and measures runs.
 class FontSet {
@@ -114,7 +118,8 @@ public:
             if (TTF_GlyphIsProvided32(font, cp)) return font;
         const std::string file = FontResolver::getInstance()->resolveFallback(cp);
         TTF_Font* fallback = file.empty() ? nullptr : openFont(file, _pixelSize);
-        if (!fallback || !TTF_GlyphIsProvided32(fallback, cp)) return _fonts[0];  // drawn as the missing glyph
+        if (!fallback || !TTF_GlyphIsProvided32(fallback, cp))
+            return _fonts[0];  // drawn as the missing glyph
         _fonts.push_back(fallback);
         return fallback;
     }
@@ -181,7 +186,8 @@ std::vector<Line> wrap(const Line& paragraph, int maxWidth)
     std::vector<Line> lines;
     std::size_t lineStart = 0, lineEnd = 0;
     auto flush = [&](std::size_t end) {
-        lines.emplace_back(paragraph.begin() + lineStart, paragraph.begin() + trimTrailingSpaces(paragraph, lineStart, end));
+        lines.emplace_back(paragraph.begin() + lineStart,
+                           paragraph.begin() + trimTrailingSpaces(paragraph, lineStart, end));
         lineStart = lineEnd = end;
     };
     for (std::size_t unitEnd : units) {
@@ -224,7 +230,10 @@ void composite(SDL_Surface* target, SDL_Surface* run, int x, int y)
     SDL_FreeSurface(rgba);
 }
 
-int clampSide(float side) { return std::clamp(static_cast<int>(side + 0.5f), 0, TextRenderer::kMaxSide); }
+int clampSide(float side)
+{
+    return std::clamp(static_cast<int>(side + 0.5f), 0, TextRenderer::kMaxSide);
+}
 
 }  // namespace
 

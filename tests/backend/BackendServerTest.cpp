@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "BackendConfig.h"
+#include "backend/RunningBackend.h"
 #include "base/FileUtils.h"
 #include "base/Settings.h"
 #include "network/BackendRequest.h"
-#include "backend/RunningBackend.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST(BackendServerTest, AcceptsTheClientsKeyAndKeepsThePlayer)
     EXPECT_EQ(reply["userID"], "1");
     ASSERT_EQ(reply["alleRank"].size(), 1u);
     EXPECT_EQ(reply["alleRank"][0],
-              (nlohmann::json{{"name", "Ann Lee"}, {"userID", "1"}, {"emblem", "7"}, {"coin", "1200"}, {"fbID", ""}}));
+              (nlohmann::json{
+                  {"name", "Ann Lee"}, {"userID", "1"}, {"emblem", "7"}, {"coin", "1200"}, {"fbID", ""}}));
     EXPECT_EQ(reply["feRank"], nlohmann::json::array());
 
     // The same player fetching the ranking later: no log, new totals, same id.
@@ -71,7 +72,9 @@ TEST(BackendServerTest, RefusesATamperedKeyAndStoresNothing)
         const char* from;
         const char* to;
     };
-    const Tamper tampers[] = {{"emblem=7", "emblem=70"}, {"coin=1200", "coin=9999"}, {"103,2;", "103,3;"},
+    const Tamper tampers[] = {{"emblem=7", "emblem=70"},
+                              {"coin=1200", "coin=9999"},
+                              {"103,2;", "103,3;"},
                               {"&log=103,2,41", "&log=103,3,41"}};
     for (const Tamper& tamper : tampers) {
         std::string tampered = url;
@@ -134,7 +137,8 @@ TEST(BackendServerTest, RanksByEmblemsAndMoneyAndAmongFriends)
 
 TEST(BackendServerTest, OffersRemoteSettingsOnlyWhenNewer)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("dwell-backend-settings-" + std::to_string(getpid()));
+    const auto path =
+        std::filesystem::temp_directory_path() / ("dwell-backend-settings-" + std::to_string(getpid()));
     std::ofstream(path) << R"({"setting":{"lastUpdate":"20240301","ADMESSAGE1":"x"},"quiz":{}})";
     backend::BackendConfig config = RunningBackend::testConfig();
     config.settingsPath = path.string();
@@ -185,7 +189,8 @@ TEST(BackendServerTest, BoundsWhatARequestCanCarry)
 TEST(BackendServerTest, DefaultsAreTheGamesBuiltInSettings)
 {
     // A fresh data directory: no dwell.conf, so the game sees its built-in values.
-    const auto directory = std::filesystem::temp_directory_path() / ("dwell-backend-defaults-" + std::to_string(getpid()));
+    const auto directory =
+        std::filesystem::temp_directory_path() / ("dwell-backend-defaults-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     engine::FileUtils::getInstance()->setWritablePath(directory.string() + "/");
     ASSERT_TRUE(engine::Settings::getInstance()->load());

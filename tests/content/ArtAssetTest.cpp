@@ -24,103 +24,111 @@ const fs::path kAssets = DWELL_ASSET_DIR;
 const fs::path kSource = DWELL_SOURCE_DIR;
 
 // PNG width and height from the IHDR chunk; 0 when the file is not a PNG.
-std::pair<int, int> pngSize(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char header[24] = {};
-  in.read(reinterpret_cast<char*>(header), sizeof header);
-  if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
-  auto be = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
-  return {be(16), be(20)};
+std::pair<int, int> pngSize(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
+    auto be = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    return {be(16), be(20)};
 }
 
 class ArtAssetTest : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!fs::exists(kAssets / "common.plist")) GTEST_SKIP() << "no generated art in " << kAssets;
-    std::ifstream in(kSource / "content/art/manifest");
-    manifest = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_TRUE(manifest.is_object()) << "the manifest is not valid JSON";
-    for (const auto& atlas : manifest["atlases"]) {
-      std::string stem = atlas["atlas"];
-      if (stem.find('{') == std::string::npos) stems.push_back(stem);
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kAssets / "common.plist")) GTEST_SKIP() << "no generated art in " << kAssets;
+        std::ifstream in(kSource / "content/art/manifest");
+        manifest = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(manifest.is_object()) << "the manifest is not valid JSON";
+        for (const auto& atlas : manifest["atlases"]) {
+            std::string stem = atlas["atlas"];
+            if (stem.find('{') == std::string::npos) stems.push_back(stem);
+        }
+        for (const auto& entry : fs::directory_iterator(kAssets)) {
+            if (entry.path().extension() == ".plist" && entry.path().filename() != "globalsetting.plist") {
+                readAtlas(entry.path());
+            }
+        }
     }
-    for (const auto& entry : fs::directory_iterator(kAssets)) {
-      if (entry.path().extension() == ".plist" && entry.path().filename() != "globalsetting.plist") {
-        readAtlas(entry.path());
-      }
-    }
-  }
 
-  void readAtlas(const fs::path& plist) {
-    engine::AutoreleasePool pool;
-    engine::Dictionary* root = engine::PropertyList::createDictionaryFromFile(plist.string());
-    ASSERT_NE(root, nullptr) << plist;
-    engine::AtlasList list;
-    std::string error;
-    ASSERT_TRUE(list.read(root, error)) << plist << ": " << error;
-    auto [tw, th] = pngSize(kAssets / list.textureFileName);
-    ASSERT_GT(tw, 0) << plist << " names the texture " << list.textureFileName;
-    std::string stem = plist.stem().string();
-    for (const auto& frame : list.frames) {
-      EXPECT_LE(frame.frame.origin.x + frame.frame.size.width, tw) << stem << ": " << frame.name;
-      EXPECT_LE(frame.frame.origin.y + frame.frame.size.height, th) << stem << ": " << frame.name;
-      auto [it, fresh] = owner.emplace(frame.name, stem);
-      EXPECT_TRUE(fresh) << frame.name << " is in both " << it->second << " and " << stem;
+    void readAtlas(const fs::path& plist)
+    {
+        engine::AutoreleasePool pool;
+        engine::Dictionary* root = engine::PropertyList::createDictionaryFromFile(plist.string());
+        ASSERT_NE(root, nullptr) << plist;
+        engine::AtlasList list;
+        std::string error;
+        ASSERT_TRUE(list.read(root, error)) << plist << ": " << error;
+        auto [tw, th] = pngSize(kAssets / list.textureFileName);
+        ASSERT_GT(tw, 0) << plist << " names the texture " << list.textureFileName;
+        std::string stem = plist.stem().string();
+        for (const auto& frame : list.frames) {
+            EXPECT_LE(frame.frame.origin.x + frame.frame.size.width, tw) << stem << ": " << frame.name;
+            EXPECT_LE(frame.frame.origin.y + frame.frame.size.height, th) << stem << ": " << frame.name;
+            auto [it, fresh] = owner.emplace(frame.name, stem);
+            EXPECT_TRUE(fresh) << frame.name << " is in both " << it->second << " and " << stem;
+        }
     }
-  }
 
-  nlohmann::json manifest;
-  std::vector<std::string> stems;
-  std::map<std::string, std::string> owner;  // frame name -> atlas
+    nlohmann::json manifest;
+    std::vector<std::string> stems;
+    std::map<std::string, std::string> owner;  // frame name -> atlas
 };
 
-TEST_F(ArtAssetTest, EveryFixedNameOfTheManifestExistsWithItsTwin) {
-  for (const std::string& stem : stems) {
-    EXPECT_TRUE(fs::exists(kAssets / (stem + ".plist"))) << stem;
-  }
-  for (const auto& atlas : manifest["atlases"]) {
-    std::string stem = atlas["atlas"];
-    for (const auto& entry : atlas["frames"]) {
-      std::string name = entry["name"];
-      if (name.find('{') != std::string::npos || stem.find('{') != std::string::npos) continue;
-      EXPECT_EQ(owner[name], stem) << name;
-      std::size_t zh = name.find("_zh.png");
-      if (zh != std::string::npos) {
-        EXPECT_EQ(owner[name.substr(0, zh) + "_en.png"], stem) << name;
-      }
+TEST_F(ArtAssetTest, EveryFixedNameOfTheManifestExistsWithItsTwin)
+{
+    for (const std::string& stem : stems) {
+        EXPECT_TRUE(fs::exists(kAssets / (stem + ".plist"))) << stem;
     }
-  }
-  for (const auto& entry : manifest["pictures"]) {
-    std::string file = entry["file"];
-    if (file.find('{') != std::string::npos) continue;
-    EXPECT_GT(pngSize(kAssets / file).first, 0) << file;
-    std::size_t zh = file.find("_zh.png");
-    if (zh != std::string::npos) {
-      EXPECT_TRUE(fs::exists(kAssets / (file.substr(0, zh) + "_en.png"))) << file;
+    for (const auto& atlas : manifest["atlases"]) {
+        std::string stem = atlas["atlas"];
+        for (const auto& entry : atlas["frames"]) {
+            std::string name = entry["name"];
+            if (name.find('{') != std::string::npos || stem.find('{') != std::string::npos) continue;
+            EXPECT_EQ(owner[name], stem) << name;
+            std::size_t zh = name.find("_zh.png");
+            if (zh != std::string::npos) {
+                EXPECT_EQ(owner[name.substr(0, zh) + "_en.png"], stem) << name;
+            }
+        }
     }
-  }
+    for (const auto& entry : manifest["pictures"]) {
+        std::string file = entry["file"];
+        if (file.find('{') != std::string::npos) continue;
+        EXPECT_GT(pngSize(kAssets / file).first, 0) << file;
+        std::size_t zh = file.find("_zh.png");
+        if (zh != std::string::npos) {
+            EXPECT_TRUE(fs::exists(kAssets / (file.substr(0, zh) + "_en.png"))) << file;
+        }
+    }
 }
 
-TEST_F(ArtAssetTest, EveryNameBuiltFromTheBundleExists) {
-  ContentBundle bundle;
-  std::string error;
-  ASSERT_TRUE(bundle.load((kSource / "content/bundle/globalsetting.plist").string(), error)) << error;
-  using Kind = ContentBundle::DataName::Kind;
-  std::size_t checked = 0;
-  for (const auto& n : bundle.dataDrivenNames()) {
-    ++checked;
-    bool found = n.kind == Kind::Frame ? owner.count(n.name) > 0 : fs::exists(kAssets / n.name);
-    EXPECT_TRUE(found) << n.name << " (" << n.origin << ")";
-  }
-  EXPECT_GT(checked, 100u);
+TEST_F(ArtAssetTest, EveryNameBuiltFromTheBundleExists)
+{
+    ContentBundle bundle;
+    std::string error;
+    ASSERT_TRUE(bundle.load((kSource / "content/bundle/globalsetting.plist").string(), error)) << error;
+    using Kind = ContentBundle::DataName::Kind;
+    std::size_t checked = 0;
+    for (const auto& n : bundle.dataDrivenNames()) {
+        ++checked;
+        bool found = n.kind == Kind::Frame ? owner.count(n.name) > 0 : fs::exists(kAssets / n.name);
+        EXPECT_TRUE(found) << n.name << " (" << n.origin << ")";
+    }
+    EXPECT_GT(checked, 100u);
 }
 
-TEST_F(ArtAssetTest, GeneratedContentStaysCompact) {
-  std::uintmax_t total = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
-    if (entry.is_regular_file()) total += entry.file_size();
-  }
-  EXPECT_LT(total, 60u * 1024 * 1024);
+TEST_F(ArtAssetTest, GeneratedContentStaysCompact)
+{
+    std::uintmax_t total = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+        if (entry.is_regular_file()) total += entry.file_size();
+    }
+    EXPECT_LT(total, 60u * 1024 * 1024);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <openssl/evp.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <openssl/evp.h>
 #include <set>
 
 namespace {
@@ -38,14 +38,29 @@ std::string md5Hex(const std::string& data)
 }
 
 // Every sound a screen or the model plays, and whether it is played as looping music.
-const std::pair<const char*, bool> kSounds[] = {
-    {"alert_bubble.mp3", false}, {"cannot_close_door.mp3", false}, {"clean.mp3", false}, {"click.mp3", false},
-    {"click2.mp3", false}, {"close_door_alert.mp3", false}, {"close_door_button.mp3", false}, {"pause.mp3", false},
-    {"quiz_correct.mp3", false}, {"result_display.mp3", false}, {"train_arrival_1.mp3", false},
-    {"train_arrival_2.mp3", false}, {"train_arrival_3.mp3", false}, {"train_arrival_4.mp3", false},
-    {"train_arrival_pa.mp3", false}, {"train_departure.mp3", false}, {"train_departure_pa_1.mp3", false},
-    {"train_departure_pa_2.mp3", false}, {"wrong.mp3", false}, {"customer_bgm.mp3", true},
-    {"line_station_bgm.mp3", true}, {"main_menu_crowd_noise.mp3", true}, {"quiz_bgm.mp3", true}};
+const std::pair<const char*, bool> kSounds[] = {{"alert_bubble.mp3", false},
+                                                {"cannot_close_door.mp3", false},
+                                                {"clean.mp3", false},
+                                                {"click.mp3", false},
+                                                {"click2.mp3", false},
+                                                {"close_door_alert.mp3", false},
+                                                {"close_door_button.mp3", false},
+                                                {"pause.mp3", false},
+                                                {"quiz_correct.mp3", false},
+                                                {"result_display.mp3", false},
+                                                {"train_arrival_1.mp3", false},
+                                                {"train_arrival_2.mp3", false},
+                                                {"train_arrival_3.mp3", false},
+                                                {"train_arrival_4.mp3", false},
+                                                {"train_arrival_pa.mp3", false},
+                                                {"train_departure.mp3", false},
+                                                {"train_departure_pa_1.mp3", false},
+                                                {"train_departure_pa_2.mp3", false},
+                                                {"wrong.mp3", false},
+                                                {"customer_bgm.mp3", true},
+                                                {"line_station_bgm.mp3", true},
+                                                {"main_menu_crowd_noise.mp3", true},
+                                                {"quiz_bgm.mp3", true}};
 
 // The audio engine tries the name, then the stem with ".ogg", then with ".wav".
 fs::path resolveSound(const std::string& name)
@@ -60,7 +75,8 @@ class ContentAssetTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::is_directory(kAssets)) GTEST_SKIP() << "no asset dir at " << kAssets << " (content tools not built)";
+        if (!fs::is_directory(kAssets))
+            GTEST_SKIP() << "no asset dir at " << kAssets << " (content tools not built)";
     }
 };
 
@@ -116,7 +132,8 @@ TEST_F(ContentAssetTest, CheckFileSignsTheShippedBundle)
     ASSERT_FALSE(salt.empty());
     const fs::path bundle = kAssets / "globalsetting.plist";
     ASSERT_TRUE(fs::exists(bundle));
-    EXPECT_TRUE(readFile(bundle) == readFile(fs::path(DWELL_SOURCE_DIR) / "content/bundle/globalsetting.plist"))
+    EXPECT_TRUE(readFile(bundle) ==
+                readFile(fs::path(DWELL_SOURCE_DIR) / "content/bundle/globalsetting.plist"))
         << bundle << " is not the authored bundle: rebuild the assets";
     const std::string check = readFile(kAssets / "check-android.txt");
     ASSERT_GE(check.size(), 32u);

@@ -38,7 +38,8 @@ std::string format(const char* pattern, int value)
 }
 
 // Reads a <dict> whose values are all <string>s.
-bool readFlat(const pugi::xml_node& dict, ContentBundle::Entry& out, std::vector<std::string>* order, std::string& error)
+bool readFlat(const pugi::xml_node& dict, ContentBundle::Entry& out, std::vector<std::string>* order,
+              std::string& error)
 {
     std::string key;
     for (pugi::xml_node child : dict.children()) {
@@ -152,18 +153,23 @@ std::vector<ContentBundle::DataName> ContentBundle::dataDrivenNames() const
         add(K::Frame, format("txt_title_%s.png", textOf(stage, "stationShortName")), origin);
         add(K::PictureFile, format("platform/wall%d.png", stationId), origin);
         add(K::PictureFile, format("platform/floor%d.png", numberOf(stage, "floorID")), origin);
-        add(K::PictureFile, format("platform/view%d.png", numberOf(stage, "view") == 1 ? stationId : 0), origin);
-        add(K::PictureFile, format("platform/toptext%d.png", numberOf(stage, "topText") == 1 ? stationId : 0), origin);
+        add(K::PictureFile, format("platform/view%d.png", numberOf(stage, "view") == 1 ? stationId : 0),
+            origin);
+        add(K::PictureFile, format("platform/toptext%d.png", numberOf(stage, "topText") == 1 ? stationId : 0),
+            origin);
 
         add(K::Atlas, format("platform%d.plist", platDoor), origin);
         for (const char* pattern : {"platform_gate_%d.png", "platform_gate_%da.png", "platform_gate_%db.png"})
             add(K::Frame, format(pattern, platDoor), origin);
 
         add(K::Atlas, format("train%d.plist", trainId), origin);
-        for (const char* pattern : {"train_0%da.png", "train_0%db.png", "connection%d.png", "traindoor_0%da.png",
-                                    "traindoor_0%db.png", "small_train_0%dd.png", "small_train_0%db.png"})
+        for (const char* pattern :
+             {"train_0%da.png", "train_0%db.png", "connection%d.png", "traindoor_0%da.png",
+              "traindoor_0%db.png", "small_train_0%dd.png", "small_train_0%db.png"})
             add(K::Frame, format(pattern, trainId), origin);
-        add(K::Frame, format(trainId == 5 && stationId == 27 ? "trainstatus%da.png" : "trainstatus%d.png", trainId), origin);
+        add(K::Frame,
+            format(trainId == 5 && stationId == 27 ? "trainstatus%da.png" : "trainstatus%d.png", trainId),
+            origin);
         if (trainId == 3 && lineId == 2) {
             add(K::Frame, "small_train_03c.png", origin);
             add(K::Frame, "small_train_03a.png", origin);
@@ -171,7 +177,8 @@ std::vector<ContentBundle::DataName> ContentBundle::dataDrivenNames() const
             add(K::Frame, format("small_train_0%de.png", trainId), origin);
         }
 
-        for (const char* pattern : {"route_%s.png", "txt_route_%s.png", "txt_bubbleroute_%s.png", "icon_boxtop_%s.png"})
+        for (const char* pattern :
+             {"route_%s.png", "txt_route_%s.png", "txt_bubbleroute_%s.png", "icon_boxtop_%s.png"})
             add(K::Frame, format(pattern, route), "route " + route);
 
         std::string mix = textOf(stage, "LITTERINGPROBABILITY");
@@ -194,7 +201,11 @@ std::vector<ContentBundle::DataName> ContentBundle::dataDrivenNames() const
         add(K::Frame, key + "_walk_1.png", origin);
         if (numberOf(type, "initBad") == 1) add(K::Frame, key + "_walkbad_1.png", origin);
         const int badIcon = numberOf(type, "badIcon");
-        add(K::Frame, badIcon == 1 ? "icon_redqm.png" : badIcon == 2 ? "icon_wave.png" : "icon_badbehavior.png", origin);
+        add(K::Frame,
+            badIcon == 1   ? "icon_redqm.png"
+            : badIcon == 2 ? "icon_wave.png"
+                           : "icon_badbehavior.png",
+            origin);
         const std::string behavior = textOf(type, "behavior");
         if (!behavior.empty()) {
             add(K::Frame, format("icon_behavior_%s.png", behavior), origin);
@@ -214,7 +225,8 @@ std::vector<ContentBundle::DataName> ContentBundle::dataDrivenNames() const
     for (std::size_t at = 0; at < ranks.size();) {
         const std::size_t comma = std::min(ranks.find(',', at), ranks.size());
         const std::string piece = ranks.substr(at, comma - at);
-        add(K::Frame, format("txt_jobtitle_%s_zh.png", piece.substr(0, piece.find('_'))), "STAFF_RANK_EMBLEM");
+        add(K::Frame, format("txt_jobtitle_%s_zh.png", piece.substr(0, piece.find('_'))),
+            "STAFF_RANK_EMBLEM");
         at = comma + 1;
     }
     return names;

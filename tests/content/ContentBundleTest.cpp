@@ -26,8 +26,14 @@ std::string get(const Entry& e, const std::string& key)
     return it == e.end() ? std::string() : it->second;
 }
 
-int num(const Entry& e, const std::string& key) { return std::atoi(get(e, key).c_str()); }
-double real(const Entry& e, const std::string& key) { return std::atof(get(e, key).c_str()); }
+int num(const Entry& e, const std::string& key)
+{
+    return std::atoi(get(e, key).c_str());
+}
+double real(const Entry& e, const std::string& key)
+{
+    return std::atof(get(e, key).c_str());
+}
 
 std::vector<std::string> split(const std::string& text, char delimiter)
 {
@@ -40,7 +46,8 @@ std::vector<std::string> split(const std::string& text, char delimiter)
 
 bool isWholeNumber(const std::string& text)
 {
-    return !text.empty() && std::all_of(text.begin() + (text[0] == '-'), text.end(), ::isdigit) && text != "-";
+    return !text.empty() && std::all_of(text.begin() + (text[0] == '-'), text.end(), ::isdigit) &&
+           text != "-";
 }
 
 bool isDecimal(const std::string& text)
@@ -52,32 +59,77 @@ bool isDecimal(const std::string& text)
 
 bool isStem(const std::string& text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
 }
 
 // Every key the game reads from a stage entry, and whether it is a whole number.
-const std::pair<const char*, bool> kStageKeys[] = {
-    {"lineID", true}, {"stationID", true}, {"stationShortName", false}, {"trafficLevel", true}, {"helpLevel", true},
-    {"lineShortName", false}, {"unlockPoint", true}, {"position", false}, {"requirePassenger", true},
-    {"upgradeCapacity", true}, {"upgradeSatisfaction", false}, {"TRAINCOMING", true}, {"TRAINWAITING", true},
-    {"RUSHTIME", false}, {"TRAINCAPACITY", true}, {"NUMBEROFBAD", true}, {"NUMBEROFINITBAD", true},
-    {"NUMBEROFMODE5", true}, {"NUMBEROFOUT", true}, {"BADPROBABILITY", true}, {"BADINTERVAL", true},
-    {"MAXPASSENGER", true}, {"deductSatisfaction", false}, {"LITTERINGPERCENTAGE", true}, {"trainID", true},
-    {"numberOfPlatform", true}, {"TOTALROUND", true}, {"direction", true}, {"isTerminal", true},
-    {"LITTERINGPROBABILITY", false}, {"PASSENGERPROBABILITY", false}, {"emblem3", false}, {"emblem2", false},
-    {"emblem1", false}, {"platDoor", true}, {"floorID", true}, {"topText", true}, {"view", true}};
+const std::pair<const char*, bool> kStageKeys[] = {{"lineID", true},
+                                                   {"stationID", true},
+                                                   {"stationShortName", false},
+                                                   {"trafficLevel", true},
+                                                   {"helpLevel", true},
+                                                   {"lineShortName", false},
+                                                   {"unlockPoint", true},
+                                                   {"position", false},
+                                                   {"requirePassenger", true},
+                                                   {"upgradeCapacity", true},
+                                                   {"upgradeSatisfaction", false},
+                                                   {"TRAINCOMING", true},
+                                                   {"TRAINWAITING", true},
+                                                   {"RUSHTIME", false},
+                                                   {"TRAINCAPACITY", true},
+                                                   {"NUMBEROFBAD", true},
+                                                   {"NUMBEROFINITBAD", true},
+                                                   {"NUMBEROFMODE5", true},
+                                                   {"NUMBEROFOUT", true},
+                                                   {"BADPROBABILITY", true},
+                                                   {"BADINTERVAL", true},
+                                                   {"MAXPASSENGER", true},
+                                                   {"deductSatisfaction", false},
+                                                   {"LITTERINGPERCENTAGE", true},
+                                                   {"trainID", true},
+                                                   {"numberOfPlatform", true},
+                                                   {"TOTALROUND", true},
+                                                   {"direction", true},
+                                                   {"isTerminal", true},
+                                                   {"LITTERINGPROBABILITY", false},
+                                                   {"PASSENGERPROBABILITY", false},
+                                                   {"emblem3", false},
+                                                   {"emblem2", false},
+                                                   {"emblem1", false},
+                                                   {"platDoor", true},
+                                                   {"floorID", true},
+                                                   {"topText", true},
+                                                   {"view", true}};
 
-const char* const kSettingKeys[] = {
-    "TRAINSPEED", "DOORCLOSINGALERT", "GAMETIMEOUT", "DOORCLOSINGDELAY", "STAFFTIME", "STAFF_UNLOCK_COST",
-    "STAFF_UPGRADE_COST", "STATION_CAPACITY_UPGRADE_COST", "STATION_SATISFACTION_UPGRADE_COST", "STAFF_RANK_EMBLEM",
-    "ADMESSAGE1", "ADMESSAGE2", "ADMESSAGE3", "ADMESSAGE4", "ADMESSAGE1_en", "ADMESSAGE2_en", "ADMESSAGE3_en",
-    "ADMESSAGE4_en", "lastUpdate"};
+const char* const kSettingKeys[] = {"TRAINSPEED",
+                                    "DOORCLOSINGALERT",
+                                    "GAMETIMEOUT",
+                                    "DOORCLOSINGDELAY",
+                                    "STAFFTIME",
+                                    "STAFF_UNLOCK_COST",
+                                    "STAFF_UPGRADE_COST",
+                                    "STATION_CAPACITY_UPGRADE_COST",
+                                    "STATION_SATISFACTION_UPGRADE_COST",
+                                    "STAFF_RANK_EMBLEM",
+                                    "ADMESSAGE1",
+                                    "ADMESSAGE2",
+                                    "ADMESSAGE3",
+                                    "ADMESSAGE4",
+                                    "ADMESSAGE1_en",
+                                    "ADMESSAGE2_en",
+                                    "ADMESSAGE3_en",
+                                    "ADMESSAGE4_en",
+                                    "lastUpdate"};
 
 const char* const kPassengerTexts[] = {"name", "name_en", "description", "description_en", "talk", "talk_en"};
 const char* const kBehaviorTexts[] = {"behaviorRule", "behaviorRule_en", "behaviorWarn", "behaviorWarn_en"};
-const char* const kPassengerNumbers[] = {"passengerID", "mode", "initBad", "badIcon", "qJumping", "rush", "leave"};
-const char* const kPassengerTimes[] = {"walkSpeed", "walkbadSpeed", "frameIntervalTime", "walkFrameIntTime",
-                                       "walkbadFrameIntTime", "stayFrameIntTime"};
+const char* const kPassengerNumbers[] = {"passengerID", "mode", "initBad", "badIcon",
+                                         "qJumping",    "rush", "leave"};
+const char* const kPassengerTimes[] = {"walkSpeed",        "walkbadSpeed",        "frameIntervalTime",
+                                       "walkFrameIntTime", "walkbadFrameIntTime", "stayFrameIntTime"};
 
 struct Rule {
     int percent, satisfaction, delay, coins;
@@ -87,7 +139,8 @@ Rule ruleOf(const std::string& text)
 {
     const auto p = split(text, ',');
     if (p.size() != 4) return {-1, -1, -1, -1};
-    return {std::atoi(p[0].c_str()), std::atoi(p[1].c_str()), std::atoi(p[2].c_str()), std::atoi(p[3].c_str())};
+    return {std::atoi(p[0].c_str()), std::atoi(p[1].c_str()), std::atoi(p[2].c_str()),
+            std::atoi(p[3].c_str())};
 }
 
 // name:weight pairs, or empty when malformed.
@@ -140,7 +193,8 @@ TEST_F(ContentBundleTest, EveryStageHoldsEveryKeyTheGameReads)
         EXPECT_TRUE(num(stage, "helpLevel") >= 1 && num(stage, "helpLevel") <= 5) << key;
         // The game keeps per-type counts and notice flags for type numbers up to 29 and routes up to 9.
         EXPECT_TRUE(num(stage, "lineID") >= 1 && num(stage, "lineID") <= 9) << key;
-        EXPECT_GE(num(stage, "upgradeSatisfaction"), 1) << "a satisfaction upgrade below 1 adds nothing: " << key;
+        EXPECT_GE(num(stage, "upgradeSatisfaction"), 1)
+            << "a satisfaction upgrade below 1 adds nothing: " << key;
     }
     for (const char* name : kSettingKeys) EXPECT_FALSE(bundle.setting(name).empty()) << "setting " << name;
 }
@@ -167,7 +221,8 @@ TEST_F(ContentBundleTest, RoutesHaveFiveConsecutiveStagesAndOpenInTurn)
         EXPECT_EQ(get(stage, "position"), route.position) << key;
         EXPECT_EQ(num(stage, "unlockPoint"), route.unlockPoint) << key;
         route.stages.push_back(num(stage, "stationID"));
-        EXPECT_TRUE(stageNames.insert(get(stage, "stationShortName")).second) << "duplicate stage name " << key;
+        EXPECT_TRUE(stageNames.insert(get(stage, "stationShortName")).second)
+            << "duplicate stage name " << key;
     }
     ASSERT_GE(routes.size(), 6u);
     ASSERT_TRUE(routes.count(1));
@@ -178,7 +233,8 @@ TEST_F(ContentBundleTest, RoutesHaveFiveConsecutiveStagesAndOpenInTurn)
         EXPECT_EQ(route.stages.size(), 5u) << "route " << lineId;
         std::sort(route.stages.begin(), route.stages.end());
         // The next stage is the one with stationID one lower, so a route's ids must run without gaps.
-        for (std::size_t i = 1; i < route.stages.size(); ++i) EXPECT_EQ(route.stages[i], route.stages[i - 1] + 1) << lineId;
+        for (std::size_t i = 1; i < route.stages.size(); ++i)
+            EXPECT_EQ(route.stages[i], route.stages[i - 1] + 1) << lineId;
         EXPECT_GT(route.unlockPoint, lastUnlock) << lineId;
         lastUnlock = route.unlockPoint;
         const auto xy = split(route.position, '_');
@@ -247,7 +303,8 @@ TEST_F(ContentBundleTest, EmblemRulesGetStricterTowardsThreeEmblems)
 {
     for (const std::string& key : stations().order) {
         const Entry& stage = stations().entries.at(key);
-        const Rule r3 = ruleOf(get(stage, "emblem3")), r2 = ruleOf(get(stage, "emblem2")), r1 = ruleOf(get(stage, "emblem1"));
+        const Rule r3 = ruleOf(get(stage, "emblem3")), r2 = ruleOf(get(stage, "emblem2")),
+                   r1 = ruleOf(get(stage, "emblem1"));
         for (const Rule& r : {r3, r2, r1}) {
             EXPECT_TRUE(r.percent > 0 && r.percent <= 100) << key;
             EXPECT_TRUE(r.satisfaction >= 0 && r.satisfaction <= 120) << key;
@@ -277,8 +334,10 @@ TEST_F(ContentBundleTest, TimingLeavesRoomForAnOnTimeDeparture)
         // A rusher sets off 1 s before the doors start closing and must reach them before they
         // shut; about 30 steps from below the screen to the door.
         EXPECT_LE(real(stage, "RUSHTIME") * 30, closingDelay + 6) << key;
-        const int capacity = num(stage, "TRAINCAPACITY") * 2 * num(stage, "numberOfPlatform") * num(stage, "TOTALROUND");
-        EXPECT_LE(num(stage, "requirePassenger"), capacity) << "station " << key << " asks for more than the trains hold";
+        const int capacity =
+            num(stage, "TRAINCAPACITY") * 2 * num(stage, "numberOfPlatform") * num(stage, "TOTALROUND");
+        EXPECT_LE(num(stage, "requirePassenger"), capacity)
+            << "station " << key << " asks for more than the trains hold";
         EXPECT_GE(num(stage, "MAXPASSENGER"), num(stage, "TRAINCAPACITY")) << key;
     }
 }
@@ -295,11 +354,13 @@ TEST_F(ContentBundleTest, PassengerTypesCoverEveryModeFlagAndText)
         EXPECT_EQ(key, std::to_string(expectedId++));
         EXPECT_EQ(get(t, "passengerID"), key);
         EXPECT_LE(std::atoi(key.c_str()), 29) << "type numbers above 29 are not counted";
-        for (const char* name : kPassengerNumbers) EXPECT_TRUE(isWholeNumber(get(t, name))) << key << " " << name;
+        for (const char* name : kPassengerNumbers)
+            EXPECT_TRUE(isWholeNumber(get(t, name))) << key << " " << name;
         for (const char* name : kPassengerTimes) EXPECT_GT(real(t, name), 0.0) << key << " " << name;
         for (const char* name : kPassengerTexts) EXPECT_FALSE(get(t, name).empty()) << key << " " << name;
         const std::string behavior = get(t, "behavior");
-        for (const char* name : kBehaviorTexts) EXPECT_EQ(get(t, name).empty(), behavior.empty()) << key << " " << name;
+        for (const char* name : kBehaviorTexts)
+            EXPECT_EQ(get(t, name).empty(), behavior.empty()) << key << " " << name;
         if (!behavior.empty()) {
             EXPECT_TRUE(isStem(behavior)) << key;
         }
@@ -331,8 +392,8 @@ TEST_F(ContentBundleTest, QuizSouvenirsUsersAndRanksAreComplete)
         EXPECT_EQ(get(q, "quizID"), key);
         const int answer = num(q, "answerID");
         EXPECT_TRUE(answer >= 1 && answer <= 4) << key;
-        for (const char* name : {"title", "title_en", "option1", "option2", "option3", "option4", "option1_en",
-                                 "option2_en", "option3_en", "option4_en", "desc", "desc_en"})
+        for (const char* name : {"title", "title_en", "option1", "option2", "option3", "option4",
+                                 "option1_en", "option2_en", "option3_en", "option4_en", "desc", "desc_en"})
             EXPECT_FALSE(get(q, name).empty()) << "quiz " << key << " " << name;
     }
 
@@ -342,12 +403,13 @@ TEST_F(ContentBundleTest, QuizSouvenirsUsersAndRanksAreComplete)
     for (const std::string& key : items.order) {
         const Entry& v = items.entries.at(key);
         EXPECT_EQ(get(v, "itemID"), key);
-        for (const char* name : {"name", "name_en", "desc", "desc_en", "dyk_title", "dyk_title_en", "dyk_content",
-                                 "dyk_content_en", "png", "png_small"})
+        for (const char* name : {"name", "name_en", "desc", "desc_en", "dyk_title", "dyk_title_en",
+                                 "dyk_content", "dyk_content_en", "png", "png_small"})
             EXPECT_FALSE(get(v, name).empty()) << "item " << key << " " << name;
         EXPECT_GT(num(v, "needCoin"), lastNeed) << key;
         lastNeed = num(v, "needCoin");
-        EXPECT_LE(lastNeed, static_cast<int>(stations().order.size()) * 3) << "item " << key << " can never open";
+        EXPECT_LE(lastNeed, static_cast<int>(stations().order.size()) * 3)
+            << "item " << key << " can never open";
     }
 
     const auto& users = bundle.section("user");
@@ -378,9 +440,15 @@ TEST_F(ContentBundleTest, DataDrivenNamesAreWellFormed)
         EXPECT_EQ(n.name.find("_.png"), std::string::npos) << n.name << " from " << n.origin;
         EXPECT_NE(n.name.find('.'), 0u) << n.name << " from " << n.origin;
         switch (n.kind) {
-        case ContentBundle::DataName::Kind::Frame: ++frames; break;
-        case ContentBundle::DataName::Kind::PictureFile: ++files; break;
-        case ContentBundle::DataName::Kind::Atlas: ++atlases; break;
+            case ContentBundle::DataName::Kind::Frame:
+                ++frames;
+                break;
+            case ContentBundle::DataName::Kind::PictureFile:
+                ++files;
+                break;
+            case ContentBundle::DataName::Kind::Atlas:
+                ++atlases;
+                break;
         }
     }
     // 30 walls, one view and top text per stage that asks for its own, plus the shared ones.
@@ -402,6 +470,8 @@ TEST_F(ContentBundleTest, TheEnginesReaderSeesTheSameBundle)
 {
     std::ifstream in(std::string(DWELL_SOURCE_DIR) + "/content/bundle/globalsetting.plist", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
+    // A pool of the test's own, so the objects read are freed when it ends.
+    engine::AutoreleasePool pool;
     engine::Dictionary* root = engine::PropertyList::createDictionaryFromData(text, "globalsetting.plist");
     ASSERT_NE(root, nullptr);
     for (const char* name : {"station", "passenger", "quiz", "item", "user"}) {
@@ -412,10 +482,10 @@ TEST_F(ContentBundleTest, TheEnginesReaderSeesTheSameBundle)
     const auto* setting = root->objectForKey<engine::Dictionary>("setting");
     ASSERT_NE(setting, nullptr);
     EXPECT_EQ(setting->count(), bundle.settings().size());
-    const auto* stage27 = root->objectForKey<engine::Dictionary>("station")->objectForKey<engine::Dictionary>("27");
+    const auto* stage27 =
+        root->objectForKey<engine::Dictionary>("station")->objectForKey<engine::Dictionary>("27");
     ASSERT_NE(stage27, nullptr);
     EXPECT_EQ(stage27->valueForKey("trainID")->intValue(), 5);
-    engine::AutoreleasePool::current().drain();
 }
 
 }  // namespace

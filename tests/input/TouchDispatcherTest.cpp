@@ -23,7 +23,10 @@ struct TargetedRecorder : TargetedTouchDelegate {
     std::function<void()> onBegan;
 
     TargetedRecorder(std::string n, std::vector<std::string>* l) : name(std::move(n)), log(l) {}
-    void note(const char* phase, Touch* t) { log->push_back(name + ":" + phase + ":" + std::to_string(t->getId())); }
+    void note(const char* phase, Touch* t)
+    {
+        log->push_back(name + ":" + phase + ":" + std::to_string(t->getId()));
+    }
     bool touchBegan(Touch* t) override
     {
         note("began", t);
@@ -106,8 +109,9 @@ TEST_F(TouchDispatcherTest, TargetedGoFirstByPriorityThenStandardWithTiesInArriv
     dispatcher.addTargetedDelegate(&tie, 5, true);
     dispatcher.addStandardDelegate(&sMinus, -1);
     dispatcher.touchesBegan({a});
-    const std::vector<std::string> expected = {"t-128:began:" + id(a), "t5:began:" + id(a), "t5b:began:" + id(a),
-                                               "s-1:began:" + id(a), "s0:began:" + id(a)};
+    const std::vector<std::string> expected = {"t-128:began:" + id(a), "t5:began:" + id(a),
+                                               "t5b:began:" + id(a), "s-1:began:" + id(a),
+                                               "s0:began:" + id(a)};
     EXPECT_EQ(log, expected);
 }
 
@@ -120,8 +124,8 @@ TEST_F(TouchDispatcherTest, SwallowedTouchGoesNoFurtherAndItsLaterPhasesGoToTheC
     };
     const Case cases[] = {
         {true,
-         {"menu:began:A", "menu:began:B", "other:began:B", "s:began:B", "menu:moved:A", "other:moved:B", "s:moved:B",
-          "menu:ended:A", "other:ended:B", "s:ended:B"}},
+         {"menu:began:A", "menu:began:B", "other:began:B", "s:began:B", "menu:moved:A", "other:moved:B",
+          "s:moved:B", "menu:ended:A", "other:ended:B", "s:ended:B"}},
         {false,
          {"menu:began:A", "other:began:A", "menu:began:B", "other:began:B", "s:began:A:B", "menu:moved:A",
           "other:moved:A", "other:moved:B", "s:moved:A:B", "menu:ended:A", "other:ended:A", "other:ended:B",

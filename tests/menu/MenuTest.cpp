@@ -81,15 +81,15 @@ TEST_F(MenuTest, PressedItemIsTheFirstVisibleEnabledChildHoldingTheTouch)
         int expected;  // index of the pressed item, or -1
     };
     const Case cases[] = {
-        {{100, 100}, -1, -1, 0},  // centre of the first
-        {{50, 75}, -1, -1, 0},    // its lower left corner counts
-        {{150, 125}, -1, -1, 0},  // overlap: child order wins
-        {{150, 125}, 0, -1, 2},   // overlap with the first disabled
-        {{150, 125}, -1, 0, 2},   // overlap with the first hidden
-        {{190, 110}, -1, -1, 2},  // only the third
-        {{100, 200}, 1, -1, -1},  // disabled items are never pressed
-        {{300, 300}, -1, -1, -1}, // nothing there
-        {{49, 100}, -1, -1, -1},  // just outside
+        {{100, 100}, -1, -1, 0},   // centre of the first
+        {{50, 75}, -1, -1, 0},     // its lower left corner counts
+        {{150, 125}, -1, -1, 0},   // overlap: child order wins
+        {{150, 125}, 0, -1, 2},    // overlap with the first disabled
+        {{150, 125}, -1, 0, 2},    // overlap with the first hidden
+        {{190, 110}, -1, -1, 2},   // only the third
+        {{100, 200}, 1, -1, -1},   // disabled items are never pressed
+        {{300, 300}, -1, -1, -1},  // nothing there
+        {{49, 100}, -1, -1, -1},   // just outside
     };
     for (const Case& c : cases) {
         for (MenuItemSprite* item : items) {
@@ -159,9 +159,12 @@ TEST_F(MenuTest, ItemShowsTheImageOfItsState)
     Node* selected = Node::create();
     Node* disabled = Node::create();
     normal->setContentSize({40, 30});
-    MenuItemSprite* item = MenuItemSprite::create(normal, selected, disabled, clicks, selector(&Clicks::onClick));
+    MenuItemSprite* item =
+        MenuItemSprite::create(normal, selected, disabled, clicks, selector(&Clicks::onClick));
     EXPECT_EQ(item->getContentSize(), Size(40, 30));
-    auto shown = [&] { return std::vector<bool>{normal->isVisible(), selected->isVisible(), disabled->isVisible()}; };
+    auto shown = [&] {
+        return std::vector<bool>{normal->isVisible(), selected->isVisible(), disabled->isVisible()};
+    };
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
     item->select();
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));

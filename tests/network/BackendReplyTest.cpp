@@ -11,9 +11,9 @@ TEST(BackendReplyTest, UsesOnlyLiveOkReplies)
         bool isUsable;
     };
     const Case cases[] = {
-        {true, 200, R"({"userID":"5"})", true},     {false, 200, R"({"userID":"5"})", false},
-        {true, 404, R"({"userID":"5"})", false},    {true, 200, "", false},
-        {true, 200, R"({"code":"0"})", false},      {true, 200, R"({"code":"0"} )", true},
+        {true, 200, R"({"userID":"5"})", true},  {false, 200, R"({"userID":"5"})", false},
+        {true, 404, R"({"userID":"5"})", false}, {true, 200, "", false},
+        {true, 200, R"({"code":"0"})", false},   {true, 200, R"({"code":"0"} )", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BackendReply::isUsable(c.isScreenShown, c.status, c.body), c.isUsable)
@@ -27,9 +27,9 @@ TEST(BackendReplyTest, TakesOnlyPlainIdentifiers)
         const char* text;
         bool isPlain;
     };
-    const Case cases[] = {{"100004", true},      {"a-b_c.d", true},  {"..x", true},  {"", false},
-                          {".", false},          {"..", false},      {"../x", false}, {"a/b", false},
-                          {"a b", false},        {"a&b=c", false},   {"%2e%2e", false}, {"\xC3\xA9", false}};
+    const Case cases[] = {{"100004", true}, {"a-b_c.d", true}, {"..x", true},     {"", false},
+                          {".", false},     {"..", false},     {"../x", false},   {"a/b", false},
+                          {"a b", false},   {"a&b=c", false},  {"%2e%2e", false}, {"\xC3\xA9", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(BackendReply::isPlainIdentifier(c.text), c.isPlain) << c.text;
         EXPECT_EQ(BackendReply::plainIdentifier(c.text), c.isPlain ? c.text : "") << c.text;

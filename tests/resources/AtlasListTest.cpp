@@ -14,14 +14,15 @@ namespace {
 
 std::string plist(const std::string& frames, const std::string& metadata)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+           "version=\"1.0\"><dict><key>frames</key><dict>" +
            frames + "</dict><key>metadata</key><dict>" + metadata + "</dict></dict></plist>";
 }
 
 std::string meta(int format, const std::string& texture = "atlas.png")
 {
-    return "<key>format</key><integer>" + std::to_string(format) + "</integer><key>textureFileName</key><string>" +
-           texture + "</string>";
+    return "<key>format</key><integer>" + std::to_string(format) +
+           "</integer><key>textureFileName</key><string>" + texture + "</string>";
 }
 
 }  // namespace
@@ -37,8 +38,10 @@ TEST(AtlasListTest, ReadsEveryPackerFormat)
     };
     const Case cases[] = {
         {0,
-         "<key>x</key><integer>2</integer><key>y</key><integer>3</integer><key>width</key><integer>10</integer>"
-         "<key>height</key><integer>6</integer><key>offsetX</key><real>1</real><key>offsetY</key><real>-1</real>"
+         "<key>x</key><integer>2</integer><key>y</key><integer>3</integer><key>width</key><integer>10</"
+         "integer>"
+         "<key>height</key><integer>6</integer><key>offsetX</key><real>1</real><key>offsetY</key><real>-1</"
+         "real>"
          "<key>originalWidth</key><integer>-14</integer><key>originalHeight</key><integer>8</integer>",
          false},
         {1,
@@ -53,7 +56,8 @@ TEST(AtlasListTest, ReadsEveryPackerFormat)
         {3,
          "<key>aliases</key><array><string>hero_alias.png</string></array>"
          "<key>spriteOffset</key><string>{1,-1}</string><key>spriteSize</key><string>{10,6}</string>"
-         "<key>spriteSourceSize</key><string>{14,8}</string><key>textureRect</key><string>{{2,3},{10,6}}</string>"
+         "<key>spriteSourceSize</key><string>{14,8}</string><key>textureRect</key><string>{{2,3},{10,6}}</"
+         "string>"
          "<key>textureRotated</key><true/>",
          true},
     };
@@ -83,8 +87,10 @@ TEST(AtlasListTest, FramesKeepFileOrderAndAListWithoutMetadataNamesNoTexture)
     AutoreleasePool pool;
     std::string frames;
     for (const char* name : {"b.png", "a.png", "c.png"})
-        frames += std::string("<key>") + name + "</key><dict><key>x</key><integer>0</integer><key>y</key>"
-                  "<integer>0</integer><key>width</key><integer>1</integer><key>height</key><integer>1</integer></dict>";
+        frames += std::string("<key>") + name +
+                  "</key><dict><key>x</key><integer>0</integer><key>y</key>"
+                  "<integer>0</integer><key>width</key><integer>1</integer><key>height</key><integer>1</"
+                  "integer></dict>";
     Dictionary* root = PropertyList::createDictionaryFromData(
         "<plist><dict><key>frames</key><dict>" + frames + "</dict></dict></plist>", "t");
     AtlasList atlas;
@@ -99,7 +105,8 @@ TEST(AtlasListTest, FramesKeepFileOrderAndAListWithoutMetadataNamesNoTexture)
 
 TEST(AtlasListTest, MalformedListsAreRefusedWithTheProblem)
 {
-    const std::string good1 = "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string>";
+    const std::string good1 =
+        "<key>offset</key><string>{0,0}</string><key>sourceSize</key><string>{4,4}</string>";
     struct Case {
         std::string data;
         const char* problem;
@@ -110,14 +117,18 @@ TEST(AtlasListTest, MalformedListsAreRefusedWithTheProblem)
         {plist("<key>f</key><string>x</string>", meta(1)), "frame \"f\": not a dictionary"},
         {plist("<key>f</key><dict><key>frame</key><string>{{1,2},{3}}</string>" + good1 + "</dict>", meta(1)),
          "\"frame\""},
-        {plist("<key>f</key><dict><key>frame</key><string>{{1,2},{3,nan}}</string>" + good1 + "</dict>", meta(2)),
+        {plist("<key>f</key><dict><key>frame</key><string>{{1,2},{3,nan}}</string>" + good1 + "</dict>",
+               meta(2)),
          "\"frame\""},
-        {plist("<key>f</key><dict><key>frame</key><string>{{1,2},{3,4,5}}</string>" + good1 + "</dict>", meta(2)),
+        {plist("<key>f</key><dict><key>frame</key><string>{{1,2},{3,4,5}}</string>" + good1 + "</dict>",
+               meta(2)),
          "\"frame\""},
-        {plist("<key>f</key><dict><key>frame</key><string>{{-1,2},{3,4}}</string>" + good1 + "</dict>", meta(1)),
+        {plist("<key>f</key><dict><key>frame</key><string>{{-1,2},{3,4}}</string>" + good1 + "</dict>",
+               meta(1)),
          "negative"},
         {plist("<key>f</key><dict><key>x</key><string>1</string></dict>", meta(0)), "x, y, width or height"},
-        {plist("<key>f</key><dict><key>spriteSize</key><string>{1,1}</string></dict>", meta(3)), "spriteSize"},
+        {plist("<key>f</key><dict><key>spriteSize</key><string>{1,1}</string></dict>", meta(3)),
+         "spriteSize"},
     };
     for (const Case& c : cases) {
         AutoreleasePool pool;

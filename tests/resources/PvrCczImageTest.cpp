@@ -41,9 +41,22 @@ std::vector<std::uint8_t> wrapCcz(const std::vector<std::uint8_t>& pvr)
     std::vector<std::uint8_t> out(16 + size);
     compress(out.data() + 16, &size, pvr.data(), pvr.size());
     out.resize(16 + size);
-    const std::uint8_t header[16] = {'C', 'C', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0,
-                                     std::uint8_t(pvr.size() >> 24), std::uint8_t(pvr.size() >> 16),
-                                     std::uint8_t(pvr.size() >> 8), std::uint8_t(pvr.size())};
+    const std::uint8_t header[16] = {'C',
+                                     'C',
+                                     'Z',
+                                     '!',
+                                     0,
+                                     0,
+                                     0,
+                                     2,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     std::uint8_t(pvr.size() >> 24),
+                                     std::uint8_t(pvr.size() >> 16),
+                                     std::uint8_t(pvr.size() >> 8),
+                                     std::uint8_t(pvr.size())};
     std::memcpy(out.data(), header, 16);
     return out;
 }
@@ -64,7 +77,8 @@ TEST(PvrCczImageTest, EncodedImageDecodesToTheSamePixels)
     EXPECT_EQ(decoded->w, 5);
     EXPECT_EQ(decoded->h, 3);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(pixelAt(decoded, x, y), pixelAt(original, x, y)) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(pixelAt(decoded, x, y), pixelAt(original, x, y)) << x << "," << y;
     SDL_FreeSurface(decoded);
     SDL_FreeSurface(original);
 }

@@ -58,16 +58,18 @@ protected:
         SDL_Surface* s = picture(w, h, red);
         const std::vector<std::uint8_t> bytes = PvrCczImage::encode(s);
         SDL_FreeSurface(s);
-        std::ofstream(dir.path() + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir.path() + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     // A format 2 list of frames named "<prefix>0.png"... laid out in a row of 8 x 8 cells.
-    void writeAtlas(const std::string& name, const std::string& texture, const std::string& prefix, int frames)
+    void writeAtlas(const std::string& name, const std::string& texture, const std::string& prefix,
+                    int frames)
     {
         std::string body;
         for (int i = 0; i < frames; ++i) {
             body += "<key>" + prefix + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" +
-                    std::to_string(i * 8) + ",0},{8,8}}</string><key>offset</key><string>{0,0}</string>"
+                    std::to_string(i * 8) +
+                    ",0},{8,8}}</string><key>offset</key><string>{0,0}</string>"
                     "<key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>";
         }
         std::string meta = "<key>format</key><integer>2</integer>";
@@ -141,10 +143,8 @@ TEST_F(ResourceCacheTest, AtlasPrefersThePvrCczOfItsTextureStem)
         std::uint8_t expectedRed;  // 30 from the .pvr.ccz, 60 from the .png
     };
     const Case cases[] = {
-        {"p4.png", true, true, 30},
-        {"p4.png", false, true, 60},
-        {"p4.pvr.ccz", false, true, 60},
-        {"", true, false, 30},  // the list's own stem
+        {"p4.png", true, true, 30},      {"p4.png", false, true, 60},
+        {"p4.pvr.ccz", false, true, 60}, {"", true, false, 30},  // the list's own stem
         {"", false, true, 60},
     };
     for (const Case& c : cases) {
@@ -177,7 +177,8 @@ TEST_F(ResourceCacheTest, RemovingAnAtlasKeepsFramesALaterAtlasTookOver)
     EXPECT_FALSE(cache->isAtlasLoaded("a.plist"));
     EXPECT_EQ(cache->getSpriteFrameByName("f1.png"), nullptr);
     ASSERT_NE(cache->getSpriteFrameByName("f0.png"), nullptr);
-    EXPECT_EQ(cache->getSpriteFrameByName("f0.png")->getTexture(), TextureCache::getInstance()->getTexture("b.png"));
+    EXPECT_EQ(cache->getSpriteFrameByName("f0.png")->getTexture(),
+              TextureCache::getInstance()->getTexture("b.png"));
     cache->removeSpriteFrames();
     EXPECT_EQ(cache->count(), 0u);
 }

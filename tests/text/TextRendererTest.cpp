@@ -13,7 +13,10 @@ using namespace engine;
 
 namespace {
 
-std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string baseName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
 
 // Columns and rows of the surface that hold any glyph coverage.
 struct Ink {
@@ -38,7 +41,8 @@ Ink inkOf(SDL_Surface* s)
 }
 
 TextRenderer::Style style(const std::string& font, int size, Size box = {},
-                          TextAlignment h = TextAlignment::left, VerticalTextAlignment v = VerticalTextAlignment::top)
+                          TextAlignment h = TextAlignment::left,
+                          VerticalTextAlignment v = VerticalTextAlignment::top)
 {
     TextRenderer::Style s;
     s.fontFile = FontResolver::getInstance()->resolve(font);
@@ -62,7 +66,8 @@ TEST(FontResolverTest, ContentFontNamesResolveToInstalledStandIns)
         {"Arial Bold", "LiberationSans-Bold.ttf"},
         {"KABELU.TTF", "URWGothic-Demi.otf"},
     };
-    for (const Case& c : cases) EXPECT_EQ(baseName(FontResolver::getInstance()->resolve(c.name)), c.file) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(baseName(FontResolver::getInstance()->resolve(c.name)), c.file) << c.name;
     const std::string cjk = FontResolver::getInstance()->resolveFallback(U'站');
     EXPECT_NE(cjk.find("wqy"), std::string::npos) << cjk;
 }
@@ -75,7 +80,8 @@ TEST(FontResolverTest, AFontShippedWithTheAssetsWinsOverInstalledFaces)
     std::filesystem::copy_file(installed, assets.path() + "fonts/ShippedFace.ttf");
     const std::vector<std::string> previous = FileUtils::getInstance()->getSearchPaths();
     FileUtils::getInstance()->setSearchPaths({assets.path()});
-    EXPECT_EQ(FontResolver::getInstance()->resolve("ShippedFace.ttf"), assets.path() + "fonts/ShippedFace.ttf");
+    EXPECT_EQ(FontResolver::getInstance()->resolve("ShippedFace.ttf"),
+              assets.path() + "fonts/ShippedFace.ttf");
     FileUtils::getInstance()->setSearchPaths(previous);
 }
 
@@ -109,8 +115,8 @@ TEST(TextRendererTest, BoxWrapsWordsAndAlignsTheBlock)
     for (const Case& c : cases) {
         Size size;
         std::string error;
-        SDL_Surface* s = TextRenderer::render("platform doors close now please", style("Arial", 16, box, c.h, c.v),
-                                              size, error);
+        SDL_Surface* s = TextRenderer::render("platform doors close now please",
+                                              style("Arial", 16, box, c.h, c.v), size, error);
         ASSERT_NE(s, nullptr) << error;
         EXPECT_EQ(size, box);
         const Ink ink = inkOf(s);
@@ -156,7 +162,8 @@ TEST(TextRendererTest, AWordWiderThanTheBoxIsBrokenAndMissingFontsAreReported)
 {
     Size size;
     std::string error;
-    SDL_Surface* s = TextRenderer::render("Superlongwordwithoutspaces", style("Arial", 16, {40, 0}), size, error);
+    SDL_Surface* s =
+        TextRenderer::render("Superlongwordwithoutspaces", style("Arial", 16, {40, 0}), size, error);
     ASSERT_NE(s, nullptr) << error;
     EXPECT_LE(inkOf(s).maxX, 40);
     EXPECT_GT(size.height, 3 * 16);

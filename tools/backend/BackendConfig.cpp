@@ -10,9 +10,15 @@ namespace backend {
 
 namespace {
 
-constexpr const char* kKeys[] = {"salt",           "backend_url",      "backend_host",
-                                 "backend_port",   "backend_database", "backend_settings",
-                                 "backend_friends", "backend_ranking_size", "backend_threads"};
+constexpr const char* kKeys[] = {"salt",
+                                 "backend_url",
+                                 "backend_host",
+                                 "backend_port",
+                                 "backend_database",
+                                 "backend_settings",
+                                 "backend_friends",
+                                 "backend_ranking_size",
+                                 "backend_threads"};
 
 std::string trim(const std::string& text)
 {

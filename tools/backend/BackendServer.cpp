@@ -1,7 +1,7 @@
 #include "BackendServer.h"
 
-#include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cstdio>
@@ -196,9 +196,15 @@ int BackendServer::bind(std::string& error)
     return port;
 }
 
-bool BackendServer::run() { return _http.listen_after_bind(); }
+bool BackendServer::run()
+{
+    return _http.listen_after_bind();
+}
 
-void BackendServer::stop() { _http.stop(); }
+void BackendServer::stop()
+{
+    _http.stop();
+}
 
 BackendReply BackendServer::answerSetting(const std::string& lastUpdate) const
 {
@@ -231,7 +237,8 @@ BackendReply BackendServer::answerRanking(const httplib::Params& query)
     GameLog gameLog;
     if (!parseInt(emblem, report.emblem) || !parseInt(coin, report.coin) || !parseInt(userId, id) || id < 0 ||
         !parseScores(score, report.stageEmblems) || (query.count("log") && !parseLog(log, gameLog))) {
-        std::fprintf(stderr, "dwell-backend: refused ranking request: malformed emblem, coin, userID, score or log\n");
+        std::fprintf(
+            stderr, "dwell-backend: refused ranking request: malformed emblem, coin, userID, score or log\n");
         return {200, kRefused};
     }
     report.userId = id;

@@ -115,19 +115,24 @@ bool RankingStore::open(const std::string& path, std::string& error)
         error = "cannot create tables in " + path + ": " + sqlite3_errmsg(_db);
         return false;
     }
-    const std::string topByEmblem = std::string(kRowColumns) + " ORDER BY emblem DESC, coin DESC, id LIMIT ?1";
+    const std::string topByEmblem =
+        std::string(kRowColumns) + " ORDER BY emblem DESC, coin DESC, id LIMIT ?1";
     const std::string topByCoin = std::string(kRowColumns) + " ORDER BY coin DESC, emblem DESC, id LIMIT ?1";
     const std::string friendsByEmblem =
         std::string(kRowColumns) + kFriendsWhere + " ORDER BY emblem DESC, coin DESC, id LIMIT ?2";
     const std::string friendsByCoin =
         std::string(kRowColumns) + kFriendsWhere + " ORDER BY coin DESC, emblem DESC, id LIMIT ?2";
     _updatePlayer = prepare(
-        "UPDATE players SET emblem = ?1, coin = ?2, name = ?3, fb_id = CASE WHEN ?4 = '' THEN fb_id ELSE ?4 END,"
+        "UPDATE players SET emblem = ?1, coin = ?2, name = ?3, fb_id = CASE WHEN ?4 = '' THEN fb_id ELSE ?4 "
+        "END,"
         " updated_at = ?5 WHERE id = ?6");
-    _insertPlayer = prepare("INSERT INTO players (emblem, coin, name, fb_id, updated_at) VALUES (?1, ?2, ?3, ?4, ?5)");
-    _upsertStage = prepare("INSERT OR REPLACE INTO stage_emblems (player_id, station_id, emblems) VALUES (?1, ?2, ?3)");
+    _insertPlayer =
+        prepare("INSERT INTO players (emblem, coin, name, fb_id, updated_at) VALUES (?1, ?2, ?3, ?4, ?5)");
+    _upsertStage =
+        prepare("INSERT OR REPLACE INTO stage_emblems (player_id, station_id, emblems) VALUES (?1, ?2, ?3)");
     _insertLog = prepare(
-        "INSERT INTO game_logs (player_id, station_id, emblems, delay, percent, satisfaction, coins, received_at)"
+        "INSERT INTO game_logs (player_id, station_id, emblems, delay, percent, satisfaction, coins, "
+        "received_at)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     _topByEmblem = prepare(topByEmblem.c_str());
     _topByCoin = prepare(topByCoin.c_str());
@@ -223,7 +228,8 @@ Rankings RankingStore::rankings(const std::string& fbId, int limit)
     std::lock_guard<std::mutex> lock(_mutex);
     Rankings rankings;
     if (!_db) return rankings;
-    for (auto [statement, rows] : {std::pair{_topByEmblem, &rankings.byEmblem}, std::pair{_topByCoin, &rankings.byCoin}}) {
+    for (auto [statement, rows] :
+         {std::pair{_topByEmblem, &rankings.byEmblem}, std::pair{_topByCoin, &rankings.byCoin}}) {
         StatementUse use(statement);
         sqlite3_bind_int(statement, 1, limit);
         *rows = readRows(statement);

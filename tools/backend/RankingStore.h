@@ -32,7 +32,7 @@ struct PlayerReport {
     int emblem = 0;
     int coin = 0;
     std::string name;
-    std::string fbId;  // empty: keep the one stored before
+    std::string fbId;                               // empty: keep the one stored before
     std::vector<std::pair<int, int>> stageEmblems;  // (stationId, emblems)
     std::optional<GameLog> log;
 };

@@ -44,8 +44,8 @@ int main(int argc, char** argv)
         sigwait(&stopSignals, &signal);
         server.stop();
     }).detach();
-    std::printf("dwell-backend: serving http://%s:%d/ (database %s, %lld players)\n", config.host.c_str(), port,
-                config.databasePath.c_str(), static_cast<long long>(server.store().playerCount()));
+    std::printf("dwell-backend: serving http://%s:%d/ (database %s, %lld players)\n", config.host.c_str(),
+                port, config.databasePath.c_str(), static_cast<long long>(server.store().playerCount()));
     std::fflush(stdout);
     return server.run() ? 0 : 1;
 }

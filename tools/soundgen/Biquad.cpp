@@ -20,8 +20,11 @@ Terms termsFor(double hz, double q)
 }  // namespace
 
 Biquad::Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
-    : b0(static_cast<float>(b0 / a0)), b1(static_cast<float>(b1 / a0)), b2(static_cast<float>(b2 / a0)),
-      a1(static_cast<float>(a1 / a0)), a2(static_cast<float>(a2 / a0))
+    : b0(static_cast<float>(b0 / a0)),
+      b1(static_cast<float>(b1 / a0)),
+      b2(static_cast<float>(b2 / a0)),
+      a1(static_cast<float>(a1 / a0)),
+      a2(static_cast<float>(a2 / a0))
 {
 }
 

@@ -1,8 +1,8 @@
 #include "OggEncoder.h"
 
+#include <vorbis/vorbisenc.h>
 #include <algorithm>
 #include <cstdio>
-#include <vorbis/vorbisenc.h>
 
 namespace soundgen {
 

@@ -13,7 +13,8 @@ void Sequencer::add(Instrument instrument, double beat, double ring, double pitc
     notes.push_back({instrument, beat, ring, pitch, gain});
 }
 
-void Sequencer::addChord(Instrument instrument, double beat, double ring, std::initializer_list<double> pitches, float gain)
+void Sequencer::addChord(Instrument instrument, double beat, double ring,
+                         std::initializer_list<double> pitches, float gain)
 {
     for (double pitch : pitches) add(instrument, beat, ring, pitch, gain);
 }
@@ -27,14 +28,30 @@ Wave Sequencer::render() const
         const double hz = Synth::frequencyOf(n.pitch);
         Wave sound;
         switch (n.instrument) {
-        case Instrument::Keys: sound = Synth::keys(hz, seconds); break;
-        case Instrument::Marimba: sound = Synth::marimba(hz, seconds); break;
-        case Instrument::Bell: sound = Synth::bell(hz, seconds); break;
-        case Instrument::Pluck: sound = Synth::pluck(hz, seconds, seed++, 0.35f); break;
-        case Instrument::Pad: sound = Synth::pad(hz, seconds); break;
-        case Instrument::Kick: sound = Synth::kick(); break;
-        case Instrument::Shaker: sound = Synth::shaker(seed++); break;
-        case Instrument::WoodBlock: sound = Synth::woodBlock(hz); break;
+            case Instrument::Keys:
+                sound = Synth::keys(hz, seconds);
+                break;
+            case Instrument::Marimba:
+                sound = Synth::marimba(hz, seconds);
+                break;
+            case Instrument::Bell:
+                sound = Synth::bell(hz, seconds);
+                break;
+            case Instrument::Pluck:
+                sound = Synth::pluck(hz, seconds, seed++, 0.35f);
+                break;
+            case Instrument::Pad:
+                sound = Synth::pad(hz, seconds);
+                break;
+            case Instrument::Kick:
+                sound = Synth::kick();
+                break;
+            case Instrument::Shaker:
+                sound = Synth::shaker(seed++);
+                break;
+            case Instrument::WoodBlock:
+                sound = Synth::woodBlock(hz);
+                break;
         }
         loop.mixWrapped(sound, n.beat * beatSeconds(), n.gain);
     }

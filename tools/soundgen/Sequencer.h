@@ -20,7 +20,8 @@ public:
 
     // `ring` is how long the note sounds, in beats; pitch is a MIDI note (ignored by drums).
     void add(Instrument instrument, double beat, double ring, double pitch, float gain);
-    void addChord(Instrument instrument, double beat, double ring, std::initializer_list<double> pitches, float gain);
+    void addChord(Instrument instrument, double beat, double ring, std::initializer_list<double> pitches,
+                  float gain);
 
     Wave render() const;
 

@@ -23,7 +23,10 @@ constexpr float kEffectPeak = 0.70f;
 constexpr float kQuietPeak = 0.40f;
 constexpr float kMusicPeak = 0.42f;
 
-double hz(double midi) { return Synth::frequencyOf(midi); }
+double hz(double midi)
+{
+    return Synth::frequencyOf(midi);
+}
 
 Wave hall(Wave w, float room = 0.55f, float wet = 0.28f, double tail = 1.2)
 {
@@ -119,7 +122,8 @@ Wave hiss(double seconds, std::uint32_t seed)
 void shape(Wave& w, const std::function<double(double)>& gainAt)
 {
     auto& s = w.samples();
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] *= static_cast<float>(gainAt(static_cast<double>(i) / Wave::kRate));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] *= static_cast<float>(gainAt(static_cast<double>(i) / Wave::kRate));
 }
 
 Wave click(bool)
@@ -217,7 +221,8 @@ Wave wrong(bool)
         const double f = hz(note);
         for (std::size_t i = 0; i < s.size(); ++i) {
             const double t = static_cast<double>(i) / Wave::kRate;
-            const double v = std::sin(kTwoPi * f * t) + 0.3 * std::sin(kTwoPi * 3 * f * t) + 0.12 * std::sin(kTwoPi * 5 * f * t);
+            const double v = std::sin(kTwoPi * f * t) + 0.3 * std::sin(kTwoPi * 3 * f * t) +
+                             0.12 * std::sin(kTwoPi * 5 * f * t);
             s[i] = static_cast<float>(v * std::min(1.0, t / 0.005) * std::min(1.0, (length - t) / 0.05));
         }
         w.mix(tone, at);
@@ -310,7 +315,7 @@ Wave trainArrival4(bool)
 Wave trainArrivalAnnouncement(bool withSpeech)
 {
     Wave words = announcement(withSpeech, {{"The train is now arriving. Please stand behind the yellow line.",
-                                        "列車即將到站，請站在黃線後面。"}});
+                                            "列車即將到站，請站在黃線後面。"}});
     if (words.isEmpty()) return finish(hall(chime({79, 76, 72, 76, 79}, 0.5, 2.0)), 0.55f);
     return finish(words, kEffectPeak);
 }
@@ -385,14 +390,11 @@ Wave lineStationMusic(bool)
         for (int e = 0; e < 8; ++e) seq.add(I::Shaker, at + e * 0.5, 0.2, 0, e % 2 ? 0.16f : 0.09f);
     }
     const double melody[][3] = {
-        {72, 0, 1}, {77, 1, 1}, {81, 2, 1.5}, {79, 3.5, 0.5},
-        {77, 4, 1}, {74, 5, 1}, {69, 6, 2},
-        {70, 8, 1}, {74, 9, 1}, {77, 10, 1}, {74, 11, 1},
-        {76, 12, 1.5}, {74, 13.5, 0.5}, {72, 14, 2},
-        {81, 16, 1}, {79, 17, 0.5}, {77, 17.5, 0.5}, {81, 18, 1}, {84, 19, 1},
-        {84, 20, 1.5}, {81, 21.5, 0.5}, {76, 22, 2},
-        {74, 24, 1}, {77, 25, 1}, {82, 26, 1}, {81, 27, 0.5}, {79, 27.5, 0.5},
-        {79, 28, 1.5}, {76, 29.5, 0.5}, {72, 30, 1.5}};
+        {72, 0, 1},      {77, 1, 1},    {81, 2, 1.5},    {79, 3.5, 0.5}, {77, 4, 1},      {74, 5, 1},
+        {69, 6, 2},      {70, 8, 1},    {74, 9, 1},      {77, 10, 1},    {74, 11, 1},     {76, 12, 1.5},
+        {74, 13.5, 0.5}, {72, 14, 2},   {81, 16, 1},     {79, 17, 0.5},  {77, 17.5, 0.5}, {81, 18, 1},
+        {84, 19, 1},     {84, 20, 1.5}, {81, 21.5, 0.5}, {76, 22, 2},    {74, 24, 1},     {77, 25, 1},
+        {82, 26, 1},     {81, 27, 0.5}, {79, 27.5, 0.5}, {79, 28, 1.5},  {76, 29.5, 0.5}, {72, 30, 1.5}};
     for (const auto& n : melody) seq.add(I::Marimba, n[1], n[2] + 0.6, n[0], 0.55f);
     Wave loop = seq.render();
     Reverb(0.5f, 0.22f).applyLoop(loop);
@@ -409,8 +411,10 @@ Wave customerMusic(bool)
         double arp[4];
         std::initializer_list<double> chord;
     };
-    const Bar bars[] = {{48, {72, 76, 79, 83}, {59, 64, 67}}, {45, {72, 76, 79, 81}, {60, 64, 67}},
-                        {50, {74, 77, 81, 84}, {60, 65, 69}}, {43, {71, 74, 77, 79}, {59, 65, 67}}};
+    const Bar bars[] = {{48, {72, 76, 79, 83}, {59, 64, 67}},
+                        {45, {72, 76, 79, 81}, {60, 64, 67}},
+                        {50, {74, 77, 81, 84}, {60, 65, 69}},
+                        {43, {71, 74, 77, 79}, {59, 65, 67}}};
     for (int b = 0; b < 8; ++b) {
         const Bar& bar = bars[b % 4];
         const double at = b * 4.0;
@@ -419,10 +423,12 @@ Wave customerMusic(bool)
         seq.add(I::Pluck, at, 3.0, bar.bass, 0.8f);
         seq.add(I::Pluck, at + 2.5, 1.5, bar.bass + 7, 0.5f);
         const int order[8] = {0, 1, 2, 3, 2, 1, 2, 1};
-        for (int e = 0; e < 8; ++e) seq.add(I::Marimba, at + e * 0.5, 1.0, bar.arp[order[e]], e == 0 ? 0.45f : 0.32f);
+        for (int e = 0; e < 8; ++e)
+            seq.add(I::Marimba, at + e * 0.5, 1.0, bar.arp[order[e]], e == 0 ? 0.45f : 0.32f);
         for (int e = 1; e < 8; e += 2) seq.add(I::Shaker, at + e * 0.5, 0.2, 0, 0.06f);
     }
-    for (const auto& n : {std::pair{0.0, 79.0}, std::pair{8.0, 81.0}, std::pair{16.0, 79.0}, std::pair{24.0, 77.0}})
+    for (const auto& n :
+         {std::pair{0.0, 79.0}, std::pair{8.0, 81.0}, std::pair{16.0, 79.0}, std::pair{24.0, 77.0}})
         seq.add(I::Bell, n.first + 0.02, 4.0, n.second + 12, 0.18f);
     Wave loop = seq.render();
     Reverb(0.65f, 0.3f).applyLoop(loop);
@@ -448,14 +454,11 @@ Wave quizMusic(bool)
         for (int beat = 0; beat < 4; ++beat) seq.add(I::WoodBlock, at + beat, 0.3, beat % 2 ? 72 : 79, 0.22f);
     }
     const double melody[][2] = {
-        {74, 0}, {79, 0.5}, {83, 1}, {79, 1.5}, {81, 2},
-        {83, 4}, {81, 4.5}, {79, 5}, {76, 5.5}, {79, 6},
-        {76, 8}, {79, 8.5}, {84, 9}, {83, 9.5}, {81, 10},
-        {78, 12}, {81, 12.5}, {86, 13}, {84, 14}, {81, 14.5},
-        {74, 16}, {79, 16.5}, {83, 17}, {79, 17.5}, {81, 18},
-        {83, 20}, {81, 20.5}, {79, 21}, {76, 21.5}, {79, 22},
-        {84, 24}, {83, 24.5}, {81, 25}, {79, 25.5}, {76, 26},
-        {78, 28}, {79, 28.5}, {81, 29}, {78, 29.5}, {74, 30}};
+        {74, 0},    {79, 0.5},  {83, 1},    {79, 1.5},  {81, 2},    {83, 4},    {81, 4.5},  {79, 5},
+        {76, 5.5},  {79, 6},    {76, 8},    {79, 8.5},  {84, 9},    {83, 9.5},  {81, 10},   {78, 12},
+        {81, 12.5}, {86, 13},   {84, 14},   {81, 14.5}, {74, 16},   {79, 16.5}, {83, 17},   {79, 17.5},
+        {81, 18},   {83, 20},   {81, 20.5}, {79, 21},   {76, 21.5}, {79, 22},   {84, 24},   {83, 24.5},
+        {81, 25},   {79, 25.5}, {76, 26},   {78, 28},   {79, 28.5}, {81, 29},   {78, 29.5}, {74, 30}};
     for (const auto& n : melody) seq.add(I::Marimba, n[1], 0.8, n[0], 0.5f);
     Wave loop = seq.render();
     Reverb(0.4f, 0.18f).applyLoop(loop);

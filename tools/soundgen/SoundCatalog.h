@@ -14,9 +14,9 @@ namespace soundgen {
 class SoundCatalog {
 public:
     struct Entry {
-        std::string name;   // as the game names it
-        bool isMusic;       // a seamless loop played as background music
-        float quality;      // Vorbis quality
+        std::string name;                           // as the game names it
+        bool isMusic;                               // a seamless loop played as background music
+        float quality;                              // Vorbis quality
         std::function<Wave(bool withSpeech)> make;  // without speech, chimes stand in for voices
     };
 

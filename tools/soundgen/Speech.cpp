@@ -1,11 +1,11 @@
 #include "Speech.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 extern char** environ;
@@ -25,7 +25,8 @@ std::uint32_t readLittle(const unsigned char* p, int bytes)
 // runs to the end of the output.
 Wave decodeWav(const std::vector<unsigned char>& bytes)
 {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         std::fprintf(stderr, "soundgen: espeak-ng gave no WAV data\n");
         return {};
     }
@@ -87,7 +88,8 @@ Wave Speech::say(const std::string& text) const
 
     const std::string speedText = std::to_string(speed);
     const std::string pitchText = std::to_string(pitch);
-    std::vector<std::string> args = {"espeak-ng", "-v", voice, "-s", speedText, "-p", pitchText, "--stdout", text};
+    std::vector<std::string> args = {"espeak-ng", "-v",      voice,      "-s", speedText,
+                                     "-p",        pitchText, "--stdout", text};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -14,7 +14,10 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-double timeOf(std::size_t i) { return static_cast<double>(i) / Wave::kRate; }
+double timeOf(std::size_t i)
+{
+    return static_cast<double>(i) / Wave::kRate;
+}
 
 // Linear attack, hold, linear release over the whole length.
 double envelope(double t, double length, double attack, double release)
@@ -48,14 +51,15 @@ Wave Synth::bell(double hz, double seconds)
     struct Partial {
         double ratio, gain, decay;
     };
-    static constexpr Partial partials[] = {
-        {1.0, 1.0, 1.6}, {2.0, 0.45, 2.6}, {2.76, 0.30, 3.6}, {4.07, 0.14, 5.5}, {5.43, 0.08, 7.0}, {0.5, 0.18, 1.2}};
+    static constexpr Partial partials[] = {{1.0, 1.0, 1.6},   {2.0, 0.45, 2.6},  {2.76, 0.30, 3.6},
+                                           {4.07, 0.14, 5.5}, {5.43, 0.08, 7.0}, {0.5, 0.18, 1.2}};
     Wave w(seconds);
     auto& s = w.samples();
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
         double v = 0.0;
-        for (const Partial& p : partials) v += p.gain * std::exp(-p.decay * t) * std::sin(kTwoPi * hz * p.ratio * t);
+        for (const Partial& p : partials)
+            v += p.gain * std::exp(-p.decay * t) * std::sin(kTwoPi * hz * p.ratio * t);
         const double attack = std::min(1.0, t / 0.002);
         s[i] = static_cast<float>(0.5 * v * attack * envelope(t, seconds, 0.0001, 0.05));
     }
@@ -94,7 +98,8 @@ Wave Synth::pluck(double hz, double seconds, std::uint32_t seed, float brightnes
 {
     Wave w(seconds);
     Random random(seed);
-    const std::size_t period = std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(Wave::kRate / hz)));
+    const std::size_t period =
+        std::max<std::size_t>(2, static_cast<std::size_t>(std::lround(Wave::kRate / hz)));
     std::vector<float> line(period);
     for (float& x : line) x = random.bipolar();
     // Soften the initial burst for a rounder tone.
@@ -123,7 +128,8 @@ Wave Synth::pad(double hz, double seconds)
         double v = 0.0;
         for (double detune : {-0.004, 0.0, 0.005}) {
             const double f = hz * (1.0 + detune);
-            v += std::sin(kTwoPi * f * t) + 0.3 * std::sin(kTwoPi * 2 * f * t) + 0.1 * std::sin(kTwoPi * 3 * f * t);
+            v += std::sin(kTwoPi * f * t) + 0.3 * std::sin(kTwoPi * 2 * f * t) +
+                 0.1 * std::sin(kTwoPi * 3 * f * t);
         }
         const double attack = std::min(seconds / 3, 0.6);
         s[i] = static_cast<float>(0.12 * v * envelope(t, seconds, attack, std::min(seconds / 3, 0.8)));
@@ -140,7 +146,8 @@ Wave Synth::kick(double seconds)
         const double t = timeOf(i);
         const double hz = 45.0 + 90.0 * std::exp(-30.0 * t);
         phase += kTwoPi * hz / Wave::kRate;
-        s[i] = static_cast<float>(0.9 * std::sin(phase) * std::exp(-9.0 * t) * envelope(t, seconds, 0.001, 0.03));
+        s[i] = static_cast<float>(0.9 * std::sin(phase) * std::exp(-9.0 * t) *
+                                  envelope(t, seconds, 0.001, 0.03));
     }
     return w;
 }
@@ -161,7 +168,8 @@ Wave Synth::woodBlock(double hz)
     auto& s = w.samples();
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = timeOf(i);
-        s[i] = static_cast<float>(0.6 * std::exp(-55.0 * t) * (std::sin(kTwoPi * hz * t) + 0.4 * std::sin(kTwoPi * 2.7 * hz * t)));
+        s[i] = static_cast<float>(0.6 * std::exp(-55.0 * t) *
+                                  (std::sin(kTwoPi * hz * t) + 0.4 * std::sin(kTwoPi * 2.7 * hz * t)));
     }
     return w;
 }

@@ -58,7 +58,8 @@ void Wave::fadeIn(double seconds)
 void Wave::fadeOut(double seconds)
 {
     const std::size_t n = std::min(samplesFor(seconds), data.size());
-    for (std::size_t i = 0; i < n; ++i) data[data.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+    for (std::size_t i = 0; i < n; ++i)
+        data[data.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
 }  // namespace soundgen

@@ -51,9 +51,12 @@ int main(int argc, char** argv)
     bool listOnly = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-speech") == 0) withSpeech = false;
-        else if (std::strcmp(argv[i], "--list") == 0) listOnly = true;
-        else paths.emplace_back(argv[i]);
+        if (std::strcmp(argv[i], "--no-speech") == 0)
+            withSpeech = false;
+        else if (std::strcmp(argv[i], "--list") == 0)
+            listOnly = true;
+        else
+            paths.emplace_back(argv[i]);
     }
     if (listOnly) {
         for (const auto& entry : SoundCatalog::entries())

@@ -1,0 +1,62 @@
+// NetworkLoader: fetches a text (the backend's JSON replies) with an HTTP GET
+// through libcurl, either on a worker thread of its own with the callback on
+// the main thread, or on the calling thread.
+//
+// Ownership: `loadJSON` hands the caller its only reference; the caller reads
+// the text in its callback and releases the loader then, or when its screen
+// goes away. The target is borrowed: releasing the loader is what guarantees
+// the callback can no longer reach it. A loader released while its worker is
+// still running is gone at once; the worker owns what it touches (the address
+// and the text buffer) and its result is dropped when it ends.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "base/Ref.h"
+#include "base/Selector.h"
+
+class NetworkLoaderCheck;
+
+class NetworkLoader : public engine::Ref {
+public:
+    // A new loader owned by the caller, fetching `url`; `callback` runs on
+    // `target` on the main thread, at most 0.1 s after a successful transfer.
+    // Null when the worker thread cannot be started.
+    static NetworkLoader* loadJSON(const std::string& url, engine::Ref* target,
+                                   engine::VoidSelector callback);
+    // The same GET on the calling thread: an auto-released loader holding the
+    // text, or null when the transfer failed.
+    static NetworkLoader* loadJSONSynchronous(const std::string& url);
+
+    std::string getJsonString() const { return response; }
+
+    // libcurl's write callback: appends size × count bytes to the std::string
+    // at `buffer` and takes them all; with no buffer it takes nothing, which
+    // makes libcurl abort the transfer.
+    static std::size_t writeData(char* data, std::size_t size, std::size_t count, void* buffer);
+
+    ~NetworkLoader() override;
+
+private:
+    // What the worker shares with the loader; kept alive by whichever ends last.
+    struct Transfer;
+
+    NetworkLoader() = default;
+    // One GET into `transfer`; true when libcurl reports no error.
+    static bool get(Transfer& transfer);
+    // The 0.1 s check on the main thread.
+    void check();
+
+    friend class NetworkLoaderCheck;
+
+    engine::VoidSelector callback = nullptr;
+    engine::Ref* target = nullptr;  // borrowed
+    std::thread worker;
+    std::string url;
+    std::string response;
+    std::shared_ptr<Transfer> transfer;
+    NetworkLoaderCheck* scheduledCheck = nullptr;  // retained while scheduled
+};

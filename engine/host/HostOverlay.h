@@ -1,0 +1,65 @@
+// HostOverlay: the common part of the desktop host's dialogs drawn over the
+// game: a shade over the whole window, a centred panel, and buttons on the
+// panel. While it is in the running scene it takes every touch before the
+// game does (it is modal), and lifting a finger on the button it went down on
+// calls the button handler with the button's index. Its children are its own
+// nodes; the handler is set by the host that shows it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "input/TargetedTouchDelegate.h"
+#include "scene/Node.h"
+#include "text/TextAlignment.h"
+
+namespace engine {
+
+class ColorLayer;
+class Label;
+
+class HostOverlay : public Node, public TargetedTouchDelegate {
+public:
+    // Ahead of every menu of the game.
+    static constexpr int touchPriority = -1024;
+    static constexpr const char* fontName = "Arial";
+
+    using ButtonHandler = std::function<void(int index)>;
+    void setButtonHandler(ButtonHandler handler) { _buttonHandler = std::move(handler); }
+
+    std::size_t getButtonCount() const { return _buttons.size(); }
+    // In window coordinates, where a tap presses the button.
+    Vec2 getButtonCenter(int index) const;
+
+    void onEnter() override;
+    void onExit() override;
+    bool touchBegan(Touch* touch) override;
+    void touchMoved(Touch* touch) override;
+    void touchEnded(Touch* touch) override;
+    void touchCancelled(Touch* touch) override;
+
+protected:
+    // The text size that reads well at the current window height.
+    static float getFontSize();
+    static Label* createLabel(const std::string& text, float fontSize, Size box, TextAlignment alignment);
+
+    // Covers the window with the shade and centres a panel of this size.
+    bool initOverlay(Size panelSize);
+    ColorLayer* getPanel() const { return _panel; }
+    // A button on the panel; `frame` is in the panel's coordinates.
+    void addButton(const std::string& title, const Rect& frame);
+    // A finger dragged by `dy` window units (up is positive) over the panel.
+    virtual void dragged(float dy) {}
+
+private:
+    int buttonAt(Vec2 windowPoint) const;
+    void highlight(int index);
+
+    ColorLayer* _panel = nullptr;         // child
+    std::vector<ColorLayer*> _buttons;    // children of the panel
+    int _pressedButton = -1;
+    ButtonHandler _buttonHandler;
+};
+
+}  // namespace engine

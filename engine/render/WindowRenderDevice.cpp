@@ -1,0 +1,61 @@
+#include "render/WindowRenderDevice.h"
+
+#include "base/Log.h"
+
+namespace engine {
+
+std::unique_ptr<WindowRenderDevice> WindowRenderDevice::create(const std::string& title, int width, int height)
+{
+    std::unique_ptr<WindowRenderDevice> device(new WindowRenderDevice());
+    device->_width = width;
+    device->_height = height;
+    device->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!device->_window) {
+        log("WindowRenderDevice: cannot open a window: %s", SDL_GetError());
+        return nullptr;
+    }
+    device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_ACCELERATED);
+    device->_isAccelerated = device->_renderer != nullptr;
+    if (!device->_renderer) device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!device->_renderer) {
+        log("WindowRenderDevice: cannot draw into the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(device->_renderer, width, height);
+    device->_drawer = std::make_unique<SdlRenderer>(device->_renderer);
+    return device;
+}
+
+WindowRenderDevice::~WindowRenderDevice()
+{
+    _drawer.reset();
+    if (_lastFrame) SDL_FreeSurface(_lastFrame);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+}
+
+void WindowRenderDevice::render(const RenderQueue& queue)
+{
+    _drawer->draw(queue, _background, float(_height));
+    if (_keepsLastFrame) {
+        if (SDL_Surface* frame = _drawer->readPixels()) {
+            if (_lastFrame) SDL_FreeSurface(_lastFrame);
+            _lastFrame = frame;
+        }
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+void WindowRenderDevice::toggleFullscreen()
+{
+    const bool isFullscreen = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(_window, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool WindowRenderDevice::savePng(const std::string& path) const
+{
+    return SdlRenderer::savePng(_lastFrame, path);
+}
+
+}  // namespace engine

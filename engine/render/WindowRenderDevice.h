@@ -1,0 +1,50 @@
+// WindowRenderDevice: renders frames into a desktop window through SDL, on the
+// GPU where a driver offers it and in software otherwise. The picture keeps
+// the size the game was laid out for and is scaled (letterboxed) to the
+// window, so resizing and fullscreen need no new layout. Owns the window, its
+// renderer and the uploaded textures.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/Color.h"
+#include "render/SdlRenderer.h"
+#include "scene/RenderDevice.h"
+
+namespace engine {
+
+class WindowRenderDevice : public RenderDevice {
+public:
+    // Needs SDL video initialised. Null (and one log line) when no window can be made.
+    static std::unique_ptr<WindowRenderDevice> create(const std::string& title, int width, int height);
+    ~WindowRenderDevice() override;
+
+    // Draws and presents; keeps a copy of the frame first when asked to.
+    void render(const RenderQueue& queue) override;
+    // The size the game draws at, whatever the window's size.
+    Size getPixelSize() const override { return {float(_width), float(_height)}; }
+
+    SDL_Window* getWindow() const { return _window; }
+    bool isAccelerated() const { return _isAccelerated; }
+    void toggleFullscreen();
+    // Screenshots need the frame before it is presented; copying it costs, so only on request.
+    void setKeepsLastFrame(bool keeps) { _keepsLastFrame = keeps; }
+    // The last frame kept as a PNG file; false when none was kept.
+    bool savePng(const std::string& path) const;
+
+private:
+    WindowRenderDevice() = default;
+
+    SDL_Window* _window = nullptr;      // owned
+    SDL_Renderer* _renderer = nullptr;  // owned
+    std::unique_ptr<SdlRenderer> _drawer;
+    SDL_Surface* _lastFrame = nullptr;  // owned; null until a frame was kept
+    int _width = 0;
+    int _height = 0;
+    bool _isAccelerated = false;
+    bool _keepsLastFrame = false;
+    Color4B _background{0, 0, 0, 255};
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// DesktopInput: turns the window's SDL input into the game's: the left mouse
+// button as one touch (a second one mirrored about the window's centre while
+// Ctrl is held, for pinches), real touch contacts, Esc and Backspace as the
+// back key, F1 as the menu key, F11 as fullscreen, and typed text for an open
+// host dialog. Borrows the touch feed, the window device and the host.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "base/Geometry.h"
+
+namespace engine {
+
+class DesktopHost;
+class TouchFeed;
+class WindowRenderDevice;
+
+class DesktopInput {
+public:
+    using KeyHandler = std::function<void()>;
+
+    DesktopInput(TouchFeed& touches, WindowRenderDevice& window, DesktopHost* host, KeyHandler back, KeyHandler menu);
+
+    // Handles the event when it is input; false for any other event.
+    bool handle(const SDL_Event& event);
+    // Keeps the keyboard's text input on exactly while the host wants text.
+    void updateTextInput();
+
+    static constexpr long mouseFinger = 1;
+    static constexpr long mirroredFinger = 2;
+    // Real contacts get finger numbers from here on.
+    static constexpr long firstTouchFinger = 100;
+
+private:
+    // Window pixels, y up, in the game's picture (the window may be scaled).
+    Vec2 toGame(int windowX, int windowY) const;
+    Vec2 mirrored(Vec2 location) const;
+    void handleKey(const SDL_KeyboardEvent& key);
+    void handleMouse(const SDL_Event& event);
+    void handleFinger(const SDL_TouchFingerEvent& finger);
+
+    TouchFeed& _touches;
+    WindowRenderDevice& _window;
+    DesktopHost* _host;  // borrowed; may be null
+    KeyHandler _back;
+    KeyHandler _menu;
+    bool _isMouseDown = false;
+    bool _isTextInputOn = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "shell/RunReport.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+std::string RunReport::toJson() const
+{
+    nlohmann::ordered_json json;
+    json["frames"] = frames;
+    json["simulated_seconds"] = simulatedSeconds;
+    json["wall_seconds"] = wallSeconds;
+    json["peak_memory_kib"] = peakMemoryKiB;
+    json["scenes"] = scenes;
+    json["assertions"] = assertions;
+    json["log_lines"] = logLines;
+    json["events_applied"] = eventsApplied;
+    json["events_pending"] = eventsPending;
+    json["store"] = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : store) json["store"][key] = value;
+    // Invalid UTF-8 in a stored text must not lose the whole report.
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool RunReport::write(const std::string& path) const
+{
+    const std::string text = toJson();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "dwell: cannot write the report %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+long RunReport::readPeakMemoryKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,446 @@
+#include "shell/Shell.h"
+
+#include <SDL.h>
+#include <cxxabi.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <typeinfo>
+
+#include "analytics/AnalyticsReporter.h"
+#include "audio/AudioEngine.h"
+#include "audio/SilentAudioBackend.h"
+#include "base/AssertReporter.h"
+#include "base/AutoreleasePool.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/RandomSource.h"
+#include "base/Settings.h"
+#include "base/UserDefaults.h"
+#include "host/DesktopHost.h"
+#include "host/HostBridge.h"
+#include "http/HttpClient.h"
+#include "input/KeypadDispatcher.h"
+#include "render/OffscreenRenderDevice.h"
+#include "render/WindowRenderDevice.h"
+#include "scene/Application.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scene/TransitionScene.h"
+#include "shell/CommandLine.h"
+#include "shell/DesktopInput.h"
+#include "shell/EventScript.h"
+#include "shell/RunReport.h"
+#include "shell/SceneRegistry.h"
+#include "shell/ShellOptions.h"
+#include "shell/TouchFeed.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+void onQuitSignal(int) { quitSignal = 1; }
+
+std::string typeName(const Node& node)
+{
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    // Scripts and reports name screens by their class alone.
+    if (const auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+    return name;
+}
+
+// A screen is usually a plain scene holding one layer of the screen's class,
+// so a plain scene is named after its first child.
+std::string sceneName(const Scene& scene)
+{
+    if (typeid(scene) == typeid(Scene) && !scene.getChildren().empty()) return typeName(*scene.getChildren()[0]);
+    return typeName(scene);
+}
+
+class ShellRun {
+public:
+    explicit ShellRun(const ShellOptions& options) : _options(options) {}
+    int run(const Shell::ApplicationFactory& createApplication);
+
+private:
+    bool openDevices();
+    bool prepareData();
+    void installDevices();
+    bool startScene();
+    void loop();
+    void stepFrame(float dt);
+    void applyScript();
+    void noteScene();
+    void saveFrame(const std::string& path);
+    void pressBack();
+    void pressMenu();
+    void enterBackground();
+    void enterForeground();
+    void shutDown();
+
+    const ShellOptions& _options;
+    EventScript _script;
+    RunReport _report;
+    Clock::time_point _startTime = Clock::now();
+    std::unique_ptr<WindowRenderDevice> _window;
+    std::unique_ptr<OffscreenRenderDevice> _offscreen;
+    std::unique_ptr<Application> _application;
+    std::unique_ptr<DesktopInput> _input;
+    DesktopHost* _host = nullptr;  // owned by the host bridge
+    TouchFeed _touches;
+    bool _isInBackground = false;
+    bool _isQuitting = false;
+    bool _hasVideo = false;
+    std::uint64_t _lastSceneId = 0;
+};
+
+int ShellRun::run(const Shell::ApplicationFactory& createApplication)
+{
+    // The run's own pool: the director drains it every frame, and whatever is
+    // still in it when the run ends is released before the shell returns.
+    AutoreleasePool pool;
+    if (!_options.eventsPath.empty()) {
+        std::string error;
+        if (!_script.load(_options.eventsPath, error)) {
+            std::fprintf(stderr, "dwell: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!_options.sceneName.empty() && !SceneRegistry::getInstance()->contains(_options.sceneName)) {
+        std::string known;
+        for (const std::string& name : SceneRegistry::getInstance()->names()) known += "  " + name + "\n";
+        std::fprintf(stderr, "dwell: unknown scene '%s'; known scenes:\n%s", _options.sceneName.c_str(),
+                     known.empty() ? "  (none)\n" : known.c_str());
+        return 2;
+    }
+    if (!prepareData()) return 2;
+    if (!openDevices()) {
+        shutDown();
+        return 1;
+    }
+    installDevices();
+
+    _application = createApplication();
+    if (!_application || !_application->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "dwell: the application did not launch\n");
+        shutDown();
+        return 1;
+    }
+    if (!startScene()) {
+        shutDown();
+        return 2;
+    }
+    std::signal(SIGINT, onQuitSignal);
+    std::signal(SIGTERM, onQuitSignal);
+    loop();
+
+    // The last frame is the one on screen before the application leaves it.
+    if (!_options.screenshotPath.empty()) saveFrame(_options.screenshotPath);
+    _touches.cancelAll();
+    enterBackground();
+    // One more step lets work posted by the background path (callbacks, releases) finish.
+    Director::getInstance()->mainLoop(0);
+
+    _report.wallSeconds = std::chrono::duration<double>(Clock::now() - _startTime).count();
+    _report.peakMemoryKiB = RunReport::readPeakMemoryKiB();
+    _report.assertions = AssertReporter::getInstance()->getMessages();
+    _report.logLines = static_cast<long>(getLogLineCount());
+    _report.eventsPending = static_cast<long>(_script.getPendingCount());
+    _report.store = UserDefaults::getInstance()->entries();
+    int exitCode = 0;
+    if (!_options.reportPath.empty() && !_report.write(_options.reportPath)) exitCode = 1;
+    shutDown();
+    return exitCode;
+}
+
+bool ShellRun::prepareData()
+{
+    FileUtils* files = FileUtils::getInstance();
+    if (!_options.dataDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(_options.dataDir, error);
+        if (error) {
+            std::fprintf(stderr, "dwell: cannot make the data directory %s: %s\n", _options.dataDir.c_str(),
+                         error.message().c_str());
+            return false;
+        }
+        files->setWritablePath(std::filesystem::absolute(_options.dataDir).string());
+    }
+    if (!Settings::getInstance()->load(_options.configPath)) {
+        std::fprintf(stderr, "dwell: cannot read the config file %s\n", _options.configPath.c_str());
+        return false;
+    }
+    if (_options.seed) {
+        std::srand(*_options.seed);
+        RandomSource::getInstance()->seed(*_options.seed);
+    }
+    if (!_options.lang.empty())
+        UserDefaults::getInstance()->setStringForKey("setting_lang", _options.lang == "en" ? "0" : "1");
+    return true;
+}
+
+bool ShellRun::openDevices()
+{
+    const int width = _options.windowWidth;
+    const int height = _options.windowHeight;
+    if (_options.isHeadless) {
+        _offscreen = OffscreenRenderDevice::create(width, height);
+        if (!_offscreen) std::fprintf(stderr, "dwell: cannot make the offscreen picture\n");
+        return _offscreen != nullptr;
+    }
+    const char* driver = nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        _hasVideo = true;
+        driver = SDL_GetCurrentVideoDriver();
+    }
+    // SDL's stand-in drivers open "windows" nobody can see.
+    const bool hasDisplay = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen";
+    if (hasDisplay) _window = WindowRenderDevice::create("Dwell", width, height);
+    if (!_window) {
+        std::fprintf(stderr,
+                     "dwell: no display to open a window on (SDL video: %s). Set DISPLAY or "
+                     "WAYLAND_DISPLAY, or run with --headless.\n",
+                     hasDisplay ? SDL_GetError() : driver ? driver : SDL_GetError());
+        return false;
+    }
+    _window->setKeepsLastFrame(!_options.screenshotPath.empty() || _options.screenshotEvery > 0);
+    return true;
+}
+
+void ShellRun::installDevices()
+{
+    Director* director = Director::getInstance();
+    RenderDevice* device = _window ? static_cast<RenderDevice*>(_window.get()) : _offscreen.get();
+    director->setWindowSize(device->getPixelSize());
+    director->setRenderDevice(device);
+
+    if (_options.isHeadless) AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
+
+    auto host = std::make_unique<DesktopHost>();
+    _host = host.get();
+    HostBridge::getInstance()->setHost(std::move(host));
+
+    if (_window) {
+        SDL_Window* window = _window->getWindow();
+        AssertReporter::getInstance()->setPresenter([window](const std::string& title, const std::string& message) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window);
+        });
+        _input = std::make_unique<DesktopInput>(
+            _touches, *_window, _host, [this] { pressBack(); }, [this] { pressMenu(); });
+    } else {
+        // Headless: assertions are recorded for the report, never shown.
+        AssertReporter::getInstance()->setPresenter({});
+    }
+}
+
+bool ShellRun::startScene()
+{
+    if (_options.sceneName.empty()) return true;
+    Scene* scene = SceneRegistry::getInstance()->create(_options.sceneName, _options.sceneArgument,
+                                                       _options.hasSceneArgument);
+    if (!scene) {
+        std::fprintf(stderr, "dwell: the scene '%s%s%s' could not be made\n", _options.sceneName.c_str(),
+                     _options.hasSceneArgument ? ":" : "", _options.sceneArgument.c_str());
+        return false;
+    }
+    Director* director = Director::getInstance();
+    if (director->getSceneCount() == 0) director->runWithScene(scene);
+    else director->replaceScene(scene);
+    return true;
+}
+
+void ShellRun::loop()
+{
+    const bool followsClock = _window || _options.isRealtime;
+    Clock::time_point last = Clock::now();
+    Clock::time_point next = last;
+    while (!_isQuitting) {
+        if (_options.frames > 0 && _report.frames >= _options.frames) break;
+        if (quitSignal || Director::getInstance()->hasEnded()) break;
+
+        float dt = static_cast<float>(_options.dt);
+        if (followsClock) {
+            const double interval = _window ? Director::getInstance()->getAnimationInterval() : _options.dt;
+            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+            const Clock::time_point now = Clock::now();
+            if (next > now) std::this_thread::sleep_until(next);
+            else if (now - next > std::chrono::milliseconds(250)) next = now;  // fell far behind: no catching up
+            const Clock::time_point woke = Clock::now();
+            // A long stall (a debugger, a suspended laptop) must not jump the game ahead.
+            dt = std::min(0.25f, std::chrono::duration<float>(woke - last).count());
+            last = woke;
+        }
+        stepFrame(dt);
+    }
+}
+
+void ShellRun::stepFrame(float dt)
+{
+    const long frame = _report.frames + 1;
+    if (_window) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) {
+                _isQuitting = true;
+            } else if (event.type == SDL_WINDOWEVENT) {
+                const auto what = event.window.event;
+                if (what == SDL_WINDOWEVENT_MINIMIZED || what == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    _touches.cancelAll();
+                    enterBackground();
+                } else if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    enterForeground();
+                }
+            } else {
+                _input->handle(event);
+            }
+        }
+        _input->updateTextInput();
+        if (_isQuitting) return;
+    }
+    applyScript();
+
+    Director::getInstance()->mainLoop(dt);
+    AudioEngine::getInstance()->update(dt);
+    _report.frames = frame;
+    // The virtual clock adds the exact step, not its float rounding.
+    _report.simulatedSeconds += _window || _options.isRealtime ? double(dt) : _options.dt;
+    noteScene();
+    if (_options.screenshotEvery > 0 && frame % _options.screenshotEvery == 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
+        std::error_code error;
+        std::filesystem::create_directories(_options.screenshotDir, error);
+        saveFrame((std::filesystem::path(_options.screenshotDir) / name).string());
+    }
+}
+
+void ShellRun::applyScript()
+{
+    using Kind = EventScript::Action::Kind;
+    const std::vector<EventScript::Action> actions = _script.takeActions(_report.frames + 1);
+    _report.eventsApplied += static_cast<long>(actions.size());
+    // Touch phases of one frame go out as one set per phase, in file order.
+    for (std::size_t i = 0; i < actions.size();) {
+        const Kind kind = actions[i].kind;
+        std::vector<TouchFeed::Contact> contacts;
+        std::vector<long> fingers;
+        std::size_t j = i;
+        for (; j < actions.size() && actions[j].kind == kind; ++j) {
+            contacts.push_back({actions[j].finger, actions[j].location});
+            fingers.push_back(actions[j].finger);
+        }
+        switch (kind) {
+        case Kind::TouchBegan: _touches.begin(contacts); break;
+        case Kind::TouchMoved: _touches.move(contacts); break;
+        case Kind::TouchEnded: _touches.end(contacts); break;
+        case Kind::TouchCancelled: _touches.cancel(fingers); break;
+        default:
+            for (std::size_t k = i; k < j; ++k) {
+                if (kind == Kind::BackKey) pressBack();
+                else if (kind == Kind::MenuKey) pressMenu();
+                else if (kind == Kind::Background) enterBackground();
+                else enterForeground();
+            }
+            break;
+        }
+        i = j;
+    }
+}
+
+void ShellRun::noteScene()
+{
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) return;
+    // During a transition the scene coming in has already entered.
+    if (auto* transition = dynamic_cast<TransitionScene*>(running)) running = transition->getInScene();
+    if (!running || running->getId() == _lastSceneId) return;
+    _lastSceneId = running->getId();
+    const std::string name = sceneName(*running);
+    _report.scenes.push_back(name);
+    // Its first chance to take input is the next frame.
+    _script.noteSceneEntered(name, _report.frames + 1);
+}
+
+void ShellRun::saveFrame(const std::string& path)
+{
+    const bool isSaved = _window ? _window->savePng(path) : _offscreen->savePng(path);
+    if (!isSaved) std::fprintf(stderr, "dwell: cannot write the screenshot %s\n", path.c_str());
+}
+
+void ShellRun::pressBack()
+{
+    // An open host dialog takes the back key, as a native dialog would.
+    if (_host && _host->dismiss()) return;
+    KeypadDispatcher::getInstance()->backClicked();
+}
+
+void ShellRun::pressMenu()
+{
+    if (_host && _host->hasOverlay()) return;
+    KeypadDispatcher::getInstance()->menuClicked();
+}
+
+void ShellRun::enterBackground()
+{
+    if (_isInBackground || !_application) return;
+    _isInBackground = true;
+    _application->applicationDidEnterBackground();
+}
+
+void ShellRun::enterForeground()
+{
+    if (!_isInBackground || !_application) return;
+    _isInBackground = false;
+    _application->applicationWillEnterForeground();
+}
+
+void ShellRun::shutDown()
+{
+    _touches.cancelAll();
+    Director* director = Director::getInstance();
+    director->reset();
+    director->setRenderDevice(nullptr);
+    HttpClient::destroyInstance();
+    AnalyticsReporter::destroyInstance();
+    AudioEngine::destroyInstance();
+    AssertReporter::getInstance()->setPresenter({});
+    _input.reset();
+    _application.reset();
+    HostBridge::destroyInstance();
+    _host = nullptr;
+    _window.reset();
+    _offscreen.reset();
+    if (_hasVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
+
+int Shell::run(int argc, char** argv, const ApplicationFactory& createApplication)
+{
+    ShellOptions options;
+    std::string error;
+    if (!CommandLine::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "dwell: %s\n%s", error.c_str(), CommandLine::usage("dwell").c_str());
+        return 2;
+    }
+    if (options.showsUsage) {
+        std::fputs(CommandLine::usage("dwell").c_str(), stdout);
+        return 0;
+    }
+    ShellRun run(options);
+    return run.run(createApplication);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// ShellOptions: what one run of the shell was asked to do, as read from the
+// command line. Plain values; the shell keeps one copy for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct ShellOptions {
+    bool isHeadless = false;
+    bool showsUsage = false;
+    // 0 runs until the application quits (window closed, signal).
+    long frames = 0;
+    double dt = 1.0 / 60.0;
+    // Headless runs step a virtual clock by `dt`; this makes them follow the wall clock instead.
+    bool isRealtime = false;
+    std::optional<std::uint32_t> seed;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    std::string screenshotPath;
+    int screenshotEvery = 0;
+    std::string screenshotDir;
+    std::string eventsPath;
+    std::string dataDir;
+    std::string lang;  // "", "en" or "zh"
+    std::string configPath;
+    std::string sceneName;
+    std::string sceneArgument;
+    bool hasSceneArgument = false;
+    std::string reportPath;
+};
+
+}  // namespace engine

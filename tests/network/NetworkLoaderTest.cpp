@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "base/AutoreleasePool.h"
+#include "network/NetworkLoader.h"
+#include "scene/Director.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Counts its callbacks and keeps what the loader had at that moment.
+class LoadTarget : public engine::Ref {
+public:
+    LoadTarget() = default;
+    void onLoaded()
+    {
+        ++allCalls;
+        ++calls;
+        text = loader ? loader->getJsonString() : "";
+    }
+    static inline int allCalls = 0;   // outlives the targets
+    NetworkLoader* loader = nullptr;  // borrowed
+    int calls = 0;
+    std::string text;
+};
+
+class NetworkLoaderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Director::getInstance()->reset();
+        _server.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(R"({"setting":{}})", "application/json");
+        });
+        _server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("no such page", "text/plain");
+        });
+        _server.Get("/held", [this](const httplib::Request&, httplib::Response& response) {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _isHeldRequestIn = true;
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return _isReleased; });
+            response.set_content("late", "text/plain");
+        });
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+    }
+
+    void TearDown() override
+    {
+        releaseHeldRequest();
+        _server.stop();
+        _thread.join();
+        engine::Director::getInstance()->reset();
+    }
+
+    std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+
+    // Frames of `dt` until `done` or `limit` of real time has passed.
+    template <class Done>
+    void runFrames(float dt, std::chrono::milliseconds limit, Done done)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            engine::Director::getInstance()->mainLoop(dt);
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    void waitForHeldRequest()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _changed.wait_for(lock, 5s, [this] { return _isHeldRequestIn; });
+    }
+
+    void releaseHeldRequest()
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _isReleased = true;
+        _changed.notify_all();
+    }
+
+    engine::AutoreleasePool _pool;  // the frames drain this one
+    httplib::Server _server;
+    std::thread _thread;
+    int _port = 0;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _isHeldRequestIn = false;
+    bool _isReleased = false;
+};
+
+// A loopback port nothing listens on: bound once to learn a free number, then closed.
+int unusedPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(socket);
+    return ntohs(address.sin_port);
+}
+
+struct ReplyCase {
+    const char* path;
+    const char* body;
+};
+
+}  // namespace
+
+TEST_F(NetworkLoaderTest, CallsBackOnceWithTheBodyWhateverTheStatus)
+{
+    const ReplyCase cases[] = {{"/ok", R"({"setting":{}})"}, {"/missing", "no such page"}};
+    for (const ReplyCase& c : cases) {
+        auto* target = new LoadTarget();
+        target->loader =
+            NetworkLoader::loadJSON(url(c.path), target, engine::selector(&LoadTarget::onLoaded));
+        ASSERT_NE(target->loader, nullptr);
+        runFrames(0.1f, 5000ms, [&] { return target->calls > 0; });
+        runFrames(0.1f, 300ms, [] { return false; });
+        EXPECT_EQ(target->calls, 1) << c.path;
+        EXPECT_EQ(target->text, c.body) << c.path;
+        target->loader->release();
+        target->release();
+    }
+}
+
+TEST_F(NetworkLoaderTest, RefusedConnectionCallsNothing)
+{
+    const int closedPort = unusedPort();
+    auto* target = new LoadTarget();
+    target->loader = NetworkLoader::loadJSON("http://127.0.0.1:" + std::to_string(closedPort) + "/ok", target,
+                                             engine::selector(&LoadTarget::onLoaded));
+    ASSERT_NE(target->loader, nullptr);
+    runFrames(0.1f, 500ms, [] { return false; });
+    EXPECT_EQ(target->calls, 0);
+    EXPECT_EQ(target->loader->getJsonString(), "");
+    target->loader->release();
+    target->release();
+
+    EXPECT_EQ(NetworkLoader::loadJSONSynchronous("http://127.0.0.1:" + std::to_string(closedPort) + "/ok"),
+              nullptr);
+    _pool.drain();
+}
+
+TEST_F(NetworkLoaderTest, FinishedTransferIsReportedAtTheFirstCheck)
+{
+    auto* target = new LoadTarget();
+    target->loader = NetworkLoader::loadJSON(url("/ok"), target, engine::selector(&LoadTarget::onLoaded));
+    ASSERT_NE(target->loader, nullptr);
+    // A loopback reply is long in by then; only the check's clock matters.
+    std::this_thread::sleep_for(300ms);
+    engine::Director::getInstance()->mainLoop(0.09f);
+    EXPECT_EQ(target->calls, 0);
+    engine::Director::getInstance()->mainLoop(0.02f);
+    EXPECT_EQ(target->calls, 1);
+    EXPECT_EQ(target->text, R"({"setting":{}})");
+    target->loader->release();
+    target->release();
+}
+
+TEST_F(NetworkLoaderTest, ReleaseInFlightNeitherBlocksNorCallsBack)
+{
+    auto* target = new LoadTarget();
+    NetworkLoader* loader =
+        NetworkLoader::loadJSON(url("/held"), target, engine::selector(&LoadTarget::onLoaded));
+    ASSERT_NE(loader, nullptr);
+    waitForHeldRequest();
+    runFrames(0.1f, 200ms, [] { return false; });
+
+    // The screen goes: it releases its loader, then goes itself. The reply is
+    // still held by the server, so a release that waited would never return.
+    const int callsBefore = LoadTarget::allCalls;
+    loader->release();
+    target->release();
+
+    releaseHeldRequest();
+    runFrames(0.1f, 500ms, [] { return false; });
+    EXPECT_EQ(LoadTarget::allCalls, callsBefore);
+}
+
+TEST_F(NetworkLoaderTest, SynchronousLoadHoldsTheBody)
+{
+    NetworkLoader* loader = NetworkLoader::loadJSONSynchronous(url("/missing"));
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->getJsonString(), "no such page");
+    _pool.drain();
+
+    std::string buffer = "a";
+    char chunk[] = "bcdef";
+    EXPECT_EQ(NetworkLoader::writeData(chunk, 2, 2, &buffer), 4u);
+    EXPECT_EQ(buffer, "abcde");
+    EXPECT_EQ(NetworkLoader::writeData(chunk, 1, 5, nullptr), 0u);
+}

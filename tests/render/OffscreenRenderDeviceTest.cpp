@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "base/AutoreleasePool.h"
+#include "render/OffscreenRenderDevice.h"
+#include "scene/ColorLayer.h"
+#include "scene/Director.h"
+#include "scene/RenderQueue.h"
+#include "scene/Sprite.h"
+#include "scene/Texture.h"
+#include "text/Label.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color4B red{255, 0, 0, 255};
+constexpr Color4B green{0, 255, 0, 255};
+constexpr Color4B black{0, 0, 0, 255};
+
+// 8 x 4 pixels: the left half red, the right half green.
+Texture* makeHalvesTexture(Color4B left = red, Color4B right = green)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect leftRect{0, 0, 4, 4}, rightRect{4, 0, 4, 4};
+    SDL_FillRect(surface, &leftRect, SDL_MapRGBA(surface->format, left.r, left.g, left.b, left.a));
+    SDL_FillRect(surface, &rightRect, SDL_MapRGBA(surface->format, right.r, right.g, right.b, right.a));
+    return Texture::create(surface);
+}
+
+class RenderOffscreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Director::getInstance()->reset();
+        device = OffscreenRenderDevice::create(64, 64);
+        ASSERT_NE(device, nullptr);
+    }
+
+    void draw(Node* root)
+    {
+        RenderQueue queue;
+        root->visit(queue, AffineTransform::identity());
+        device->render(queue);
+    }
+
+    AutoreleasePool pool;
+    std::unique_ptr<OffscreenRenderDevice> device;
+};
+
+}  // namespace
+
+TEST_F(RenderOffscreenTest, SpritePixelsLandWhereItsTransformSays)
+{
+    const struct {
+        const char* name;
+        Vec2 anchor, position;
+        float scale, rotation;
+        bool flipX;
+        Vec2 redAt, greenAt;
+        std::vector<Vec2> emptyAt;
+    } cases[] = {
+        // 16 x 8 from (20, 10): red on the left half, green on the right.
+        {"scaled", {0, 0}, {20, 10}, 2, 0, false, {22, 12}, {34, 16}, {{18, 12}, {37, 12}, {22, 19}, {22, 8}}},
+        // Turned a quarter clockwise about its centre: the left edge goes to the top.
+        {"rotated", {0.5f, 0.5f}, {32, 32}, 2, 90, false, {32, 37}, {32, 27}, {{26, 32}, {38, 32}, {32, 41}}},
+        {"rotated and flipped", {0.5f, 0.5f}, {32, 32}, 2, 90, true, {32, 27}, {32, 37}, {{26, 32}, {38, 32}}},
+    };
+    for (const auto& c : cases) {
+        Node* root = Node::create();
+        Sprite* sprite = Sprite::createWithTexture(makeHalvesTexture());
+        ASSERT_NE(sprite, nullptr);
+        sprite->setAnchorPoint(c.anchor);
+        sprite->setPosition(c.position);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        sprite->setFlipX(c.flipX);
+        root->addChild(sprite);
+        draw(root);
+        EXPECT_EQ(device->getPixel(int(c.redAt.x), int(c.redAt.y)), red) << c.name;
+        EXPECT_EQ(device->getPixel(int(c.greenAt.x), int(c.greenAt.y)), green) << c.name;
+        for (Vec2 p : c.emptyAt) EXPECT_EQ(device->getPixel(int(p.x), int(p.y)), black) << c.name << " " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(RenderOffscreenTest, AdditiveBlendingIsBrighterThanNormal)
+{
+    const auto drawBlended = [&](bool additive) {
+        Node* root = Node::create();
+        root->addChild(ColorLayer::create({100, 100, 100, 255}, 64, 64));
+        Sprite* sprite = Sprite::createWithTexture(makeHalvesTexture());
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(4);
+        sprite->setOpacity(128);
+        sprite->setBlendAdditive(additive);
+        root->addChild(sprite);
+        draw(root);
+        return device->getPixel(4, 4);
+    };
+    const Color4B normal = drawBlended(false);
+    const Color4B additive = drawBlended(true);
+    EXPECT_NEAR(normal.r, 177, 3);
+    EXPECT_NEAR(normal.g, 50, 3);
+    EXPECT_NEAR(additive.r, 228, 3);
+    EXPECT_NEAR(additive.g, 100, 1);
+    EXPECT_GT(additive.r + additive.g + additive.b, normal.r + normal.g + normal.b + 100);
+}
+
+TEST_F(RenderOffscreenTest, TintAndOpacityReachThePixels)
+{
+    Node* root = Node::create();
+    Sprite* sprite = Sprite::createWithTexture(makeHalvesTexture({255, 255, 255, 255}, {255, 255, 255, 255}));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(4);
+    sprite->setColor({255, 128, 0});
+    root->addChild(sprite);
+    draw(root);
+    const Color4B tinted = device->getPixel(8, 8);
+    EXPECT_EQ(tinted.r, 255);
+    EXPECT_NEAR(tinted.g, 128, 2);
+    EXPECT_EQ(tinted.b, 0);
+}
+
+TEST_F(RenderOffscreenTest, LabelDrawsItsTextInsideItsBox)
+{
+    Node* root = Node::create();
+    Label* label = Label::create("Dwell", "Arial", 20);
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(32, 32);
+    label->setColor({255, 0, 0});
+    root->addChild(label);
+    draw(root);
+
+    const Rect box = label->getBoundingBox();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Color4B p = device->getPixel(x, y);
+            if (p.r < 128) continue;
+            EXPECT_EQ(p.g, 0);
+            (box.containsPoint({x + 0.5f, y + 0.5f}) ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 30);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderOffscreenTest, UploadsFollowTheTextureAndDieWithIt)
+{
+    Node* root = Node::create();
+    root->retain();
+    Texture* texture = makeHalvesTexture();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint({0, 0});
+    sprite->setScale(4);
+    root->addChild(sprite);
+    draw(root);
+    EXPECT_EQ(device->getPixel(2, 2), red);
+    EXPECT_EQ(device->getRenderer().getCachedTextureCount(), 1u);
+
+    // A reload bumps the generation: the next frame shows the new pixels.
+    SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(blue, nullptr, SDL_MapRGBA(blue->format, 0, 0, 255, 255));
+    ASSERT_TRUE(texture->setSurface(blue));
+    draw(root);
+    EXPECT_EQ(device->getPixel(2, 2), (Color4B{0, 0, 255, 255}));
+
+    sprite->removeFromParent();
+    pool.drain();
+    draw(root);
+    EXPECT_EQ(device->getRenderer().getCachedTextureCount(), 0u);
+    root->release();
+}
+
+TEST_F(RenderOffscreenTest, ScreenshotIsAPngOfTheFrame)
+{
+    Node* root = Node::create();
+    root->addChild(ColorLayer::create({10, 200, 30, 255}, 64, 64));
+    draw(root);
+    const std::string path = testing::TempDir() + "render_offscreen_test.png";
+    ASSERT_TRUE(device->savePng(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_EQ(rgba->w, 64);
+    EXPECT_EQ(rgba->h, 64);
+    const auto* pixel = static_cast<const std::uint8_t*>(rgba->pixels);
+    EXPECT_EQ(pixel[0], 10);
+    EXPECT_EQ(pixel[1], 200);
+    EXPECT_EQ(pixel[2], 30);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    std::remove(path.c_str());
+}

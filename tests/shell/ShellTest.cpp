@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "base/Create.h"
+#include "base/UserDefaults.h"
+#include "input/Touch.h"
+#include "scene/Director.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+#include "shell/EmptyApplication.h"
+#include "shell/SceneRegistry.h"
+#include "shell/Shell.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes what reaches it into the store, where the run report shows it.
+class ShellProbeLayer : public Layer {
+public:
+    bool init() override
+    {
+        if (!Layer::init()) return false;
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        return true;
+    }
+    void touchesBegan(const std::vector<Touch*>& touches) override { note("began", touches); }
+    void touchesMoved(const std::vector<Touch*>& touches) override { note("moved", touches); }
+    void touchesEnded(const std::vector<Touch*>& touches) override { note("ended", touches); }
+    void keyBackClicked() override { note("back", {}); }
+
+private:
+    void note(const std::string& what, const std::vector<Touch*>& touches)
+    {
+        std::string text = UserDefaults::getInstance()->getStringForKey("probe");
+        text += (text.empty() ? "" : " ") + what + "@" +
+                std::to_string(Director::getInstance()->getFrameCount());
+        for (const Touch* touch : touches)
+            text += ":" + std::to_string(int(touch->getLocation().x)) + "," + std::to_string(int(touch->getLocation().y));
+        UserDefaults::getInstance()->setStringForKey("probe", text);
+    }
+};
+
+class ShellRunTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::path(testing::TempDir()) / "dwell_shell_run";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SceneRegistry::getInstance()->add("probe", [](const std::string& argument, bool hasArgument) {
+            Scene* scene = Scene::create();
+            scene->addChild(createObject<ShellProbeLayer>());
+            UserDefaults::getInstance()->setStringForKey("probe_argument", hasArgument ? argument : "(none)");
+            return scene;
+        });
+    }
+    void TearDown() override
+    {
+        SceneRegistry::getInstance()->remove("probe");
+        UserDefaults::getInstance()->purge();
+        fs::remove_all(dir);
+    }
+
+    int run(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "dwell");
+        std::vector<char*> argv;
+        for (std::string& a : arguments) argv.push_back(a.data());
+        return Shell::run(int(argv.size()), argv.data(), [] { return std::make_unique<EmptyApplication>(); });
+    }
+
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(ShellRunTest, ScriptedInputReachesTheNamedSceneAtItsFrames)
+{
+    std::ofstream(dir / "events.txt") << "on ShellProbeLayer +1 drag 10 20 30 20 2\n"
+                                         "at 6 key back\n";
+    const fs::path reportPath = dir / "r.json";
+    ASSERT_EQ(run({"--headless", "--frames", "8", "--window", "200x100", "--data-dir", (dir / "data").string(),
+                   "--scene", "probe:35", "--events", (dir / "events.txt").string(), "--report",
+                   reportPath.string()}),
+              0);
+    std::ifstream in(reportPath);
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["scenes"], nlohmann::json::array({"ShellProbeLayer"}));
+    EXPECT_EQ(report["store"]["probe_argument"], "35");
+    // Entered on frame 1; "+1" starts the drag before frame 3; one step per frame.
+    EXPECT_EQ(report["store"]["probe"], "began@2:10,20 moved@3:20,20 moved@4:30,20 ended@4:30,20 back@5");
+    EXPECT_EQ(report["events_pending"], 0);
+}
+
+TEST_F(ShellRunTest, OneFingerTwiceInAFrameIsOneTouch)
+{
+    // The drag and the tap both put finger 1 down before frame 3: one touch,
+    // at the later line's place, which both lines then move and lift.
+    std::ofstream(dir / "events.txt") << "at 3 drag 10 10 50 10 2\n"
+                                         "on ShellProbeLayer +1 tap 70 70\n";
+    const fs::path reportPath = dir / "r.json";
+    ASSERT_EQ(run({"--headless", "--frames", "6", "--window", "200x100", "--data-dir", (dir / "data").string(),
+                   "--scene", "probe", "--events", (dir / "events.txt").string(), "--report", reportPath.string()}),
+              0);
+    std::ifstream in(reportPath);
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["store"]["probe_argument"], "(none)");
+    EXPECT_EQ(report["store"]["probe"], "began@2:70,70 moved@3:30,10 ended@3:70,70");
+}
