@@ -1,9 +1,12 @@
 #include "Utils.h"
 
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 
 #include "base/RandomSource.h"
+#include "scene/Director.h"
+#include "scene/Node.h"
 
 int Utils::getRandom(int lo, int hi)
 {
@@ -25,4 +28,15 @@ std::vector<std::string> Utils::splitString(const std::string& text, char delimi
 {
     std::vector<std::string> pieces;
     return split(text, delimiter, pieces);
+}
+
+void Utils::setPositionNative(engine::Node* node, engine::Vec2 point)
+{
+    if (!node) return;
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 anchor = node->getAnchorPoint();
+    const float parentHeight = node->getParent() ? node->getParent()->getContentSize().height
+                                                 : engine::Director::getInstance()->getWindowSize().height;
+    node->setPosition(point.x + std::trunc(anchor.x * size.width),
+                      std::trunc(parentHeight - anchor.y * size.height) - point.y);
 }

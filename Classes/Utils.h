@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
 class Utils {
 public:
     // A uniform integer in [lo, hi] from the engine's strong random source
@@ -16,4 +22,9 @@ public:
     // trailing delimiter adds no empty last piece, an empty text adds nothing.
     static std::vector<std::string>& split(const std::string& text, char delimiter, std::vector<std::string>& out);
     static std::vector<std::string> splitString(const std::string& text, char delimiter);
+
+    // Places the node by its top-left corner, measured from the top-left of
+    // its parent (of the window without one), y growing downward:
+    // x = point.x + trunc(ax * w), y = trunc(H - ay * h) - point.y.
+    static void setPositionNative(engine::Node* node, engine::Vec2 point);
 };

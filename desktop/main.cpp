@@ -1,12 +1,16 @@
 // The `dwell` program: the desktop shell running the system's application.
-#include <memory>
-
+#include "GameAppEntry.h"
 #include "base/FileUtils.h"
-#include "shell/EmptyApplication.h"
+#include "scene/Director.h"
 #include "shell/Shell.h"
 
 int main(int argc, char** argv)
 {
     engine::FileUtils::getInstance()->addSearchPath(DWELL_ASSET_DIR);
-    return engine::Shell::run(argc, argv, [] { return std::make_unique<engine::EmptyApplication>(); });
+    // The shell has sized the window by now, as a platform's renderer would
+    // report its surface.
+    return engine::Shell::run(argc, argv, [] {
+        const engine::Size size = engine::Director::getInstance()->getWindowSize();
+        return nativeInit(static_cast<int>(size.width), static_cast<int>(size.height));
+    });
 }

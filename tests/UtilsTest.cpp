@@ -2,7 +2,10 @@
 
 #include <set>
 
+#include "base/AutoreleasePool.h"
 #include "base/RandomSource.h"
+#include "scene/Director.h"
+#include "scene/Node.h"
 #include "Utils.h"
 
 namespace {
@@ -61,6 +64,45 @@ TEST(UtilsTest, GetRandomStaysInRangeAndRepeatsUnderASeed)
     std::set<int> seen;
     for (int i = 0; i < 600; ++i) seen.insert(Utils::getRandom(1, 6));
     EXPECT_EQ(seen.size(), 6u);
+}
+
+struct PositionCase {
+    float anchorX, anchorY, width, height;
+    float x, y;
+    float expectedX, expectedY;
+};
+
+// Parent 400 high; the node is placed by its top-left corner, y downward.
+const PositionCase kPositionCases[] = {
+    {0.5f, 0.5f, 100, 50, 10, 20, 60, 355},
+    {0, 0, 100, 50, 10, 20, 10, 380},
+    {1, 1, 100, 50, 0, 0, 100, 350},
+    {0.5f, 0.5f, 33, 33, 0, 0, 16, 383},
+    {0.5f, 0.5f, 101, 51, 5.5f, 2.5f, 55.5f, 371.5f},
+};
+
+TEST(UtilsTest, SetPositionNativeMeasuresFromTheParentsTopLeft)
+{
+    engine::AutoreleasePool pool;
+    engine::Node* parent = engine::Node::create();
+    parent->setContentSize({800, 400});
+    for (const auto& c : kPositionCases) {
+        engine::Node* node = engine::Node::create();
+        node->setAnchorPoint({c.anchorX, c.anchorY});
+        node->setContentSize({c.width, c.height});
+        parent->addChild(node);
+        Utils::setPositionNative(node, {c.x, c.y});
+        EXPECT_FLOAT_EQ(node->getPosition().x, c.expectedX);
+        EXPECT_FLOAT_EQ(node->getPosition().y, c.expectedY);
+    }
+    engine::Director::getInstance()->reset();
+    engine::Director::getInstance()->setWindowSize({1024, 768});
+    engine::Node* orphan = engine::Node::create();
+    orphan->setContentSize({10, 10});
+    orphan->setAnchorPoint({0, 0});
+    Utils::setPositionNative(orphan, {1, 2});
+    EXPECT_FLOAT_EQ(orphan->getPosition().y, 766);
+    engine::Director::getInstance()->reset();
 }
 
 }  // namespace

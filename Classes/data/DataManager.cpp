@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "base/Array.h"
@@ -31,6 +32,9 @@ namespace {
 DataManager* instance = nullptr;  // owned
 
 engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
+
+// The digest of the store a flush is about to write, kept until "save.txt" holds it.
+constexpr const char* kPendingDigestName = "save.txt.next";
 
 int integerOf(const Dictionary* entry, const char* key) { return entry->valueForKey(key)->intValue(); }
 
@@ -371,17 +375,32 @@ void DataManager::flushSaveData()
     if (store()->getIntegerForKey(SaveKey::marker, -9) != -9) {
         const std::string computed = saveDigest(FileOperation::readFile(storeName));
         const std::string stored = FileOperation::readFile("save.txt");
+        // A flush cut short after the store was replaced but before its digest
+        // was: the pending digest proves the store is the one that flush wrote.
+        const std::string pending = FileOperation::readFile(kPendingDigestName);
         if (!stored.empty() && stored == computed) {
             engine::log("xml content 1st %s %s", computed.c_str(), stored.c_str());
+        } else if (!pending.empty() && pending == computed) {
+            engine::log("xml content 1st %s %s (digest of an unfinished save)", computed.c_str(), pending.c_str());
         } else {
             engine::log("xml reset ***** content 1st %s %s", computed.c_str(), stored.c_str());
             resetAfterTamper();
         }
     }
     store()->setIntegerForKey(SaveKey::marker, 1);
+
+    const auto entries = store()->entries();
+    const std::string pending = saveDigest(engine::UserDefaults::format({entries.begin(), entries.end()}));
+    FileOperation::saveFile(kPendingDigestName, pending.data(), pending.size());
     store()->flush();
     const std::string digest = saveDigest(FileOperation::readFile(storeName));
-    FileOperation::saveFile("save.txt", digest.data(), digest.size());
+    if (FileOperation::saveFile("save.txt", digest.data(), digest.size())) {
+        // Emptied rather than removed: removing and re-creating the file on
+        // every save costs the file system a journal commit each time. Losing
+        // this step in a crash is harmless: the digest still only vouches for
+        // the store this flush wrote.
+        std::ofstream(FileOperation::getFilePath() + kPendingDigestName, std::ios::trunc);
+    }
 }
 
 Dictionary* DataManager::getJsonDataFromString(const std::string& text)

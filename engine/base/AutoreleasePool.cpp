@@ -17,15 +17,16 @@ std::vector<AutoreleasePool*>& poolStack()
 }
 }  // namespace
 
+// The process-wide pool lives as long as the process; objects still in it at
+// exit are not worth a teardown-order problem. A global with external linkage,
+// so the store is kept and leak checkers see the pool is still reachable.
+extern AutoreleasePool* rootPool;
+AutoreleasePool* rootPool = nullptr;
+
 AutoreleasePool& AutoreleasePool::current()
 {
     auto& stack = poolStack();
-    if (stack.empty()) {
-        // The process-wide pool lives as long as the process; objects still in
-        // it at exit are not worth a teardown-order problem.
-        static AutoreleasePool* root = new AutoreleasePool();
-        (void)root;
-    }
+    if (stack.empty()) rootPool = new AutoreleasePool();
     return *stack.back();
 }
 

@@ -20,6 +20,8 @@ TEST(AuthoredBundleTest, PassesItsCheckAndBuildsEveryRoute)
     auto* files = engine::FileUtils::getInstance();
     const auto savedSearchPaths = files->getSearchPaths();
     files->setSearchPaths({DWELL_ASSET_DIR});
+    // Without the built assets the check would end the test binary.
+    ASSERT_TRUE(files->isFileExist("check-android.txt")) << "no built assets in " << DWELL_ASSET_DIR;
     GlobalSetting::unload();
     DataManager::destroyInstance();
 

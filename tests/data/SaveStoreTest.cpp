@@ -95,6 +95,29 @@ TEST(SaveStoreTest, TamperedStoreLosesMoneyAndEmblemsOnly)
     }
 }
 
+TEST(SaveStoreTest, SaveCutShortBeforeItsDigestKeepsTheProgress)
+{
+    BundleFixture bundle(kOneStage);
+    store()->setIntegerForKey("player_money", 100);
+    DataManager::getInstance()->flushSaveData();
+    const std::string oldDigest = bundle.data().read("save.txt");
+    EXPECT_EQ(bundle.data().read("save.txt.next"), "");
+
+    // The next save gets as far as replacing the store, then the machine stops.
+    store()->setIntegerForKey("player_money", 400);
+    DataManager::getInstance()->flushSaveData();
+    bundle.data().write("save.txt", oldDigest);
+    bundle.data().write("save.txt.next", DataManager::saveDigest(bundle.data().read("UserDefault.xml")));
+
+    DataManager::destroyInstance();
+    store()->purge();
+    engine::LogCapture capture;
+    DataManager::getInstance()->flushSaveData();
+    EXPECT_EQ(capture.countContaining("xml reset"), 0u);
+    EXPECT_EQ(DataManager::getInstance()->getMoney(), 400);
+    EXPECT_EQ(bundle.data().read("save.txt.next"), "");
+}
+
 TEST(SaveStoreTest, MoneyChangesClampAndFlush)
 {
     BundleFixture bundle(kOneStage);

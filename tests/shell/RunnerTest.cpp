@@ -131,6 +131,8 @@ TEST_F(ShellRunnerTest, SameSeedGivesTheSameReport)
 {
     writeFile(dir / "events.txt", "at 3 tap 10 10\non Scene +1 drag 0 0 50 50 5\n");
     const auto runOnce = [&](const std::string& name) {
+        // Each run starts from a fresh install: the first one leaves a save behind.
+        std::filesystem::remove_all(dir / "data");
         EXPECT_EQ(run(headless("--seed 42 --frames 60 --events '" + (dir / "events.txt").string() +
                                "' --report '" + (dir / name).string() + "'")),
                   0)

@@ -1,0 +1,23 @@
+#include "data/LanguageFrameName.h"
+
+#include "base/UserDefaults.h"
+#include "data/SaveKey.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Sprite.h"
+
+std::string LanguageFrameName::resolve(const std::string& name)
+{
+    if (engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") != "0") return name;
+    static const std::string chinese = "_zh.png";
+    static const std::string english = "_en.png";
+    std::string englishName = name;
+    for (auto at = englishName.find(chinese); at != std::string::npos; at = englishName.find(chinese, at + english.size())) {
+        englishName.replace(at, chinese.size(), english);
+    }
+    if (englishName != name && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(englishName)) {
+        return englishName;
+    }
+    return name;
+}
+
+void LanguageFrameName::install() { engine::Sprite::setFrameNameResolver(&LanguageFrameName::resolve); }

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "GameApp.h"
+#include "GameAppEntry.h"
+#include "analytics/AnalyticsReporter.h"
+#include "audio/AudioEngine.h"
+#include "audio/SilentAudioBackend.h"
+#include "base/Create.h"
+#include "base/NotificationCenter.h"
+#include "data/BundleFixture.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+
+namespace {
+
+class ForegroundCounter : public engine::Ref {
+public:
+    bool init() { return true; }
+    void onForeground(engine::Ref*) { ++count; }
+    int count = 0;
+};
+
+class GameAppTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Director::getInstance()->reset();
+        engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
+    }
+    void TearDown() override
+    {
+        engine::Director::getInstance()->reset();
+        engine::AnalyticsReporter::destroyInstance();
+    }
+    BundleFixture _bundle{{{"station", {{"1", {{"stationID", "1"}, {"lineID", "1"}}}}}}};
+};
+
+TEST_F(GameAppTest, FirstInitialisationLaunchesOnceAndLaterOnesOnlyReload)
+{
+    // Retained: the frames below drain the autorelease pool.
+    auto* counter = engine::retained(engine::createObject<ForegroundCounter>());
+    engine::NotificationCenter::getInstance()->addObserver(counter, engine::selector(&ForegroundCounter::onForeground),
+                                                           "event_come_to_foreground");
+    std::unique_ptr<engine::Application> app = nativeInit(1024, 1536);
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(engine::Application::getInstance(), app.get());
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    engine::Director* director = engine::Director::getInstance();
+    director->mainLoop(1.0f / 60);
+    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 0.5f);
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    engine::Scene* first = director->getRunningScene();
+    ASSERT_NE(first, nullptr);
+
+    EXPECT_EQ(nativeInit(1024, 1536), nullptr);
+    director->mainLoop(1.0f / 60);
+    EXPECT_EQ(engine::Application::getInstance(), app.get());
+    EXPECT_EQ(director->getRunningScene(), first);
+    EXPECT_EQ(counter->count, 1);
+    engine::NotificationCenter::getInstance()->removeAllObservers(counter);
+    counter->release();
+}
+
+TEST_F(GameAppTest, ScaleFactorFollowsTheWindowHeight)
+{
+    for (const auto& [height, factor] : {std::pair{1536, 0.5f}, {768, 1.0f}, {720, 768.0f / 720}}) {
+        engine::Director::getInstance()->reset();
+        std::unique_ptr<engine::Application> app = nativeInit(1280, height);
+        ASSERT_NE(app, nullptr);
+        app->applicationDidFinishLaunching();
+        EXPECT_FLOAT_EQ(engine::Director::getInstance()->getContentScaleFactor(), factor) << height;
+    }
+}
+
+TEST_F(GameAppTest, BackgroundSavesAndPausesForegroundResumes)
+{
+    std::unique_ptr<engine::Application> app = nativeInit(1024, 768);
+    app->applicationDidFinishLaunching();
+    engine::FileUtils::getInstance()->addSearchPath(DWELL_ASSET_DIR);
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->playMusic("main_menu_crowd_noise.mp3");
+    engine::Director* director = engine::Director::getInstance();
+
+    app->applicationDidEnterBackground();
+    EXPECT_FALSE(director->isAnimating());
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_TRUE(audio->isMusicPaused());
+    EXPECT_EQ(_bundle.data().read("save.txt").size(), 32u);
+    EXPECT_NE(_bundle.data().read("UserDefault.xml").find("key=\"x\">1<"), std::string::npos);
+    engine::AnalyticsReporter::getInstance()->flush();
+    EXPECT_NE(_bundle.data().read("analytics.jsonl").find("StartGame"), std::string::npos);
+
+    app->applicationWillEnterForeground();
+    EXPECT_TRUE(director->isAnimating());
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_FALSE(audio->isMusicPaused());
+}
+
+}  // namespace
+
+namespace {
+
+// The program a player runs: a short headless run on a fresh data directory
+// saves through the background path at exit.
+TEST(GameAppRunTest, HeadlessRunLeavesAFlushedSaveBehind)
+{
+    TempDataDir dir;
+    const std::string command = std::string(DWELL_EXE) + " --headless --frames 10 --data-dir " + dir.path() +
+                                "data --report " + dir.path() + "r.json > " + dir.path() + "out.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("out.txt");
+    EXPECT_NE(dir.read("data/UserDefault.xml").find("<entry key=\"x\">1</entry>"), std::string::npos);
+    const std::string digest = dir.read("data/save.txt");
+    EXPECT_EQ(digest.size(), 32u);
+    EXPECT_EQ(digest, DataManager::saveDigest(dir.read("data/UserDefault.xml")));
+}
+
+}  // namespace
