@@ -56,7 +56,8 @@ static void BM_RenderFrame300Sprites20Labels(benchmark::State& state)
         sprite->setPosition(float((i * 97) % 1280), float((i * 53) % 720));
         sprite->setScale(0.75f + (i % 5) * 0.25f);
         const int turningEvery = int(state.range(0));
-        if (turningEvery > 0 && i % turningEvery == 0) sprite->runAction(RepeatForever::create(RotateBy::create(2, 360)));
+        if (turningEvery > 0 && i % turningEvery == 0)
+            sprite->runAction(RepeatForever::create(RotateBy::create(2, 360)));
         if (i % 10 == 0) sprite->setBlendAdditive(true);
         if (i % 7 == 0) sprite->setOpacity(160);
         scene->addChild(sprite);

@@ -3,10 +3,10 @@
 #include <sys/utsname.h>
 
 #include <cctype>
-#include <random>
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/RandomSource.h"
 #include "host/AlertOverlay.h"
 #include "host/HostBridge.h"
 #include "host/HtmlText.h"
@@ -38,9 +38,9 @@ bool isDeviceId(const std::string& text)
 
 std::string createDeviceId()
 {
-    std::random_device random;
+    // From the process's random source, so a seeded run makes the same identifier.
     unsigned char bytes[16];
-    for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(random());
+    for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(RandomSource::getInstance()->nextUint32());
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4: random
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // the RFC 4122 variant
     static const char digits[] = "0123456789abcdef";

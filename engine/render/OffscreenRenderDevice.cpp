@@ -41,7 +41,8 @@ Color4B OffscreenRenderDevice::getPixel(int x, int y) const
     const int row = _surface->h - 1 - y;
     if (x < 0 || x >= _surface->w || row < 0 || row >= _surface->h) return {0, 0, 0, 0};
     Uint32 pixel = 0;
-    std::memcpy(&pixel, static_cast<const std::uint8_t*>(_surface->pixels) + row * _surface->pitch + x * 4, 4);
+    std::memcpy(&pixel, static_cast<const std::uint8_t*>(_surface->pixels) + row * _surface->pitch + x * 4,
+                4);
     Color4B color;
     SDL_GetRGBA(pixel, _surface->format, &color.r, &color.g, &color.b, &color.a);
     return color;

@@ -1,6 +1,6 @@
 // OffscreenRenderDevice: renders frames in software into a picture in memory
-// (ARGB, the format SDL's software blitters are quickest with), for headless runs, screenshots and pixel tests. Needs no display.
-// Owns its surface, its SDL software renderer and the uploaded textures.
+// (ARGB, the format SDL's software blitters are quickest with), for headless runs, screenshots and pixel
+// tests. Needs no display. Owns its surface, its SDL software renderer and the uploaded textures.
 #pragma once
 
 #include <memory>
@@ -33,7 +33,7 @@ public:
 private:
     OffscreenRenderDevice() = default;
 
-    SDL_Surface* _surface = nullptr;     // owned
+    SDL_Surface* _surface = nullptr;    // owned
     SDL_Renderer* _renderer = nullptr;  // owned
     std::unique_ptr<SdlRenderer> _drawer;
     Color4B _background{0, 0, 0, 255};

@@ -71,7 +71,8 @@ SDL_Texture* SdlRenderer::upload(SDL_Surface* surface)
 SDL_Texture* SdlRenderer::textureFor(Texture* texture)
 {
     auto found = _cache.find(texture->getId());
-    if (found != _cache.end() && found->second.generation == texture->getGeneration()) return found->second.texture;
+    if (found != _cache.end() && found->second.generation == texture->getGeneration())
+        return found->second.texture;
 
     SDL_Texture* uploaded = upload(texture->getSurface());
     if (!uploaded) {
@@ -90,8 +91,12 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture)
 
 SDL_Texture* SdlRenderer::scaledCopyFor(Texture* texture, const SDL_Rect& source, int width, int height)
 {
-    const ScaledKey key{texture->getId(), texture->getGeneration(), std::uint64_t(source.x), std::uint64_t(source.y),
-                        std::uint64_t(source.w) << 32 | std::uint64_t(source.h), std::uint64_t(width),
+    const ScaledKey key{texture->getId(),
+                        texture->getGeneration(),
+                        std::uint64_t(source.x),
+                        std::uint64_t(source.y),
+                        std::uint64_t(source.w) << 32 | std::uint64_t(source.h),
+                        std::uint64_t(width),
                         std::uint64_t(height)};
     auto found = _scaledCopies.find(key);
     if (found == _scaledCopies.end()) {
@@ -130,8 +135,10 @@ void SdlRenderer::dropUnusedScaledCopies()
 void SdlRenderer::flushBatch(SDL_Texture* texture, bool isAdditive)
 {
     if (_indices.empty()) return;
-    if (texture) SDL_SetTextureBlendMode(texture, sdlBlend(isAdditive));
-    else SDL_SetRenderDrawBlendMode(_renderer, sdlBlend(isAdditive));
+    if (texture)
+        SDL_SetTextureBlendMode(texture, sdlBlend(isAdditive));
+    else
+        SDL_SetRenderDrawBlendMode(_renderer, sdlBlend(isAdditive));
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), int(_vertices.size()), _indices.data(),
                        int(_indices.size()));
     ++_lastBatchCount;
@@ -155,7 +162,8 @@ bool SdlRenderer::drawRectangle(const DrawQuad& quad, SDL_Texture* texture, floa
     const bool isUpright = near(c[0].y, c[1].y) && near(c[0].x, c[2].x);
     if (!texture) {
         if (!isUpright) return false;
-        const SDL_FRect target{std::fmin(c[0].x, c[1].x), targetHeight - std::fmax(c[0].y, c[2].y), width, height};
+        const SDL_FRect target{std::fmin(c[0].x, c[1].x), targetHeight - std::fmax(c[0].y, c[2].y), width,
+                               height};
         SDL_SetRenderDrawBlendMode(_renderer, blend);
         SDL_SetRenderDrawColor(_renderer, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
         SDL_RenderFillRectF(_renderer, &target);
@@ -183,7 +191,8 @@ bool SdlRenderer::drawRectangle(const DrawQuad& quad, SDL_Texture* texture, floa
     if (std::fabs(angle - quarter) < 1e-3) angle = quarter;
     const Vec2 centre = (c[0] + c[3]) / 2;
     const SDL_FRect target{centre.x - width / 2, targetHeight - centre.y - height / 2, width, height};
-    const int flip = (flipsHorizontally ? SDL_FLIP_HORIZONTAL : 0) | (flipsVertically ? SDL_FLIP_VERTICAL : 0);
+    const int flip =
+        (flipsHorizontally ? SDL_FLIP_HORIZONTAL : 0) | (flipsVertically ? SDL_FLIP_VERTICAL : 0);
     const SDL_Rect* from = &source;
     const int copyWidth = int(std::lround(width)), copyHeight = int(std::lround(height));
     if (_prefersCopies && angle == 0 && (copyWidth != source.w || copyHeight != source.h) && copyWidth > 0 &&
@@ -284,7 +293,8 @@ SDL_Surface* SdlRenderer::readPixels() const
     if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) !=
+        0) {
         log("SdlRenderer: cannot read the frame: %s", SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;

@@ -47,7 +47,7 @@ public:
 
 private:
     struct CachedTexture {
-        Texture* source = nullptr;  // retained
+        Texture* source = nullptr;       // retained
         SDL_Texture* texture = nullptr;  // owned
         unsigned generation = 0;
     };

@@ -4,20 +4,22 @@
 
 namespace engine {
 
-std::unique_ptr<WindowRenderDevice> WindowRenderDevice::create(const std::string& title, int width, int height)
+std::unique_ptr<WindowRenderDevice> WindowRenderDevice::create(const std::string& title, int width,
+                                                               int height)
 {
     std::unique_ptr<WindowRenderDevice> device(new WindowRenderDevice());
     device->_width = width;
     device->_height = height;
-    device->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    device->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!device->_window) {
         log("WindowRenderDevice: cannot open a window: %s", SDL_GetError());
         return nullptr;
     }
     device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_ACCELERATED);
     device->_isAccelerated = device->_renderer != nullptr;
-    if (!device->_renderer) device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!device->_renderer)
+        device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_SOFTWARE);
     if (!device->_renderer) {
         log("WindowRenderDevice: cannot draw into the window: %s", SDL_GetError());
         return nullptr;

@@ -102,8 +102,7 @@ const std::vector<Flag>& flags()
          }},
         {"--report", 1, "FILE", "write a JSON report of the run at exit",
          [](ShellOptions& o, const auto& v) { return !(o.reportPath = v[0]).empty(); }},
-        {"--help", 0, "", "show this text",
-         [](ShellOptions& o, const auto&) { return o.showsUsage = true; }},
+        {"--help", 0, "", "show this text", [](ShellOptions& o, const auto&) { return o.showsUsage = true; }},
     };
     return table;
 }
@@ -129,7 +128,8 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, ShellOptions&
             return false;
         }
         if (!values.empty() && flag->valueCount != 1) {
-            error = name + " takes " + (flag->valueCount == 0 ? "no value" : "its values as separate arguments");
+            error =
+                name + " takes " + (flag->valueCount == 0 ? "no value" : "its values as separate arguments");
             return false;
         }
         while (static_cast<int>(values.size()) < flag->valueCount) {
@@ -162,8 +162,10 @@ std::string CommandLine::usage(const std::string& programName)
     for (const Flag& flag : flags()) {
         std::string left = std::string("  ") + flag.name;
         if (flag.valueCount > 0) left += std::string(" ") + flag.valueHelp;
-        if (left.size() < 30) left.resize(30, ' ');
-        else left += "  ";
+        if (left.size() < 30)
+            left.resize(30, ' ');
+        else
+            left += "  ";
         text += left + flag.help + "\n";
     }
     return text;

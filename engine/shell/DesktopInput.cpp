@@ -29,25 +29,29 @@ Vec2 DesktopInput::mirrored(Vec2 location) const
 bool DesktopInput::handle(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        handleKey(event.key);
-        return true;
-    case SDL_TEXTINPUT:
-        if (_host && _host->wantsTextInput()) _host->addText(event.text.text);
-        return true;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-        handleMouse(event);
-        return true;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        handleFinger(event.tfinger);
-        return true;
-    default:
-        return false;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            handleKey(event.key);
+            return true;
+        case SDL_TEXTINPUT:
+            if (_host && _host->wantsTextInput()) _host->addText(event.text.text);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            handleMouse(event);
+            return true;
+        case SDL_MOUSEWHEEL:
+            // The wheel scrolls an open page; wheel up goes back towards its start.
+            if (_host && _host->isShowingWebView()) _host->scrollWebView(-event.wheel.preciseY * wheelStep);
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            handleFinger(event.tfinger);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -56,8 +60,10 @@ void DesktopInput::updateTextInput()
     const bool wants = _host && _host->wantsTextInput();
     if (wants == _isTextInputOn) return;
     _isTextInputOn = wants;
-    if (wants) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (wants)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void DesktopInput::handleKey(const SDL_KeyboardEvent& key)
@@ -83,20 +89,20 @@ void DesktopInput::handleKey(const SDL_KeyboardEvent& key)
     }
     if (key.repeat) return;
     switch (code) {
-    case SDLK_ESCAPE:
-    case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-        _back();
-        break;
-    case SDLK_F1:
-    case SDLK_MENU:
-        _menu();
-        break;
-    case SDLK_F11:
-        _window.toggleFullscreen();
-        break;
-    default:
-        break;
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            _back();
+            break;
+        case SDLK_F1:
+        case SDLK_MENU:
+            _menu();
+            break;
+        case SDLK_F11:
+            _window.toggleFullscreen();
+            break;
+        default:
+            break;
     }
 }
 
@@ -132,9 +138,12 @@ void DesktopInput::handleFinger(const SDL_TouchFingerEvent& finger)
     const Size size = _window.getPixelSize();
     const TouchFeed::Contact contact{firstTouchFinger + long(finger.fingerId),
                                      {finger.x * size.width, (1 - finger.y) * size.height}};
-    if (finger.type == SDL_FINGERDOWN) _touches.begin({contact});
-    else if (finger.type == SDL_FINGERMOTION) _touches.move({contact});
-    else _touches.end({contact});
+    if (finger.type == SDL_FINGERDOWN)
+        _touches.begin({contact});
+    else if (finger.type == SDL_FINGERMOTION)
+        _touches.move({contact});
+    else
+        _touches.end({contact});
 }
 
 }  // namespace engine

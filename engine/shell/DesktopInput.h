@@ -1,8 +1,9 @@
 // DesktopInput: turns the window's SDL input into the game's: the left mouse
 // button as one touch (a second one mirrored about the window's centre while
 // Ctrl is held, for pinches), real touch contacts, Esc and Backspace as the
-// back key, F1 as the menu key, F11 as fullscreen, and typed text for an open
-// host dialog. Borrows the touch feed, the window device and the host.
+// back key, F1 as the menu key, F11 as fullscreen, typed text for an open
+// host dialog and the mouse wheel for an open host page. Borrows the touch feed, the window device and the
+// host.
 #pragma once
 
 #include <SDL.h>
@@ -21,7 +22,8 @@ class DesktopInput {
 public:
     using KeyHandler = std::function<void()>;
 
-    DesktopInput(TouchFeed& touches, WindowRenderDevice& window, DesktopHost* host, KeyHandler back, KeyHandler menu);
+    DesktopInput(TouchFeed& touches, WindowRenderDevice& window, DesktopHost* host, KeyHandler back,
+                 KeyHandler menu);
 
     // Handles the event when it is input; false for any other event.
     bool handle(const SDL_Event& event);
@@ -32,6 +34,8 @@ public:
     static constexpr long mirroredFinger = 2;
     // Real contacts get finger numbers from here on.
     static constexpr long firstTouchFinger = 100;
+    // Window pixels one wheel notch scrolls.
+    static constexpr float wheelStep = 40;
 
 private:
     // Window pixels, y up, in the game's picture (the window may be scaled).

@@ -87,7 +87,8 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
             line.sceneName = name;
             at = 2;
             if (at < w.size() && w[at].size() > 1 && w[at][0] == '+') {
-                if (!toLong(w[at].substr(1), 0, 1L << 40, line.delay)) return fail("bad delay '" + w[at] + "'");
+                if (!toLong(w[at].substr(1), 0, 1L << 40, line.delay))
+                    return fail("bad delay '" + w[at] + "'");
                 ++at;
             }
         } else {
@@ -97,7 +98,9 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
 
         const std::string verb = w[at];
         const std::vector<std::string> args(w.begin() + static_cast<long>(at) + 1, w.end());
-        const auto point = [&](std::size_t i, Vec2& p) { return toFloat(args[i], p.x) && toFloat(args[i + 1], p.y); };
+        const auto point = [&](std::size_t i, Vec2& p) {
+            return toFloat(args[i], p.x) && toFloat(args[i + 1], p.y);
+        };
         const auto finger = [&](std::size_t i, int& f) {
             if (args.size() <= i) return true;
             long value = 0;
@@ -120,7 +123,11 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
             int f = 1;
             if (args.size() < 2 || args.size() > 3 || !point(0, p) || !finger(2, f))
                 return fail("'" + verb + "' takes X Y [FINGER 1-10]");
-            add(0, verb == "down" ? Kind::TouchBegan : verb == "move" ? Kind::TouchMoved : Kind::TouchEnded, p, f);
+            add(0,
+                verb == "down"   ? Kind::TouchBegan
+                : verb == "move" ? Kind::TouchMoved
+                                 : Kind::TouchEnded,
+                p, f);
         } else if (verb == "cancel") {
             int f = 1;
             if (args.size() > 1 || !finger(0, f)) return fail("'cancel' takes [FINGER 1-10]");
@@ -142,7 +149,8 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
             }
             add(frames, Kind::TouchEnded, to, 1);
         } else if (verb == "key") {
-            if (args.size() != 1 || (args[0] != "back" && args[0] != "menu")) return fail("'key' takes back or menu");
+            if (args.size() != 1 || (args[0] != "back" && args[0] != "menu"))
+                return fail("'key' takes back or menu");
             add(0, args[0] == "back" ? Kind::BackKey : Kind::MenuKey, {}, 1);
         } else if (verb == "background" || verb == "foreground") {
             if (!args.empty()) return fail("'" + verb + "' takes nothing");

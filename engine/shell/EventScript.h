@@ -14,7 +14,16 @@ namespace engine {
 class EventScript {
 public:
     struct Action {
-        enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, BackKey, MenuKey, Background, Foreground };
+        enum class Kind {
+            TouchBegan,
+            TouchMoved,
+            TouchEnded,
+            TouchCancelled,
+            BackKey,
+            MenuKey,
+            Background,
+            Foreground
+        };
         Kind kind = Kind::TouchBegan;
         int finger = 1;
         Vec2 location;

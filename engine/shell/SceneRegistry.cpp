@@ -27,7 +27,8 @@ void SceneRegistry::remove(const std::string& name)
 
 bool SceneRegistry::contains(const std::string& name) const
 {
-    return std::any_of(_factories.begin(), _factories.end(), [&](const auto& entry) { return entry.first == name; });
+    return std::any_of(_factories.begin(), _factories.end(),
+                       [&](const auto& entry) { return entry.first == name; });
 }
 
 Scene* SceneRegistry::create(const std::string& name, const std::string& argument, bool hasArgument) const

@@ -47,7 +47,10 @@ using Clock = std::chrono::steady_clock;
 
 volatile std::sig_atomic_t quitSignal = 0;
 
-void onQuitSignal(int) { quitSignal = 1; }
+void onQuitSignal(int)
+{
+    quitSignal = 1;
+}
 
 std::string typeName(const Node& node)
 {
@@ -65,7 +68,8 @@ std::string typeName(const Node& node)
 // so a plain scene is named after its first child.
 std::string sceneName(const Scene& scene)
 {
-    if (typeid(scene) == typeid(Scene) && !scene.getChildren().empty()) return typeName(*scene.getChildren()[0]);
+    if (typeid(scene) == typeid(Scene) && !scene.getChildren().empty())
+        return typeName(*scene.getChildren()[0]);
     return typeName(scene);
 }
 
@@ -212,7 +216,9 @@ bool ShellRun::openDevices()
         std::fprintf(stderr,
                      "dwell: no display to open a window on (SDL video: %s). Set DISPLAY or "
                      "WAYLAND_DISPLAY, or run with --headless.\n",
-                     hasDisplay ? SDL_GetError() : driver ? driver : SDL_GetError());
+                     hasDisplay ? SDL_GetError()
+                     : driver   ? driver
+                                : SDL_GetError());
         return false;
     }
     _window->setKeepsLastFrame(!_options.screenshotPath.empty() || _options.screenshotEvery > 0);
@@ -234,9 +240,10 @@ void ShellRun::installDevices()
 
     if (_window) {
         SDL_Window* window = _window->getWindow();
-        AssertReporter::getInstance()->setPresenter([window](const std::string& title, const std::string& message) {
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window);
-        });
+        AssertReporter::getInstance()->setPresenter(
+            [window](const std::string& title, const std::string& message) {
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window);
+            });
         _input = std::make_unique<DesktopInput>(
             _touches, *_window, _host, [this] { pressBack(); }, [this] { pressMenu(); });
     } else {
@@ -249,15 +256,17 @@ bool ShellRun::startScene()
 {
     if (_options.sceneName.empty()) return true;
     Scene* scene = SceneRegistry::getInstance()->create(_options.sceneName, _options.sceneArgument,
-                                                       _options.hasSceneArgument);
+                                                        _options.hasSceneArgument);
     if (!scene) {
         std::fprintf(stderr, "dwell: the scene '%s%s%s' could not be made\n", _options.sceneName.c_str(),
                      _options.hasSceneArgument ? ":" : "", _options.sceneArgument.c_str());
         return false;
     }
     Director* director = Director::getInstance();
-    if (director->getSceneCount() == 0) director->runWithScene(scene);
-    else director->replaceScene(scene);
+    if (director->getSceneCount() == 0)
+        director->runWithScene(scene);
+    else
+        director->replaceScene(scene);
     return true;
 }
 
@@ -275,8 +284,10 @@ void ShellRun::loop()
             const double interval = _window ? Director::getInstance()->getAnimationInterval() : _options.dt;
             next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
             const Clock::time_point now = Clock::now();
-            if (next > now) std::this_thread::sleep_until(next);
-            else if (now - next > std::chrono::milliseconds(250)) next = now;  // fell far behind: no catching up
+            if (next > now)
+                std::this_thread::sleep_until(next);
+            else if (now - next > std::chrono::milliseconds(250))
+                next = now;  // fell far behind: no catching up
             const Clock::time_point woke = Clock::now();
             // A long stall (a debugger, a suspended laptop) must not jump the game ahead.
             dt = std::min(0.25f, std::chrono::duration<float>(woke - last).count());
@@ -342,18 +353,30 @@ void ShellRun::applyScript()
             fingers.push_back(actions[j].finger);
         }
         switch (kind) {
-        case Kind::TouchBegan: _touches.begin(contacts); break;
-        case Kind::TouchMoved: _touches.move(contacts); break;
-        case Kind::TouchEnded: _touches.end(contacts); break;
-        case Kind::TouchCancelled: _touches.cancel(fingers); break;
-        default:
-            for (std::size_t k = i; k < j; ++k) {
-                if (kind == Kind::BackKey) pressBack();
-                else if (kind == Kind::MenuKey) pressMenu();
-                else if (kind == Kind::Background) enterBackground();
-                else enterForeground();
-            }
-            break;
+            case Kind::TouchBegan:
+                _touches.begin(contacts);
+                break;
+            case Kind::TouchMoved:
+                _touches.move(contacts);
+                break;
+            case Kind::TouchEnded:
+                _touches.end(contacts);
+                break;
+            case Kind::TouchCancelled:
+                _touches.cancel(fingers);
+                break;
+            default:
+                for (std::size_t k = i; k < j; ++k) {
+                    if (kind == Kind::BackKey)
+                        pressBack();
+                    else if (kind == Kind::MenuKey)
+                        pressMenu();
+                    else if (kind == Kind::Background)
+                        enterBackground();
+                    else
+                        enterForeground();
+                }
+                break;
         }
         i = j;
     }

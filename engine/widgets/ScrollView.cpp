@@ -55,7 +55,8 @@ Vec2 ScrollView::getContentOffset() const
 Vec2 ScrollView::getMinContentOffset() const
 {
     const Size content = _container ? _container->getContentSize() : Size{};
-    return {std::min(0.0f, _viewSize.width - content.width), std::min(0.0f, _viewSize.height - content.height)};
+    return {std::min(0.0f, _viewSize.width - content.width),
+            std::min(0.0f, _viewSize.height - content.height)};
 }
 
 Vec2 ScrollView::getMaxContentOffset() const

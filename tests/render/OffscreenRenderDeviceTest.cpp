@@ -65,10 +65,26 @@ TEST_F(RenderOffscreenTest, SpritePixelsLandWhereItsTransformSays)
         std::vector<Vec2> emptyAt;
     } cases[] = {
         // 16 x 8 from (20, 10): red on the left half, green on the right.
-        {"scaled", {0, 0}, {20, 10}, 2, 0, false, {22, 12}, {34, 16}, {{18, 12}, {37, 12}, {22, 19}, {22, 8}}},
+        {"scaled",
+         {0, 0},
+         {20, 10},
+         2,
+         0,
+         false,
+         {22, 12},
+         {34, 16},
+         {{18, 12}, {37, 12}, {22, 19}, {22, 8}}},
         // Turned a quarter clockwise about its centre: the left edge goes to the top.
         {"rotated", {0.5f, 0.5f}, {32, 32}, 2, 90, false, {32, 37}, {32, 27}, {{26, 32}, {38, 32}, {32, 41}}},
-        {"rotated and flipped", {0.5f, 0.5f}, {32, 32}, 2, 90, true, {32, 27}, {32, 37}, {{26, 32}, {38, 32}}},
+        {"rotated and flipped",
+         {0.5f, 0.5f},
+         {32, 32},
+         2,
+         90,
+         true,
+         {32, 27},
+         {32, 37},
+         {{26, 32}, {38, 32}}},
     };
     for (const auto& c : cases) {
         Node* root = Node::create();
@@ -83,7 +99,8 @@ TEST_F(RenderOffscreenTest, SpritePixelsLandWhereItsTransformSays)
         draw(root);
         EXPECT_EQ(device->getPixel(int(c.redAt.x), int(c.redAt.y)), red) << c.name;
         EXPECT_EQ(device->getPixel(int(c.greenAt.x), int(c.greenAt.y)), green) << c.name;
-        for (Vec2 p : c.emptyAt) EXPECT_EQ(device->getPixel(int(p.x), int(p.y)), black) << c.name << " " << p.x << "," << p.y;
+        for (Vec2 p : c.emptyAt)
+            EXPECT_EQ(device->getPixel(int(p.x), int(p.y)), black) << c.name << " " << p.x << "," << p.y;
     }
 }
 

@@ -9,11 +9,13 @@ TEST(ShellCommandLineTest, ReadsEveryFlag)
 {
     ShellOptions o;
     std::string error;
-    ASSERT_TRUE(CommandLine::parse({"--headless", "--frames", "120", "--dt=0.02", "--realtime", "--seed", "7",
-                                    "--window", "800x600", "--screenshot", "a.png", "--screenshot-every", "10",
-                                    "shots", "--events", "e.txt", "--data-dir", "d", "--lang", "zh", "--config",
-                                    "c.conf", "--scene", "game:35", "--report", "r.json"},
-                                   o, error))
+    ASSERT_TRUE(CommandLine::parse(
+        {"--headless", "--frames", "120",      "--dt=0.02",    "--realtime", "--seed",
+         "7",          "--window", "800x600",  "--screenshot", "a.png",      "--screenshot-every",
+         "10",         "shots",    "--events", "e.txt",        "--data-dir", "d",
+         "--lang",     "zh",       "--config", "c.conf",       "--scene",    "game:35",
+         "--report",   "r.json"},
+        o, error))
         << error;
     EXPECT_TRUE(o.isHeadless);
     EXPECT_EQ(o.frames, 120);
@@ -41,18 +43,12 @@ TEST(ShellCommandLineTest, RejectsBadFlagsNamingThem)
         std::vector<std::string> arguments;
         const char* mentioned;
     } cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"--frames"}, "--frames"},
-        {{"--frames", "0"}, "--frames"},
-        {{"--frames", "12x"}, "--frames"},
-        {{"--dt", "-1"}, "--dt"},
-        {{"--seed", "-3"}, "--seed"},
-        {{"--window", "1280"}, "--window"},
-        {{"--window", "10x10"}, "--window"},
-        {{"--lang", "fr"}, "--lang"},
-        {{"--screenshot-every", "5"}, "--screenshot-every"},
-        {{"--headless=yes"}, "--headless"},
-        {{"--scene", ":3"}, "--scene"},
+        {{"--bogus"}, "--bogus"},           {{"--frames"}, "--frames"},
+        {{"--frames", "0"}, "--frames"},    {{"--frames", "12x"}, "--frames"},
+        {{"--dt", "-1"}, "--dt"},           {{"--seed", "-3"}, "--seed"},
+        {{"--window", "1280"}, "--window"}, {{"--window", "10x10"}, "--window"},
+        {{"--lang", "fr"}, "--lang"},       {{"--screenshot-every", "5"}, "--screenshot-every"},
+        {{"--headless=yes"}, "--headless"}, {{"--scene", ":3"}, "--scene"},
         {{"positional"}, "positional"},
     };
     for (const auto& c : cases) {
@@ -66,8 +62,8 @@ TEST(ShellCommandLineTest, RejectsBadFlagsNamingThem)
 TEST(ShellCommandLineTest, UsageListsEveryFlag)
 {
     const std::string usage = CommandLine::usage("dwell");
-    for (const char* flag : {"--headless", "--frames", "--dt", "--realtime", "--seed", "--window", "--screenshot",
-                             "--screenshot-every", "--events", "--data-dir", "--lang", "--config", "--scene",
-                             "--report"})
+    for (const char* flag :
+         {"--headless", "--frames", "--dt", "--realtime", "--seed", "--window", "--screenshot",
+          "--screenshot-every", "--events", "--data-dir", "--lang", "--config", "--scene", "--report"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

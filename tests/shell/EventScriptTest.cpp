@@ -20,13 +20,14 @@ TEST(ShellEventScriptTest, SchedulesFrameAndSceneTriggers)
 {
     EventScript script;
     std::string error;
-    ASSERT_TRUE(script.parse("# a comment line\n"
-                             "at 2 tap 10 20   # trailing comment\n"
-                             "at 3 drag 0 0 30 60 3\n"
-                             "on Menu#2 +1 key back\n"
-                             "on Menu key menu\n"
-                             "at 4 down 5 5 2\n",
-                             "script", error))
+    ASSERT_TRUE(
+        script.parse("# a comment line\n"
+                     "at 2 tap 10 20   # trailing comment\n"
+                     "at 3 drag 0 0 30 60 3\n"
+                     "on Menu#2 +1 key back\n"
+                     "on Menu key menu\n"
+                     "at 4 down 5 5 2\n",
+                     "script", error))
         << error;
     EXPECT_TRUE(kindsAt(script, 1).empty());
     EXPECT_EQ(kindsAt(script, 2), std::vector<Kind>{Kind::TouchBegan});

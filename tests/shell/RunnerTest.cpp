@@ -2,12 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 
 #ifdef DWELL_EXE
 
@@ -66,8 +66,8 @@ protected:
 
 TEST_F(ShellRunnerTest, HeadlessRunWritesReportAndScreenshot)
 {
-    ASSERT_EQ(run(headless("--frames 120 --lang zh --screenshot '" + (dir / "out.png").string() + "' --report '" +
-                           (dir / "r.json").string() + "'")),
+    ASSERT_EQ(run(headless("--frames 120 --lang zh --screenshot '" + (dir / "out.png").string() +
+                           "' --report '" + (dir / "r.json").string() + "'")),
               0)
         << errors;
     const nlohmann::json r = report();
@@ -90,7 +90,8 @@ TEST_F(ShellRunnerTest, HeadlessRunWritesReportAndScreenshot)
 
 TEST_F(ShellRunnerTest, ScreenshotEveryKFramesAndWindowSize)
 {
-    ASSERT_EQ(run(headless("--frames 90 --window 320x200 --screenshot-every 30 '" + (dir / "shots").string() + "'")),
+    ASSERT_EQ(run(headless("--frames 90 --window 320x200 --screenshot-every 30 '" + (dir / "shots").string() +
+                           "'")),
               0)
         << errors;
     for (const char* name : {"frame-000030.png", "frame-000060.png", "frame-000090.png"}) {

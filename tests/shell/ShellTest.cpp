@@ -39,10 +39,11 @@ private:
     void note(const std::string& what, const std::vector<Touch*>& touches)
     {
         std::string text = UserDefaults::getInstance()->getStringForKey("probe");
-        text += (text.empty() ? "" : " ") + what + "@" +
-                std::to_string(Director::getInstance()->getFrameCount());
+        text +=
+            (text.empty() ? "" : " ") + what + "@" + std::to_string(Director::getInstance()->getFrameCount());
         for (const Touch* touch : touches)
-            text += ":" + std::to_string(int(touch->getLocation().x)) + "," + std::to_string(int(touch->getLocation().y));
+            text += ":" + std::to_string(int(touch->getLocation().x)) + "," +
+                    std::to_string(int(touch->getLocation().y));
         UserDefaults::getInstance()->setStringForKey("probe", text);
     }
 };
@@ -86,9 +87,9 @@ TEST_F(ShellRunTest, ScriptedInputReachesTheNamedSceneAtItsFrames)
     std::ofstream(dir / "events.txt") << "on ShellProbeLayer +1 drag 10 20 30 20 2\n"
                                          "at 6 key back\n";
     const fs::path reportPath = dir / "r.json";
-    ASSERT_EQ(run({"--headless", "--frames", "8", "--window", "200x100", "--data-dir", (dir / "data").string(),
-                   "--scene", "probe:35", "--events", (dir / "events.txt").string(), "--report",
-                   reportPath.string()}),
+    ASSERT_EQ(run({"--headless", "--frames", "8", "--window", "200x100", "--data-dir",
+                   (dir / "data").string(), "--scene", "probe:35", "--events", (dir / "events.txt").string(),
+                   "--report", reportPath.string()}),
               0);
     std::ifstream in(reportPath);
     const nlohmann::json report = nlohmann::json::parse(in);
@@ -106,9 +107,10 @@ TEST_F(ShellRunTest, OneFingerTwiceInAFrameIsOneTouch)
     std::ofstream(dir / "events.txt") << "at 3 drag 10 10 50 10 2\n"
                                          "on ShellProbeLayer +1 tap 70 70\n";
     const fs::path reportPath = dir / "r.json";
-    ASSERT_EQ(run({"--headless", "--frames", "6", "--window", "200x100", "--data-dir", (dir / "data").string(),
-                   "--scene", "probe", "--events", (dir / "events.txt").string(), "--report", reportPath.string()}),
-              0);
+    ASSERT_EQ(
+        run({"--headless", "--frames", "6", "--window", "200x100", "--data-dir", (dir / "data").string(),
+             "--scene", "probe", "--events", (dir / "events.txt").string(), "--report", reportPath.string()}),
+        0);
     std::ifstream in(reportPath);
     const nlohmann::json report = nlohmann::json::parse(in);
     EXPECT_EQ(report["store"]["probe_argument"], "(none)");

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "base/AutoreleasePool.h"
+#include "input/TouchDispatcher.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "shell/TouchFeed.h"
+#include "widgets/ScrollView.h"
+
+using namespace engine;
+
+namespace {
+
+class WidgetsScrollViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Director* director = Director::getInstance();
+        director->reset();
+        director->setWindowSize({400, 400});
+        TouchDispatcher::getInstance()->removeAllDelegates();
+        Scene* scene = Scene::create();
+        Node* content = Node::create();
+        content->setContentSize({300, 200});
+        view = ScrollView::create({100, 50}, content);
+        view->setPosition(100, 100);
+        scene->addChild(view);
+        director->runWithScene(scene);
+        director->mainLoop(0);
+    }
+    void TearDown() override
+    {
+        touches.cancelAll();
+        Director::getInstance()->reset();
+    }
+    void drag(Vec2 from, Vec2 by)
+    {
+        touches.begin({{1, from}});
+        touches.move({{1, from + by * 0.5f}});
+        touches.move({{1, from + by}});
+        touches.end({{1, from + by}});
+    }
+
+    AutoreleasePool pool;
+    ScrollView* view = nullptr;
+    TouchFeed touches;
+};
+
+}  // namespace
+
+TEST_F(WidgetsScrollViewTest, StartsAtTheTopLeftAndStaysInBounds)
+{
+    // 300 x 200 content in a 100 x 50 view: its top left at the view's top left.
+    EXPECT_EQ(view->getContentOffset(), (Vec2{0, -150}));
+    EXPECT_EQ(view->getMinContentOffset(), (Vec2{-200, -150}));
+    view->setContentOffset({-500, 40});
+    EXPECT_EQ(view->getContentOffset(), (Vec2{-200, 0}));
+}
+
+TEST_F(WidgetsScrollViewTest, DraggingFollowsTheDirectionOnlyWhileTouchIsOn)
+{
+    const struct {
+        bool isTouchOn;
+        ScrollDirection direction;
+        Vec2 expected;
+    } cases[] = {
+        {false, ScrollDirection::both, {0, -150}},
+        {true, ScrollDirection::horizontal, {-30, -150}},
+        {true, ScrollDirection::vertical, {0, -130}},
+        {true, ScrollDirection::both, {-30, -130}},
+    };
+    for (const auto& c : cases) {
+        view->setContentOffset({0, -150});
+        view->setTouchEnabled(c.isTouchOn);
+        view->setDirection(c.direction);
+        drag({150, 125}, {-30, 20});
+        EXPECT_EQ(view->getContentOffset(), c.expected) << int(c.direction) << c.isTouchOn;
+    }
+    // A drag that starts outside the view moves nothing.
+    view->setContentOffset({0, -150});
+    drag({10, 10}, {-30, 20});
+    EXPECT_EQ(view->getContentOffset(), (Vec2{0, -150}));
+}
