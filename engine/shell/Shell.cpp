@@ -325,8 +325,11 @@ void ShellRun::stepFrame(float dt)
     Director::getInstance()->mainLoop(dt);
     AudioEngine::getInstance()->update(dt);
     _report.frames = frame;
-    // The virtual clock adds the exact step, not its float rounding.
-    _report.simulatedSeconds += _window || _options.isRealtime ? double(dt) : _options.dt;
+    // The virtual clock counts exact steps, free of float rounding.
+    if (_window || _options.isRealtime)
+        _report.simulatedSeconds += dt;
+    else
+        _report.simulatedSeconds = double(frame) * _options.dt;
     noteScene();
     if (_options.screenshotEvery > 0 && frame % _options.screenshotEvery == 0) {
         char name[32];

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +33,10 @@ class ShellRunnerTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The process id keeps runs of other build trees on this machine apart.
         dir = fs::path(testing::TempDir()) /
-              ("dwell_runner_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("dwell_runner_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -52,7 +53,7 @@ class ShellRunTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::path(testing::TempDir()) / "dwell_shell_run";
+        dir = fs::path(testing::TempDir()) / ("dwell_shell_run_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         SceneRegistry::getInstance()->add("probe", [](const std::string& argument, bool hasArgument) {

@@ -1,31 +1,18 @@
-// Passengers, staff and their collection portraits: one figure model posed per action and frame.
-// Figures face left; the game mirrors them with a negative x scale when they walk right.
+// Passengers, staff and their collection portraits: one person model (Figure) posed per action
+// and frame. Who each passenger is comes from the manifest's looks (types), how an action and a
+// misbehaviour pose the body from its action and behaviour tables; the code only knows the named
+// arm and leg poses. Figures face left; the game mirrors them when they walk right.
 #include "Drawings.h"
+#include "Figure.h"
 #include "Shapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 namespace contentgen {
 namespace {
-
-struct Look {
-  Rgba skin, hair, top, bottom, accent;
-  std::string hairStyle = "short";  // short, long, bun, cap, bald
-  std::string extra;                // bag, backpack, suitcase, cane, phone, hat, glasses, ...
-  double height = 1.0;              // 1 adult, about 0.7 child
-  double girth = 1.0;
-};
-
-struct Pose {
-  double legSwing = 0;   // -1 .. 1
-  double armFront = 0.2, armBack = -0.2;  // radians from hanging down, positive forward
-  double lean = 0;       // radians, positive forward
-  double bob = 0;        // figure units up
-  std::string holding;   // phone, food, litter, sign, none
-  bool blocking = false;
-  bool dizzy = false;
-  bool shout = false;
-};
 
 unsigned hashOf(const std::string& s) {
   unsigned h = 2166136261u;
@@ -36,10 +23,9 @@ unsigned hashOf(const std::string& s) {
 Look lookFor(const DrawContext& d, const std::string& shortName) {
   const Palette& pal = d.palette;
   static const char* skins[] = {"skin1", "skin2", "skin3"};
-  static const char* hairs[] = {"hairDark", "hairBrown", "hairGrey", "hairDark"};
+  static const char* hairs[] = {"hairDark", "hairBrown", "hairDark", "hairBrown"};
   static const char* tops[] = {"blue", "green", "red", "amber", "skyMid", "purple", "orange", "teal"};
   static const char* bottoms[] = {"ink", "greyDark", "blueDark", "brown"};
-  static const char* styles[] = {"short", "long", "bun", "cap", "short"};
   unsigned h = hashOf(shortName);
   Look look;
   look.skin = pal[skins[h % 3]];
@@ -47,9 +33,10 @@ Look lookFor(const DrawContext& d, const std::string& shortName) {
   look.top = pal[tops[(h >> 6) % 8]];
   look.bottom = pal[bottoms[(h >> 9) % 4]];
   look.accent = pal[tops[(h >> 12) % 8]];
-  look.hairStyle = styles[(h >> 15) % 5];
-  // The manifest's look table overrides the derived look, field by field.
-  const Json& entry = d.looks.value(shortName, Json::object());
+  look.shoes = pal["greyDark"];
+  look.legs = look.skin;
+  // The manifest's look of the type overrides the derived look, field by field.
+  const Json& entry = d.looks.value("types", Json::object()).value(shortName, Json::object());
   auto colour = [&](const char* key, Rgba& field) {
     if (entry.contains(key)) field = pal[entry[key].get<std::string>()];
   };
@@ -58,338 +45,296 @@ Look lookFor(const DrawContext& d, const std::string& shortName) {
   colour("top", look.top);
   colour("bottom", look.bottom);
   colour("accent", look.accent);
+  colour("shoes", look.shoes);
+  colour("legs", look.legs);
   look.hairStyle = entry.value("hairStyle", look.hairStyle);
-  look.extra = entry.value("extra", look.extra);
+  look.hat = entry.value("hat", look.hat);
+  look.outfit = entry.value("outfit", look.outfit);
+  look.props = entry.value("props", std::vector<std::string>());
   look.height = entry.value("height", look.height);
   look.girth = entry.value("girth", look.girth);
+  look.stoop = entry.value("stoop", look.stoop);
+  look.shift = entry.value("shift", look.shift);
+  look.span = entry.value("span", look.span);
   return look;
 }
 
-// How a misbehaving passenger shows its behaviour, by the bundle's "behavior" text.
-std::string badProp(const std::string& behaviour) {
-  if (behaviour.find("phone") != std::string::npos) return "phone";
-  if (behaviour.find("eat") != std::string::npos || behaviour.find("food") != std::string::npos)
-    return "food";
-  if (behaviour.find("litter") != std::string::npos) return "litter";
-  if (behaviour.find("loud") != std::string::npos || behaviour.find("noise") != std::string::npos ||
-      behaviour.find("talk") != std::string::npos)
-    return "shout";
-  if (behaviour.find("gaming") != std::string::npos) return "phone";
-  if (behaviour.find("smok") != std::string::npos || behaviour.find("canvas") != std::string::npos ||
-      behaviour.find("luggage") != std::string::npos || behaviour.find("bicycle") != std::string::npos)
-    return "block";
-  if (behaviour.find("door") != std::string::npos || behaviour.find("block") != std::string::npos)
-    return "block";
-  if (behaviour.find("queue") != std::string::npos || behaviour.find("jump") != std::string::npos ||
-      behaviour.find("push") != std::string::npos)
-    return "push";
-  return behaviour.empty() ? "" : "phone";
+// Named arm poses. `swing` runs 1 .. -1 across a loop's frames, `t` 0 .. 1.
+using ArmPose = std::function<void(Pose&, double swing, double t)>;
+
+void target(Pose& p, bool nearHand, double x, double y) {
+  if (nearHand) {
+    p.hasNearHandTarget = true;
+    p.nearHandX = x;
+    p.nearHandY = y;
+  } else {
+    p.hasFarHandTarget = true;
+    p.farHandX = x;
+    p.farHandY = y;
+  }
 }
 
-Pose poseFor(const std::string& action, int frame, int frames, const std::string& behaviour) {
+const std::map<std::string, ArmPose>& armPoses() {
+  static const std::map<std::string, ArmPose> table = {
+      {"swing", [](Pose& p, double s, double) { p.nearArm = {-0.42 * s, 0.3}; p.farArm = {0.42 * s, 0.3}; }},
+      {"hang", [](Pose& p, double, double t) { p.nearArm = {0.08 + 0.04 * t, 0.2}; p.farArm = {-0.1, 0.2}; }},
+      {"pump", [](Pose& p, double s, double) { p.nearArm = {-0.9 * s, 1.5}; p.farArm = {0.9 * s, 1.5}; }},
+      {"lookdown", [](Pose& p, double, double t) { target(p, true, -13, -66 - t); p.farArm = {0.5, 1.3}; }},
+      {"eat", [](Pose& p, double, double t) { target(p, true, -12 + 2 * t, -80 + 8 * t); p.farArm = {0.3, 1.2}; }},
+      {"strum", [](Pose& p, double, double t) { target(p, true, -4, -50 - 3 * t); target(p, false, -24, -60); }},
+      {"airplane", [](Pose& p, double s, double) { p.nearArm = {1.45 + 0.2 * s, 0.05}; p.farArm = {-1.45 + 0.2 * s, -0.05}; }},
+      {"reach", [](Pose& p, double, double) { target(p, true, -30, -68); target(p, false, -4, -86); }},
+      {"smoke", [](Pose& p, double, double t) { target(p, true, -11, -83 + 10 * t); p.farArm = {-0.05, 0.1}; }},
+      {"doze", [](Pose& p, double, double t) { p.nearArm = {0.02, 0.05 + 0.05 * t}; p.farArm = {-0.02, 0.05}; }},
+      {"shove", [](Pose& p, double s, double) { target(p, true, -30 - 2 * s, -66); target(p, false, -28 + 2 * s, -68); }},
+      {"game", [](Pose& p, double, double t) { target(p, true, -13, -61 - t); target(p, false, -10, -61 - t); }},
+      {"map", [](Pose& p, double, double t) { target(p, true, -13, -74 - t); target(p, false, -9, -75); }},
+      {"sneak", [](Pose& p, double s, double) { p.nearArm = {-0.5 * s - 0.2, 1.7}; p.farArm = {0.5 * s - 0.2, 1.7}; }},
+      {"akimbo", [](Pose& p, double, double) { target(p, true, -8, -56); p.farArm = {-0.7, 1.8}; }},
+      {"paint", [](Pose& p, double, double t) { target(p, true, -24, -58 - 6 * t); p.farArm = {0.4, 1.4}; }},
+      {"wave", [](Pose& p, double, double t) { p.nearArm = {2.7 - 0.3 * t, 0.5}; }},
+      {"block", [](Pose& p, double, double t) { p.nearArm = {1.5 + 0.1 * t, 0.1}; p.farArm = {-1.4 - 0.1 * t, -0.1}; }},
+      {"hurt", [](Pose& p, double, double t) { target(p, true, -6, -95); p.farArm = {-1.1 - 0.4 * t, 0.6}; }},
+      {"work", [](Pose& p, double, double t) { p.nearArm = {1.1 + 0.5 * t, 1.0 - 0.4 * t}; p.farArm = {-0.1, 0.3}; }},
+      {"ramp", [](Pose& p, double, double t) { target(p, true, -18, -30 + 4 * t); target(p, false, -14, -31 + 4 * t); }},
+      {"point", [](Pose& p, double, double t) { p.nearArm = {2.0 + 0.2 * t, 0.1}; p.farArm = {-0.1, 0.2}; p.hold = "whistle"; }},
+  };
+  return table;
+}
+
+// Named leg poses over the same loop.
+using LegPose = std::function<void(Pose&, double swing, double t)>;
+
+const std::map<std::string, LegPose>& legPoses() {
+  static const std::map<std::string, LegPose> table = {
+      {"walk", [](Pose& p, double s, double) {
+         p.nearLeg = {0.42 * s, 0.12 + 0.5 * std::max(0.0, -s) * (1 - std::abs(s)) * 2};
+         p.farLeg = {-0.42 * s, 0.12 + 0.5 * std::max(0.0, s) * (1 - std::abs(s)) * 2};
+         if (std::abs(s) < 0.6) (s > 0 ? p.farLeg : p.nearLeg).bend += 0.35;
+       }},
+      {"stand", [](Pose& p, double, double t) { p.nearLeg = {0.06, 0.04 * t}; p.farLeg = {-0.05, 0.0}; }},
+      {"wide", [](Pose& p, double, double) { p.nearLeg = {0.36, 0.05}; p.farLeg = {-0.36, 0.05}; }},
+      {"run", [](Pose& p, double s, double) {
+         p.nearLeg = {0.6 * s, 0.5 + 0.6 * std::max(0.0, -s)};
+         p.farLeg = {-0.6 * s, 0.5 + 0.6 * std::max(0.0, s)};
+       }},
+      {"sprint", [](Pose& p, double s, double) {
+         p.nearLeg = {0.62 * s + 0.12, 0.4 + 1.0 * std::max(0.0, -s)};
+         p.farLeg = {-0.62 * s + 0.12, 0.4 + 1.0 * std::max(0.0, s)};
+       }},
+      {"stagger", [](Pose& p, double, double t) { p.nearLeg = {-0.25 - 0.1 * t, 0.1}; p.farLeg = {0.2, 0.35}; }},
+      {"ride", [](Pose& p, double, double) { p.mount = "ride"; }},
+      {"crouch", [](Pose& p, double, double) { p.nearLeg = {0.9, 1.5}; p.farLeg = {0.2, 1.2}; }},
+  };
+  return table;
+}
+
+// Applies one entry of the manifest's action or behaviour table to the pose.
+void applyRecipe(Pose& pose, const Json& recipe, double swing, double t) {
+  if (!recipe.is_object()) return;
+  if (recipe.contains("legs")) {
+    auto it = legPoses().find(recipe["legs"].get<std::string>());
+    if (it != legPoses().end()) it->second(pose, swing, t);
+  }
+  if (recipe.contains("arms")) {
+    pose.hasNearHandTarget = pose.hasFarHandTarget = false;
+    std::string arms = recipe["arms"].get<std::string>();
+    auto it = armPoses().find(arms);
+    if (it != armPoses().end()) it->second(pose, swing, t);
+    // Loose arms leave the hands to the props (the stroller's handle, the wheelchair's rims).
+    bool loose = arms == "swing" || arms == "hang" || arms == "pump";
+    pose.nearHandBusy = !loose;
+    pose.farHandBusy = !loose && recipe.value("oneHand", false) == false;
+  }
+  pose.lean = recipe.value("lean", pose.lean);
+  pose.headTilt = recipe.value("tilt", pose.headTilt);
+  pose.face = recipe.value("face", pose.face);
+  pose.hold = recipe.value("hold", pose.hold);
+  pose.effect = recipe.value("effect", pose.effect);
+  pose.playing = recipe.value("playing", pose.playing);
+}
+
+// The pose of one frame: the action's recipe, then for the misbehaving actions the recipe of
+// the passenger's behaviour (its type's "bad" look, else its bundle "behavior", else "default").
+Pose poseFor(const DrawContext& d, const std::string& action, int frame, int frames,
+             const std::string& behaviourKey) {
   Pose pose;
   double t = frames > 1 ? static_cast<double>(frame - 1) / (frames - 1) : 0;
-  double swing = std::cos(t * M_PI);  // 1 .. -1 across the frames; the loop runs back again
-  std::string prop = badProp(behaviour);
-  if (action == "walk" || action == "walkbad" || action == "process" || action == "appear" ||
-      action == "vanish") {
-    pose.legSwing = action == "walk" || action == "walkbad" ? swing : 0;
-    pose.armFront = 0.45 * -swing;
-    pose.armBack = 0.45 * swing;
-    pose.bob = std::abs(swing) < 0.5 ? 1.5 : 0;
-  } else if (action == "stay" || action == "staybad") {
-    pose.bob = frame % 2 ? 0 : 1;
-    pose.armFront = 0.1;
-    pose.armBack = -0.1;
-  } else if (action == "rush") {
-    pose.legSwing = swing * 1.4;
-    pose.lean = 0.3;
-    pose.armFront = 1.2 * -swing;
-    pose.armBack = 1.2 * swing;
-  } else if (action == "hurt") {
-    pose.dizzy = true;
-    pose.lean = -0.15;
-    pose.armFront = 2.2 + 0.2 * swing;
-    pose.armBack = -2.2;
-  } else if (action == "block") {
-    pose.blocking = true;
-    pose.armFront = 1.5;
-    pose.armBack = -1.5;
-    pose.legSwing = 0.6;
-  }
-  if (action == "walkbad" || action == "staybad") {
-    if (prop == "phone" || prop == "food" || prop == "litter") {
-      pose.holding = prop;
-      pose.armFront = 1.9;
-    } else if (prop == "shout") {
-      pose.shout = true;
-      pose.armFront = 2.4 + 0.3 * swing;
-    } else if (prop == "block") {
-      pose.blocking = true;
-      pose.armFront = 1.5;
-      pose.armBack = -1.5;
-    } else if (prop == "push") {
-      pose.lean = 0.25;
-      pose.armFront = 1.5;
-      pose.armBack = 1.3;
+  double swing = std::cos(t * M_PI);
+  pose.phase = t;
+  pose.frame = frame;
+  const Json& actions = d.looks.value("actions", Json::object());
+  bool bad = action == "walkbad" || action == "staybad";
+  std::string base = action == "walkbad" ? "walk" : action == "staybad" ? "stay" : action;
+  applyRecipe(pose, actions.value(base, Json::object()), swing, t);
+  if (bad) {
+    const Json& behaviours = d.looks.value("behaviours", Json::object());
+    Json recipe = behaviours.value(behaviourKey, behaviours.value("default", Json::object()));
+    // Standing still, a behaviour stands on its "standLegs" (the action's stance when it has none).
+    if (action == "staybad") {
+      if (recipe.contains("standLegs")) recipe["legs"] = recipe["standLegs"];
+      else recipe.erase("legs");
     }
+    applyRecipe(pose, recipe, swing, t);
   }
   return pose;
 }
 
-struct Figure {
-  Canvas& c;
-  const DrawContext& d;
-  double ox, oy, u;  // feet position in pixels and pixels per figure unit
-  double lw;
-  Rgba ink;
-  double X(double x) const { return ox + x * u; }
-  double Y(double y) const { return oy + y * u; }
-  void limb(double x0, double y0, double angle, double length, double width, const Rgba& col) const {
-    // angle: 0 hangs straight down, positive swings toward the front (left).
-    double x1 = x0 - std::sin(angle) * length, y1 = y0 + std::cos(angle) * length;
-    c.line(X(x0), Y(y0), X(x1), Y(y1), ink, (width + 2 * lw / u) * u);
-    c.line(X(x0), Y(y0), X(x1), Y(y1), col, width * u);
-  }
-  Rgba colourOrInk(const Rgba& colour, bool silhouette) const { return silhouette ? ink : colour; }
-};
-
-// Draws a person standing with its feet at (ox, oy).
-void figure(Canvas& c, const DrawContext& d, const Look& look, const Pose& pose, double ox,
-            double oy, double pixelsPerUnit, bool silhouette, bool staff) {
-  Figure f{c, d, ox, oy, pixelsPerUnit * look.height, std::max(1.2, pixelsPerUnit * 1.6),
-           d.palette["ink"]};
-  auto col = [&](const Rgba& colour) { return silhouette ? f.ink : colour; };
-  cairo_t* cr = c.cr();
-  // Shadow on the floor.
-  c.ellipse(ox, oy - 1, 22 * f.u, 4 * f.u);
-  c.setColour(f.ink.withAlpha(silhouette ? 0 : 0.18));
-  cairo_fill(cr);
-  double g = look.girth;
-  double hipY = -45 - pose.bob;
-  // Legs, back then front.
-  f.limb(4 * g, hipY, -0.45 * pose.legSwing, 42, 10, col(look.bottom));
-  f.limb(-4 * g, hipY, 0.45 * pose.legSwing, 42, 10, col(look.bottom));
-  cairo_save(cr);
-  cairo_translate(cr, f.X(0), f.Y(hipY));
-  cairo_rotate(cr, -pose.lean);
-  cairo_translate(cr, -f.X(0), -f.Y(hipY));
-  double shoulderY = -72 - pose.bob;
-  // Back arm, behind the body.
-  f.limb(5, shoulderY, pose.armBack, 30, 7.5, col(look.top.mix(f.ink, 0.15)));
-  // Accessories carried on the back.
-  if (look.extra == "backpack" || look.extra == "bag") {
-    c.box(f.X(8), f.Y(shoulderY + 2), 14 * f.u * g, 26 * f.u, 4 * f.u, col(look.accent), f.ink, f.lw);
-  }
-  // Torso.
-  c.box(f.X(-14 * g), f.Y(shoulderY - 4), 28 * g * f.u, (shoulderY - hipY + 8) * -f.u + 0.0,
-        9 * f.u, col(look.top), f.ink, f.lw);
-  if (staff) {
-    // Uniform: a vest stripe in the staff colour and a name badge.
-    c.box(f.X(-14 * g), f.Y(shoulderY + 12), 28 * g * f.u, 6 * f.u, 2 * f.u, col(look.accent),
-          f.ink, f.lw * 0.6);
-    c.box(f.X(-10), f.Y(shoulderY + 3), 6 * f.u, 5 * f.u, 1 * f.u, col(d.palette["white"]), f.ink,
-          f.lw * 0.5);
-  }
-  // Head.
-  double headY = shoulderY - 14;
-  c.disc(f.X(-1), f.Y(headY), 12.5 * f.u, col(look.skin), f.ink, f.lw);
-  if (!silhouette) {
-    if (look.hairStyle != "bald" && look.hairStyle != "cap") {
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, f.X(-1), f.Y(headY), 13 * f.u, M_PI * 1.05, M_PI * 2.15);
-      cairo_close_path(cr);
-      c.paintPath(look.hair, f.ink, f.lw);
-      if (look.hairStyle == "long") {
-        c.box(f.X(3), f.Y(headY - 4), 11 * f.u, 24 * f.u, 5 * f.u, look.hair, f.ink, f.lw);
-      } else if (look.hairStyle == "bun") {
-        c.disc(f.X(9), f.Y(headY - 11), 6 * f.u, look.hair, f.ink, f.lw);
-      }
-    }
-    if (look.hairStyle == "cap" || staff) {
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, f.X(-1), f.Y(headY - 2), 13 * f.u, M_PI, 2 * M_PI);
-      cairo_close_path(cr);
-      c.paintPath(staff ? d.palette["ink"] : look.accent, f.ink, f.lw);
-      c.box(f.X(-19), f.Y(headY - 4), 16 * f.u, 4 * f.u, 2 * f.u,
-            staff ? d.palette["amber"] : look.accent, f.ink, f.lw * 0.8);
-    }
-    // Face: an eye toward the front, a mouth that reacts.
-    if (pose.dizzy) {
-      c.line(f.X(-10), f.Y(headY - 3), f.X(-5), f.Y(headY + 2), f.ink, f.lw);
-      c.line(f.X(-10), f.Y(headY + 2), f.X(-5), f.Y(headY - 3), f.ink, f.lw);
-    } else {
-      c.disc(f.X(-7.5), f.Y(headY), 1.8 * f.u, f.ink, f.ink, 0);
-    }
-    if (look.extra == "glasses") {
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, f.X(-7.5), f.Y(headY), 3.5 * f.u, 0, 2 * M_PI);
-      c.setColour(f.ink);
-      cairo_set_line_width(cr, f.lw * 0.7);
-      cairo_stroke(cr);
-    }
-    if (pose.shout || pose.blocking) {
-      c.disc(f.X(-8), f.Y(headY + 6), 2.6 * f.u, d.palette["red"], f.ink, f.lw * 0.6);
-    } else {
-      c.line(f.X(-10), f.Y(headY + 6), f.X(-6), f.Y(headY + 6.5), f.ink, f.lw * 0.8);
-    }
-  }
-  // Front arm and what the hand holds.
-  f.limb(-4, shoulderY, pose.armFront, 30, 7.5, col(look.top));
-  double hx = -4 - std::sin(pose.armFront) * 30, hy = shoulderY + std::cos(pose.armFront) * 30;
-  c.disc(f.X(hx), f.Y(hy), 4 * f.u, col(look.skin), f.ink, f.lw * 0.8);
-  if (!silhouette) {
-    if (pose.holding == "phone") {
-      c.box(f.X(hx - 4), f.Y(hy - 9), 7 * f.u, 11 * f.u, 1.5 * f.u, d.palette["ink"], f.ink, 0);
-      c.box(f.X(hx - 3), f.Y(hy - 8), 5 * f.u, 8 * f.u, 1 * f.u, d.palette["skyMid"], f.ink, 0);
-    } else if (pose.holding == "food") {
-      c.disc(f.X(hx - 2), f.Y(hy - 6), 6 * f.u, d.palette["amber"], f.ink, f.lw * 0.8);
-      c.disc(f.X(hx - 4), f.Y(hy - 9), 2 * f.u, d.palette["red"], f.ink, 0);
-    } else if (pose.holding == "litter") {
-      c.box(f.X(hx - 5), f.Y(hy - 4), 9 * f.u, 10 * f.u, 2 * f.u, d.palette["white"], f.ink, f.lw * 0.8);
-    }
-    if (look.extra == "suitcase") {
-      c.box(f.X(-26), f.Y(-30), 16 * f.u, 28 * f.u, 3 * f.u, look.accent, f.ink, f.lw);
-      c.line(f.X(-18), f.Y(-30), f.X(-18), f.Y(-40), f.ink, f.lw);
-    } else if (look.extra == "cane") {
-      c.line(f.X(hx), f.Y(hy), f.X(hx - 4), f.Y(0), d.palette["brown"], 3 * f.u);
-    }
-    if (pose.shout) {
-      for (int i = 0; i < 3; ++i) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, f.X(-14), f.Y(headY + 4), (6 + i * 5) * f.u, M_PI * 0.8, M_PI * 1.2);
-        c.setColour(d.palette["red"]);
-        cairo_set_line_width(cr, f.lw);
-        cairo_stroke(cr);
-      }
-    }
-    if (pose.dizzy) {
-      for (int i = 0; i < 3; ++i) {
-        double a = i * 2.1;
-        c.disc(f.X(-1 + 14 * std::cos(a)), f.Y(headY - 16 + 4 * std::sin(a)), 2.5 * f.u,
-               d.palette["amber"], f.ink, f.lw * 0.5);
-      }
-    }
-  }
-  cairo_restore(cr);
+std::string behaviourKeyOf(const DrawContext& d, const std::string& shortName) {
+  const Json& type = d.looks.value("types", Json::object()).value(shortName, Json::object());
+  if (type.contains("bad")) return type["bad"].get<std::string>();
+  std::string behaviour = d.rec("behavior");
+  return behaviour.empty() ? "default" : behaviour;
 }
 
+std::string shortNameOf(const DrawContext& d) {
+  return d.rec("shortName").empty() ? d.rec("id") : d.rec("shortName");
+}
+
+// Pixels per figure unit: the same for every person of a picture size, so that an adult is as
+// tall as any other adult and a child smaller, whatever they carry.
+double unitFor(const Canvas& c, double margin) { return (c.height() - margin) / 112.0; }
+
 void drawPassenger(Canvas& c, const DrawContext& d) {
-  Look look = lookFor(d, d.rec("shortName").empty() ? d.rec("id") : d.rec("shortName"));
+  std::string name = shortNameOf(d);
+  Look look = lookFor(d, name);
   int frame = std::atoi(d.rec("frame").c_str());
   int frames = std::atoi(d.rec("frames").c_str());
-  Pose pose = poseFor(d.rec("action"), frame, frames, d.rec("behavior"));
-  double unit = (c.height() - 4) / 104.0 / std::max(0.6, look.height);
-  figure(c, d, look, pose, c.width() / 2.0, c.height() - 3, unit, false, false);
+  std::string action = d.rec("action"), key = behaviourKeyOf(d, name);
+  Pose pose = poseFor(d, action, frame, frames, key);
+  // A behaviour may bring its own props (the easel, the second suitcase).
+  if (action == "walkbad" || action == "staybad") {
+    const Json& recipe = d.looks.value("behaviours", Json::object()).value(key, Json::object());
+    for (const std::string& prop : recipe.value("props", std::vector<std::string>())) look.props.push_back(prop);
+  }
+  drawPerson(c, d.palette, look, pose, c.width() / 2.0, c.height() - 2, unitFor(c, 6));
+}
+
+Look staffLook(const DrawContext& d, const std::string& kind, const std::string& colour) {
+  const Json& staff = d.looks.value("staff", Json::object());
+  const Json& entry = staff.value(kind, Json::object());
+  const Palette& pal = d.palette;
+  Look look;
+  look.skin = pal[entry.value("skin", "skin1")];
+  look.hair = pal[entry.value("hair", "hairDark")];
+  look.top = pal[entry.value("top", "blueDark")];
+  look.bottom = pal[entry.value("bottom", "ink")];
+  look.shoes = pal["ink"];
+  look.legs = look.skin;
+  look.accent = pal[staff.value("colours", Json::object()).value(colour, "blue")];
+  look.outfit = entry.value("outfit", "staff");
+  look.hat = entry.value("hat", "staff");
+  look.hairStyle = entry.value("hairStyle", "short");
+  look.props = entry.value("props", std::vector<std::string>());
+  return look;
 }
 
 void drawStaff(Canvas& c, const DrawContext& d) {
-  Look look;
-  look.skin = d.palette[d.rec("kind") == "2" ? "skin2" : "skin1"];
-  look.hair = d.palette["hairDark"];
-  look.top = d.palette[d.rec("kind") == "2" ? "amber" : "blueDark"];
-  look.bottom = d.palette["ink"];
-  look.accent = d.palette[d.rec("colour") == "g" ? "green" : "blue"];
-  std::string action = d.rec("action");
+  std::string kind = d.rec("kind"), action = d.rec("action");
+  Look look = staffLook(d, kind, d.rec("colour"));
   int frame = std::atoi(d.rec("frame").c_str());
   int frames = std::atoi(d.rec("frames").c_str());
-  Pose pose = poseFor(action, frame, frames, "");
-  double unit = (c.height() - 4) / 104.0;
-  double grow = 1.0;
-  if (action == "appear") grow = 0.4 + 0.6 * frame / frames;
-  if (action == "vanish") grow = 1.0 - 0.6 * frame / frames;
-  if (action == "process") {
-    pose.armFront = frame % 2 ? 1.3 : 1.7;
-  }
-  cairo_save(c.cr());
-  if (action == "appear" || action == "vanish") {
-    cairo_push_group(c.cr());
-  }
-  figure(c, d, look, pose, c.width() / 2.0, c.height() - 3, unit * grow, false, true);
-  if (action == "appear" || action == "vanish") {
+  // Staff work their own way: the assistance staff lays the ramp, the others direct.
+  std::string key = action == "process" ? "process" + kind : action;
+  Pose pose = poseFor(d, key, frame, frames, "");
+  double unit = unitFor(c, 8);
+  double grow = 1.0, fade = 1.0;
+  if (action == "appear") grow = 0.55 + 0.45 * frame / frames, fade = 0.45 + 0.55 * frame / frames;
+  if (action == "vanish") grow = 1.0 - 0.4 * frame / frames, fade = 1.0 - 0.75 * frame / frames;
+  bool fading = action == "appear" || action == "vanish";
+  if (fading) cairo_push_group(c.cr());
+  drawPerson(c, d.palette, look, pose, c.width() / 2.0, c.height() - 2, unit * grow);
+  if (fading) {
     cairo_pop_group_to_source(c.cr());
-    cairo_paint_with_alpha(c.cr(), action == "appear" ? 0.5 + 0.5 * frame / frames
-                                                      : 1.0 - 0.7 * frame / frames);
+    cairo_paint_with_alpha(c.cr(), fade);
     // A ring of sparkles marks the staff member's arrival and departure.
     for (int i = 0; i < 6; ++i) {
-      double a = i * M_PI / 3 + frame * 0.4, r = c.width() * 0.38;
-      c.disc(c.width() / 2.0 + r * std::cos(a), c.height() * 0.55 + r * 0.8 * std::sin(a),
-             c.width() * 0.03, d.palette["amber"], d.palette["ink"], 1);
+      double a = i * M_PI / 3 + frame * 0.5, r = c.width() * 0.36;
+      double cx = c.width() / 2.0 + r * std::cos(a), cy = c.height() * 0.55 + r * 1.1 * std::sin(a);
+      double s = c.width() * (0.025 + 0.012 * ((i + frame) % 2));
+      cairo_move_to(c.cr(), cx, cy - 2.2 * s);
+      cairo_line_to(c.cr(), cx + 0.6 * s, cy - 0.6 * s);
+      cairo_line_to(c.cr(), cx + 2.2 * s, cy);
+      cairo_line_to(c.cr(), cx + 0.6 * s, cy + 0.6 * s);
+      cairo_line_to(c.cr(), cx, cy + 2.2 * s);
+      cairo_line_to(c.cr(), cx - 0.6 * s, cy + 0.6 * s);
+      cairo_line_to(c.cr(), cx - 2.2 * s, cy);
+      cairo_line_to(c.cr(), cx - 0.6 * s, cy - 0.6 * s);
+      cairo_close_path(c.cr());
+      c.paintPath(d.palette["amber"], d.palette["ink"], 1);
     }
   }
+}
+
+// Paints everything drawn so far in one colour, keeping its shape (silhouettes and dim shadows).
+void tintDrawn(Canvas& c, const Rgba& colour) {
+  cairo_save(c.cr());
+  cairo_set_operator(c.cr(), CAIRO_OPERATOR_ATOP);
+  c.setColour(colour);
+  cairo_paint(c.cr());
   cairo_restore(c.cr());
 }
 
 // Collection pictures: the colour figure, its shadow and black forms, and a head portrait.
 void drawPortrait(Canvas& c, const DrawContext& d) {
   std::string variant = d.p.value("variant", "colour");
-  Look look = lookFor(d, d.rec("shortName"));
-  Pose pose;
-  pose.armFront = 0.3;
+  std::string name = shortNameOf(d);
+  Look look = lookFor(d, name);
+  Pose pose = poseFor(d, "portrait", 1, 1, "");
   if (variant == "head") {
-    c.disc(c.width() / 2.0, c.height() / 2.0, c.width() * 0.46, d.palette["backdrop"],
-           d.palette["ink"], 3);
+    double w = c.width(), h = c.height();
+    c.disc(w / 2, h / 2, w * 0.46, d.palette["backdrop"], d.palette["ink"], 3);
     cairo_save(c.cr());
-    c.ellipse(c.width() / 2.0, c.height() / 2.0, c.width() * 0.44, c.height() * 0.44);
+    c.ellipse(w / 2, h / 2, w * 0.44, h * 0.44);
     cairo_clip(c.cr());
-    figure(c, d, look, pose, c.width() * 0.52, c.height() * 2.3, c.height() / 34.0, false, false);
+    c.ellipse(w / 2, h * 0.62, w * 0.5, h * 0.22);
+    c.setColour(d.palette["white"].withAlpha(0.35));
+    cairo_fill(c.cr());
+    // Head and shoulders: the figure drawn large, its head near the middle of the disc.
+    Look bust = look;
+    bust.props.erase(std::remove_if(bust.props.begin(), bust.props.end(),
+                                    [](const std::string& p) { return p == "stroller" || p == "dog" || p == "bicycle" || p == "suitcase" || p == "suitcase2"; }),
+                     bust.props.end());
+    double unit = h / 40.0;
+    double headFromFeet = look.has("wheelchair") ? 64 : 100 * look.height - 10;
+    drawPerson(c, d.palette, bust, pose, w * 0.5, h * 0.47 + headFromFeet * unit, unit);
     cairo_restore(c.cr());
     return;
   }
-  double unit = (c.height() - 6) / 104.0 / std::max(0.6, look.height);
-  if (variant == "shadow") {
-    cairo_push_group(c.cr());
-    figure(c, d, look, pose, c.width() / 2.0, c.height() - 4, unit, false, false);
-    cairo_pop_group_to_source(c.cr());
-    cairo_paint_with_alpha(c.cr(), 0.55);
-    return;
-  }
-  figure(c, d, look, pose, c.width() / 2.0, c.height() - 4, unit, variant == "black", false);
+  // The collection strip shows the whole person with what they bring along.
+  double unit = std::min(unitFor(c, 10), (c.width() - 8) / look.span);
+  drawPerson(c, d.palette, look, pose, c.width() / 2.0, c.height() - 4, unit);
+  if (variant == "shadow") tintDrawn(c, d.palette["ink"].mix(d.palette["sky"], 0.55).withAlpha(0.72));
+  if (variant == "black") tintDrawn(c, d.palette["ink"]);
 }
 
 // The station staff member of the menus, in a mood: smile, tired, fail, rest, happy, sad, camera.
 void drawStaffFigure(Canvas& c, const DrawContext& d) {
   std::string mood = d.p.value("mood", "smile");
-  Look look;
-  look.skin = d.palette["skin1"];
-  look.hair = d.palette["hairDark"];
-  look.top = d.palette[d.p.value("uniform", "blueDark")];
-  look.bottom = d.palette["ink"];
-  look.accent = d.palette[d.p.value("accent", "blue")];
-  Pose pose;
-  if (mood == "happy" || mood == "smile") {
-    pose.armFront = 2.6;
-  } else if (mood == "tired" || mood == "rest") {
-    pose.lean = -0.1;
-    pose.armFront = 0.05;
-    pose.armBack = -0.05;
-  } else if (mood == "fail" || mood == "sad") {
-    pose.lean = 0.2;
-    pose.dizzy = mood == "fail";
-  } else if (mood == "camera") {
-    pose.holding = "phone";
-    pose.armFront = 1.7;
-  }
+  Look look = staffLook(d, "1", "b");
+  if (d.p.contains("uniform")) look.top = d.palette[d.p.value("uniform", "blueDark")];
+  if (d.p.contains("accent")) look.accent = d.palette[d.p.value("accent", "blue")];
+  Pose pose = poseFor(d, "mood_" + mood, 1, 1, "");
   bool dim = d.p.value("dim", false);
   cairo_push_group(c.cr());
-  double unit = (c.height() - 6) / 106.0;
-  figure(c, d, look, pose, c.width() / 2.0, c.height() - 4, unit, false, true);
+  drawPerson(c, d.palette, look, pose, c.width() / 2.0, c.height() - 4, unitFor(c, 8));
   cairo_pop_group_to_source(c.cr());
   cairo_paint_with_alpha(c.cr(), dim ? 0.4 : 1.0);
-  if (mood == "rest" || mood == "tired") {
-    TextStyle z(c.height() * 0.14, d.palette["blue"]);
-    c.text("z z", c.width() * 0.55, 0, c.width() * 0.45, c.height() * 0.2, z);
-  }
 }
 
 // A bylaw picture: the passenger type caught in its misbehaving pose, with a caption.
 void drawBehaviour(Canvas& c, const DrawContext& d) {
   double w = c.width(), h = c.height();
   c.box(2, 2, w - 4, h - 4, h * 0.12, d.palette["paper"], d.palette["ink"], 3);
-  Look look = lookFor(d, d.rec("shortName"));
-  Pose pose = poseFor("staybad", 1, 2, d.rec("behavior"));
+  std::string name = shortNameOf(d);
+  Look look = lookFor(d, name);
+  Pose pose = poseFor(d, "staybad", 1, 2, behaviourKeyOf(d, name));
   double captionH = h * 0.22;
-  figure(c, d, look, pose, w / 2, h - captionH - 4, (h - captionH - 10) / 106.0, false, false);
+  Canvas figureArea(static_cast<int>(w - 12), static_cast<int>(h - captionH - 10));
+  drawPerson(figureArea, d.palette, look, pose, figureArea.width() / 2.0, figureArea.height() - 2,
+             unitFor(figureArea, 4));
+  cairo_set_source_surface(c.cr(), figureArea.surface(), 6, 6);
+  cairo_paint(c.cr());
   const Json& captions = d.p.value("captions", Json::object());
   Json caption = captions.value(d.rec("behavior"), Json(d.rec("behavior")));
   TextStyle style(captionH * 0.7, d.palette["ink"]);

@@ -8,10 +8,10 @@ namespace contentgen {
 namespace {
 
 // Bump when a drawing changes, so that every picture is drawn again.
-constexpr const char* kGeneratorVersion = "contentgen-1";
+constexpr const char* kGeneratorVersion = "contentgen-2";
 
 const std::set<std::string> kControlKeys = {"name", "file", "kind", "size", "each", "where",
-                                            "part", "actions", "flip", "with"};
+                                            "part", "actions", "flip", "with", "sizeFor"};
 
 std::string recordText(const Json& record, const std::string& key) {
   auto it = record.find(key);
@@ -222,6 +222,15 @@ bool Manifest::expand(const Json& entry, const Json& outer, const std::string& a
       item.kind = entry["kind"].get<std::string>();
       item.width = entry["size"][0].get<int>();
       item.height = entry["size"][1].get<int>();
+      // "sizeFor": {"field": {"value": [w, h]}} gives records with wide props a wider picture.
+      const Json sizeFor = entry.value("sizeFor", Json::object());
+      for (const auto& [field, sizes] : sizeFor.items()) {
+        auto wide = sizes.find(recordText(v, field));
+        if (wide != sizes.end() && wide->is_array() && wide->size() == 2) {
+          item.width = (*wide)[0].get<int>();
+          item.height = (*wide)[1].get<int>();
+        }
+      }
       Json params = Json::object();
       for (const auto& [k, value] : entry.items()) {
         if (!kControlKeys.count(k)) params[k] = fillAll(value, v);

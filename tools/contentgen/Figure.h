@@ -1,0 +1,57 @@
+// Figure: the one person model behind every passenger, staff member and portrait. A Look says who
+// the person is (colours, outfit, hair, hat, props), a Pose how they stand in one frame; drawPerson
+// turns both into a chunky flat-vector figure seen from the side, facing left, feet on a point.
+#pragma once
+
+#include "Canvas.h"
+#include "Palette.h"
+
+#include <string>
+#include <vector>
+
+namespace contentgen {
+
+struct Look {
+  Rgba skin, hair, top, bottom, accent, shoes, legs;
+  std::string hairStyle = "short";  // short, long, bun, ponytail, curly, bald
+  std::string hat;                  // cap, helmet, beret, chef, nurse, sunhat, beanie, headband, staff
+  std::string outfit = "tee";       // tee, suit, coat, hoodie, dress, uniform, jersey, smock, chef, vest
+  std::vector<std::string> props;   // briefcase, backpack, bigbackpack, suitcase, guitar, stroller, ...
+  double height = 1.0;              // 1 adult, about 0.7 a child
+  double girth = 1.0;
+  double stoop = 0;                 // radians the upper body bends forward with age
+  double span = 56;                 // figure units wide with its props, for pictures that must fit it
+  double shift = 0;                 // figure units the person stands right of the picture's middle,
+                                    // so that a person with a stroller or a dog is centred as a group
+  bool has(const std::string& prop) const;
+};
+
+// Joint angles in radians: 0 hangs straight down, positive swings toward the front (left).
+struct Limb {
+  double upper = 0, bend = 0;  // bend: the lower segment's angle relative to the upper one
+};
+
+struct Pose {
+  Limb nearArm{0.1, 0.25}, farArm{-0.1, 0.25};
+  Limb nearLeg, farLeg;
+  bool hasNearHandTarget = false, hasFarHandTarget = false;
+  double nearHandX = 0, nearHandY = 0, farHandX = 0, farHandY = 0;  // figure units, feet at 0
+  double lean = 0;       // upper body, forward positive
+  double headTilt = 0;   // forward (down) positive
+  double bob = 0;        // whole body up, figure units
+  double phase = 0;      // 0..1 through the action, for wheels, pedals and effects
+  int frame = 1;
+  std::string face = "smile";  // smile, neutral, open, frown, sleep, dizzy, down, chew, worried
+  std::string hold;            // what the near hand holds: phone, snack, console, map, cigarette, ...
+  std::string effect;          // drawn around the figure: zzz, notes, smoke, crumbs, shout, ...
+  std::string mount;           // ride (on the bicycle), sit (in the wheelchair)
+  bool playing = false;        // the guitar or easel is in use in front of the body
+  bool nearHandBusy = false, farHandBusy = false;  // the pose uses the hand: props leave it alone
+};
+
+// Draws the person with its feet at (footX, footY) pixels, `unit` pixels per figure unit (an
+// adult is about 100 units tall). `ink` outlines everything.
+void drawPerson(Canvas& c, const Palette& palette, const Look& look, const Pose& pose, double footX,
+                double footY, double unit);
+
+}  // namespace contentgen
