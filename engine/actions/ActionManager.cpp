@@ -8,9 +8,15 @@
 
 namespace engine {
 
-ActionManager* ActionManager::create() { return createObject<ActionManager>(); }
+ActionManager* ActionManager::create()
+{
+    return createObject<ActionManager>();
+}
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager()
+{
+    removeAllActions();
+}
 
 ActionManager::TargetEntry* ActionManager::find(const Node* target)
 {
@@ -162,8 +168,8 @@ void ActionManager::sweep()
     }
     if (firstEmptied < _targets.size()) {
         for (std::size_t i = firstEmptied; i < _targets.size(); ++i) _index.erase(_targets[i].target);
-        _targets.erase(std::remove_if(_targets.begin() + static_cast<std::ptrdiff_t>(firstEmptied), _targets.end(),
-                                      [](const TargetEntry& e) { return e.actions.empty(); }),
+        _targets.erase(std::remove_if(_targets.begin() + static_cast<std::ptrdiff_t>(firstEmptied),
+                                      _targets.end(), [](const TargetEntry& e) { return e.actions.empty(); }),
                        _targets.end());
         for (std::size_t i = firstEmptied; i < _targets.size(); ++i) _index[_targets[i].target] = i;
     }

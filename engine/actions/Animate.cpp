@@ -10,7 +10,10 @@
 
 namespace engine {
 
-Animate* Animate::create(Animation* animation) { return createObject<Animate>(animation); }
+Animate* Animate::create(Animation* animation)
+{
+    return createObject<Animate>(animation);
+}
 
 bool Animate::init(Animation* animation)
 {
@@ -19,9 +22,15 @@ bool Animate::init(Animation* animation)
     return IntervalAction::init(animation->getDuration());
 }
 
-Animate::~Animate() { releaseAndClear(_animation); }
+Animate::~Animate()
+{
+    releaseAndClear(_animation);
+}
 
-IntervalAction* Animate::copy() const { return create(_animation); }
+IntervalAction* Animate::copy() const
+{
+    return create(_animation);
+}
 
 IntervalAction* Animate::reverse() const
 {

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-Animation* Animation::create() { return createObject<Animation>(); }
+Animation* Animation::create()
+{
+    return createObject<Animation>();
+}
 
 Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerUnit)
 {

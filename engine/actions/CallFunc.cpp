@@ -20,8 +20,8 @@ CallFunc* CallFunc::create(Ref* target, NodeDataSelector method, Ref* data)
     return createObject<CallFunc>(target, nullptr, nullptr, method, data);
 }
 
-bool CallFunc::init(Ref* target, VoidSelector voidMethod, NodeSelector nodeMethod, NodeDataSelector dataMethod,
-                    Ref* data)
+bool CallFunc::init(Ref* target, VoidSelector voidMethod, NodeSelector nodeMethod,
+                    NodeDataSelector dataMethod, Ref* data)
 {
     if (!target || (!voidMethod && !nodeMethod && !dataMethod)) return false;
     _callee = retained(target);
@@ -43,7 +43,10 @@ IntervalAction* CallFunc::copy() const
     return createObject<CallFunc>(_callee, _voidMethod, _nodeMethod, _dataMethod, _data);
 }
 
-IntervalAction* CallFunc::reverse() const { return copy(); }
+IntervalAction* CallFunc::reverse() const
+{
+    return copy();
+}
 
 void CallFunc::start(Node* target)
 {

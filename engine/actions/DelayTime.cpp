@@ -4,10 +4,19 @@
 
 namespace engine {
 
-DelayTime* DelayTime::create(float duration) { return createObject<DelayTime>(duration); }
+DelayTime* DelayTime::create(float duration)
+{
+    return createObject<DelayTime>(duration);
+}
 
-IntervalAction* DelayTime::copy() const { return create(getDuration()); }
+IntervalAction* DelayTime::copy() const
+{
+    return create(getDuration());
+}
 
-IntervalAction* DelayTime::reverse() const { return create(getDuration()); }
+IntervalAction* DelayTime::reverse() const
+{
+    return create(getDuration());
+}
 
 }  // namespace engine

@@ -13,13 +13,20 @@ constexpr float pi = std::numbers::pi_v<float>;
 Easing mirrored(Easing easing)
 {
     switch (easing) {
-        case Easing::exponentialIn: return Easing::exponentialOut;
-        case Easing::exponentialOut: return Easing::exponentialIn;
-        case Easing::exponentialInOut: return Easing::exponentialInOut;
-        case Easing::sineIn: return Easing::sineOut;
-        case Easing::sineOut: return Easing::sineIn;
-        case Easing::elasticIn: return Easing::elasticOut;
-        case Easing::elasticOut: return Easing::elasticIn;
+        case Easing::exponentialIn:
+            return Easing::exponentialOut;
+        case Easing::exponentialOut:
+            return Easing::exponentialIn;
+        case Easing::exponentialInOut:
+            return Easing::exponentialInOut;
+        case Easing::sineIn:
+            return Easing::sineOut;
+        case Easing::sineOut:
+            return Easing::sineIn;
+        case Easing::elasticIn:
+            return Easing::elasticOut;
+        case Easing::elasticOut:
+            return Easing::elasticIn;
     }
     return easing;
 }
@@ -39,7 +46,10 @@ bool Ease::init(IntervalAction* action, Easing easing, float period)
     return IntervalAction::init(action->getDuration());
 }
 
-Ease::~Ease() { releaseAndClear(_inner); }
+Ease::~Ease()
+{
+    releaseAndClear(_inner);
+}
 
 float Ease::apply(Easing easing, float t, float period)
 {
@@ -48,12 +58,16 @@ float Ease::apply(Easing easing, float t, float period)
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (easing) {
-        case Easing::exponentialIn: return std::exp2(10 * (t - 1));
-        case Easing::exponentialOut: return 1 - std::exp2(-10 * t);
+        case Easing::exponentialIn:
+            return std::exp2(10 * (t - 1));
+        case Easing::exponentialOut:
+            return 1 - std::exp2(-10 * t);
         case Easing::exponentialInOut:
             return t < 0.5f ? 0.5f * std::exp2(10 * (2 * t - 1)) : 0.5f * (2 - std::exp2(-10 * (2 * t - 1)));
-        case Easing::sineIn: return 1 - std::cos(t * pi / 2);
-        case Easing::sineOut: return std::sin(t * pi / 2);
+        case Easing::sineIn:
+            return 1 - std::cos(t * pi / 2);
+        case Easing::sineOut:
+            return std::sin(t * pi / 2);
         case Easing::elasticIn: {
             const float s = period / 4;
             const float u = t - 1;
@@ -67,7 +81,10 @@ float Ease::apply(Easing easing, float t, float period)
     return t;
 }
 
-IntervalAction* Ease::copy() const { return create(_inner->copy(), _easing, _period); }
+IntervalAction* Ease::copy() const
+{
+    return create(_inner->copy(), _easing, _period);
+}
 
 IntervalAction* Ease::reverse() const
 {
@@ -87,6 +104,9 @@ void Ease::stop()
     IntervalAction::stop();
 }
 
-void Ease::update(float t) { _inner->update(apply(_easing, t, _period)); }
+void Ease::update(float t)
+{
+    _inner->update(apply(_easing, t, _period));
+}
 
 }  // namespace engine

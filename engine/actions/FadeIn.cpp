@@ -5,12 +5,24 @@
 
 namespace engine {
 
-FadeIn* FadeIn::create(float duration) { return createObject<FadeIn>(duration); }
+FadeIn* FadeIn::create(float duration)
+{
+    return createObject<FadeIn>(duration);
+}
 
-bool FadeIn::init(float duration) { return FadeTo::init(duration, 255); }
+bool FadeIn::init(float duration)
+{
+    return FadeTo::init(duration, 255);
+}
 
-IntervalAction* FadeIn::copy() const { return create(getDuration()); }
+IntervalAction* FadeIn::copy() const
+{
+    return create(getDuration());
+}
 
-IntervalAction* FadeIn::reverse() const { return FadeOut::create(getDuration()); }
+IntervalAction* FadeIn::reverse() const
+{
+    return FadeOut::create(getDuration());
+}
 
 }  // namespace engine

@@ -7,7 +7,10 @@
 
 namespace engine {
 
-FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return createObject<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity)
+{
+    return createObject<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, std::uint8_t opacity)
 {
@@ -15,7 +18,10 @@ bool FadeTo::init(float duration, std::uint8_t opacity)
     return IntervalAction::init(duration);
 }
 
-IntervalAction* FadeTo::copy() const { return create(getDuration(), _endOpacity); }
+IntervalAction* FadeTo::copy() const
+{
+    return create(getDuration(), _endOpacity);
+}
 
 void FadeTo::start(Node* target)
 {

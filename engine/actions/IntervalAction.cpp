@@ -36,6 +36,9 @@ void IntervalAction::step(float dt)
     update(static_cast<float>(std::clamp(_elapsed / _duration, 0.0, 1.0)));
 }
 
-bool IntervalAction::isDone() const { return _duration <= 0 || _elapsed + endTolerance >= _duration; }
+bool IntervalAction::isDone() const
+{
+    return _duration <= 0 || _elapsed + endTolerance >= _duration;
+}
 
 }  // namespace engine

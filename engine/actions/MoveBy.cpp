@@ -5,7 +5,10 @@
 
 namespace engine {
 
-MoveBy* MoveBy::create(float duration, Vec2 delta) { return createObject<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, Vec2 delta)
+{
+    return createObject<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, Vec2 delta)
 {
@@ -13,9 +16,15 @@ bool MoveBy::init(float duration, Vec2 delta)
     return IntervalAction::init(duration);
 }
 
-IntervalAction* MoveBy::copy() const { return create(getDuration(), _delta); }
+IntervalAction* MoveBy::copy() const
+{
+    return create(getDuration(), _delta);
+}
 
-IntervalAction* MoveBy::reverse() const { return create(getDuration(), -_delta); }
+IntervalAction* MoveBy::reverse() const
+{
+    return create(getDuration(), -_delta);
+}
 
 void MoveBy::start(Node* target)
 {

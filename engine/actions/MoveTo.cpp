@@ -5,7 +5,10 @@
 
 namespace engine {
 
-MoveTo* MoveTo::create(float duration, Vec2 position) { return createObject<MoveTo>(duration, position); }
+MoveTo* MoveTo::create(float duration, Vec2 position)
+{
+    return createObject<MoveTo>(duration, position);
+}
 
 bool MoveTo::init(float duration, Vec2 position)
 {
@@ -13,7 +16,10 @@ bool MoveTo::init(float duration, Vec2 position)
     return MoveBy::init(duration, {});
 }
 
-IntervalAction* MoveTo::copy() const { return create(getDuration(), _end); }
+IntervalAction* MoveTo::copy() const
+{
+    return create(getDuration(), _end);
+}
 
 void MoveTo::start(Node* target)
 {

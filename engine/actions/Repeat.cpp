@@ -7,7 +7,10 @@
 
 namespace engine {
 
-Repeat* Repeat::create(IntervalAction* action, unsigned times) { return createObject<Repeat>(action, times); }
+Repeat* Repeat::create(IntervalAction* action, unsigned times)
+{
+    return createObject<Repeat>(action, times);
+}
 
 bool Repeat::init(IntervalAction* action, unsigned times)
 {
@@ -17,9 +20,15 @@ bool Repeat::init(IntervalAction* action, unsigned times)
     return IntervalAction::init(std::max(0.0f, action->getDuration()) * static_cast<float>(times));
 }
 
-Repeat::~Repeat() { releaseAndClear(_inner); }
+Repeat::~Repeat()
+{
+    releaseAndClear(_inner);
+}
 
-IntervalAction* Repeat::copy() const { return create(_inner->copy(), _times); }
+IntervalAction* Repeat::copy() const
+{
+    return create(_inner->copy(), _times);
+}
 
 IntervalAction* Repeat::reverse() const
 {

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-RepeatForever* RepeatForever::create(IntervalAction* action) { return createObject<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(IntervalAction* action)
+{
+    return createObject<RepeatForever>(action);
+}
 
 bool RepeatForever::init(IntervalAction* action)
 {
@@ -14,9 +17,15 @@ bool RepeatForever::init(IntervalAction* action)
     return true;
 }
 
-RepeatForever::~RepeatForever() { releaseAndClear(_inner); }
+RepeatForever::~RepeatForever()
+{
+    releaseAndClear(_inner);
+}
 
-Action* RepeatForever::copy() const { return create(_inner->copy()); }
+Action* RepeatForever::copy() const
+{
+    return create(_inner->copy());
+}
 
 Action* RepeatForever::reverse() const
 {

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-RotateBy* RotateBy::create(float duration, float degrees) { return createObject<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees)
+{
+    return createObject<RotateBy>(duration, degrees);
+}
 
 bool RotateBy::init(float duration, float degrees)
 {
@@ -13,9 +16,15 @@ bool RotateBy::init(float duration, float degrees)
     return IntervalAction::init(duration);
 }
 
-IntervalAction* RotateBy::copy() const { return create(getDuration(), _delta); }
+IntervalAction* RotateBy::copy() const
+{
+    return create(getDuration(), _delta);
+}
 
-IntervalAction* RotateBy::reverse() const { return create(getDuration(), -_delta); }
+IntervalAction* RotateBy::reverse() const
+{
+    return create(getDuration(), -_delta);
+}
 
 void RotateBy::start(Node* target)
 {

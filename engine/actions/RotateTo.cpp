@@ -7,7 +7,10 @@
 
 namespace engine {
 
-RotateTo* RotateTo::create(float duration, float degrees) { return createObject<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees)
+{
+    return createObject<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees)
 {
@@ -15,7 +18,10 @@ bool RotateTo::init(float duration, float degrees)
     return IntervalAction::init(duration);
 }
 
-IntervalAction* RotateTo::copy() const { return create(getDuration(), _end); }
+IntervalAction* RotateTo::copy() const
+{
+    return create(getDuration(), _end);
+}
 
 void RotateTo::start(Node* target)
 {

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor)
+{
+    return create(duration, factor, factor);
+}
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY)
 {
@@ -19,7 +22,10 @@ bool ScaleBy::init(float duration, float factorX, float factorY)
     return ScaleTo::init(duration, factorX, factorY);
 }
 
-IntervalAction* ScaleBy::copy() const { return create(getDuration(), _factorX, _factorY); }
+IntervalAction* ScaleBy::copy() const
+{
+    return create(getDuration(), _factorX, _factorY);
+}
 
 IntervalAction* ScaleBy::reverse() const
 {

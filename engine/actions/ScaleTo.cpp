@@ -5,7 +5,10 @@
 
 namespace engine {
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale)
+{
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY)
 {
@@ -19,7 +22,10 @@ bool ScaleTo::init(float duration, float scaleX, float scaleY)
     return IntervalAction::init(duration);
 }
 
-IntervalAction* ScaleTo::copy() const { return create(getDuration(), _endX, _endY); }
+IntervalAction* ScaleTo::copy() const
+{
+    return create(getDuration(), _endX, _endY);
+}
 
 void ScaleTo::start(Node* target)
 {

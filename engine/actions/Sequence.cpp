@@ -11,7 +11,10 @@ Sequence* Sequence::create(std::initializer_list<IntervalAction*> actions)
     return create(std::vector<IntervalAction*>(actions));
 }
 
-Sequence* Sequence::create(const std::vector<IntervalAction*>& actions) { return createObject<Sequence>(actions); }
+Sequence* Sequence::create(const std::vector<IntervalAction*>& actions)
+{
+    return createObject<Sequence>(actions);
+}
 
 bool Sequence::init(const std::vector<IntervalAction*>& actions)
 {

@@ -11,7 +11,10 @@ Spawn* Spawn::create(std::initializer_list<IntervalAction*> actions)
     return create(std::vector<IntervalAction*>(actions));
 }
 
-Spawn* Spawn::create(const std::vector<IntervalAction*>& actions) { return createObject<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<IntervalAction*>& actions)
+{
+    return createObject<Spawn>(actions);
+}
 
 bool Spawn::init(const std::vector<IntervalAction*>& actions)
 {

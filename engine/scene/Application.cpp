@@ -9,9 +9,15 @@ namespace {
 Application* instance = nullptr;
 }
 
-Application* Application::getInstance() { return instance; }
+Application* Application::getInstance()
+{
+    return instance;
+}
 
-Application::Application() { instance = this; }
+Application::Application()
+{
+    instance = this;
+}
 
 Application::~Application()
 {

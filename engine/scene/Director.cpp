@@ -43,7 +43,10 @@ void Director::reset()
     _renderDevice = nullptr;
 }
 
-void Director::setWindowSize(Size size) { _windowSize = size; }
+void Director::setWindowSize(Size size)
+{
+    _windowSize = size;
+}
 
 void Director::setContentScaleFactor(float factor)
 {
@@ -105,15 +108,35 @@ bool Director::isSceneInStack(const Scene* scene) const
     return std::find(_scenes.begin(), _scenes.end(), scene) != _scenes.end();
 }
 
-void Director::end() { _isEnding = true; }
+bool Director::isInTransition() const
+{
+    return dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+}
 
-void Director::pause() { _paused = true; }
+void Director::end()
+{
+    _isEnding = true;
+}
 
-void Director::resume() { _paused = false; }
+void Director::pause()
+{
+    _paused = true;
+}
 
-void Director::startAnimation() { _animating = true; }
+void Director::resume()
+{
+    _paused = false;
+}
 
-void Director::stopAnimation() { _animating = false; }
+void Director::startAnimation()
+{
+    _animating = true;
+}
+
+void Director::stopAnimation()
+{
+    _animating = false;
+}
 
 void Director::setOverlay(Node* node)
 {

@@ -51,6 +51,9 @@ public:
     // Back to the scene below; ends the director when there is none.
     void popScene();
     std::size_t getSceneCount() const { return _scenes.size(); }
+    // A transition is running: input should wait, as a tap would reach
+    // both scenes.
+    bool isInTransition() const;
     bool isSceneInStack(const Scene* scene) const;
     // At the next frame every scene leaves; the shell then quits.
     void end();
@@ -104,10 +107,10 @@ private:
     bool _animating = true;
     unsigned long _frameCount = 0;
 
-    Node* _overlay = nullptr;  // retained
+    Node* _overlay = nullptr;               // retained
     RenderDevice* _renderDevice = nullptr;  // borrowed
-    Scheduler* _scheduler;         // owned
-    ActionManager* _actionManager;  // owned
+    Scheduler* _scheduler;                  // owned
+    ActionManager* _actionManager;          // owned
 };
 
 }  // namespace engine

@@ -14,13 +14,25 @@
 namespace engine {
 
 namespace {
-ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+ActionManager* actionManager()
+{
+    return Director::getInstance()->getActionManager();
+}
+Scheduler* scheduler()
+{
+    return Director::getInstance()->getScheduler();
+}
 }  // namespace
 
-Node* Node::create() { return createObject<Node>(); }
+Node* Node::create()
+{
+    return createObject<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init()
+{
+    return true;
+}
 
 Node::~Node()
 {
@@ -31,16 +43,25 @@ Node::~Node()
     releaseAndClear(_userObject);
 }
 
-void Node::setPosition(Vec2 position) { _position = position; }
+void Node::setPosition(Vec2 position)
+{
+    _position = position;
+}
 
-void Node::setAnchorPoint(Vec2 anchor) { _anchorPoint = anchor; }
+void Node::setAnchorPoint(Vec2 anchor)
+{
+    _anchorPoint = anchor;
+}
 
 Vec2 Node::getAnchorPointInPoints() const
 {
     return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
-void Node::setContentSize(Size size) { _contentSize = size; }
+void Node::setContentSize(Size size)
+{
+    _contentSize = size;
+}
 
 void Node::setScale(float scale)
 {
@@ -48,13 +69,25 @@ void Node::setScale(float scale)
     _scaleY = scale;
 }
 
-void Node::setScaleX(float scale) { _scaleX = scale; }
+void Node::setScaleX(float scale)
+{
+    _scaleX = scale;
+}
 
-void Node::setScaleY(float scale) { _scaleY = scale; }
+void Node::setScaleY(float scale)
+{
+    _scaleY = scale;
+}
 
-void Node::setRotation(float degrees) { _rotation = degrees; }
+void Node::setRotation(float degrees)
+{
+    _rotation = degrees;
+}
 
-void Node::setVisible(bool visible) { _visible = visible; }
+void Node::setVisible(bool visible)
+{
+    _visible = visible;
+}
 
 void Node::setZOrder(int z)
 {
@@ -64,9 +97,15 @@ void Node::setZOrder(int z)
         _zOrder = z;
 }
 
-void Node::setOpacity(std::uint8_t opacity) { _opacity = opacity; }
+void Node::setOpacity(std::uint8_t opacity)
+{
+    _opacity = opacity;
+}
 
-void Node::setColor(Color3B color) { _color = color; }
+void Node::setColor(Color3B color)
+{
+    _color = color;
+}
 
 void Node::setUserObject(Ref* object)
 {
@@ -75,9 +114,15 @@ void Node::setUserObject(Ref* object)
     _userObject = object;
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_zOrder : 0); }
+void Node::addChild(Node* child)
+{
+    addChild(child, child ? child->_zOrder : 0);
+}
 
-void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->_tag : invalidTag); }
+void Node::addChild(Node* child, int z)
+{
+    addChild(child, z, child ? child->_tag : invalidTag);
+}
 
 void Node::addChild(Node* child, int z, int tag)
 {
@@ -211,7 +256,10 @@ AffineTransform Node::getNodeToParentTransform() const
     return t;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverted(); }
+AffineTransform Node::getParentToNodeTransform() const
+{
+    return getNodeToParentTransform().inverted();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const
 {
@@ -220,11 +268,20 @@ AffineTransform Node::getNodeToWorldTransform() const
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const
+{
+    return getNodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const
+{
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const
+{
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const
 {
@@ -238,30 +295,60 @@ Action* Node::runAction(Action* action)
     return action;
 }
 
-void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
+void Node::stopAction(Action* action)
+{
+    actionManager()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag)
+{
+    actionManager()->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions()
+{
+    actionManager()->removeAllActionsFromTarget(this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const
+{
+    return actionManager()->getActionByTag(tag, this);
+}
 
-std::size_t Node::getRunningActionCount() const { return actionManager()->getRunningActionCount(this); }
+std::size_t Node::getRunningActionCount() const
+{
+    return actionManager()->getRunningActionCount(this);
+}
 
-void Node::scheduleUpdate() { scheduler()->scheduleUpdate(this, selector(&Node::update), _paused || !_running); }
+void Node::scheduleUpdate()
+{
+    scheduler()->scheduleUpdate(this, selector(&Node::update), _paused || !_running);
+}
 
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate()
+{
+    scheduler()->unscheduleUpdate(this);
+}
 
 void Node::schedule(TimeSelector method, float interval, unsigned repeat, float delay)
 {
     scheduler()->schedule(this, method, interval, repeat, delay, _paused || !_running);
 }
 
-void Node::scheduleOnce(TimeSelector method, float delay) { schedule(method, 0, 0, delay); }
+void Node::scheduleOnce(TimeSelector method, float delay)
+{
+    schedule(method, 0, 0, delay);
+}
 
-void Node::unschedule(TimeSelector method) { scheduler()->unschedule(this, method); }
+void Node::unschedule(TimeSelector method)
+{
+    scheduler()->unschedule(this, method);
+}
 
-void Node::unscheduleAll() { scheduler()->unscheduleAll(this); }
+void Node::unscheduleAll()
+{
+    scheduler()->unscheduleAll(this);
+}
 
 void Node::update(float) {}
 

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-Scene* Scene::create() { return createObject<Scene>(); }
+Scene* Scene::create()
+{
+    return createObject<Scene>();
+}
 
 bool Scene::init()
 {

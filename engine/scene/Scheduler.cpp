@@ -6,9 +6,15 @@
 
 namespace engine {
 
-Scheduler* Scheduler::create() { return createObject<Scheduler>(); }
+Scheduler* Scheduler::create()
+{
+    return createObject<Scheduler>();
+}
 
-Scheduler::~Scheduler() { unscheduleEverything(); }
+Scheduler::~Scheduler()
+{
+    unscheduleEverything();
+}
 
 Scheduler::Entry* Scheduler::find(Ref* target, TimeSelector method, bool isUpdate)
 {
@@ -19,7 +25,8 @@ const Scheduler::Entry* Scheduler::find(Ref* target, TimeSelector method, bool i
 {
     for (const std::vector<Entry>* list : {&_entries, &_added})
         for (const Entry& e : *list)
-            if (!e.removed && e.target == target && e.isUpdate == isUpdate && (isUpdate || e.method == method))
+            if (!e.removed && e.target == target && e.isUpdate == isUpdate &&
+                (isUpdate || e.method == method))
                 return &e;
     return nullptr;
 }

@@ -35,9 +35,10 @@ public:
     void unscheduleUpdate(Ref* target);
     // Fires 1 + repeat times (repeatForever: until unscheduled): first
     // `delay` seconds from now (`interval` seconds when there is no delay),
-    // then every `interval` seconds (0: every step). Scheduling a method that is already scheduled changes its
-    // interval, repeat and delay and starts it over.
-    void schedule(Ref* target, TimeSelector method, float interval, unsigned repeat, float delay, bool paused);
+    // then every `interval` seconds (0: every step). Scheduling a method that is already scheduled changes
+    // its interval, repeat and delay and starts it over.
+    void schedule(Ref* target, TimeSelector method, float interval, unsigned repeat, float delay,
+                  bool paused);
     void unschedule(Ref* target, TimeSelector method);
     // Removes the target's update and all its timed callbacks.
     void unscheduleAll(Ref* target);

@@ -21,9 +21,15 @@ Sprite::FrameNameResolver& frameNameResolver()
 }
 }  // namespace
 
-Sprite* Sprite::create() { return createObject<Sprite>(); }
+Sprite* Sprite::create()
+{
+    return createObject<Sprite>();
+}
 
-Sprite* Sprite::create(const std::string& file) { return createObject<Sprite>(file); }
+Sprite* Sprite::create(const std::string& file)
+{
+    return createObject<Sprite>(file);
+}
 
 Sprite* Sprite::createWithTexture(Texture* texture)
 {
@@ -36,7 +42,10 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect)
     return createObject<Sprite>(texture, rect);
 }
 
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) { return createObject<Sprite>(frame); }
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
+{
+    return createObject<Sprite>(frame);
+}
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
 {
@@ -47,7 +56,10 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
     return createWithSpriteFrame(frame);
 }
 
-void Sprite::setFrameNameResolver(FrameNameResolver resolver) { frameNameResolver() = std::move(resolver); }
+void Sprite::setFrameNameResolver(FrameNameResolver resolver)
+{
+    frameNameResolver() = std::move(resolver);
+}
 
 std::string Sprite::resolveFrameName(const std::string& name)
 {
@@ -81,7 +93,10 @@ bool Sprite::init(SpriteFrame* frame)
     return true;
 }
 
-Sprite::~Sprite() { releaseAndClear(_frame); }
+Sprite::~Sprite()
+{
+    releaseAndClear(_frame);
+}
 
 void Sprite::setDisplayFrame(SpriteFrame* frame)
 {
@@ -92,7 +107,10 @@ void Sprite::setDisplayFrame(SpriteFrame* frame)
     setContentSize(frame->getOriginalSize() / Director::getInstance()->getContentScaleFactor());
 }
 
-Texture* Sprite::getTexture() const { return _frame ? _frame->getTexture() : nullptr; }
+Texture* Sprite::getTexture() const
+{
+    return _frame ? _frame->getTexture() : nullptr;
+}
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorld)
 {

@@ -11,7 +11,8 @@ SpriteFrame* SpriteFrame::create(Texture* texture)
     return create(texture, {{0, 0}, texture->getPixelSize()});
 }
 
-SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset, Size originalSize)
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, Vec2 offset,
+                                 Size originalSize)
 {
     return createObject<SpriteFrame>(texture, rect, rotated, offset, originalSize);
 }
@@ -27,6 +28,9 @@ bool SpriteFrame::init(Texture* texture, const Rect& rect, bool rotated, Vec2 of
     return true;
 }
 
-SpriteFrame::~SpriteFrame() { releaseAndClear(_texture); }
+SpriteFrame::~SpriteFrame()
+{
+    releaseAndClear(_texture);
+}
 
 }  // namespace engine

@@ -48,6 +48,9 @@ bool Texture::setSurface(SDL_Surface* surface)
     return true;
 }
 
-Size Texture::getContentSize() const { return getPixelSize() / Director::getInstance()->getContentScaleFactor(); }
+Size Texture::getContentSize() const
+{
+    return getPixelSize() / Director::getInstance()->getContentScaleFactor();
+}
 
 }  // namespace engine

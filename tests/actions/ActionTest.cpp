@@ -101,32 +101,81 @@ TEST_F(ActionTest, EndValuesOfEveryAction)
         int opacity;
     };
     const Case cases[] = {
-        {"moveBy", []() -> Action* { return MoveBy::create(0.5f, {10, -20}); }, {20, 0}, 2, 2, 90, 100},
-        {"moveTo", []() -> Action* { return MoveTo::create(0.5f, {1, 2}); }, {1, 2}, 2, 2, 90, 100},
+        {"moveBy",
+         []() -> Action* {
+             return MoveBy::create(0.5f, {10, -20});
+         },
+         {20, 0},
+         2,
+         2,
+         90,
+         100},
+        {"moveTo",
+         []() -> Action* {
+             return MoveTo::create(0.5f, {1, 2});
+         },
+         {1, 2},
+         2,
+         2,
+         90,
+         100},
         {"scaleTo", []() -> Action* { return ScaleTo::create(0.5f, 3, 0.5f); }, {10, 20}, 3, 0.5f, 90, 100},
         {"scaleBy", []() -> Action* { return ScaleBy::create(0.5f, 1.5f); }, {10, 20}, 3, 3, 90, 100},
         {"rotateBy", []() -> Action* { return RotateBy::create(0.5f, -450); }, {10, 20}, 2, 2, -360, 100},
-        {"rotateTo short way", []() -> Action* { return RotateTo::create(0.5f, -60); }, {10, 20}, 2, 2, -60, 100},
+        {"rotateTo short way",
+         []() -> Action* { return RotateTo::create(0.5f, -60); },
+         {10, 20},
+         2,
+         2,
+         -60,
+         100},
         {"fadeTo", []() -> Action* { return FadeTo::create(0.5f, 7); }, {10, 20}, 2, 2, 90, 7},
         {"fadeIn", []() -> Action* { return FadeIn::create(0.5f); }, {10, 20}, 2, 2, 90, 255},
         {"fadeOut", []() -> Action* { return FadeOut::create(0.5f); }, {10, 20}, 2, 2, 90, 0},
-        {"reverse of moveBy", []() -> Action* { return MoveBy::create(0.5f, {10, -20})->reverse(); }, {0, 40}, 2, 2,
-         90, 100},
+        {"reverse of moveBy",
+         []() -> Action* {
+             return MoveBy::create(0.5f, {10, -20})->reverse();
+         },
+         {0, 40},
+         2,
+         2,
+         90,
+         100},
         {"bounce and back",
          []() -> Action* {
              Ease* up = Ease::create(MoveBy::create(0.2f, {0, 20}), Easing::sineIn);
              return Sequence::create({up, up->reverse()});
          },
-         {10, 20}, 2, 2, 90, 100},
+         {10, 20},
+         2,
+         2,
+         90,
+         100},
         {"reverse of sequence",
          []() -> Action* {
              return Sequence::create({ScaleBy::create(0.2f, 2), MoveBy::create(0.2f, {5, 0})})->reverse();
          },
-         {5, 20}, 1, 1, 90, 100},
-        {"spawn", []() -> Action* { return Spawn::create({MoveBy::create(0.1f, {1, 1}), FadeOut::create(0.5f)}); },
-         {11, 21}, 2, 2, 90, 0},
-        {"eased elastic", []() -> Action* { return Ease::create(ScaleTo::create(0.5f, 1.3f), Easing::elasticOut); },
-         {10, 20}, 1.3f, 1.3f, 90, 100},
+         {5, 20},
+         1,
+         1,
+         90,
+         100},
+        {"spawn",
+         []() -> Action* {
+             return Spawn::create({MoveBy::create(0.1f, {1, 1}), FadeOut::create(0.5f)});
+         },
+         {11, 21},
+         2,
+         2,
+         90,
+         0},
+        {"eased elastic",
+         []() -> Action* { return Ease::create(ScaleTo::create(0.5f, 1.3f), Easing::elasticOut); },
+         {10, 20},
+         1.3f,
+         1.3f,
+         90,
+         100},
     };
     for (const Case& c : cases) {
         Node* node = addNode();
@@ -149,8 +198,8 @@ TEST_F(ActionTest, EndValuesOfEveryAction)
 
 TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOne)
 {
-    for (Easing easing : {Easing::exponentialIn, Easing::exponentialOut, Easing::exponentialInOut, Easing::sineIn,
-                          Easing::sineOut, Easing::elasticIn, Easing::elasticOut}) {
+    for (Easing easing : {Easing::exponentialIn, Easing::exponentialOut, Easing::exponentialInOut,
+                          Easing::sineIn, Easing::sineOut, Easing::elasticIn, Easing::elasticOut}) {
         EXPECT_EQ(Ease::apply(easing, 0), 0.0f);
         EXPECT_EQ(Ease::apply(easing, 1), 1.0f);
     }
@@ -170,7 +219,8 @@ struct Callee : Ref {
     void withNode(Node* node) { calls.push_back("node " + std::to_string(node->getTag())); }
     void withData(Node* node, Ref* data)
     {
-        calls.push_back("data " + std::to_string(node->getTag()) + " " + static_cast<String*>(data)->getText());
+        calls.push_back("data " + std::to_string(node->getTag()) + " " +
+                        static_cast<String*>(data)->getText());
     }
     void removeNode(Node* node) { node->removeFromParent(true); }
 };
@@ -194,7 +244,8 @@ TEST_F(ActionTest, SequenceRunsStepsAndCallBacksInOrder)
     EXPECT_EQ(callee->calls.size(), 2u);
     EXPECT_FLOAT_EQ(node->getPosition().x, 10);
     frames(6);
-    EXPECT_EQ(callee->calls, (std::vector<std::string>{"plain", "node 7", "data 7 train_departure_pa_1.mp3"}));
+    EXPECT_EQ(callee->calls,
+              (std::vector<std::string>{"plain", "node 7", "data 7 train_departure_pa_1.mp3"}));
     EXPECT_EQ(node->getRunningActionCount(), 0u);
     callee->release();
 }
@@ -262,7 +313,8 @@ TEST_F(ActionTest, RepeatAndRepeatForever)
 {
     std::vector<float> seen;
     Node* node = addNode();
-    node->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), MoveBy::create(0.1f, {1, 0})}), 3));
+    node->runAction(
+        Repeat::create(Sequence::create({DelayTime::create(0.1f), MoveBy::create(0.1f, {1, 0})}), 3));
     Node* looper = addNode();
     looper->runAction(RepeatForever::create(MoveBy::create(0.25f, {4, 0})));
     frames(61);  // one second after the first step

@@ -90,9 +90,9 @@ TEST_F(DirectorTest, ReplacePushAndPopCallTheHooksInOrder)
     frames(1);
     director->replaceScene(scene("C"));
     frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A finished", "A exit", "B enter", "B finished", "B exit",
-                                             "B cleanup", "A enter", "A finished", "A exit", "A cleanup",
-                                             "C enter", "C finished"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A finished", "A exit", "B enter", "B finished",
+                                             "B exit", "B cleanup", "A enter", "A finished", "A exit",
+                                             "A cleanup", "C enter", "C finished"}));
     EXPECT_EQ(director->getSceneCount(), 1u);
     director->popScene();
     frames(1);
@@ -110,7 +110,8 @@ TEST_F(DirectorTest, SlideInTransitionsShowBothScenesThenHandOver)
     for (const Case& c : cases) {
         director->reset();
         log.clear();
-        Texture* texture = Texture::create(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+        Texture* texture =
+            Texture::create(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
         RecordingScene* a = scene("A");
         RecordingScene* b = scene("B");
         for (Scene* s : {static_cast<Scene*>(a), static_cast<Scene*>(b)}) {
@@ -136,7 +137,9 @@ TEST_F(DirectorTest, SlideInTransitionsShowBothScenesThenHandOver)
         EXPECT_FLOAT_EQ(queue.getQuads()[0].corners[0].x, 0);
         EXPECT_FLOAT_EQ(queue.getQuads()[1].corners[0].x, c.firstInX);
 
+        EXPECT_TRUE(director->isInTransition());
         frames(12);  // 0.2 s
+        EXPECT_FALSE(director->isInTransition());
         EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A finished", "B enter", "A exit", "B finished",
                                                  "A cleanup"}));
         EXPECT_EQ(director->getRunningScene(), b);
@@ -172,8 +175,8 @@ TEST_F(DirectorTest, ReplacingATransitionMidwayTakesBothOfItsScenesDown)
     frames(3);
     director->replaceScene(scene("C"));
     frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A finished", "B enter", "A exit", "B exit", "A cleanup",
-                                             "B cleanup", "C enter", "C finished"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A finished", "B enter", "A exit", "B exit",
+                                             "A cleanup", "B cleanup", "C enter", "C finished"}));
     EXPECT_EQ(director->getSceneCount(), 1u);
 
     // Replaced by another transition, it leaves when that one finishes.
@@ -182,8 +185,8 @@ TEST_F(DirectorTest, ReplacingATransitionMidwayTakesBothOfItsScenesDown)
     frames(3);
     director->replaceScene(SlideInTransition::create(0.2f, scene("E"), SlideInTransition::Edge::left));
     frames(20);
-    EXPECT_EQ(log, (std::vector<std::string>{"D enter", "E enter", "C exit", "D exit", "E finished", "C cleanup",
-                                             "D cleanup"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"D enter", "E enter", "C exit", "D exit", "E finished",
+                                             "C cleanup", "D cleanup"}));
     EXPECT_EQ(director->getRunningScene()->getChildrenCount(), 0u);
     EXPECT_EQ(director->getSceneCount(), 1u);
 }

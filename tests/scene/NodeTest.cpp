@@ -248,7 +248,8 @@ TEST_F(NodeRunningTest, HooksReachTheWholeSubtree)
     parent->addChild(child);
     EXPECT_TRUE(log.empty());
     scene->addChild(parent);
-    EXPECT_EQ(log, (std::vector<std::string>{"child enter", "parent enter", "child finished", "parent finished"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"child enter", "parent enter", "child finished", "parent finished"}));
     EXPECT_TRUE(child->isRunning());
     log.clear();
     parent->removeFromParent();

@@ -78,8 +78,8 @@ TEST_F(SchedulerTest, IntervalRepeatAndDelay)
         Counter* target = counter();
         scheduler->schedule(target, selector(&Counter::tick), c.interval, c.repeat, c.delay, false);
         steps(c.steps);
-        EXPECT_EQ(target->calls.size(), c.fired) << "interval " << c.interval << " delay " << c.delay << " steps "
-                                                 << c.steps;
+        EXPECT_EQ(target->calls.size(), c.fired)
+            << "interval " << c.interval << " delay " << c.delay << " steps " << c.steps;
         scheduler->unscheduleAll(target);
     }
 }

@@ -128,7 +128,8 @@ TEST_F(SpriteTest, FrameNamesGoThroughTheResolverAndMissingOnesAreReported)
 
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
     ASSERT_EQ(AssertReporter::getInstance()->getCount(), 1u);
-    EXPECT_EQ(AssertReporter::getInstance()->getMessages()[0].rfind("Invalid spriteFrameName: nothing.png", 0), 0u);
+    EXPECT_EQ(
+        AssertReporter::getInstance()->getMessages()[0].rfind("Invalid spriteFrameName: nothing.png", 0), 0u);
     AssertReporter::getInstance()->clear();
 }
 

@@ -187,6 +187,12 @@ std::string behaviourKeyOf(const DrawContext& d, const std::string& shortName) {
   return behaviour.empty() ? "default" : behaviour;
 }
 
+// A behaviour may bring its own props (the easel, the second suitcase).
+void addBehaviourProps(const DrawContext& d, const std::string& key, Look& look) {
+  const Json& recipe = d.looks.value("behaviours", Json::object()).value(key, Json::object());
+  for (const std::string& prop : recipe.value("props", std::vector<std::string>())) look.props.push_back(prop);
+}
+
 std::string shortNameOf(const DrawContext& d) {
   return d.rec("shortName").empty() ? d.rec("id") : d.rec("shortName");
 }
@@ -202,11 +208,7 @@ void drawPassenger(Canvas& c, const DrawContext& d) {
   int frames = std::atoi(d.rec("frames").c_str());
   std::string action = d.rec("action"), key = behaviourKeyOf(d, name);
   Pose pose = poseFor(d, action, frame, frames, key);
-  // A behaviour may bring its own props (the easel, the second suitcase).
-  if (action == "walkbad" || action == "staybad") {
-    const Json& recipe = d.looks.value("behaviours", Json::object()).value(key, Json::object());
-    for (const std::string& prop : recipe.value("props", std::vector<std::string>())) look.props.push_back(prop);
-  }
+  if (action == "walkbad" || action == "staybad") addBehaviourProps(d, key, look);
   drawPerson(c, d.palette, look, pose, c.width() / 2.0, c.height() - 2, unitFor(c, 6));
 }
 
@@ -328,7 +330,12 @@ void drawBehaviour(Canvas& c, const DrawContext& d) {
   c.box(2, 2, w - 4, h - 4, h * 0.12, d.palette["paper"], d.palette["ink"], 3);
   std::string name = shortNameOf(d);
   Look look = lookFor(d, name);
-  Pose pose = poseFor(d, "staybad", 1, 2, behaviourKeyOf(d, name));
+  std::string key = behaviourKeyOf(d, name);
+  addBehaviourProps(d, key, look);
+  // Behaviours on the move (rushing, riding, running about) are shown mid-stride.
+  const Json& recipe = d.looks.value("behaviours", Json::object()).value(key, Json::object());
+  bool moving = recipe.contains("legs") && !recipe.contains("standLegs");
+  Pose pose = poseFor(d, moving ? "walkbad" : "staybad", 1, moving ? 4 : 2, key);
   double captionH = h * 0.22;
   Canvas figureArea(static_cast<int>(w - 12), static_cast<int>(h - captionH - 10));
   drawPerson(figureArea, d.palette, look, pose, figureArea.width() / 2.0, figureArea.height() - 2,
