@@ -59,9 +59,17 @@ bool parseLocalizedLine(const std::string& line, std::string& key, std::string& 
     while (!text.empty() && text.back() == ';') text.pop_back();
     while (!text.empty() && text.back() == '"') text.pop_back();
 
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) {
-        text.replace(at, 2, "\n");
+    std::string unescaped;
+    unescaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            unescaped.push_back('\n');
+            ++i;
+        } else {
+            unescaped.push_back(text[i]);
+        }
     }
+    text = std::move(unescaped);
     return true;
 }
 

@@ -37,9 +37,10 @@ Texture* makeDiscTexture(int size)
 
 }  // namespace
 
-// One frame of a busy screen: 300 sprites of 48 to 112 pixels (some additive,
-// some faded; every Nth one turning, none for N = 0) and 20 labels, updated
-// and rendered in software at 1280x720.
+// One frame of a busy screen: 300 sprites (some additive, some faded; every
+// Nth one turning, none for N = 0) and 20 labels, updated and rendered in
+// software at 1280x720. Sizes: 48 to 112 pixels (varied), or every sprite at
+// the game's own scale on a 720-pixel-high window (64 pixels shown at 720/768).
 static void BM_RenderFrame300Sprites20Labels(benchmark::State& state)
 {
     AutoreleasePool pool;
@@ -54,7 +55,7 @@ static void BM_RenderFrame300Sprites20Labels(benchmark::State& state)
     for (int i = 0; i < 300; ++i) {
         Sprite* sprite = Sprite::createWithTexture(texture);
         sprite->setPosition(float((i * 97) % 1280), float((i * 53) % 720));
-        sprite->setScale(0.75f + (i % 5) * 0.25f);
+        sprite->setScale(state.range(1) ? 0.75f + (i % 5) * 0.25f : 720.0f / 768.0f);
         const int turningEvery = int(state.range(0));
         if (turningEvery > 0 && i % turningEvery == 0)
             sprite->runAction(RepeatForever::create(RotateBy::create(2, 360)));
@@ -76,4 +77,10 @@ static void BM_RenderFrame300Sprites20Labels(benchmark::State& state)
     director->setRenderDevice(nullptr);
     pool.drain();
 }
-BENCHMARK(BM_RenderFrame300Sprites20Labels)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame300Sprites20Labels)
+    ->ArgNames({"turningEvery", "varied"})
+    ->Args({0, 1})
+    ->Args({3, 1})
+    ->Args({0, 0})
+    ->Args({3, 0})
+    ->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 #include "base/AssertReporter.h"
 
 #include <cstdarg>
-#include <cstdio>
 
+#include "base/Format.h"
 #include "base/Log.h"
 
 namespace engine {
@@ -17,22 +17,9 @@ void AssertReporter::report(const char* function, int line, const char* format, 
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (size > 0) {
-        text.resize(static_cast<std::size_t>(size) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<std::size_t>(size));
-    }
+    const std::string text = formatTextV(format, args);
     va_end(args);
-
-    const int fullSize = std::snprintf(nullptr, 0, "%s function:%s line:%d", text.c_str(), function, line);
-    std::string message(static_cast<std::size_t>(fullSize) + 1, '\0');
-    std::snprintf(message.data(), message.size(), "%s function:%s line:%d", text.c_str(), function, line);
-    message.resize(static_cast<std::size_t>(fullSize));
+    const std::string message = formatText("%s function:%s line:%d", text.c_str(), function, line);
 
     log("%s: %s", kTitle, message.c_str());
     Presenter presenter;

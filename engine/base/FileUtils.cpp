@@ -79,9 +79,10 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
     return {};
 }
 
-std::string FileUtils::getStringFromFile(const std::string& name) const
+template <class Bytes>
+Bytes FileUtils::readNamedFile(const std::string& name) const
 {
-    std::string content;
+    Bytes content;
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
         log("FileUtils: %s not found in the search paths", name.c_str());
@@ -92,17 +93,14 @@ std::string FileUtils::getStringFromFile(const std::string& name) const
     return content;
 }
 
+std::string FileUtils::getStringFromFile(const std::string& name) const
+{
+    return readNamedFile<std::string>(name);
+}
+
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) const
 {
-    std::vector<std::uint8_t> content;
-    const std::string path = fullPathForFilename(name);
-    if (path.empty()) {
-        log("FileUtils: %s not found in the search paths", name.c_str());
-    } else if (!readWholeFile(path, content)) {
-        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
-        content.clear();
-    }
-    return content;
+    return readNamedFile<std::vector<std::uint8_t>>(name);
 }
 
 std::string FileUtils::defaultWritablePath()

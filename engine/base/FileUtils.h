@@ -44,6 +44,9 @@ public:
 private:
     FileUtils() = default;
     static std::string defaultWritablePath();
+    // Reads an asset found through the search paths; empty, with one log line, when it cannot.
+    template <class Bytes>
+    Bytes readNamedFile(const std::string& name) const;
 
     std::vector<std::string> _searchPaths;
     std::string _writablePath;

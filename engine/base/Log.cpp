@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "base/Format.h"
+
 namespace engine {
 
 namespace {
@@ -22,21 +24,9 @@ LogState& state()
 
 void log(const char* format, ...)
 {
-    char small[512];
-    std::string line;
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (size >= static_cast<int>(sizeof small)) {
-        line.resize(static_cast<std::size_t>(size) + 1);
-        std::vsnprintf(line.data(), line.size(), format, args);
-        line.resize(static_cast<std::size_t>(size));
-    } else if (size > 0) {
-        line.assign(small, static_cast<std::size_t>(size));
-    }
+    std::string line = formatTextV(format, args);
     va_end(args);
     while (!line.empty() && line.back() == '\n') line.pop_back();
 

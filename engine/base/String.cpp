@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "base/Create.h"
+#include "base/Format.h"
 
 namespace engine {
 
@@ -25,16 +26,7 @@ String* String::createWithFormat(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (size > 0) {
-        text.resize(static_cast<std::size_t>(size) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<std::size_t>(size));
-    }
+    std::string text = formatTextV(format, args);
     va_end(args);
     return create(std::move(text));
 }

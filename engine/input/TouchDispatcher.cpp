@@ -6,6 +6,7 @@
 #include "input/StandardTouchDelegate.h"
 #include "input/TargetedTouchDelegate.h"
 #include "input/Touch.h"
+#include "scene/Director.h"
 
 namespace engine {
 
@@ -192,10 +193,20 @@ void TouchDispatcher::dispatch(const std::vector<Touch*>& touches, Phase phase)
             if (h->object) held.push_back(retained(h->object));
     for (Touch* touch : touches) touch->retain();
 
+    // A touch that begins while one scene slides over another belongs to
+    // neither: it is held back like a swallowed touch until it ends, so a quick
+    // second tap cannot start a second scene change.
+    const bool isSceneChanging = phase == Phase::Began && Director::getInstance()->isInTransition();
+
     std::vector<Touch*> remaining = touches;
     for (Touch* touch : touches) {
         auto swallowed = std::find(_swallowedTouches.begin(), _swallowedTouches.end(), touch);
         bool isSwallowed = swallowed != _swallowedTouches.end();
+        if (isSceneChanging && !isSwallowed) {
+            _swallowedTouches.push_back(retained(touch));
+            remaining.erase(std::find(remaining.begin(), remaining.end(), touch));
+            continue;
+        }
         for (const auto& handler : targeted) {
             if (handler->isRemoved) continue;
             const bool isClaimed = dispatchTargeted(*handler, touch, phase);

@@ -4,7 +4,8 @@
 // phases go only to its claimer, and a claimer that swallows keeps the touch
 // from every delegate after it until the touch ends, even if the claimer is
 // removed meanwhile. Standard delegates then get what is left of the set, in
-// the same priority order.
+// the same priority order. Touches that begin during a scene transition
+// reach nobody, through to their end.
 //
 // Delegates are borrowed: whoever registers one removes it before it dies.
 // A delegate that is also a Ref is retained while a dispatch is running, so

@@ -27,7 +27,6 @@ public:
     Color4B getPixel(int x, int y) const;
     // The last frame as a PNG file.
     bool savePng(const std::string& path) const;
-    SDL_Surface* getSurface() const { return _surface; }
     const SdlRenderer& getRenderer() const { return *_drawer; }
 
 private:

@@ -141,7 +141,6 @@ void SdlRenderer::flushBatch(SDL_Texture* texture, bool isAdditive)
         SDL_SetRenderDrawBlendMode(_renderer, sdlBlend(isAdditive));
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), int(_vertices.size()), _indices.data(),
                        int(_indices.size()));
-    ++_lastBatchCount;
     _vertices.clear();
     _indices.clear();
 }
@@ -206,13 +205,11 @@ bool SdlRenderer::drawRectangle(const DrawQuad& quad, SDL_Texture* texture, floa
     SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(texture, quad.color.a);
     SDL_RenderCopyExF(_renderer, texture, from, &target, angle, nullptr, SDL_RendererFlip(flip));
-    ++_lastBatchCount;
     return true;
 }
 
 void SdlRenderer::draw(const RenderQueue& queue, Color4B background, float targetHeight)
 {
-    _lastBatchCount = 0;
     ++_frame;
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);

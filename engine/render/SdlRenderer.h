@@ -42,8 +42,6 @@ public:
 
     std::size_t getCachedTextureCount() const { return _cache.size(); }
     std::size_t getScaledCopyCount() const { return _scaledCopies.size(); }
-    // Draw calls issued by the last draw(); tells how well batching works.
-    std::size_t getLastBatchCount() const { return _lastBatchCount; }
 
 private:
     struct CachedTexture {
@@ -78,7 +76,6 @@ private:
     std::uint64_t _frame = 0;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
-    std::size_t _lastBatchCount = 0;
     bool _prefersCopies = false;
 };
 

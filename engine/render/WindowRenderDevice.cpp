@@ -17,13 +17,15 @@ std::unique_ptr<WindowRenderDevice> WindowRenderDevice::create(const std::string
         return nullptr;
     }
     device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_ACCELERATED);
-    device->_isAccelerated = device->_renderer != nullptr;
     if (!device->_renderer)
         device->_renderer = SDL_CreateRenderer(device->_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!device->_renderer) {
+    SDL_RendererInfo info;
+    if (!device->_renderer || SDL_GetRendererInfo(device->_renderer, &info) != 0) {
         log("WindowRenderDevice: cannot draw into the window: %s", SDL_GetError());
         return nullptr;
     }
+    log("WindowRenderDevice: drawing with SDL's %s renderer (%s)", info.name,
+        info.flags & SDL_RENDERER_ACCELERATED ? "accelerated" : "software");
     SDL_RenderSetLogicalSize(device->_renderer, width, height);
     device->_drawer = std::make_unique<SdlRenderer>(device->_renderer);
     return device;

@@ -26,7 +26,6 @@ public:
     Size getPixelSize() const override { return {float(_width), float(_height)}; }
 
     SDL_Window* getWindow() const { return _window; }
-    bool isAccelerated() const { return _isAccelerated; }
     void toggleFullscreen();
     // Screenshots need the frame before it is presented; copying it costs, so only on request.
     void setKeepsLastFrame(bool keeps) { _keepsLastFrame = keeps; }
@@ -42,7 +41,6 @@ private:
     SDL_Surface* _lastFrame = nullptr;  // owned; null until a frame was kept
     int _width = 0;
     int _height = 0;
-    bool _isAccelerated = false;
     bool _keepsLastFrame = false;
     Color4B _background{0, 0, 0, 255};
 };

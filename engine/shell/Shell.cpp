@@ -115,6 +115,9 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
     // The run's own pool: the director drains it every frame, and whatever is
     // still in it when the run ends is released before the shell returns.
     AutoreleasePool pool;
+    // The report covers this run only, also when a process runs several.
+    AssertReporter::getInstance()->clear();
+    const std::uint64_t logLinesBefore = getLogLineCount();
     if (!_options.eventsPath.empty()) {
         std::string error;
         if (!_script.load(_options.eventsPath, error)) {
@@ -160,7 +163,7 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
     _report.wallSeconds = std::chrono::duration<double>(Clock::now() - _startTime).count();
     _report.peakMemoryKiB = RunReport::readPeakMemoryKiB();
     _report.assertions = AssertReporter::getInstance()->getMessages();
-    _report.logLines = static_cast<long>(getLogLineCount());
+    _report.logLines = static_cast<long>(getLogLineCount() - logLinesBefore);
     _report.eventsPending = static_cast<long>(_script.getPendingCount());
     _report.store = UserDefaults::getInstance()->entries();
     int exitCode = 0;

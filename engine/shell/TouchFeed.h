@@ -37,7 +37,6 @@ public:
     void cancelAll();
 
     bool isDown(long finger) const { return _touches.count(finger) != 0; }
-    std::size_t getDownCount() const { return _touches.size(); }
 
 private:
     std::map<long, Touch*> _touches;  // retained

@@ -178,6 +178,8 @@ TEST_F(RenderOffscreenTest, UploadsFollowTheTextureAndDieWithIt)
     draw(root);
     EXPECT_EQ(device->getPixel(2, 2), red);
     EXPECT_EQ(device->getRenderer().getCachedTextureCount(), 1u);
+    // Drawn at four times its size: kept as a scaled copy while it is shown so.
+    EXPECT_EQ(device->getRenderer().getScaledCopyCount(), 1u);
 
     // A reload bumps the generation: the next frame shows the new pixels.
     SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
@@ -190,6 +192,7 @@ TEST_F(RenderOffscreenTest, UploadsFollowTheTextureAndDieWithIt)
     pool.drain();
     draw(root);
     EXPECT_EQ(device->getRenderer().getCachedTextureCount(), 0u);
+    EXPECT_EQ(device->getRenderer().getScaledCopyCount(), 0u);
     root->release();
 }
 

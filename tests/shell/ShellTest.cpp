@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "base/Assert.h"
 #include "base/Create.h"
 #include "base/UserDefaults.h"
 #include "input/Touch.h"
@@ -60,6 +61,7 @@ protected:
             Scene* scene = Scene::create();
             scene->addChild(createObject<ShellProbeLayer>());
             UserDefaults::getInstance()->setStringForKey("probe_argument", hasArgument ? argument : "(none)");
+            if (argument == "assert") ENGINE_ASSERT(false, "probe asked for %s", "an assertion");
             return scene;
         });
     }
@@ -116,4 +118,18 @@ TEST_F(ShellRunTest, OneFingerTwiceInAFrameIsOneTouch)
     const nlohmann::json report = nlohmann::json::parse(in);
     EXPECT_EQ(report["store"]["probe_argument"], "(none)");
     EXPECT_EQ(report["store"]["probe"], "began@2:70,70 moved@3:30,10 ended@3:70,70");
+}
+
+TEST_F(ShellRunTest, HeadlessAssertionsAreRecordedInTheReportOnly)
+{
+    const fs::path reportPath = dir / "r.json";
+    ASSERT_EQ(run({"--headless", "--frames", "2", "--data-dir", (dir / "data").string(), "--scene",
+                   "probe:assert", "--report", reportPath.string()}),
+              0);
+    std::ifstream in(reportPath);
+    const nlohmann::json report = nlohmann::json::parse(in);
+    ASSERT_EQ(report["assertions"].size(), 1u);
+    EXPECT_EQ(report["assertions"][0].get<std::string>().rfind("probe asked for an assertion function:", 0),
+              0u);
+    EXPECT_GE(report["log_lines"].get<long>(), 1);
 }
