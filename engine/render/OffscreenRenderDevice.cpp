@@ -1,56 +1,42 @@
 #include "render/OffscreenRenderDevice.h"
 
-#include <cstring>
-
-#include "base/Log.h"
+#include "render/SdlRenderer.h"
 
 namespace engine {
 
 std::unique_ptr<OffscreenRenderDevice> OffscreenRenderDevice::create(int width, int height)
 {
     std::unique_ptr<OffscreenRenderDevice> device(new OffscreenRenderDevice());
-    device->_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (device->_surface) device->_renderer = SDL_CreateSoftwareRenderer(device->_surface);
-    if (!device->_renderer) {
-        log("OffscreenRenderDevice: cannot make a %dx%d picture: %s", width, height, SDL_GetError());
-        return nullptr;
-    }
-    device->_drawer = std::make_unique<SdlRenderer>(device->_renderer);
+    device->_compositor = SoftwareCompositor::create(width, height);
+    if (!device->_compositor) return nullptr;
     return device;
-}
-
-OffscreenRenderDevice::~OffscreenRenderDevice()
-{
-    _drawer.reset();
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_surface) SDL_FreeSurface(_surface);
 }
 
 void OffscreenRenderDevice::render(const RenderQueue& queue)
 {
-    _drawer->draw(queue, _background, float(_surface->h));
+    _compositor->draw(queue, _background);
 }
 
 Size OffscreenRenderDevice::getPixelSize() const
 {
-    return {float(_surface->w), float(_surface->h)};
+    const SDL_Surface* frame = _compositor->getFrame();
+    return {float(frame->w), float(frame->h)};
 }
 
 Color4B OffscreenRenderDevice::getPixel(int x, int y) const
 {
-    const int row = _surface->h - 1 - y;
-    if (x < 0 || x >= _surface->w || row < 0 || row >= _surface->h) return {0, 0, 0, 0};
-    Uint32 pixel = 0;
-    std::memcpy(&pixel, static_cast<const std::uint8_t*>(_surface->pixels) + row * _surface->pitch + x * 4,
-                4);
-    Color4B color;
-    SDL_GetRGBA(pixel, _surface->format, &color.r, &color.g, &color.b, &color.a);
-    return color;
+    return _compositor->getPixel(x, _compositor->getFrame()->h - 1 - y);
 }
 
 bool OffscreenRenderDevice::savePng(const std::string& path) const
 {
-    return SdlRenderer::savePng(_surface, path);
+    // On an opaque background every pixel of the frame is opaque, so its
+    // premultiplied colour is already the straight one.
+    if (_background.a == 255) return SdlRenderer::savePng(_compositor->getFrame(), path);
+    SDL_Surface* frame = _compositor->copyFrame();
+    const bool isSaved = SdlRenderer::savePng(frame, path);
+    if (frame) SDL_FreeSurface(frame);
+    return isSaved;
 }
 
 }  // namespace engine

@@ -1,22 +1,21 @@
-// OffscreenRenderDevice: renders frames in software into a picture in memory
-// (ARGB, the format SDL's software blitters are quickest with), for headless runs, screenshots and pixel
-// tests. Needs no display. Owns its surface, its SDL software renderer and the uploaded textures.
+// OffscreenRenderDevice: renders frames in software into a picture in memory,
+// for headless runs, screenshots and pixel tests. Needs no display. Owns its
+// compositor, which owns the picture and the textures' pictures.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "base/Color.h"
-#include "render/SdlRenderer.h"
+#include "render/SoftwareCompositor.h"
 #include "scene/RenderDevice.h"
 
 namespace engine {
 
 class OffscreenRenderDevice : public RenderDevice {
 public:
-    // Null (and one log line) when the picture or the renderer cannot be made.
+    // Null (and one log line) when the picture cannot be made.
     static std::unique_ptr<OffscreenRenderDevice> create(int width, int height);
-    ~OffscreenRenderDevice() override;
 
     void render(const RenderQueue& queue) override;
     Size getPixelSize() const override;
@@ -27,14 +26,12 @@ public:
     Color4B getPixel(int x, int y) const;
     // The last frame as a PNG file.
     bool savePng(const std::string& path) const;
-    const SdlRenderer& getRenderer() const { return *_drawer; }
+    const SoftwareCompositor& getCompositor() const { return *_compositor; }
 
 private:
     OffscreenRenderDevice() = default;
 
-    SDL_Surface* _surface = nullptr;    // owned
-    SDL_Renderer* _renderer = nullptr;  // owned
-    std::unique_ptr<SdlRenderer> _drawer;
+    std::unique_ptr<SoftwareCompositor> _compositor;
     Color4B _background{0, 0, 0, 255};
 };
 

@@ -177,9 +177,7 @@ TEST_F(RenderOffscreenTest, UploadsFollowTheTextureAndDieWithIt)
     root->addChild(sprite);
     draw(root);
     EXPECT_EQ(device->getPixel(2, 2), red);
-    EXPECT_EQ(device->getRenderer().getCachedTextureCount(), 1u);
-    // Drawn at four times its size: kept as a scaled copy while it is shown so.
-    EXPECT_EQ(device->getRenderer().getScaledCopyCount(), 1u);
+    EXPECT_EQ(device->getCompositor().getCachedTextureCount(), 1u);
 
     // A reload bumps the generation: the next frame shows the new pixels.
     SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_RGBA32);
@@ -191,8 +189,7 @@ TEST_F(RenderOffscreenTest, UploadsFollowTheTextureAndDieWithIt)
     sprite->removeFromParent();
     pool.drain();
     draw(root);
-    EXPECT_EQ(device->getRenderer().getCachedTextureCount(), 0u);
-    EXPECT_EQ(device->getRenderer().getScaledCopyCount(), 0u);
+    EXPECT_EQ(device->getCompositor().getCachedTextureCount(), 0u);
     root->release();
 }
 
