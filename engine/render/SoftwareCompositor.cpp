@@ -13,6 +13,13 @@ namespace engine {
 namespace {
 
 constexpr float tolerance = 1e-4f;
+constexpr int minimumBandRows = 32;
+constexpr int maximumBands = 8;
+// A turned quad is composited in strips of this many rows, each only as wide
+// as the quad is there: its bounding box is up to twice its area.
+constexpr int turnedStripRows = 8;
+// Quad corners are bottom left, bottom right, top left, top right; this walks them around.
+constexpr int aroundOrder[4] = {0, 1, 3, 2};
 
 bool near(double a, double b)
 {
@@ -29,6 +36,27 @@ pixman_color_t premultipliedColor(Color4B color)
 {
     const auto channel = [&](std::uint8_t value) { return std::uint16_t(multiply(value, color.a) * 257); };
     return {channel(color.r), channel(color.g), channel(color.b), std::uint16_t(color.a * 257)};
+}
+
+// The columns a convex outline covers between rows top and bottom, widened by
+// a pixel for the filter's reach; false when it misses them.
+bool columnsWithin(const double (&outline)[4][2], double top, double bottom, int& left, int& right)
+{
+    double minX = 1e30, maxX = -1e30;
+    for (int i = 0; i < 4; ++i) {
+        const double* a = outline[i];
+        const double* b = outline[(i + 1) % 4];
+        if (a[1] >= top && a[1] <= bottom) minX = std::fmin(minX, a[0]), maxX = std::fmax(maxX, a[0]);
+        for (double row : {top, bottom}) {
+            if ((a[1] - row) * (b[1] - row) >= 0 || a[1] == b[1]) continue;
+            const double x = a[0] + (b[0] - a[0]) * (row - a[1]) / (b[1] - a[1]);
+            minX = std::fmin(minX, x), maxX = std::fmax(maxX, x);
+        }
+    }
+    if (minX > maxX) return false;
+    left = std::max(left, int(std::floor(minX)) - 1);
+    right = std::min(right, int(std::ceil(maxX)) + 1);
+    return right > left;
 }
 
 bool sameClip(const DrawQuad& a, const DrawQuad& b)
@@ -54,27 +82,51 @@ std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int he
     std::unique_ptr<SoftwareCompositor> compositor(new SoftwareCompositor());
     // ARGB8888 is pixman's a8r8g8b8: one 32-bit word a pixel, alpha on top.
     compositor->_frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (compositor->_frame)
-        compositor->_target = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
-                                                       static_cast<std::uint32_t*>(compositor->_frame->pixels),
-                                                       compositor->_frame->pitch);
-    if (!compositor->_target) {
+    if (!compositor->_frame) {
         log("SoftwareCompositor: cannot make a %dx%d frame: %s", width, height, SDL_GetError());
         return nullptr;
     }
+    // A band per core, up to eight (turned sprites, filtered pixel by pixel,
+    // keep that many busy), none under 32 rows, where handing it to a thread
+    // costs more than it saves.
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int bandCount = std::clamp(std::min(cores, height / minimumBandRows), 1, maximumBands);
+    compositor->_bands.resize(std::size_t(bandCount));
+    for (int i = 0; i < bandCount; ++i) {
+        Band& band = compositor->_bands[std::size_t(i)];
+        band.top = height * i / bandCount;
+        band.bottom = height * (i + 1) / bandCount;
+        band.target = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
+                                               static_cast<std::uint32_t*>(compositor->_frame->pixels),
+                                               compositor->_frame->pitch);
+        if (!band.target) {
+            log("SoftwareCompositor: cannot make a %dx%d frame", width, height);
+            return nullptr;
+        }
+    }
+    for (std::size_t i = 1; i < compositor->_bands.size(); ++i)
+        compositor->_workers.emplace_back(&SoftwareCompositor::runWorker, compositor.get(), i);
     return compositor;
 }
 
 SoftwareCompositor::~SoftwareCompositor()
 {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _isStopping = true;
+    }
+    _frameReady.notify_all();
+    for (std::thread& worker : _workers) worker.join();
     for (auto& [key, copy] : _tintedCopies) pixman_image_unref(copy.image);
     for (auto& [id, picture] : _pictures) {
         pixman_image_unref(picture.image);
         picture.source->release();
     }
-    for (pixman_image_t* mask : _opacityMasks)
-        if (mask) pixman_image_unref(mask);
-    if (_target) pixman_image_unref(_target);
+    for (Band& band : _bands) {
+        for (pixman_image_t* mask : band.opacityMasks)
+            if (mask) pixman_image_unref(mask);
+        if (band.target) pixman_image_unref(band.target);
+    }
     if (_frame) SDL_FreeSurface(_frame);
 }
 
@@ -145,20 +197,10 @@ pixman_image_t* SoftwareCompositor::tintedCopyFor(Texture* texture, pixman_image
         found = _tintedCopies.emplace(key, TintedCopy{copy, 0}).first;
     }
     found->second.lastUsedFrame = _frameNumber;
-    return pixman_image_ref(found->second.image);
+    return found->second.image;
 }
 
-pixman_image_t* SoftwareCompositor::opacityMask(std::uint8_t alpha)
-{
-    pixman_image_t*& mask = _opacityMasks[alpha];
-    if (!mask) {
-        const pixman_color_t color{0, 0, 0, std::uint16_t(alpha * 257)};
-        mask = pixman_image_create_solid_fill(&color);
-    }
-    return mask;
-}
-
-void SoftwareCompositor::drawPicture(const DrawQuad& quad)
+void SoftwareCompositor::addPicture(const DrawQuad& quad, int clip)
 {
     pixman_image_t* picture = pictureFor(quad.texture);
     if (!picture) return;
@@ -170,8 +212,10 @@ void SoftwareCompositor::drawPicture(const DrawQuad& quad)
         minU = std::fmin(minU, t.x), maxU = std::fmax(maxU, t.x);
         minV = std::fmin(minV, t.y), maxV = std::fmax(maxV, t.y);
     }
-    SDL_Rect part{int(std::lround(minU * wide)), int(std::lround(minV * high)), 0, 0};
-    part.x = std::clamp(part.x, 0, wide), part.y = std::clamp(part.y, 0, high);
+    Command command;
+    SDL_Rect& part = command.part;
+    part.x = std::clamp(int(std::lround(minU * wide)), 0, wide);
+    part.y = std::clamp(int(std::lround(minV * high)), 0, high);
     part.w = std::clamp(int(std::lround(maxU * wide)), part.x, wide) - part.x;
     part.h = std::clamp(int(std::lround(maxV * high)), part.y, high) - part.y;
     if (part.w == 0 || part.h == 0) return;
@@ -181,7 +225,8 @@ void SoftwareCompositor::drawPicture(const DrawQuad& quad)
     double d[3][2], s[3][2];
     for (int i = 0; i < 3; ++i) {
         d[i][0] = quad.corners[i].x, d[i][1] = frameHeight - quad.corners[i].y;
-        s[i][0] = double(quad.texCoords[i].x) * wide - part.x, s[i][1] = double(quad.texCoords[i].y) * high - part.y;
+        s[i][0] = double(quad.texCoords[i].x) * wide - part.x;
+        s[i][1] = double(quad.texCoords[i].y) * high - part.y;
     }
     // pixman maps frame pixels back to picture pixels: K = S * D^-1, from the
     // quad's two edges out of its first corner.
@@ -200,82 +245,186 @@ void SoftwareCompositor::drawPicture(const DrawQuad& quad)
     // (its edges rounded, as a copy would), a turned one every pixel it
     // reaches, with the picture's surroundings transparent.
     double minX = d[0][0], maxX = minX, minY = d[0][1], maxY = minY;
-    for (int i = 0; i < 4; ++i) {
-        const double x = quad.corners[i].x, y = frameHeight - quad.corners[i].y;
-        minX = std::fmin(minX, x), maxX = std::fmax(maxX, x), minY = std::fmin(minY, y), maxY = std::fmax(maxY, y);
+    for (const Vec2& corner : quad.corners) {
+        const double x = corner.x, y = frameHeight - corner.y;
+        minX = std::fmin(minX, x), maxX = std::fmax(maxX, x);
+        minY = std::fmin(minY, y), maxY = std::fmax(maxY, y);
     }
     const bool isUpright = near(k01, 0) && near(k10, 0);
-    const int left = std::max(0, int(isUpright ? std::round(minX) : std::floor(minX)));
-    const int top = std::max(0, int(isUpright ? std::round(minY) : std::floor(minY)));
-    const int right = std::min(_frame->w, int(isUpright ? std::round(maxX) : std::ceil(maxX)));
-    const int bottom = std::min(_frame->h, int(isUpright ? std::round(maxY) : std::ceil(maxY)));
-    if (right <= left || bottom <= top) return;
+    command.box.x1 = std::max(0, int(isUpright ? std::round(minX) : std::floor(minX)));
+    command.box.y1 = std::max(0, int(isUpright ? std::round(minY) : std::floor(minY)));
+    command.box.x2 = std::min(_frame->w, int(isUpright ? std::round(maxX) : std::ceil(maxX)));
+    command.box.y2 = std::min(_frame->h, int(isUpright ? std::round(maxY) : std::ceil(maxY)));
+    if (command.box.x2 <= command.box.x1 || command.box.y2 <= command.box.y1) return;
 
     const bool isTinted = quad.color.r != 255 || quad.color.g != 255 || quad.color.b != 255;
-    pixman_image_t* source = isTinted ? tintedCopyFor(quad.texture, picture, part, quad.color)
-                                      : viewOf(picture, part);
-    if (!source) return;
-    pixman_image_t* mask = quad.color.a == 255 ? nullptr : opacityMask(quad.color.a);
-    const pixman_op_t op = quad.blend == BlendMode::additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    if (isTinted) {
+        command.image = tintedCopyFor(quad.texture, picture, part, quad.color);
+        if (!command.image) return;
+        part.x = 0, part.y = 0;
+    } else {
+        command.image = picture;
+    }
+    command.alpha = quad.color.a;
+    command.op = quad.blend == BlendMode::additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    command.clip = clip;
 
     if (isUpright && near(k00, 1) && near(k11, 1)) {
         // Unscaled and upright: a plain copy, pixman's quickest path.
-        const int offsetX = int(std::lround(e0)), offsetY = int(std::lround(e1));
-        pixman_image_composite32(op, source, mask, _target, left + offsetX, top + offsetY, 0, 0, left, top,
-                                 right - left, bottom - top);
+        command.kind = Command::Kind::copy;
+        command.offsetX = int(std::lround(e0)), command.offsetY = int(std::lround(e1));
     } else {
+        command.kind = Command::Kind::transformed;
         pixman_f_transform_t inverse{{{k00, k01, e0}, {k10, k11, e1}, {0, 0, 1}}};
-        pixman_transform_t transform;
-        pixman_transform_from_pixman_f_transform(&transform, &inverse);
-        pixman_image_set_transform(source, &transform);
+        pixman_transform_from_pixman_f_transform(&command.transform, &inverse);
         // Mirrored or quarter-turned at the picture's own size maps pixel to
         // pixel; anything else is filtered.
-        const bool isPixelExact = (near(std::fabs(k00), 1) && near(std::fabs(k11), 1) && isUpright) ||
-                                  (near(std::fabs(k01), 1) && near(std::fabs(k10), 1) && near(k00, 0) &&
-                                   near(k11, 0));
-        pixman_image_set_filter(source, isPixelExact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr,
-                                0);
+        const bool isPixelExact =
+            (isUpright && near(std::fabs(k00), 1) && near(std::fabs(k11), 1)) ||
+            (near(k00, 0) && near(k11, 0) && near(std::fabs(k01), 1) && near(std::fabs(k10), 1));
+        command.filter = isPixelExact ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR;
         // Upright edges stay crisp; turned ones fade into what lies under them.
-        pixman_image_set_repeat(source, isUpright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-        pixman_image_composite32(op, source, mask, _target, left, top, 0, 0, left, top, right - left,
-                                 bottom - top);
+        command.repeat = isUpright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+        command.isTurned = !isUpright;
+        for (int i = 0; i < 4; ++i) {
+            const Vec2& corner = quad.corners[aroundOrder[i]];
+            command.outline[i][0] = corner.x, command.outline[i][1] = frameHeight - corner.y;
+        }
+    }
+    _commands.push_back(command);
+}
+
+void SoftwareCompositor::addSolid(const DrawQuad& quad, int clip)
+{
+    Command command;
+    command.op = quad.blend == BlendMode::additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    command.color = premultipliedColor(quad.color);
+    command.clip = clip;
+    const double frameHeight = _frame->h;
+    const Vec2* c = quad.corners;
+    if (near(c[0].y, c[1].y) && near(c[0].x, c[2].x) && near(c[2].y, c[3].y)) {
+        command.kind = Command::Kind::fill;
+        command.box = {int(std::lround(std::fmin(c[0].x, c[1].x))),
+                       int(std::lround(frameHeight - std::fmax(c[0].y, c[2].y))),
+                       int(std::lround(std::fmax(c[0].x, c[1].x))),
+                       int(std::lround(frameHeight - std::fmin(c[0].y, c[2].y)))};
+    } else {
+        // Turned: two triangles sharing the diagonal, edges antialiased.
+        command.kind = Command::Kind::triangles;
+        const auto point = [&](int i) {
+            return pixman_point_fixed_t{pixman_double_to_fixed(c[i].x),
+                                        pixman_double_to_fixed(frameHeight - c[i].y)};
+        };
+        command.triangles[0] = {point(0), point(1), point(2)};
+        command.triangles[1] = {point(2), point(1), point(3)};
+        double minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
+        for (int i = 1; i < 4; ++i) {
+            minX = std::fmin(minX, c[i].x), maxX = std::fmax(maxX, c[i].x);
+            minY = std::fmin(minY, c[i].y), maxY = std::fmax(maxY, c[i].y);
+        }
+        command.box = {int(std::floor(minX)), int(std::floor(frameHeight - maxY)), int(std::ceil(maxX)),
+                       int(std::ceil(frameHeight - minY))};
+    }
+    command.box = {std::max(0, command.box.x1), std::max(0, command.box.y1), std::min(_frame->w, command.box.x2),
+                   std::min(_frame->h, command.box.y2)};
+    if (command.box.x2 > command.box.x1 && command.box.y2 > command.box.y1) _commands.push_back(command);
+}
+
+void SoftwareCompositor::runCommand(Band& band, const Command& command, const pixman_box32_t& box)
+{
+    if (command.kind == Command::Kind::fill) {
+        pixman_image_fill_boxes(command.op, band.target, &command.color, 1, &box);
+        return;
+    }
+    if (command.kind == Command::Kind::triangles) {
+        pixman_image_t* solid = pixman_image_create_solid_fill(&command.color);
+        if (!solid) return;
+        pixman_composite_triangles(command.op, solid, band.target, PIXMAN_a8, 0, 0, 0, 0, 2, command.triangles);
+        pixman_image_unref(solid);
+        return;
+    }
+    pixman_image_t* mask = nullptr;
+    if (command.alpha != 255) {
+        pixman_image_t*& opacity = band.opacityMasks[command.alpha];
+        if (!opacity) {
+            const pixman_color_t color{0, 0, 0, std::uint16_t(command.alpha * 257)};
+            opacity = pixman_image_create_solid_fill(&color);
+        }
+        mask = opacity;
+    }
+    // Each band looks at the picture through a view of its own, as pixman
+    // images carry their transform and are not for sharing between threads.
+    pixman_image_t* source = viewOf(command.image, command.part);
+    if (!source) return;
+    const int width = box.x2 - box.x1, height = box.y2 - box.y1;
+    if (command.kind == Command::Kind::copy) {
+        pixman_image_composite32(command.op, source, mask, band.target, box.x1 + command.offsetX,
+                                 box.y1 + command.offsetY, 0, 0, box.x1, box.y1, width, height);
+    } else {
+        pixman_image_set_transform(source, &command.transform);
+        pixman_image_set_filter(source, command.filter, nullptr, 0);
+        pixman_image_set_repeat(source, command.repeat);
+        const int stripRows = command.isTurned ? turnedStripRows : height;
+        for (int top = box.y1; top < box.y2; top += stripRows) {
+            const int bottom = std::min(box.y2, top + stripRows);
+            int left = box.x1, right = box.x2;
+            if (command.isTurned && !columnsWithin(command.outline, top - 1.0, bottom + 1.0, left, right)) continue;
+            pixman_image_composite32(command.op, source, mask, band.target, left, top, 0, 0, left, top,
+                                     right - left, bottom - top);
+        }
     }
     pixman_image_unref(source);
 }
 
-void SoftwareCompositor::drawSolid(const DrawQuad& quad)
+void SoftwareCompositor::runBand(Band& band)
 {
-    const pixman_op_t op = quad.blend == BlendMode::additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
-    const pixman_color_t color = premultipliedColor(quad.color);
-    const double frameHeight = _frame->h;
-    const Vec2* c = quad.corners;
-    if (near(c[0].y, c[1].y) && near(c[0].x, c[2].x) && near(c[2].y, c[3].y)) {
-        const pixman_box32_t box{int(std::lround(std::fmin(c[0].x, c[1].x))),
-                                 int(std::lround(frameHeight - std::fmax(c[0].y, c[2].y))),
-                                 int(std::lround(std::fmax(c[0].x, c[1].x))),
-                                 int(std::lround(frameHeight - std::fmin(c[0].y, c[2].y)))};
-        if (box.x2 > box.x1 && box.y2 > box.y1) pixman_image_fill_boxes(op, _target, &color, 1, &box);
-        return;
+    const pixman_box32_t rows{0, band.top, _frame->w, band.bottom};
+    pixman_image_set_clip_region32(band.target, nullptr);
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, band.target, &_background, 1, &rows);
+    band.clipInForce = -2;
+    for (const Command& command : _commands) {
+        const pixman_box32_t box{command.box.x1, std::max(command.box.y1, band.top), command.box.x2,
+                                 std::min(command.box.y2, band.bottom)};
+        if (box.y2 <= box.y1) continue;
+        if (command.clip != band.clipInForce) {
+            band.clipInForce = command.clip;
+            const pixman_box32_t clip = command.clip < 0 ? rows : _clips[std::size_t(command.clip)];
+            pixman_region32_t region;
+            pixman_region32_init_rect(&region, clip.x1, std::max(clip.y1, band.top), unsigned(clip.x2 - clip.x1),
+                                      unsigned(std::max(0, std::min(clip.y2, band.bottom) - std::max(clip.y1, band.top))));
+            pixman_image_set_clip_region32(band.target, &region);
+            pixman_region32_fini(&region);
+        }
+        runCommand(band, command, box);
     }
-    // Turned: two triangles sharing the diagonal, edges antialiased.
-    const auto point = [&](int i) {
-        return pixman_point_fixed_t{pixman_double_to_fixed(c[i].x), pixman_double_to_fixed(frameHeight - c[i].y)};
-    };
-    const pixman_triangle_t triangles[2] = {{point(0), point(1), point(2)}, {point(2), point(1), point(3)}};
-    pixman_image_t* solid = pixman_image_create_solid_fill(&color);
-    if (!solid) return;
-    pixman_composite_triangles(op, solid, _target, PIXMAN_a8, 0, 0, 0, 0, 2, triangles);
-    pixman_image_unref(solid);
+    pixman_image_set_clip_region32(band.target, nullptr);
+}
+
+void SoftwareCompositor::runWorker(std::size_t bandIndex)
+{
+    std::uint64_t lastRun = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _frameReady.wait(lock, [&] { return _isStopping || _frameToRun != lastRun; });
+            if (_isStopping) return;
+            lastRun = _frameToRun;
+        }
+        runBand(_bands[bandIndex]);
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (--_bandsLeft == 0) _bandsDone.notify_one();
+    }
 }
 
 void SoftwareCompositor::draw(const RenderQueue& queue, Color4B background)
 {
     ++_frameNumber;
-    pixman_image_set_clip_region32(_target, nullptr);
-    const pixman_color_t clear = premultipliedColor(background);
-    const pixman_box32_t whole{0, 0, _frame->w, _frame->h};
-    pixman_image_fill_boxes(PIXMAN_OP_SRC, _target, &clear, 1, &whole);
+    _background = premultipliedColor(background);
+    _commands.clear();
+    _clips.clear();
 
+    // Pictures and tinted copies are made here, on the caller's thread; the
+    // bands only read them.
     const DrawQuad* clipOwner = nullptr;  // a quad carrying the clip in force
     bool isClipEmpty = false;
     for (const DrawQuad& quad : queue.getQuads()) {
@@ -285,26 +434,33 @@ void SoftwareCompositor::draw(const RenderQueue& queue, Color4B background)
             isClipEmpty = false;
             if (quad.isClipped) {
                 const Rect& clip = quad.clip;
-                const int left = int(std::floor(clip.getMinX())), right = int(std::ceil(clip.getMaxX()));
-                const int top = int(std::floor(_frame->h - clip.getMaxY()));
-                const int bottom = int(std::ceil(_frame->h - clip.getMinY()));
-                isClipEmpty = right <= left || bottom <= top;
-                pixman_region32_t region;
-                pixman_region32_init_rect(&region, left, top, unsigned(std::max(0, right - left)),
-                                          unsigned(std::max(0, bottom - top)));
-                pixman_image_set_clip_region32(_target, &region);
-                pixman_region32_fini(&region);
-            } else {
-                pixman_image_set_clip_region32(_target, nullptr);
+                const pixman_box32_t box{std::max(0, int(std::floor(clip.getMinX()))),
+                                         std::max(0, int(std::floor(_frame->h - clip.getMaxY()))),
+                                         std::min(_frame->w, int(std::ceil(clip.getMaxX()))),
+                                         std::min(_frame->h, int(std::ceil(_frame->h - clip.getMinY())))};
+                isClipEmpty = box.x2 <= box.x1 || box.y2 <= box.y1;
+                _clips.push_back(box);
             }
         }
         if (isClipEmpty) continue;
+        const int clip = quad.isClipped ? int(_clips.size()) - 1 : -1;
         if (quad.texture)
-            drawPicture(quad);
+            addPicture(quad, clip);
         else
-            drawSolid(quad);
+            addSolid(quad, clip);
     }
-    pixman_image_set_clip_region32(_target, nullptr);
+
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _bandsLeft = _workers.size();
+        _frameToRun = _frameNumber;
+    }
+    _frameReady.notify_all();
+    runBand(_bands[0]);
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _bandsDone.wait(lock, [&] { return _bandsLeft == 0; });
+    }
     dropUnusedCopies();
 }
 

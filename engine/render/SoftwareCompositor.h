@@ -1,7 +1,9 @@
 // SoftwareCompositor: draws render queues in software with pixman into a frame
 // it owns (32-bit ARGB, premultiplied). Each quad is one affine composite of
 // its texture's picture, so scaled and turned sprites need no copies made per
-// frame. Keeps a premultiplied picture of every texture it drew, keyed by
+// frame. The frame is cut into bands of rows composited side by side on a few
+// threads the compositor owns; every band runs the same quads in the same
+// order, so the pixels do not depend on the number of bands. Keeps a premultiplied picture of every texture it drew, keyed by
 // texture id and made again when the generation changes; each entry retains
 // its texture, and one whose texture nobody else holds any more is dropped
 // after the frame. Tinted pictures are kept while they are drawn in that colour.
@@ -11,10 +13,14 @@
 #include <pixman.h>
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Color.h"
 
@@ -60,22 +66,61 @@ private:
         std::uint64_t lastUsedFrame = 0;
     };
 
+    // One composite of the frame, worked out once and run by every band it reaches.
+    struct Command {
+        enum class Kind { copy, transformed, fill, triangles } kind = Kind::fill;
+        pixman_image_t* image = nullptr;  // borrowed for the frame: a picture or a tinted copy
+        SDL_Rect part{};                  // the part of `image` shown
+        int offsetX = 0, offsetY = 0;     // copy: part pixel minus frame pixel
+        pixman_transform_t transform{};   // transformed: frame pixel to part pixel
+        pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
+        pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
+        pixman_box32_t box{};             // the frame pixels it may touch
+        double outline[4][2]{};           // turned: the corners around, frame pixels (y down)
+        bool isTurned = false;
+        pixman_color_t color{};           // fill and triangles
+        pixman_triangle_t triangles[2]{};
+        pixman_op_t op = PIXMAN_OP_OVER;
+        std::uint8_t alpha = 255;
+        int clip = -1;  // index into _clips; -1 when unclipped
+    };
+    // Rows [top, bottom) of the frame and what compositing them needs for itself.
+    struct Band {
+        int top = 0, bottom = 0;
+        pixman_image_t* target = nullptr;                  // owned; a view of the whole frame
+        std::array<pixman_image_t*, 256> opacityMasks{};  // owned, made when first needed
+        int clipInForce = -2;
+    };
+
     SoftwareCompositor() = default;
     pixman_image_t* pictureFor(Texture* texture);
-    // The part `source` of the picture, tinted; null when it cannot be made.
+    // The part `source` of the picture, tinted; borrowed for the frame; null when it cannot be made.
     pixman_image_t* tintedCopyFor(Texture* texture, pixman_image_t* picture, const SDL_Rect& source,
                                   Color4B tint);
-    pixman_image_t* opacityMask(std::uint8_t alpha);
-    void drawPicture(const DrawQuad& quad);
-    void drawSolid(const DrawQuad& quad);
+    void addPicture(const DrawQuad& quad, int clip);
+    void addSolid(const DrawQuad& quad, int clip);
+    void runBand(Band& band);
+    void runCommand(Band& band, const Command& command, const pixman_box32_t& box);
+    void runWorker(std::size_t bandIndex);
     void dropUnusedCopies();
 
-    SDL_Surface* _frame = nullptr;         // owned
-    pixman_image_t* _target = nullptr;     // owned; a view of _frame's pixels
+    SDL_Surface* _frame = nullptr;  // owned
     std::unordered_map<std::uint64_t, Picture> _pictures;
     std::map<TintKey, TintedCopy> _tintedCopies;
-    std::array<pixman_image_t*, 256> _opacityMasks{};  // owned, made when first needed
     std::uint64_t _frameNumber = 0;
+    pixman_color_t _background{};
+    std::vector<Command> _commands;
+    std::vector<pixman_box32_t> _clips;
+    std::vector<Band> _bands;
+
+    // Bands after the first run on these threads; the caller's thread runs the first.
+    std::vector<std::thread> _workers;
+    std::mutex _mutex;
+    std::condition_variable _frameReady;
+    std::condition_variable _bandsDone;
+    std::uint64_t _frameToRun = 0;  // guarded by _mutex
+    std::size_t _bandsLeft = 0;     // guarded by _mutex
+    bool _isStopping = false;       // guarded by _mutex
 };
 
 }  // namespace engine

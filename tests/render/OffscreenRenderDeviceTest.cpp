@@ -213,3 +213,76 @@ TEST_F(RenderOffscreenTest, ScreenshotIsAPngOfTheFrame)
     SDL_FreeSurface(loaded);
     std::remove(path.c_str());
 }
+
+TEST_F(RenderOffscreenTest, TurnedEdgesAreFilteredUprightOnesStayCrisp)
+{
+    const auto drawTurned = [&](float rotation) {
+        Node* root = Node::create();
+        Sprite* sprite = Sprite::createWithTexture(makeHalvesTexture(red, red));
+        sprite->setPosition(32, 32);
+        sprite->setScale(4);
+        sprite->setRotation(rotation);
+        root->addChild(sprite);
+        draw(root);
+    };
+    // Upright (32 x 16 from (16, 24)): every pixel is either the picture or the background.
+    drawTurned(0);
+    for (int x = 12; x < 52; ++x)
+        for (int y = 20; y < 44; ++y) {
+            const Color4B p = device->getPixel(x, y);
+            const bool isInside = x >= 16 && x < 48 && y >= 24 && y < 40;
+            EXPECT_EQ(p, isInside ? red : black) << x << "," << y;
+        }
+    // A thirty-degree turn: the middle is solid and the picture's edge fades
+    // into the background over about one picture pixel (4 here) rather than stepping.
+    drawTurned(30);
+    EXPECT_EQ(device->getPixel(32, 32), red);
+    int blended = 0;
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 64; ++y) {
+            const Color4B p = device->getPixel(x, y);
+            EXPECT_EQ(p.g, 0);
+            EXPECT_EQ(p.a, 255);
+            if (p.r > 20 && p.r < 235) ++blended;
+        }
+    // The outline is about 96 pixels long.
+    EXPECT_GT(blended, 96 * 2);
+    EXPECT_LT(blended, 96 * 5);
+}
+
+TEST_F(RenderOffscreenTest, ClipCutsEveryKindOfQuad)
+{
+    // A clip across the band boundary of the picture, applied to a solid
+    // rectangle, a turned solid and a turned sprite; nothing leaks outside it.
+    const Rect clip{10, 20, 30, 30};
+    const struct {
+        const char* name;
+        bool isTextured;
+        float rotation;
+    } cases[] = {{"solid", false, 0}, {"turned solid", false, 20}, {"turned sprite", true, 20}};
+    for (const auto& c : cases) {
+        RenderQueue queue;
+        Node* root = Node::create();
+        Node* node = c.isTextured ? static_cast<Node*>(Sprite::createWithTexture(makeHalvesTexture(red, red)))
+                                  : ColorLayer::create(red, 8, 4);
+        node->setAnchorPoint({0.5f, 0.5f});
+        node->setPosition(32, 32);
+        node->setScale(12);
+        node->setRotation(c.rotation);
+        root->addChild(node);
+        queue.pushClip(clip);
+        root->visit(queue, AffineTransform::identity());
+        queue.popClip();
+        device->render(queue);
+        int inside = 0;
+        for (int x = 0; x < 64; ++x)
+            for (int y = 0; y < 64; ++y) {
+                const Color4B p = device->getPixel(x, y);
+                if (clip.containsPoint({x + 0.5f, y + 0.5f}))
+                    inside += p == red;
+                else
+                    EXPECT_EQ(p, black) << c.name << " " << x << "," << y;
+            }
+        EXPECT_GT(inside, 600) << c.name;
+    }
+}
