@@ -27,13 +27,28 @@ std::unique_ptr<WindowRenderDevice> WindowRenderDevice::create(const std::string
     log("WindowRenderDevice: drawing with SDL's %s renderer (%s)", info.name,
         info.flags & SDL_RENDERER_ACCELERATED ? "accelerated" : "software");
     SDL_RenderSetLogicalSize(device->_renderer, width, height);
-    device->_drawer = std::make_unique<SdlRenderer>(device->_renderer);
+    if (info.flags & SDL_RENDERER_ACCELERATED) {
+        device->_drawer = std::make_unique<SdlRenderer>(device->_renderer);
+        return device;
+    }
+    device->_compositor = SoftwareCompositor::create(width, height);
+    if (device->_compositor)
+        device->_frameTexture = SDL_CreateTexture(device->_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!device->_frameTexture) {
+        log("WindowRenderDevice: cannot make the window's frame: %s", SDL_GetError());
+        return nullptr;
+    }
+    // The frame is opaque: copied as it is, not blended.
+    SDL_SetTextureBlendMode(device->_frameTexture, SDL_BLENDMODE_NONE);
     return device;
 }
 
 WindowRenderDevice::~WindowRenderDevice()
 {
     _drawer.reset();
+    _compositor.reset();
+    if (_frameTexture) SDL_DestroyTexture(_frameTexture);
     if (_lastFrame) SDL_FreeSurface(_lastFrame);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
@@ -41,9 +56,18 @@ WindowRenderDevice::~WindowRenderDevice()
 
 void WindowRenderDevice::render(const RenderQueue& queue)
 {
-    _drawer->draw(queue, _background, float(_height));
+    if (_compositor) {
+        _compositor->draw(queue, _background);
+        const SDL_Surface* frame = _compositor->getFrame();
+        SDL_UpdateTexture(_frameTexture, nullptr, frame->pixels, frame->pitch);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        SDL_RenderCopy(_renderer, _frameTexture, nullptr, nullptr);
+    } else {
+        _drawer->draw(queue, _background, float(_height));
+    }
     if (_keepsLastFrame) {
-        if (SDL_Surface* frame = _drawer->readPixels()) {
+        if (SDL_Surface* frame = _compositor ? _compositor->copyFrame() : _drawer->readPixels()) {
             if (_lastFrame) SDL_FreeSurface(_lastFrame);
             _lastFrame = frame;
         }

@@ -1,8 +1,10 @@
 // WindowRenderDevice: renders frames into a desktop window through SDL, on the
-// GPU where a driver offers it and in software otherwise. The picture keeps
-// the size the game was laid out for and is scaled (letterboxed) to the
-// window, so resizing and fullscreen need no new layout. Owns the window, its
-// renderer and the uploaded textures.
+// GPU where a driver offers it. Where SDL has only its software renderer the
+// frame is composited in software and shown as one streaming texture, which
+// is far quicker than SDL's own blitters. The picture keeps the size the game
+// was laid out for and is scaled (letterboxed) to the window, so resizing and
+// fullscreen need no new layout. Owns the window, its renderer, the uploaded
+// textures or the compositor and its texture.
 #pragma once
 
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "base/Color.h"
 #include "render/SdlRenderer.h"
+#include "render/SoftwareCompositor.h"
 #include "scene/RenderDevice.h"
 
 namespace engine {
@@ -37,7 +40,9 @@ private:
 
     SDL_Window* _window = nullptr;      // owned
     SDL_Renderer* _renderer = nullptr;  // owned
-    std::unique_ptr<SdlRenderer> _drawer;
+    std::unique_ptr<SdlRenderer> _drawer;              // on the GPU
+    std::unique_ptr<SoftwareCompositor> _compositor;  // in software
+    SDL_Texture* _frameTexture = nullptr;             // owned; the composited frame
     SDL_Surface* _lastFrame = nullptr;  // owned; null until a frame was kept
     int _width = 0;
     int _height = 0;
