@@ -39,9 +39,11 @@ pixman_color_t premultipliedColor(Color4B color)
 }
 
 // The columns a convex outline covers between rows top and bottom, widened by
-// a pixel for the filter's reach; false when it misses them.
-bool columnsWithin(const double (&outline)[4][2], double top, double bottom, int& left, int& right)
+// `reach`; false when it misses them.
+bool columnsWithin(const double (&outline)[4][2], double top, double bottom, double reach, int& left,
+                   int& right)
 {
+    top -= reach, bottom += reach;
     double minX = 1e30, maxX = -1e30;
     for (int i = 0; i < 4; ++i) {
         const double* a = outline[i];
@@ -54,8 +56,8 @@ bool columnsWithin(const double (&outline)[4][2], double top, double bottom, int
         }
     }
     if (minX > maxX) return false;
-    left = std::max(left, int(std::floor(minX)) - 1);
-    right = std::min(right, int(std::ceil(maxX)) + 1);
+    left = std::max(left, int(std::floor(minX - reach)));
+    right = std::min(right, int(std::ceil(maxX + reach)));
     return right > left;
 }
 
@@ -77,7 +79,7 @@ pixman_image_t* viewOf(pixman_image_t* picture, const SDL_Rect& part)
 
 }  // namespace
 
-std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int height)
+std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int height, int bandCount)
 {
     std::unique_ptr<SoftwareCompositor> compositor(new SoftwareCompositor());
     // ARGB8888 is pixman's a8r8g8b8: one 32-bit word a pixel, alpha on top.
@@ -90,7 +92,8 @@ std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int he
     // keep that many busy), none under 32 rows, where handing it to a thread
     // costs more than it saves.
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    const int bandCount = std::clamp(std::min(cores, height / minimumBandRows), 1, maximumBands);
+    if (bandCount <= 0) bandCount = std::clamp(std::min(cores, height / minimumBandRows), 1, maximumBands);
+    bandCount = std::clamp(bandCount, 1, std::max(1, height));
     compositor->_bands.resize(std::size_t(bandCount));
     for (int i = 0; i < bandCount; ++i) {
         Band& band = compositor->_bands[std::size_t(i)];
@@ -251,6 +254,16 @@ void SoftwareCompositor::addPicture(const DrawQuad& quad, int clip)
         minY = std::fmin(minY, y), maxY = std::fmax(maxY, y);
     }
     const bool isUpright = near(k01, 0) && near(k10, 0);
+    if (!isUpright) {
+        // The filter reaches half a picture pixel past the edge; in frame
+        // pixels that is at most half the largest stretch, 1 / smallest
+        // singular value of K. Every pixel it reaches is drawn, so the
+        // result does not depend on how the frame is cut into bands.
+        const double a = k00 * k00 + k10 * k10, b = k00 * k01 + k10 * k11, c = k01 * k01 + k11 * k11;
+        const double smallest = (a + c) / 2 - std::sqrt((a - c) * (a - c) / 4 + b * b);
+        command.reach = 0.5 / std::sqrt(std::fmax(smallest, 1e-6)) + 1;
+        minX -= command.reach, maxX += command.reach, minY -= command.reach, maxY += command.reach;
+    }
     command.box.x1 = std::max(0, int(isUpright ? std::round(minX) : std::floor(minX)));
     command.box.y1 = std::max(0, int(isUpright ? std::round(minY) : std::floor(minY)));
     command.box.x2 = std::min(_frame->w, int(isUpright ? std::round(maxX) : std::ceil(maxX)));
@@ -325,8 +338,8 @@ void SoftwareCompositor::addSolid(const DrawQuad& quad, int clip)
         command.box = {int(std::floor(minX)), int(std::floor(frameHeight - maxY)), int(std::ceil(maxX)),
                        int(std::ceil(frameHeight - minY))};
     }
-    command.box = {std::max(0, command.box.x1), std::max(0, command.box.y1), std::min(_frame->w, command.box.x2),
-                   std::min(_frame->h, command.box.y2)};
+    command.box = {std::max(0, command.box.x1), std::max(0, command.box.y1),
+                   std::min(_frame->w, command.box.x2), std::min(_frame->h, command.box.y2)};
     if (command.box.x2 > command.box.x1 && command.box.y2 > command.box.y1) _commands.push_back(command);
 }
 
@@ -339,7 +352,8 @@ void SoftwareCompositor::runCommand(Band& band, const Command& command, const pi
     if (command.kind == Command::Kind::triangles) {
         pixman_image_t* solid = pixman_image_create_solid_fill(&command.color);
         if (!solid) return;
-        pixman_composite_triangles(command.op, solid, band.target, PIXMAN_a8, 0, 0, 0, 0, 2, command.triangles);
+        pixman_composite_triangles(command.op, solid, band.target, PIXMAN_a8, 0, 0, 0, 0, 2,
+                                   command.triangles);
         pixman_image_unref(solid);
         return;
     }
@@ -368,7 +382,8 @@ void SoftwareCompositor::runCommand(Band& band, const Command& command, const pi
         for (int top = box.y1; top < box.y2; top += stripRows) {
             const int bottom = std::min(box.y2, top + stripRows);
             int left = box.x1, right = box.x2;
-            if (command.isTurned && !columnsWithin(command.outline, top - 1.0, bottom + 1.0, left, right)) continue;
+            if (command.isTurned && !columnsWithin(command.outline, top, bottom, command.reach, left, right))
+                continue;
             pixman_image_composite32(command.op, source, mask, band.target, left, top, 0, 0, left, top,
                                      right - left, bottom - top);
         }
@@ -390,8 +405,9 @@ void SoftwareCompositor::runBand(Band& band)
             band.clipInForce = command.clip;
             const pixman_box32_t clip = command.clip < 0 ? rows : _clips[std::size_t(command.clip)];
             pixman_region32_t region;
-            pixman_region32_init_rect(&region, clip.x1, std::max(clip.y1, band.top), unsigned(clip.x2 - clip.x1),
-                                      unsigned(std::max(0, std::min(clip.y2, band.bottom) - std::max(clip.y1, band.top))));
+            pixman_region32_init_rect(
+                &region, clip.x1, std::max(clip.y1, band.top), unsigned(clip.x2 - clip.x1),
+                unsigned(std::max(0, std::min(clip.y2, band.bottom) - std::max(clip.y1, band.top))));
             pixman_image_set_clip_region32(band.target, &region);
             pixman_region32_fini(&region);
         }
@@ -494,7 +510,8 @@ Color4B SoftwareCompositor::getPixel(int x, int y) const
     const auto straight = [&](unsigned value) {
         return std::uint8_t(a == 0 || a == 255 ? value : std::min(255u, (value * 255 + a / 2) / a));
     };
-    return {straight(pixel >> 16 & 0xff), straight(pixel >> 8 & 0xff), straight(pixel & 0xff), std::uint8_t(a)};
+    return {straight(pixel >> 16 & 0xff), straight(pixel >> 8 & 0xff), straight(pixel & 0xff),
+            std::uint8_t(a)};
 }
 
 SDL_Surface* SoftwareCompositor::copyFrame() const
@@ -502,7 +519,8 @@ SDL_Surface* SoftwareCompositor::copyFrame() const
     SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, _frame->w, _frame->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!copy) return nullptr;
     for (int y = 0; y < _frame->h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(copy->pixels) + y * copy->pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(copy->pixels) + y * copy->pitch);
         std::memcpy(row, static_cast<const std::uint8_t*>(_frame->pixels) + y * _frame->pitch,
                     std::size_t(_frame->w) * 4);
         // Opaque pixels, nearly all of a frame, read the same either way.

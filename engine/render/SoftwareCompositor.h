@@ -3,10 +3,10 @@
 // its texture's picture, so scaled and turned sprites need no copies made per
 // frame. The frame is cut into bands of rows composited side by side on a few
 // threads the compositor owns; every band runs the same quads in the same
-// order, so the pixels do not depend on the number of bands. Keeps a premultiplied picture of every texture it drew, keyed by
-// texture id and made again when the generation changes; each entry retains
-// its texture, and one whose texture nobody else holds any more is dropped
-// after the frame. Tinted pictures are kept while they are drawn in that colour.
+// order, so the pixels do not depend on the number of bands. Keeps a premultiplied picture of every texture
+// it drew, keyed by texture id and made again when the generation changes; each entry retains its texture,
+// and one whose texture nobody else holds any more is dropped after the frame. Tinted pictures are kept while
+// they are drawn in that colour.
 #pragma once
 
 #include <SDL.h>
@@ -32,8 +32,9 @@ struct DrawQuad;
 
 class SoftwareCompositor {
 public:
-    // Null (and one log line) when the frame cannot be made.
-    static std::unique_ptr<SoftwareCompositor> create(int width, int height);
+    // `bandCount` 0 takes one band per core, up to eight. Null (and one log
+    // line) when the frame cannot be made.
+    static std::unique_ptr<SoftwareCompositor> create(int width, int height, int bandCount = 0);
     ~SoftwareCompositor();
     SoftwareCompositor(const SoftwareCompositor&) = delete;
     SoftwareCompositor& operator=(const SoftwareCompositor&) = delete;
@@ -75,10 +76,11 @@ private:
         pixman_transform_t transform{};   // transformed: frame pixel to part pixel
         pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
         pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
-        pixman_box32_t box{};             // the frame pixels it may touch
-        double outline[4][2]{};           // turned: the corners around, frame pixels (y down)
+        pixman_box32_t box{};    // the frame pixels it may touch
+        double outline[4][2]{};  // turned: the corners around, frame pixels (y down)
+        double reach = 0;        // turned: how far past the outline the filter shows
         bool isTurned = false;
-        pixman_color_t color{};           // fill and triangles
+        pixman_color_t color{};  // fill and triangles
         pixman_triangle_t triangles[2]{};
         pixman_op_t op = PIXMAN_OP_OVER;
         std::uint8_t alpha = 255;
@@ -87,7 +89,7 @@ private:
     // Rows [top, bottom) of the frame and what compositing them needs for itself.
     struct Band {
         int top = 0, bottom = 0;
-        pixman_image_t* target = nullptr;                  // owned; a view of the whole frame
+        pixman_image_t* target = nullptr;                 // owned; a view of the whole frame
         std::array<pixman_image_t*, 256> opacityMasks{};  // owned, made when first needed
         int clipInForce = -2;
     };

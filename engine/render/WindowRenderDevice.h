@@ -38,12 +38,12 @@ public:
 private:
     WindowRenderDevice() = default;
 
-    SDL_Window* _window = nullptr;      // owned
-    SDL_Renderer* _renderer = nullptr;  // owned
-    std::unique_ptr<SdlRenderer> _drawer;              // on the GPU
+    SDL_Window* _window = nullptr;                    // owned
+    SDL_Renderer* _renderer = nullptr;                // owned
+    std::unique_ptr<SdlRenderer> _drawer;             // on the GPU
     std::unique_ptr<SoftwareCompositor> _compositor;  // in software
     SDL_Texture* _frameTexture = nullptr;             // owned; the composited frame
-    SDL_Surface* _lastFrame = nullptr;  // owned; null until a frame was kept
+    SDL_Surface* _lastFrame = nullptr;                // owned; null until a frame was kept
     int _width = 0;
     int _height = 0;
     bool _keepsLastFrame = false;

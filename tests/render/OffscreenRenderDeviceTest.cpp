@@ -7,6 +7,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "render/OffscreenRenderDevice.h"
+#include "render/SoftwareCompositor.h"
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/RenderQueue.h"
@@ -285,4 +286,41 @@ TEST_F(RenderOffscreenTest, ClipCutsEveryKindOfQuad)
             }
         EXPECT_GT(inside, 600) << c.name;
     }
+}
+
+TEST_F(RenderOffscreenTest, BandsOfTheFrameMeetWithoutSeams)
+{
+    // Quads of every kind across the band boundaries: one band and five give the same pixels.
+    Node* root = Node::create();
+    root->addChild(ColorLayer::create({40, 40, 90, 255}, 64, 64));
+    for (int i = 0; i < 12; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(makeHalvesTexture());
+        sprite->setPosition(float(5 + i * 5), float(8 + (i * 23) % 50));
+        sprite->setScale(1.5f + i % 4);
+        sprite->setRotation(float(i * 31));
+        sprite->setBlendAdditive(i % 3 == 0);
+        sprite->setOpacity(i % 2 ? 255 : 150);
+        if (i % 4 == 1) sprite->setColor({255, 200, 60});
+        root->addChild(sprite);
+    }
+    ColorLayer* turned = ColorLayer::create({200, 30, 30, 160}, 20, 10);
+    turned->setPosition(30, 30);
+    turned->setRotation(40);
+    root->addChild(turned);
+    RenderQueue queue;
+    queue.pushClip({6, 9, 50, 44});
+    root->visit(queue, AffineTransform::identity());
+    queue.popClip();
+
+    auto one = SoftwareCompositor::create(64, 64, 1);
+    auto five = SoftwareCompositor::create(64, 64, 5);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(five, nullptr);
+    one->draw(queue, black);
+    five->draw(queue, black);
+    int differing = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) differing += !(one->getPixel(x, y) == five->getPixel(x, y));
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(one->getPixel(32, 32), black);
 }
