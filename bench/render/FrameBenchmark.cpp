@@ -41,6 +41,7 @@ Texture* makeDiscTexture(int size)
 // Nth one turning, none for N = 0) and 20 labels, updated and rendered in
 // software at 1280x720. Sizes: 48 to 112 pixels (varied), or every sprite at
 // the game's own scale on a 720-pixel-high window (64 pixels shown at 720/768).
+// Timed on the wall clock: the compositor's bands run on threads of its own.
 static void BM_RenderFrame300Sprites20Labels(benchmark::State& state)
 {
     AutoreleasePool pool;
@@ -83,4 +84,5 @@ BENCHMARK(BM_RenderFrame300Sprites20Labels)
     ->Args({3, 1})
     ->Args({0, 0})
     ->Args({3, 0})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
