@@ -2,6 +2,7 @@
 
 #include "AtlasPacker.h"
 #include "Drawings.h"
+#include "GameScreenPreview.h"
 
 #include <atomic>
 #include <chrono>
@@ -216,6 +217,7 @@ int Generator::run() {
       }
     }
   }
+  if (sheets && !writeFailed) writePreviews(surfaces);
   for (auto& [item, s] : surfaces) cairo_surface_destroy(s);
 
   // Keep the stamps of what was written; a failed output keeps no stamp and is retried.
@@ -228,6 +230,36 @@ int Generator::run() {
   std::printf("contentgen: %zu atlases and %zu pictures out of date, %d pictures drawn, %.2f s\n",
               staleAtlases.size(), stalePictures.size(), drawnCount.load(), seconds);
   return writeFailed ? 1 : 0;
+}
+
+// The game screen previews: every frame is drawn (contact sheets want them all) and every
+// picture file has been written, so the screen is composed from exactly what ships.
+void Generator::writePreviews(const std::map<const Item*, cairo_surface_t*>& surfaces) const {
+  std::map<std::string, cairo_surface_t*> frames;
+  for (const auto& [item, surface] : surfaces) {
+    if (!item->atlas.empty()) frames[item->name] = surface;
+  }
+  const Json& previews = manifest_.previews();
+  Json window = previews.value("window", Json::array({1280, 720}));
+  GameScreenPreview preview(frames, options_.outDir);
+  for (const Json& wanted : previews.value("stages", Json::array())) {
+    std::string id = wanted.value("stationID", "");
+    const Json* stage = nullptr;
+    for (const Json& record : manifest_.bundle().records("stage")) {
+      if (record.value("stationID", "") == id) stage = &record;
+    }
+    if (!stage) {
+      std::fprintf(stderr, "contentgen: game screen preview: no stage %s in the bundle\n",
+                   id.c_str());
+      continue;
+    }
+    preview.write(*stage, window[0].get<int>(), window[1].get<int>(), wanted.value("lang", "zh"),
+                  (fs::path(options_.contactDir) / ("game-screen-" + id + ".png")).string());
+  }
+  if (preview.missingCount() > 0) {
+    std::fprintf(stderr, "contentgen: game screen preview: %d pictures missing\n",
+                 preview.missingCount());
+  }
 }
 
 }  // namespace contentgen

@@ -2,10 +2,14 @@
 // that an out-of-date output needs, packs the atlases, writes picture files and contact sheets.
 // Incremental: each output's recipe hash is kept in "<out>/.contentgen-stamps" and an output whose
 // hash is unchanged and whose files exist is left alone; drawn pictures are cached by hash.
+// With contact sheets it also writes the game screen previews the manifest asks for.
 #pragma once
 
 #include "Manifest.h"
 
+#include <cairo.h>
+
+#include <map>
 #include <string>
 
 namespace contentgen {
@@ -24,6 +28,8 @@ class Generator {
   int run();
 
  private:
+  void writePreviews(const std::map<const Item*, cairo_surface_t*>& surfaces) const;
+
   const Manifest& manifest_;
   GeneratorOptions options_;
 };

@@ -121,6 +121,7 @@ bool Manifest::load(const std::string& path, const Bundle& bundle) {
   palette_ = root.value("palette", Json::object());
   looks_ = root.value("looks", Json::object());
   words_ = root.value("words", Json::object());
+  previews_ = root.value("previews", Json::object());
   salt_ = palette_.dump() + looks_.dump();
   bool ok = true;
   for (const Json& atlas : root.value("atlases", Json::array())) {

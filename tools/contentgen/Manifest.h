@@ -34,6 +34,9 @@ class Manifest {
   const std::vector<Item>& pictures() const { return pictures_; }
   const Json& palette() const { return palette_; }
   const Json& looks() const { return looks_; }
+  // The review previews of the game screen: {"window": [w, h], "stages": [{"stationID", "lang"}]}.
+  const Json& previews() const { return previews_; }
+  const Bundle& bundle() const { return *bundle_; }
 
  private:
   bool expand(const Json& entry, const Json& outer, const std::string& atlas,
@@ -46,6 +49,7 @@ class Manifest {
   Json palette_ = Json::object();
   Json looks_ = Json::object();
   Json words_ = Json::object();
+  Json previews_ = Json::object();
   std::vector<AtlasSpec> atlases_;
   std::vector<Item> pictures_;
 };
