@@ -355,10 +355,29 @@ void drawBackground(Canvas& c, const DrawContext& d) {
   }
   if (style == "route") {
     // The line board room: a faint route grid on the wall and the platform edge below.
-    tiledWall(c, d, 0, h * 0.8, sky.mix(d.palette["white"], 0.35));
-    for (double y = h * 0.12; y < h * 0.76; y += 60) c.line(0, y, w, y, d.palette["white"].withAlpha(0.45), 2);
-    for (double x = 60; x < w; x += 120) c.line(x, h * 0.1, x, h * 0.76, d.palette["white"].withAlpha(0.3), 2);
+    // The line board hall: windows on the city high up, the route board the diagram sits on
+    // just above the platform edge, and the floor where the buttons stand.
+    tiledWall(c, d, 0, h * 0.8, d.palette["wall"]);
+    for (double x = 40; x + 240 < w; x += 330) {
+      double top = h * 0.13, bottom = h * 0.4;
+      cairo_save(c.cr());
+      c.roundRect(x, top, 240, bottom - top, 12);
+      cairo_clip(c.cr());
+      c.verticalGradient(x, top, 240, bottom - top, sky.mix(d.palette["white"], 0.4), sky);
+      skyline(c, d, top + 30, bottom, static_cast<unsigned>(x) + 17);
+      cairo_restore(c.cr());
+      c.box(x, top, 240, bottom - top, 12, Rgba{0, 0, 0, 0}, ink, kOutline);
+      c.line(x + 120, top, x + 120, bottom, ink, kOutline);
+    }
     roof(c, d, h * 0.05);
+    double boardTop = h * 0.47, boardBottom = h * 0.78;
+    c.roundRect(w * 0.04 + 4, boardTop + 8, w * 0.92, boardBottom - boardTop, 18);
+    c.paintPath(ink.withAlpha(0.18), ink, 0);
+    drawBandedBox(c, d, w * 0.04, boardTop, w * 0.92, boardBottom - boardTop, 18, d.palette["paper"], kOutline);
+    for (double x = w * 0.04 + 40; x < w * 0.96 - 30; x += 40) {
+      c.line(x, boardTop + 16, x, boardBottom - 16, d.palette["backdrop"].withAlpha(0.5), 1.5);
+    }
+    c.box(w * 0.04, boardTop + 14, w * 0.92, 6, 0, d.palette["amber"], ink, 0);
     platformFloor(c, d, h * 0.8, d.palette["floorLight"]);
   }
 }

@@ -176,7 +176,9 @@ void drawBandedBox(Canvas& c, const DrawContext& d, double x, double y, double w
   cairo_clip(c.cr());
   double light = std::clamp(h * 0.12, 4.0, 14.0);
   cairo_rectangle(c.cr(), x, y, w, inset + light);
-  c.setColour(d.palette["white"].withAlpha(fill.a < 0.9 ? 0.25 : 0.32));
+  // On dark fills a strong light band would read as a grey bar, so it stays faint there.
+  bool isDark = 0.3 * fill.r + 0.59 * fill.g + 0.11 * fill.b < 0.35;
+  c.setColour(d.palette["white"].withAlpha(isDark ? 0.1 : fill.a < 0.9 ? 0.25 : 0.32));
   cairo_fill(c.cr());
   double shade = std::clamp(h * 0.1, 4.0, 12.0);
   cairo_rectangle(c.cr(), x, y + h - inset - shade, w, shade + inset);

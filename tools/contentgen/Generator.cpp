@@ -261,7 +261,7 @@ void Generator::writePreviews(const std::map<const Item*, cairo_surface_t*>& sur
     std::fprintf(stderr, "contentgen: game screen preview: %d pictures missing\n",
                  preview.missingCount());
   }
-  MenuScreenPreview menus(frames, options_.outDir, manifest_.bundle().root());
+  MenuScreenPreview menus(frames, options_.outDir, manifest_.bundle());
   for (const Json& wanted : previews.value("menus", Json::array())) {
     std::string screen = wanted.value("screen", ""), lang = wanted.value("lang", "zh");
     menus.write(screen, window[0].get<int>(), window[1].get<int>(), lang,

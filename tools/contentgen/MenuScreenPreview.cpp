@@ -22,8 +22,8 @@ std::string twinName(const std::string& name, const std::string& lang) {
 }  // namespace
 
 MenuScreenPreview::MenuScreenPreview(const std::map<std::string, cairo_surface_t*>& frames,
-                                     std::string assetDir, const Json& bundleRoot)
-    : frames_(frames), assetDir_(std::move(assetDir)), bundle_(bundleRoot) {}
+                                     std::string assetDir, const Bundle& bundle)
+    : frames_(frames), assetDir_(std::move(assetDir)), bundle_(bundle) {}
 
 MenuScreenPreview::~MenuScreenPreview() {
   for (auto& [name, surface] : files_) {
@@ -126,7 +126,8 @@ bool MenuScreenPreview::write(const std::string& screen, int windowWidth, int wi
     place(cr, "box_ad.png", lang, 0.5, 0.5, 280 * s, 30 * s);
     // The ticker: the first advertisement text in its window, clipped as the scroll view clips.
     std::string key = lang == "en" ? "ADMESSAGE1_en" : "ADMESSAGE1";
-    const Json& setting = bundle_.contains("setting") ? bundle_["setting"] : Json::object();
+    const Json& root = bundle_.root();
+    const Json& setting = root.contains("setting") ? root["setting"] : Json::object();
     std::string text = setting.value(key, std::string());
     cairo_save(cr);
     cairo_rectangle(cr, 146 * s, H - 20 * s - 30 * s, 267 * s, 30 * s);
@@ -144,6 +145,34 @@ bool MenuScreenPreview::write(const std::string& screen, int windowWidth, int wi
     pango_cairo_show_layout(cr, layout);
     g_object_unref(layout);
     cairo_restore(cr);
+  } else if (screen == "line" && !bundle_.records("route").empty()) {
+    double s = H / 320;
+    const Json& route = bundle_.records("route").front();
+    std::string shortName = route.value("lineShortName", "");
+    place(cr, "android_p6_background.png", lang, 0, 1, 0, H);
+    place(cr, "txt_title-10.png", lang, 0.5, 0.5, W - 70 * s, H - 30 * s);
+    place(cr, "icon_emblem_zh.png", lang, 0, 1, 10 * s, H - 10 * s);
+    place(cr, "txt_route_" + shortName + ".png", lang, 0.5, 0.5, W / 2, 30 * s);
+    place(cr, "button_back_zh.png", lang, 0.5, 0.5, 60 * s, 40 * s);
+    place(cr, "button_start_zh.png", lang, 0.5, 0.5, W - 80 * s, 40 * s);
+    std::string diagram = "route_" + shortName + ".png";
+    place(cr, diagram, lang, 0.5, 0.5, W / 2, 100 * s);
+    // The stage entries at the diagram's 92-unit spacing: the first one selected (its cart
+    // shown), the others as the invisible touch area they are, outlined for review.
+    double origin = W / 2 - widthOf(diagram, lang) / 2;
+    double itemW = widthOf("icon_boxline.png", lang), itemH = heightOf("icon_boxline.png", lang);
+    std::string cart = route.value("lineID", "") == "1" ? "icon_cart_ae.png" : "icon_cart.png";
+    const Json& stations = route.value("stations", Json::array());
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+      double x = origin + 34 * s + 92 * s * static_cast<double>(i), y = 116 * s;
+      if (i == 0) {
+        place(cr, cart, lang, 0, 0, x - itemW / 2 + 22 * s, y - itemH / 2 + 24 * s, 0.9);
+      }
+      cairo_rectangle(cr, x - itemW / 2, H - y - itemH / 2, itemW, itemH);
+      cairo_set_source_rgba(cr, 1, 0, 1, 0.5);
+      cairo_set_line_width(cr, 1.5);
+      cairo_stroke(cr);
+    }
   } else {
     known = false;
   }

@@ -1,5 +1,5 @@
-// MenuScreenPreview: review pictures of the title screen and the main menu, composed from the
-// drawn frames and picture files where those screens place them (anchors, the 768-pixel content
+// MenuScreenPreview: review pictures of the title screen, the main menu and a route's stage list,
+// composed from the drawn frames and picture files where those screens place them (anchors, the 768-pixel content
 // scale, the menus' design unit of 1/320 of the height), so that the composition of the menu art
 // can be judged before the screens run. Written next to the contact sheets, never shipped.
 // Borrows the frame surfaces and the bundle; owns the picture files it loads.
@@ -17,12 +17,12 @@ namespace contentgen {
 class MenuScreenPreview {
  public:
   MenuScreenPreview(const std::map<std::string, cairo_surface_t*>& frames, std::string assetDir,
-                    const Json& bundleRoot);
+                    const Bundle& bundle);
   ~MenuScreenPreview();
   MenuScreenPreview(const MenuScreenPreview&) = delete;
   MenuScreenPreview& operator=(const MenuScreenPreview&) = delete;
 
-  // Writes "title" or "menu" for a window of the given size; `lang` picks the "_zh" or "_en"
+  // Writes "title", "menu" or "line" (the stage list of the first route) for a window of the given size; `lang` picks the "_zh" or "_en"
   // twins and the ticker text. False (with a log line) when the screen is unknown or the file
   // cannot be written; a picture the generator does not make is logged and drawn magenta.
   bool write(const std::string& screen, int windowWidth, int windowHeight,
@@ -40,7 +40,7 @@ class MenuScreenPreview {
 
   const std::map<std::string, cairo_surface_t*>& frames_;
   std::string assetDir_;
-  const Json& bundle_;
+  const Bundle& bundle_;
   std::map<std::string, cairo_surface_t*> files_;
   double windowHeight_ = 720;
   double contentScale_ = 720.0 / 768;

@@ -363,10 +363,12 @@ void drawIcon(Canvas& c, const DrawContext& d, const std::string& name, double x
   if (name == "bubble" || name == "tail") {
     cairo_t* cr = c.cr();
     if (name == "bubble") c.roundRect(x + 3, y + 3, w - 6, h * 0.78, h * 0.2);
-    cairo_move_to(cr, x + w * 0.42, y + (name == "bubble" ? h * 0.78 : 2));
+    double spread = name == "tail" ? 0.3 : 0.08;
+    cairo_move_to(cr, x + w * (0.5 - spread), y + (name == "bubble" ? h * 0.78 : 2));
     cairo_line_to(cr, x + w * 0.5, y + h - 3);
-    cairo_line_to(cr, x + w * 0.58, y + (name == "bubble" ? h * 0.78 : 2));
-    c.paintPath(pal["white"], p.ink(), std::max(2.0, h * 0.03));
+    cairo_line_to(cr, x + w * (0.5 + spread), y + (name == "bubble" ? h * 0.78 : 2));
+    // The info box's tail is navy like the box it hangs from; the speech bubble is white.
+    c.paintPath(name == "tail" ? p.ink() : pal["white"], p.ink(), h >= 60 ? 2.5 : 2.0);
     if (name == "bubble") {
       c.roundRect(x + 3 + p.lw(), y + 3 + p.lw(), w - 6 - 2 * p.lw(), h * 0.78 - 2 * p.lw(), h * 0.18);
       c.paintPath(pal["white"], p.ink(), 0);
