@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/PlainName.h"
 #include "data/DataManager.h"
 #include "data/SaveKey.h"
 
@@ -36,13 +37,7 @@ bool BackendReply::isSettingReply(const std::string& body)
 
 bool BackendReply::isPlainIdentifier(const std::string& text)
 {
-    if (text.empty() || text == "." || text == "..") return false;
-    for (unsigned char c : text) {
-        const bool isPlain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                             c == '-' || c == '_' || c == '.';
-        if (!isPlain) return false;
-    }
-    return true;
+    return engine::isPlainName(text);
 }
 
 std::string BackendReply::plainIdentifier(const std::string& text)

@@ -1,41 +1,19 @@
 #include "shell/CommandLine.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <functional>
+
+#include "shell/NumberText.h"
 
 namespace engine {
 
 namespace {
-
-bool readLong(const std::string& text, long min, long max, long& out)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < min || value > max) return false;
-    out = value;
-    return true;
-}
-
-bool readDouble(const std::string& text, double min, double max, double& out)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !(value >= min && value <= max)) return false;
-    out = value;
-    return true;
-}
 
 bool readWindowSize(const std::string& text, ShellOptions& options)
 {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     long width = 0, height = 0;
-    if (!readLong(text.substr(0, x), 64, 16384, width) || !readLong(text.substr(x + 1), 64, 16384, height))
+    if (!readWholeLong(text.substr(0, x), 64, 16384, width) || !readWholeLong(text.substr(x + 1), 64, 16384, height))
         return false;
     options.windowWidth = static_cast<int>(width);
     options.windowHeight = static_cast<int>(height);
@@ -57,15 +35,15 @@ const std::vector<Flag>& flags()
         {"--headless", 0, "", "offscreen target, silent audio, virtual clock",
          [](ShellOptions& o, const auto&) { return o.isHeadless = true; }},
         {"--frames", 1, "N", "run N frames, then quit through the background path",
-         [](ShellOptions& o, const auto& v) { return readLong(v[0], 1, 1L << 40, o.frames); }},
+         [](ShellOptions& o, const auto& v) { return readWholeLong(v[0], 1, 1L << 40, o.frames); }},
         {"--dt", 1, "S", "seconds per frame of the virtual clock (default 1/60)",
-         [](ShellOptions& o, const auto& v) { return readDouble(v[0], 1e-6, 1.0, o.dt); }},
+         [](ShellOptions& o, const auto& v) { return readWholeDouble(v[0], 1e-6, 1.0, o.dt); }},
         {"--realtime", 0, "", "follow the wall clock in a headless run",
          [](ShellOptions& o, const auto&) { return o.isRealtime = true; }},
         {"--seed", 1, "N", "seed every random source for a reproducible run",
          [](ShellOptions& o, const auto& v) {
              long seed = 0;
-             if (!readLong(v[0], 0, 4294967295L, seed)) return false;
+             if (!readWholeLong(v[0], 0, 4294967295L, seed)) return false;
              o.seed = static_cast<std::uint32_t>(seed);
              return true;
          }},
@@ -76,7 +54,7 @@ const std::vector<Flag>& flags()
         {"--screenshot-every", 2, "K DIR", "write every K-th frame as DIR/frame-NNNNNN.png",
          [](ShellOptions& o, const auto& v) {
              long every = 0;
-             if (!readLong(v[0], 1, 1L << 30, every) || v[1].empty()) return false;
+             if (!readWholeLong(v[0], 1, 1L << 30, every) || v[1].empty()) return false;
              o.screenshotEvery = static_cast<int>(every);
              o.screenshotDir = v[1];
              return true;

@@ -1,33 +1,19 @@
 #include "shell/EventScript.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "shell/NumberText.h"
 
 namespace engine {
 
 namespace {
 
-bool toLong(const std::string& text, long min, long max, long& out)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || value < min || value > max) return false;
-    out = value;
-    return true;
-}
-
 bool toFloat(const std::string& text, float& out)
 {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e6f) return false;
-    out = value;
+    double value = 0;
+    if (!readWholeDouble(text, -1e6, 1e6, value)) return false;
+    out = static_cast<float>(value);
     return true;
 }
 
@@ -70,7 +56,7 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
         line.number = number;
         std::size_t at = 0;
         if (w[0] == "at") {
-            if (w.size() < 2 || !toLong(w[1], 1, 1L << 40, line.frame))
+            if (w.size() < 2 || !readWholeLong(w[1], 1, 1L << 40, line.frame))
                 return fail("'at' needs a frame number from 1");
             at = 2;
         } else if (w[0] == "on") {
@@ -78,7 +64,7 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
             std::string name = w[1];
             if (const auto sharp = name.find('#'); sharp != std::string::npos) {
                 long occurrence = 0;
-                if (!toLong(name.substr(sharp + 1), 1, 1 << 20, occurrence))
+                if (!readWholeLong(name.substr(sharp + 1), 1, 1 << 20, occurrence))
                     return fail("bad entry number in '" + name + "'");
                 line.occurrence = static_cast<int>(occurrence);
                 name.resize(sharp);
@@ -87,7 +73,7 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
             line.sceneName = name;
             at = 2;
             if (at < w.size() && w[at].size() > 1 && w[at][0] == '+') {
-                if (!toLong(w[at].substr(1), 0, 1L << 40, line.delay))
+                if (!readWholeLong(w[at].substr(1), 0, 1L << 40, line.delay))
                     return fail("bad delay '" + w[at] + "'");
                 ++at;
             }
@@ -104,7 +90,7 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
         const auto finger = [&](std::size_t i, int& f) {
             if (args.size() <= i) return true;
             long value = 0;
-            if (!toLong(args[i], 1, 10, value)) return false;
+            if (!readWholeLong(args[i], 1, 10, value)) return false;
             f = static_cast<int>(value);
             return true;
         };
@@ -140,7 +126,7 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
         } else if (verb == "drag") {
             Vec2 from, to;
             long frames = 0;
-            if (args.size() != 5 || !point(0, from) || !point(2, to) || !toLong(args[4], 1, 100000, frames))
+            if (args.size() != 5 || !point(0, from) || !point(2, to) || !readWholeLong(args[4], 1, 100000, frames))
                 return fail("'drag' takes X1 Y1 X2 Y2 FRAMES (FRAMES from 1)");
             add(0, Kind::TouchBegan, from, 1);
             for (long i = 1; i <= frames; ++i) {

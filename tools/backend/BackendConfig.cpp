@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "SettingsDefaults.h"
+#include "base/SettingsDefaults.h"
 
 namespace backend {
 
@@ -69,7 +69,7 @@ BackendConfig BackendConfig::defaults()
     BackendConfig config;
     std::string error;
     // The compiled-in file is ours; a key it lacks just keeps the field's default.
-    config.applyText(kSettingsDefaults, "settings.defaults", error);
+    config.applyText(engine::kSettingsDefaults, "settings.defaults", error);
     return config;
 }
 

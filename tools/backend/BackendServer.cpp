@@ -8,7 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Digest.h"
+#include "base/Md5.h"
+#include "base/PlainName.h"
 
 namespace backend {
 
@@ -57,19 +58,6 @@ bool parseLog(std::string_view text, GameLog& log)
         if (isLast != (comma == std::string_view::npos)) return false;
         if (!parseInt(text.substr(0, comma), *fields[i])) return false;
         if (!isLast) text.remove_prefix(comma + 1);
-    }
-    return true;
-}
-
-// Letters, digits, "-", "_", "."; never "." or ".." alone. Facebook ids end up
-// in picture addresses and cache file names on every client that sees them.
-bool isPlainIdentifier(const std::string& text)
-{
-    if (text.empty() || text == "." || text == "..") return false;
-    for (unsigned char c : text) {
-        const bool isPlain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                             c == '-' || c == '_' || c == '.';
-        if (!isPlain) return false;
     }
     return true;
 }
@@ -226,7 +214,7 @@ BackendReply BackendServer::answerRanking(const httplib::Params& query)
 
     // The key covers the values as the game wrote them; none of them is ever
     // percent-encoded, so the decoded query holds the very same text.
-    const std::string expected = md5Hex(emblem + coin + userId + score + log + _config.salt);
+    const std::string expected = engine::md5Hex(emblem + coin + userId + score + log + _config.salt);
     if (key.size() != expected.size() || CRYPTO_memcmp(key.data(), expected.data(), expected.size()) != 0) {
         std::fprintf(stderr, "dwell-backend: refused ranking request: key does not match\n");
         return {200, kRefused};
@@ -245,7 +233,7 @@ BackendReply BackendServer::answerRanking(const httplib::Params& query)
     if (query.count("log")) report.log = gameLog;
     report.name = boundedText(paramOf(query, "name"), kMaxNameBytes);
     const std::string fbId = paramOf(query, "fbID");
-    if (fbId.size() <= kMaxFbIdBytes && isPlainIdentifier(fbId)) report.fbId = fbId;
+    if (fbId.size() <= kMaxFbIdBytes && engine::isPlainName(fbId)) report.fbId = fbId;
 
     const std::int64_t storedId = _store.record(report);
     if (storedId == 0) {

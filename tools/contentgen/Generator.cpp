@@ -3,6 +3,7 @@
 #include "AtlasPacker.h"
 #include "Drawings.h"
 #include "GameScreenPreview.h"
+#include "MenuScreenPreview.h"
 
 #include <atomic>
 #include <chrono>
@@ -259,6 +260,15 @@ void Generator::writePreviews(const std::map<const Item*, cairo_surface_t*>& sur
   if (preview.missingCount() > 0) {
     std::fprintf(stderr, "contentgen: game screen preview: %d pictures missing\n",
                  preview.missingCount());
+  }
+  MenuScreenPreview menus(frames, options_.outDir, manifest_.bundle());
+  for (const Json& wanted : previews.value("menus", Json::array())) {
+    std::string screen = wanted.value("screen", ""), lang = wanted.value("lang", "zh");
+    menus.write(screen, window[0].get<int>(), window[1].get<int>(), lang,
+                (fs::path(options_.contactDir) / ("menu-screen-" + screen + "-" + lang + ".png")).string());
+  }
+  if (menus.missingCount() > 0) {
+    std::fprintf(stderr, "contentgen: menu preview: %d pictures missing\n", menus.missingCount());
   }
 }
 

@@ -1,0 +1,31 @@
+#include "shell/NumberText.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace engine {
+
+bool readWholeLong(const std::string& text, long min, long max, long& out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < min || value > max) return false;
+    out = value;
+    return true;
+}
+
+bool readWholeDouble(const std::string& text, double min, double max, double& out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    // The range test also refuses NaN.
+    if (errno != 0 || *end != '\0' || !(value >= min && value <= max)) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace engine
