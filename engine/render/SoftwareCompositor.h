@@ -3,10 +3,11 @@
 // its texture's picture, so scaled and turned sprites need no copies made per
 // frame. The frame is cut into bands of rows composited side by side on a few
 // threads the compositor owns; every band runs the same quads in the same
-// order, so the pixels do not depend on the number of bands. Keeps a premultiplied picture of every texture
-// it drew, keyed by texture id and made again when the generation changes; each entry retains its texture,
-// and one whose texture nobody else holds any more is dropped after the frame. Tinted pictures are kept while
-// they are drawn in that colour.
+// order, so the pixels do not depend on the number of bands. Keeps a
+// premultiplied picture of every texture it drew, keyed by texture id and made
+// again when the generation changes; each entry retains its texture, and one
+// whose texture nobody else holds any more is dropped after the frame. Tinted
+// pictures are kept while they are drawn in that colour.
 #pragma once
 
 #include <SDL.h>

@@ -186,11 +186,17 @@ TEST_F(RenderOffscreenTest, UploadsFollowTheTextureAndDieWithIt)
     ASSERT_TRUE(texture->setSurface(blue));
     draw(root);
     EXPECT_EQ(device->getPixel(2, 2), (Color4B{0, 0, 255, 255}));
+    // A tint is a copy of the picture, kept while it is drawn in that colour.
+    sprite->setColor({0, 0, 128});
+    draw(root);
+    EXPECT_EQ(device->getCompositor().getTintedCopyCount(), 1u);
+    EXPECT_NEAR(device->getPixel(2, 2).b, 128, 1);
 
     sprite->removeFromParent();
     pool.drain();
     draw(root);
     EXPECT_EQ(device->getCompositor().getCachedTextureCount(), 0u);
+    EXPECT_EQ(device->getCompositor().getTintedCopyCount(), 0u);
     root->release();
 }
 
