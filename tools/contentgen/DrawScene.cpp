@@ -344,7 +344,7 @@ void drawBackground(Canvas& c, const DrawContext& d) {
     static const char* icons[] = {"man", "train", "heart", "book", "emblem:gold", "staffhead"};
     static const char* tints[] = {"blue", "teal", "red", "green", "amber", "purple"};
     for (int i = 0; i < 6; ++i) {
-      double x = 40 + i * 230, y = h * 0.12;
+      double x = 48 + i * (w - 96 - 180) / 5, y = h * 0.12;
       drawBandedBox(c, d, x, y, 180, 120, 14, d.palette["white"].withAlpha(0.7), kOutline);
       c.box(x + 12, y + 12, 156, 96, 8, d.palette[tints[i]].mix(d.palette["white"], 0.7), ink, 0);
       drawIcon(c, d, icons[i], x + 60, y + 30, 60, 60);
