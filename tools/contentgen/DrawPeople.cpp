@@ -330,7 +330,7 @@ void drawStaffFigure(Canvas& c, const DrawContext& d) {
 // A bylaw picture: the passenger type caught in its misbehaving pose, with a caption.
 void drawBehaviour(Canvas& c, const DrawContext& d) {
   double w = c.width(), h = c.height();
-  c.box(2, 2, w - 4, h - 4, h * 0.12, d.palette["paper"], d.palette["ink"], 3);
+  drawBandedBox(c, d, 1, 1, w - 2, h - 2, h * 0.12, d.palette["paper"], 2.5);
   std::string name = shortNameOf(d);
   Look look = lookFor(d, name);
   std::string key = behaviourKeyOf(d, name);

@@ -321,20 +321,42 @@ void drawBackground(Canvas& c, const DrawContext& d) {
     cairo_restore(c.cr());
     c.box(wx, wy, ww, wh, 12, Rgba{0, 0, 0, 0}, ink, kOutline);
     c.line(wx + ww / 2, wy, wx + ww / 2, wy + wh, ink, kOutline);
-    drawBandedBox(c, d, w * 0.55, h * 0.1, w * 0.38, h * 0.2, 10, ink, kOutline);
-    c.box(w * 0.57, h * 0.1 + h * 0.2 - 14, w * 0.34, 4, 2, d.palette["amber"], ink, 0);
+    bool isCustomer = style == "customer";
     TextStyle board{h * 0.07, d.palette["amber"], true, 0.5};
-    drawLabel(c, d, d.p.value("sign", Json()), w * 0.57, h * 0.115, w * 0.34, h * 0.15, board);
+    if (isCustomer) {
+      // The notice button hangs on the pin board; the sign hangs over the counter.
+      double px = w * 0.575, py = h * 0.07, pw = w * 0.2, ph = h * 0.34;
+      drawBandedBox(c, d, px, py, pw, ph, 10, d.palette["brown"], kOutline);
+      c.box(px + 12, py + 12, pw - 24, ph - 24, 6, d.palette["cream"].mix(d.palette["brown"], 0.25), ink, 2);
+      static const char* notes[] = {"skyMid", "amberLight", "pink", "green"};
+      for (int i = 0; i < 4; ++i) {
+        double nx = px + 22 + (i % 2) * (pw - 100), ny = py + 22 + (i / 2) * (ph - 110);
+        c.box(nx, ny, 56, 66, 3, d.palette[notes[i]].mix(d.palette["white"], 0.3), ink, 1.5);
+        c.disc(nx + 28, ny + 6, 4, d.palette["red"], ink, 1.5);
+      }
+      double sx = w * 0.79, sy = h * 0.16, sw = w * 0.19, sh = h * 0.13;
+      for (double rx : {sx + sw * 0.2, sx + sw * 0.8}) c.line(rx, 0, rx, sy, d.palette["greyDark"], 4);
+      drawBandedBox(c, d, sx, sy, sw, sh, 10, ink, kOutline);
+      c.box(sx + 14, sy + sh - 14, sw - 28, 4, 2, d.palette["amber"], ink, 0);
+      drawLabel(c, d, d.p.value("sign", Json()), sx + 10, sy + 6, sw - 20, sh - 22, board);
+    } else {
+      drawBandedBox(c, d, w * 0.55, h * 0.1, w * 0.38, h * 0.2, 10, ink, kOutline);
+      c.box(w * 0.57, h * 0.1 + h * 0.2 - 14, w * 0.34, 4, 2, d.palette["amber"], ink, 0);
+      drawLabel(c, d, d.p.value("sign", Json()), w * 0.57, h * 0.115, w * 0.34, h * 0.15, board);
+    }
     poster(c, d, w * 0.43, h * 0.14, w * 0.09, h * 0.26, "warn:bad", d.palette["red"]);
-    // The counter: its front in panels, the white top and a ticket machine at the end.
-    drawBandedBox(c, d, w * 0.45, h * 0.5, w * 0.5, h * 0.16, 8, d.palette["teal"], kOutline);
-    for (double x = w * 0.45 + 90; x < w * 0.95 - 40; x += 120) {
+    // The counter: its front in panels, the white top and a ticket machine at the end. On the
+    // service centre it stands right of the three big buttons.
+    double cx0 = isCustomer ? w * 0.56 : w * 0.45, cx1 = isCustomer ? w * 0.98 : w * 0.95;
+    drawBandedBox(c, d, cx0, h * 0.5, cx1 - cx0, h * 0.16, 8, d.palette["teal"], kOutline);
+    for (double x = cx0 + 90; x < cx1 - 40; x += 120) {
       c.box(x - 40, h * 0.53, 80, h * 0.1, 5, d.palette["white"].withAlpha(0.16), ink.withAlpha(0.4), 1.5);
     }
-    drawBandedBox(c, d, w * 0.44, h * 0.48, w * 0.52, h * 0.035, 6, d.palette["white"], kOutline);
-    drawBandedBox(c, d, w * 0.9, h * 0.36, w * 0.045, h * 0.12, 5, d.palette["skyMid"], kOutline);
-    c.box(w * 0.905, h * 0.375, w * 0.035, h * 0.035, 3, ink, ink, 0);
-    c.box(w * 0.91, h * 0.43, w * 0.025, 5, 2, d.palette["amber"], ink, 0);
+    drawBandedBox(c, d, cx0 - w * 0.01, h * 0.48, cx1 - cx0 + w * 0.02, h * 0.035, 6, d.palette["white"], kOutline);
+    double mx = cx1 - w * 0.06;
+    drawBandedBox(c, d, mx, h * 0.36, w * 0.045, h * 0.12, 5, d.palette["skyMid"], kOutline);
+    c.box(mx + w * 0.005, h * 0.375, w * 0.035, h * 0.035, 3, ink, ink, 0);
+    c.box(mx + w * 0.01, h * 0.43, w * 0.025, 5, 2, d.palette["amber"], ink, 0);
     return;
   }
   if (style == "collection") {

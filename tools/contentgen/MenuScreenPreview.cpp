@@ -145,6 +145,23 @@ bool MenuScreenPreview::write(const std::string& screen, int windowWidth, int wi
     pango_cairo_show_layout(cr, layout);
     g_object_unref(layout);
     cairo_restore(cr);
+  } else if (screen == "customer") {
+    double s = H / 320;
+    place(cr, "android_bg_customer_service.png", lang, 0, 1, 0, H);
+    place(cr, "android_img_lower.png", lang, 0, 0, 0, 0);
+    place(cr, "title_nextrank_zh.png", lang, 0.5, 0.5, 137 * s, 17 * s);
+    place(cr, "icon_emblem_middle.png", lang, 0.5, 0.5, 236 * s, 17 * s);
+    place(cr, "txt_jobtitle_rookie_zh.png", lang, 0.5, 0.5, 335 * s, 15 * s);
+    place(cr, "button_back_zh.png", lang, 0.5, 0.5, 50 * s, 25 * s);
+    place(cr, "button_guestbook_zh.png", lang, 0.5, 0.5, 90 * s, 130 * s);
+    place(cr, "button_souvenir_zh.png", lang, 0.5, 0.5, 175 * s, 130 * s);
+    place(cr, "button_ranking_zh.png", lang, 0.5, 0.5, 270 * s, 130 * s);
+    place(cr, "button_notice_zh.png", lang, 0.5, 0.5, 383 * s, 242 * s);
+    double bar = heightOf("android_img_upper.png", lang);
+    place(cr, "android_img_upper.png", lang, 0, 1, 0, H + s);
+    place(cr, "txt_title_customerservice.png", lang, 0.5, 0.5, W / 2, H - bar / 2);
+    place(cr, "icon_gold.png", lang, 0.5, 0.5, W - 30 * s, H - bar / 2);
+    place(cr, "icon_smilestaff_l.png", lang, 0.5, 0.5, 350 * s, 95 * s);
   } else if (screen == "line" && !bundle_.records("route").empty()) {
     double s = H / 320;
     const Json& route = bundle_.records("route").front();
