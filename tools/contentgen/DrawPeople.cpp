@@ -350,21 +350,28 @@ void drawBehaviour(Canvas& c, const DrawContext& d) {
 }
 
 // The level meter of a staff slot: frame, track, label, and fills for levels 1 to 4.
+// The staff level meter, drawn in layers ("layer") the upgrade screen stacks: 1 the banded pill, 2 the
+// empty cells, 3 the "Lv" caption, 4 to 7 the cells filled for levels 1 to 4.
 void drawMeter(Canvas& c, const DrawContext& d) {
   double w = c.width(), h = c.height();
-  int part = d.p.value("part", 1);
+  int part = static_cast<int>(d.number("layer", 1));
   Rgba ink = d.palette["ink"];
   double left = w * 0.3, cell = (w - left - 4) / 4;
-  if (part == 1) c.box(1, 1, w - 2, h - 2, h * 0.4, d.palette["white"], ink, 2);
+  if (part == 1) drawBandedBox(c, d, 0.5, 0.5, w - 1, h - 1, h * 0.45, d.palette["white"], 2);
   if (part == 2) {
-    for (int i = 0; i < 4; ++i) c.box(left + i * cell + 1, h * 0.25, cell - 2, h * 0.5, 2, d.palette["steel"], ink, 1);
+    for (int i = 0; i < 4; ++i) {
+      c.box(left + i * cell + 1, h * 0.25, cell - 2, h * 0.5, 2, d.palette["greyLight"], ink, 1.5);
+    }
   }
   if (part == 3) {
     TextStyle lv(h * 0.6, ink);
     c.text("Lv", 2, 0, left - 2, h, lv);
   }
   if (part >= 4) {
-    for (int i = 0; i < part - 3; ++i) c.box(left + i * cell + 1, h * 0.25, cell - 2, h * 0.5, 2, d.palette["green"], ink, 1);
+    for (int i = 0; i < part - 3; ++i) {
+      c.box(left + i * cell + 1, h * 0.25, cell - 2, h * 0.5, 2, d.palette["green"], ink, 1.5);
+      c.box(left + i * cell + 2.5, h * 0.3, cell - 5, h * 0.12, 1, d.palette["white"].withAlpha(0.5), ink, 0);
+    }
   }
 }
 

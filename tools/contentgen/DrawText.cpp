@@ -2,10 +2,9 @@
 #include "Drawings.h"
 #include "Shapes.h"
 
-namespace contentgen {
-namespace {
+#include <algorithm>
 
-}  // namespace
+namespace contentgen {
 
 // Chinese over English, the way bilingual station signs read, when the picture serves both.
 void drawLabel(Canvas& c, const DrawContext& d, const Json& text, double x, double y, double w,
@@ -23,6 +22,10 @@ void drawLabel(Canvas& c, const DrawContext& d, const Json& text, double x, doub
 
 namespace {
 
+// Outline widths of the finished style: 2.5 px on large pieces (as on the platform and the
+// trains), 2 px on small plates so that the outline never swallows the text.
+double outlineFor(double h) { return h >= 40 ? 2.5 : 2.0; }
+
 void drawText(Canvas& c, const DrawContext& d) {
   double w = c.width(), h = c.height();
   std::string plate = d.p.value("plate", "none");
@@ -30,9 +33,30 @@ void drawText(Canvas& c, const DrawContext& d) {
   double pad = 0;
   if (plate != "none") {
     Rgba fill = d.colour("plateColour", plate == "ribbon" ? "ink" : "white");
-    double r = plate == "pill" ? h / 2 : h * 0.18;
-    c.box(1, 1, w - 2, h - 2, r, fill, ink, std::max(1.5, h * 0.05));
-    pad = plate == "pill" ? h * 0.35 : h * 0.12;
+    double lw = outlineFor(h);
+    if (plate == "ribbon") {
+      // A banner: notched tails behind a navy band with an amber rule under the text.
+      double tail = std::min(h * 0.45, w * 0.08);
+      for (int side : {0, 1}) {
+        double x0 = side ? w - tail - lw : lw, x1 = side ? w - lw : tail + lw;
+        double notch = side ? x1 - tail * 0.45 : x0 + tail * 0.45;
+        cairo_move_to(c.cr(), side ? x0 - 4 : x1 + 4, h * 0.22);
+        cairo_line_to(c.cr(), side ? x1 : x0, h * 0.22);
+        cairo_line_to(c.cr(), notch, h * 0.58);
+        cairo_line_to(c.cr(), side ? x1 : x0, h - lw);
+        cairo_line_to(c.cr(), side ? x0 - 4 : x1 + 4, h - lw);
+        cairo_close_path(c.cr());
+        c.paintPath(fill.mix(ink, 0.45), ink, lw);
+      }
+      drawBandedBox(c, d, tail * 0.6, lw * 0.5, w - tail * 1.2, h * 0.86, h * 0.14, fill, lw);
+      c.line(tail * 0.6 + h * 0.3, h * 0.86 - lw * 1.6, w - tail * 0.6 - h * 0.3,
+             h * 0.86 - lw * 1.6, d.palette["amber"], std::max(1.5, h * 0.05));
+      pad = tail * 0.6 + h * 0.12;
+    } else {
+      double r = plate == "pill" ? h / 2 : h * 0.18;
+      drawBandedBox(c, d, 0.5, 0.5, w - 1, h - 1, r, fill, lw);
+      pad = plate == "pill" ? h * 0.35 : h * 0.12;
+    }
   }
   TextStyle style;
   style.size = d.number("fontSize", h * 0.7);
@@ -42,58 +66,81 @@ void drawText(Canvas& c, const DrawContext& d) {
   double outline = d.number("outline", plate == "none" ? std::max(1.0, h * 0.06) : 0);
   style.outline = outline;
   style.outlineColour = d.colour("outlineColour", "white");
-  drawLabel(c, d, d.p.value("text", Json()), pad, pad * 0.4, w - 2 * pad, h - pad * 0.8, style);
+  double top = pad * 0.4, bottom = h - pad * 0.4;
+  if (plate == "ribbon") top = h * 0.06, bottom = h * 0.86 - std::max(1.5, h * 0.05) * 2;
+  drawLabel(c, d, d.p.value("text", Json()), pad, top, w - 2 * pad, bottom - top, style);
 }
 
+// A pressable slab: a darker base below the face, the face with its light and shade bands, and
+// the label (with an optional pictogram at the left) centred on the face.
 void drawButton(Canvas& c, const DrawContext& d) {
   double w = c.width(), h = c.height();
   Rgba fill = d.colour("colour", "amber");
   Rgba ink = d.palette["ink"];
-  double lw = std::max(2.0, h * 0.06);
-  double r = d.p.value("shape", "pill") == "pill" ? h / 2 : h * 0.22;
-  c.box(lw, lw * 2.2, w - 2 * lw, h - 2.6 * lw, r, fill.mix(ink, 0.35), ink, lw);  // base
-  c.box(lw, lw * 0.6, w - 2 * lw, h - 2.8 * lw, r, fill, ink, lw);
-  c.roundRect(lw * 3, lw * 1.8, w - 6 * lw, (h - 2.8 * lw) * 0.32, r * 0.6);
-  c.paintPath(Rgba{1, 1, 1, 0.28}, ink, 0);
-  double textLeft = h * 0.35;
+  double lw = outlineFor(h);
+  double depth = std::max(4.0, h * 0.08);
+  double r = d.p.value("shape", "pill") == "pill" ? (h - depth) / 2 : h * 0.2;
+  double faceH = h - depth - lw;
+  c.box(lw * 0.5, depth + lw * 0.5, w - lw, faceH, r, fill.mix(ink, 0.4), ink, lw);
+  drawBandedBox(c, d, lw * 0.5, lw * 0.5, w - lw, faceH, r, fill, lw);
+  // A small gloss spot at the upper left, as on the platform's glass.
+  c.roundRect(std::max(r * 0.8, lw * 4), faceH * 0.16, std::min(w * 0.14, h * 0.45), faceH * 0.12,
+              faceH * 0.06);
+  c.paintPath(d.palette["white"].withAlpha(0.55), ink, 0);
+  double textLeft = h * 0.32;
   if (d.p.contains("icon")) {
-    drawIcon(c, d, d.p["icon"].get<std::string>(), h * 0.18, h * 0.12, h * 0.6, h * 0.6);
-    textLeft = h * 0.85;
+    double side = faceH * 0.66;
+    drawIcon(c, d, d.p["icon"].get<std::string>(), h * 0.2, (faceH - side) / 2 + lw * 0.5, side,
+             side);
+    textLeft = h * 0.2 + side + h * 0.08;
   }
   TextStyle style;
   style.size = d.number("fontSize", h * 0.42);
   style.colour = d.colour("textColour", "ink");
-  drawLabel(c, d, d.p.value("text", Json()), textLeft, lw, w - textLeft - h * 0.35,
-            h - 3.4 * lw, style);
+  drawLabel(c, d, d.p.value("text", Json()), textLeft, lw * 1.5, w - textLeft - h * 0.32,
+            faceH - lw * 2.5, style);
 }
 
-// A card: rounded box with an optional title band and caption rows.
+// A card: rounded box with a soft drop shadow, its light and shade bands, an optional title band
+// with an amber rule, an optional inner well and caption rows.
 void drawPanel(Canvas& c, const DrawContext& d) {
   double w = c.width(), h = c.height();
   Rgba ink = d.palette["ink"];
   Rgba fill = d.colour("fill", "paper");
-  double lw = d.number("border", 4);
+  double lw = d.number("border", 2.5);
   double r = d.number("radius", 18);
-  if (d.p.value("shadow", true)) {
-    c.roundRect(lw + 4, lw + 6, w - 2 * lw - 4, h - 2 * lw - 6, r);
-    c.paintPath(ink.withAlpha(0.25), ink, 0);
+  double shadow = d.p.value("shadow", true) ? 6 : 0;
+  if (shadow > 0) {
+    c.roundRect(lw + 3, lw + shadow, w - 2 * lw - 3, h - 2 * lw - shadow, r);
+    c.paintPath(ink.withAlpha(0.22), ink, 0);
   }
-  c.box(lw / 2, lw / 2, w - lw - 4, h - lw - 6, r, fill, ink, lw);
+  double bw = w - (shadow > 0 ? 4 : 0), bh = h - shadow;
+  if (lw > 0 || r > 0) {
+    drawBandedBox(c, d, 0, 0, bw, bh, r, fill, lw);
+  } else {
+    c.box(0, 0, bw, bh, 0, fill, ink, 0);
+  }
   double bandH = d.number("band", 0);
   if (bandH > 0) {
     cairo_save(c.cr());
-    c.roundRect(lw, lw, w - 2 * lw - 4, h - 2 * lw - 6, r - lw / 2);
+    c.roundRect(lw, lw, bw - 2 * lw, bh - 2 * lw, std::max(0.0, r - lw / 2));
     cairo_clip(c.cr());
+    Rgba band = d.colour("bandColour", "backdrop");
     cairo_rectangle(c.cr(), 0, 0, w, bandH);
-    c.setColour(d.colour("bandColour", "backdrop"));
+    c.setColour(band);
     cairo_fill(c.cr());
-    c.line(0, bandH, w, bandH, ink, lw * 0.6);
+    cairo_rectangle(c.cr(), 0, lw, w, bandH * 0.3);
+    c.setColour(d.palette["white"].withAlpha(0.35));
+    cairo_fill(c.cr());
+    c.box(0, bandH - 4, w, 6, 0, d.palette["amber"], ink, 0);
+    c.line(0, bandH - 4, w, bandH - 4, ink, lw * 0.8);
+    c.line(0, bandH + 2, w, bandH + 2, ink, lw * 0.8);
     cairo_restore(c.cr());
   }
   if (d.p.contains("inner")) {
     const Json& in = d.p["inner"];
     c.box(in[0].get<double>(), in[1].get<double>(), in[2].get<double>(), in[3].get<double>(),
-          r * 0.6, d.colour("innerFill", "white"), ink.withAlpha(0.5), lw * 0.5);
+          r * 0.6, d.colour("innerFill", "white"), ink.withAlpha(0.5), std::max(1.5, lw * 0.6));
   }
   for (const Json& row : d.p.value("rows", Json::array())) {
     TextStyle style;
@@ -116,6 +163,32 @@ void drawPanel(Canvas& c, const DrawContext& d) {
 }  // namespace
 
 Rgba palette(const DrawContext& d, const std::string& name) { return d.palette[name]; }
+
+void drawBandedBox(Canvas& c, const DrawContext& d, double x, double y, double w, double h,
+                   double r, const Rgba& fill, double outlineWidth) {
+  Rgba ink = d.palette["ink"];
+  double inset = outlineWidth / 2;
+  c.roundRect(x + inset, y + inset, w - 2 * inset, h - 2 * inset, r);
+  c.paintPath(fill, ink, 0);
+  cairo_save(c.cr());
+  c.roundRect(x + inset, y + inset, w - 2 * inset, h - 2 * inset, r);
+  cairo_clip(c.cr());
+  double light = std::clamp(h * 0.12, 4.0, 14.0);
+  cairo_rectangle(c.cr(), x, y, w, inset + light);
+  c.setColour(d.palette["white"].withAlpha(fill.a < 0.9 ? 0.25 : 0.32));
+  cairo_fill(c.cr());
+  double shade = std::clamp(h * 0.1, 4.0, 12.0);
+  cairo_rectangle(c.cr(), x, y + h - inset - shade, w, shade + inset);
+  c.setColour(ink.withAlpha(0.1));
+  cairo_fill(c.cr());
+  cairo_restore(c.cr());
+  if (outlineWidth > 0) {
+    c.roundRect(x + inset, y + inset, w - 2 * inset, h - 2 * inset, r);
+    c.setColour(ink);
+    cairo_set_line_width(c.cr(), outlineWidth);
+    cairo_stroke(c.cr());
+  }
+}
 
 void addTextDrawings(DrawingTable& table) {
   table["text"] = drawText;

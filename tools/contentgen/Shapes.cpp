@@ -395,23 +395,32 @@ namespace {
 
 void drawIconKind(Canvas& c, const DrawContext& d) {
   std::string name = d.p.value("icon", "");
-  if (d.p.value("plate", false)) {
-    c.box(1, 1, c.width() - 2, c.height() - 2, c.height() * 0.2, d.palette["white"],
-          d.palette["ink"], 2);
-  }
-  if (!d.p.contains("caption")) return drawIcon(c, d, name, 0, 0, c.width(), c.height());
+  bool plate = d.p.value("plate", false);
   double w = c.width(), h = c.height();
+  if (plate) {
+    // A tile: a soft shadow, the banded white face and a tinted well behind the pictogram.
+    c.roundRect(4, 7, w - 6, h - 8, h * 0.16);
+    c.paintPath(d.palette["ink"].withAlpha(0.22), d.palette["ink"], 0);
+    drawBandedBox(c, d, 1, 1, w - 6, h - 8, h * 0.16, d.palette["white"], 2.5);
+    c.box(w * 0.12, h * 0.07, w * 0.7, h * 0.56, h * 0.12, d.palette["backdrop"].withAlpha(0.6),
+          d.palette["ink"], 0);
+  }
+  if (!d.p.contains("caption")) return drawIcon(c, d, name, 0, 0, w, h);
   TextStyle style(h * 0.24, d.palette["ink"]);
-  style.outline = 2;
+  style.outline = plate ? 0 : 2;
   style.outlineColour = d.palette["white"];
   if (d.p.value("captionSide", "below") == "right") {
-    drawIcon(c, d, name, h * 0.08, h * 0.08, h * 0.84, h * 0.84);
+    // The main menu's button icons: the pictogram on an amber badge, the caption beside it.
+    c.disc(h * 0.5, h * 0.5, h * 0.46, d.palette["amberLight"], d.palette["ink"], 2.5);
+    c.disc(h * 0.5, h * 0.5, h * 0.36, d.palette["white"].withAlpha(0.45), d.palette["ink"], 0);
+    drawIcon(c, d, name, h * 0.16, h * 0.16, h * 0.68, h * 0.68);
     style.size = h * 0.45;
     drawLabel(c, d, d.p["caption"], h, 0, w - h - 4, h, style);
     return;
   }
-  drawIcon(c, d, name, w * 0.15, h * 0.06, w * 0.7, h * 0.58);
-  drawLabel(c, d, d.p["caption"], 4, h * 0.64, w - 8, h * 0.34, style);
+  drawIcon(c, d, name, w * 0.2, h * 0.09, w * 0.56, h * 0.5);
+  style.size = h * 0.2;
+  drawLabel(c, d, d.p["caption"], w * 0.06, h * 0.64, w * 0.84, h * 0.26, style);
 }
 
 }  // namespace
