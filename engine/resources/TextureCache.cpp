@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -68,8 +69,8 @@ SDL_Surface* TextureCache::decodeFile(const std::string& fullPath, std::string& 
 
 SDL_Surface* TextureCache::decodeData(const std::vector<std::uint8_t>& bytes, std::string& error)
 {
-    if (bytes.empty()) {
-        error = "no data";
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = bytes.empty() ? "no data" : "too large";
         return nullptr;
     }
     if (isPvrCcz(bytes)) return PvrCczImage::decode(bytes, error);
