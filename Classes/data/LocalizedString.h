@@ -7,8 +7,8 @@
 #include <string>
 
 // The text for `key`, or the key itself when the file has none. The comment
-// is for translators and is not used.
-std::string LocalizedString(const std::string& key, const std::string& comment);
+// is for translators and is not used, so callers may leave it out.
+std::string LocalizedString(const std::string& key, const std::string& comment = "");
 
 // Forgets the table, so the next call reads the file again (tests).
 void clearLocalizedStrings();

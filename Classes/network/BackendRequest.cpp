@@ -65,6 +65,20 @@ std::string BackendRequest::settingUrl(const std::string& baseUrl, const std::st
     return baseUrl + "qor_api/setting.php" + "?n=0" + "&lastupdate=" + lastUpdate;
 }
 
+std::string BackendRequest::currentPictureUrl(const std::string& fbId)
+{
+    return pictureUrl(engine::Settings::getInstance()->getString("picture_url"), fbId);
+}
+
+std::string BackendRequest::pictureUrl(const std::string& addressFormat, const std::string& fbId)
+{
+    if (!BackendReply::isPlainIdentifier(fbId)) return "";
+    std::string url = addressFormat;
+    const auto at = url.find("%s");
+    if (at != std::string::npos) url.replace(at, 2, fbId);
+    return url;
+}
+
 std::string BackendRequest::scoreList(const std::vector<std::pair<int, int>>& stageEmblems)
 {
     std::string list;

@@ -24,6 +24,14 @@ public:
     // "qor_api/setting.php?n=0&lastupdate=" + the bundle's "lastUpdate".
     static std::string settingUrl(const std::string& baseUrl, const std::string& lastUpdate);
 
+    // pictureUrl with the setting "picture_url".
+    static std::string currentPictureUrl(const std::string& fbId);
+    // The social network's profile picture of `fbId`: the first "%s" of
+    // `addressFormat` replaced by the id. The id comes from a reply or the
+    // host and names the cached copy too, so one that is not a plain
+    // identifier gives empty text: no picture.
+    static std::string pictureUrl(const std::string& addressFormat, const std::string& fbId);
+
     // "qor_api/ranking.php" with emblem, coin, userID, score, log (uploads
     // only), key, then the Facebook part or the plain name. An id that is not
     // a plain identifier goes out as absent: userID "0", fbID empty.

@@ -11,6 +11,7 @@ namespace engine {
 class AlertOverlay : public HostOverlay {
 public:
     static AlertOverlay* create(const DesktopHost::Alert& alert);
+    using HostOverlay::init;
     bool init(const DesktopHost::Alert& alert);
 
     // Shows the text field's content, followed by the caret.

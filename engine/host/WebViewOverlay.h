@@ -15,6 +15,7 @@ class Sprite;
 class WebViewOverlay : public HostOverlay {
 public:
     static WebViewOverlay* create(const DesktopHost::WebPage& page);
+    using HostOverlay::init;
     bool init(const DesktopHost::WebPage& page);
     ~WebViewOverlay() override;
 

@@ -12,6 +12,7 @@ class ColorLayer : public Layer {
 public:
     static ColorLayer* create(Color4B color);
     static ColorLayer* create(Color4B color, float width, float height);
+    using Layer::init;
     bool init(Color4B color);
     bool init(Color4B color, float width, float height);
     ColorLayer() = default;

@@ -25,6 +25,7 @@ public:
     static Label* create(const std::string& text, const std::string& fontName, float fontSize,
                          Size dimensions = {}, TextAlignment hAlign = TextAlignment::center,
                          VerticalTextAlignment vAlign = VerticalTextAlignment::top);
+    using Node::init;
     bool init(const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
               TextAlignment hAlign, VerticalTextAlignment vAlign);
     Label() = default;

@@ -185,6 +185,32 @@ TEST(DataManagerTest, ListsKeepBundleOrderOrSortAsTold)
     rank->release();
 }
 
+// The main menu swaps in remote "setting" and "quiz" sections after the
+// catalogue is built; the slot costs and the quiz must come from the new ones.
+TEST(DataManagerTest, ReplacedSectionsServeLaterCalls)
+{
+    BundleFixture bundle({{"station", {stage(7, 1)}},
+                          {"setting", {}},
+                          {"quiz", {{"old", {{"quizID", "1"}}}}}});
+    DataManager* data = DataManager::getInstance();
+    LineData* line = data->getStationById(1)->lines->objectAtIndex<LineData>(0);
+    Dictionary* remote = data->getJsonDataFromString(
+        R"({"setting": {"STAFF_UNLOCK_COST": "90", "STAFF_UPGRADE_COST": 15}, "quiz": {"q": {"quizID": 4}}})");
+    Dictionary* root = GlobalSetting::globalSetting();
+    for (const char* name : {"setting", "quiz"}) {
+        root->removeObjectForKey(name);
+        root->setObject(remote->objectForKey<Dictionary>(name)->deepCopy(), name);
+    }
+
+    Array* staff = data->getStaffList(line);
+    EXPECT_EQ(staff->objectAtIndex<StaffData>(0)->unlockCost, 90);
+    EXPECT_EQ(data->getGateKeeperList(line)->objectAtIndex<StaffData>(7)->upgradeCost, 15);
+    Array* quiz = data->parseQuiz();
+    ASSERT_EQ(quiz->count(), 1u);
+    EXPECT_EQ(quiz->objectAtIndex<QuizData>(0)->quizId, 4);
+    quiz->release();
+}
+
 TEST(DataManagerTest, MissingSectionsAndKeysReadAsZeroOrEmpty)
 {
     BundleFixture bundle({{"station", {{"odd", {{"stationID", "6"}}}}}});

@@ -69,6 +69,7 @@ TEST_F(LocalizedStringFileTest, FollowsTheLanguageSettingAndFallsBackToTheKey)
     EXPECT_EQ(LocalizedString("QUIT_GAME", ""), "Quit?");
     EXPECT_EQ(LocalizedString("NO_SUCH_KEY", "comment"), "NO_SUCH_KEY");
     EXPECT_EQ(LocalizedString("broken line", ""), "broken line");
+    EXPECT_EQ(LocalizedString("QUIT_GAME"), "Quit?");
 }
 
 TEST_F(LocalizedStringFileTest, MissingFileGivesKeysAndIsReadAgainLater)

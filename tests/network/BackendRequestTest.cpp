@@ -2,6 +2,7 @@
 
 #include "backend/RunningBackend.h"
 #include "base/Settings.h"
+#include "base/TempDataDir.h"
 #include "base/UserDefaults.h"
 #include "data/BundleFixture.h"
 #include "data/SaveKey.h"
@@ -97,6 +98,27 @@ TEST(BackendRequestTest, SettingAddressCarriesTheBundlesLastUpdate)
     EXPECT_EQ(BackendRequest::settingUrl("http://127.0.0.1:8737/", "20240301"),
               "http://127.0.0.1:8737/qor_api/setting.php?n=0&lastupdate=20240301");
     EXPECT_EQ(BackendRequest::settingUrl("http://h/", ""), "http://h/qor_api/setting.php?n=0&lastupdate=");
+}
+
+TEST(BackendRequestTest, PictureAddressTakesOnlyPlainIds)
+{
+    const struct {
+        const char* fbId;
+        const char* expected;
+    } cases[] = {
+        {"1000123", "https://pic/1000123/picture"},
+        {"a.b-c_d", "https://pic/a.b-c_d/picture"},
+        {"", ""},
+        {"..", ""},
+        {"../../x", ""},
+        {"1?x=%s", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BackendRequest::pictureUrl("https://pic/%s/picture", c.fbId), c.expected) << c.fbId;
+    }
+    TempDataDir dir;
+    ASSERT_TRUE(engine::Settings::getInstance()->load());
+    EXPECT_EQ(BackendRequest::currentPictureUrl("77"), "http://127.0.0.1:8737/77/picture");
 }
 
 namespace {

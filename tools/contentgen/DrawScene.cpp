@@ -323,12 +323,18 @@ void drawBackground(Canvas& c, const DrawContext& d) {
     c.line(wx + ww / 2, wy, wx + ww / 2, wy + wh, ink, kOutline);
     drawBandedBox(c, d, w * 0.55, h * 0.1, w * 0.38, h * 0.2, 10, ink, kOutline);
     c.box(w * 0.57, h * 0.1 + h * 0.2 - 14, w * 0.34, 4, 2, d.palette["amber"], ink, 0);
-    TextStyle board{h * 0.06, d.palette["amber"], true, 0.5};
-    c.text(d.text("sign"), w * 0.56, h * 0.11, w * 0.36, h * 0.16, board);
+    TextStyle board{h * 0.07, d.palette["amber"], true, 0.5};
+    drawLabel(c, d, d.p.value("sign", Json()), w * 0.57, h * 0.115, w * 0.34, h * 0.15, board);
     poster(c, d, w * 0.43, h * 0.14, w * 0.09, h * 0.26, "warn:bad", d.palette["red"]);
-    drawBandedBox(c, d, w * 0.45, h * 0.5, w * 0.5, h * 0.16, 10, d.palette["teal"], kOutline);
-    c.box(w * 0.45, h * 0.5, w * 0.5, h * 0.04, 6, d.palette["white"].withAlpha(0.3), ink, 0);
-    c.line(w * 0.45 + 10, h * 0.54, w * 0.95 - 10, h * 0.54, ink, 1.5);
+    // The counter: its front in panels, the white top and a ticket machine at the end.
+    drawBandedBox(c, d, w * 0.45, h * 0.5, w * 0.5, h * 0.16, 8, d.palette["teal"], kOutline);
+    for (double x = w * 0.45 + 90; x < w * 0.95 - 40; x += 120) {
+      c.box(x - 40, h * 0.53, 80, h * 0.1, 5, d.palette["white"].withAlpha(0.16), ink.withAlpha(0.4), 1.5);
+    }
+    drawBandedBox(c, d, w * 0.44, h * 0.48, w * 0.52, h * 0.035, 6, d.palette["white"], kOutline);
+    drawBandedBox(c, d, w * 0.9, h * 0.36, w * 0.045, h * 0.12, 5, d.palette["skyMid"], kOutline);
+    c.box(w * 0.905, h * 0.375, w * 0.035, h * 0.035, 3, ink, ink, 0);
+    c.box(w * 0.91, h * 0.43, w * 0.025, 5, 2, d.palette["amber"], ink, 0);
     return;
   }
   if (style == "collection") {
@@ -338,7 +344,7 @@ void drawBackground(Canvas& c, const DrawContext& d) {
     static const char* icons[] = {"man", "train", "heart", "book", "emblem:gold", "staffhead"};
     static const char* tints[] = {"blue", "teal", "red", "green", "amber", "purple"};
     for (int i = 0; i < 6; ++i) {
-      double x = 40 + i * 230, y = h * 0.12;
+      double x = 48 + i * (w - 96 - 180) / 5, y = h * 0.12;
       drawBandedBox(c, d, x, y, 180, 120, 14, d.palette["white"].withAlpha(0.7), kOutline);
       c.box(x + 12, y + 12, 156, 96, 8, d.palette[tints[i]].mix(d.palette["white"], 0.7), ink, 0);
       drawIcon(c, d, icons[i], x + 60, y + 30, 60, 60);
@@ -349,10 +355,29 @@ void drawBackground(Canvas& c, const DrawContext& d) {
   }
   if (style == "route") {
     // The line board room: a faint route grid on the wall and the platform edge below.
-    tiledWall(c, d, 0, h * 0.8, sky.mix(d.palette["white"], 0.35));
-    for (double y = h * 0.12; y < h * 0.76; y += 60) c.line(0, y, w, y, d.palette["white"].withAlpha(0.45), 2);
-    for (double x = 60; x < w; x += 120) c.line(x, h * 0.1, x, h * 0.76, d.palette["white"].withAlpha(0.3), 2);
+    // The line board hall: windows on the city high up, the route board the diagram sits on
+    // just above the platform edge, and the floor where the buttons stand.
+    tiledWall(c, d, 0, h * 0.8, d.palette["wall"]);
+    for (double x = 40; x + 240 < w; x += 330) {
+      double top = h * 0.13, bottom = h * 0.4;
+      cairo_save(c.cr());
+      c.roundRect(x, top, 240, bottom - top, 12);
+      cairo_clip(c.cr());
+      c.verticalGradient(x, top, 240, bottom - top, sky.mix(d.palette["white"], 0.4), sky);
+      skyline(c, d, top + 30, bottom, static_cast<unsigned>(x) + 17);
+      cairo_restore(c.cr());
+      c.box(x, top, 240, bottom - top, 12, Rgba{0, 0, 0, 0}, ink, kOutline);
+      c.line(x + 120, top, x + 120, bottom, ink, kOutline);
+    }
     roof(c, d, h * 0.05);
+    double boardTop = h * 0.47, boardBottom = h * 0.78;
+    c.roundRect(w * 0.04 + 4, boardTop + 8, w * 0.92, boardBottom - boardTop, 18);
+    c.paintPath(ink.withAlpha(0.18), ink, 0);
+    drawBandedBox(c, d, w * 0.04, boardTop, w * 0.92, boardBottom - boardTop, 18, d.palette["paper"], kOutline);
+    for (double x = w * 0.04 + 40; x < w * 0.96 - 30; x += 40) {
+      c.line(x, boardTop + 16, x, boardBottom - 16, d.palette["backdrop"].withAlpha(0.5), 1.5);
+    }
+    c.box(w * 0.04, boardTop + 14, w * 0.92, 6, 0, d.palette["amber"], ink, 0);
     platformFloor(c, d, h * 0.8, d.palette["floorLight"]);
   }
 }
@@ -570,42 +595,78 @@ void drawRoute(Canvas& c, const DrawContext& d) {
   int count = std::max<int>(1, static_cast<int>(stations.size()));
   double first = 32 * unit, step = 92 * unit, lineY = h * 0.62;
   double last = first + step * (count - 1);
-  c.box(first - 20, lineY - 12, last - first + 40, 24, 12, colour, ink, 3);
+  // The line as a banded bar with a dark underside, like a painted route strip on a wall.
+  c.box(first - 24, lineY - 10, last - first + 48, 28, 14, ink.withAlpha(0.2), ink, 0);
+  drawBandedBox(c, d, first - 24, lineY - 14, last - first + 48, 28, 14, colour, kOutline);
+  c.line(first - 8, lineY - 6, last + 8, lineY - 6, d.palette["white"].withAlpha(0.4), 3);
   TextStyle name{h * 0.2, ink, true, 0.5};
-  name.outline = 2;
+  name.outline = 2.5;
   name.outlineColour = d.palette["white"];
   for (int i = 0; i < count; ++i) {
     double x = first + step * i;
-    c.disc(x, lineY, 16, d.palette["white"], ink, 4);
+    c.disc(x + 1.5, lineY + 3, 17, ink.withAlpha(0.25), ink, 0);
+    c.disc(x, lineY, 17, d.palette["white"], ink, kOutline);
+    c.disc(x, lineY, 8, colour.mix(ink, 0.15), ink, 0);
+    c.disc(x - 2.5, lineY - 2.5, 2.5, d.palette["white"].withAlpha(0.7), ink, 0);
     std::string label = stations[i].value(d.lang == "en" ? "stationName_en" : "stationName", "");
     if (label.empty()) label = stations[i].value("stationShortName", "");
-    c.text(label, x - step / 2 + 4, lineY + 18, step - 8, h - lineY - 18, name);
+    c.text(label, x - step / 2 + 4, lineY + 20, step - 8, h - lineY - 20, name);
   }
   (void)w;
 }
 
+// A tutorial page: a paper card with a title band, the pictogram on a tinted well at the left,
+// the text at the right and the page number in a pill.
 void drawTutorial(Canvas& c, const DrawContext& d) {
   double w = c.width(), h = c.height();
   Rgba ink = d.palette["ink"];
-  c.box(4, 4, w - 8, h - 8, 24, d.palette["paper"], ink, 5);
-  c.box(4, 4, w - 8, h * 0.16, 24, d.palette["backdrop"], ink, 5);
+  c.roundRect(8, 12, w - 10, h - 14, 24);
+  c.paintPath(ink.withAlpha(0.22), ink, 0);
+  drawBandedBox(c, d, 2, 2, w - 8, h - 10, 24, d.palette["paper"], kOutline);
+  cairo_save(c.cr());
+  c.roundRect(3.5, 3.5, w - 11, h - 13, 23);
+  cairo_clip(c.cr());
+  c.box(0, 0, w, h * 0.16, 0, d.palette["backdrop"], ink, 0);
+  c.box(0, 0, w, h * 0.05, 0, d.palette["white"].withAlpha(0.35), ink, 0);
+  c.box(0, h * 0.16 - 4, w, 6, 0, d.palette["amber"], ink, 0);
+  c.line(0, h * 0.16 - 4, w, h * 0.16 - 4, ink, 2);
+  c.line(0, h * 0.16 + 2, w, h * 0.16 + 2, ink, 2);
+  cairo_restore(c.cr());
   TextStyle title{h * 0.08, ink, true, 0.5};
-  c.text(d.text("title"), 30, 10, w - 60, h * 0.14, title);
+  c.text(d.text("title"), 30, 10, w - 60, h * 0.13, title);
   TextStyle body{h * 0.045, ink, false, 0.0};
   body.wrap = true;
-  c.text(d.text("body"), w * 0.45, h * 0.22, w * 0.5, h * 0.66, body);
-  drawIcon(c, d, d.p.value("icon", "train"), w * 0.06, h * 0.25, w * 0.34, h * 0.6);
-  TextStyle page{h * 0.05, ink, true, 0.5};
-  c.text(d.rec("page") + " / 8", w * 0.4, h * 0.88, w * 0.2, h * 0.08, page);
+  c.text(d.text("body"), w * 0.45, h * 0.22, w * 0.5, h * 0.62, body);
+  c.box(w * 0.05, h * 0.23, w * 0.36, h * 0.6, 18, d.palette["backdrop"].withAlpha(0.5), ink, 2);
+  drawIcon(c, d, d.p.value("icon", "train"), w * 0.08, h * 0.3, w * 0.3, h * 0.46);
+  drawBandedBox(c, d, w * 0.42, h * 0.86, w * 0.16, h * 0.08, h * 0.04, d.palette["amber"], 2);
+  TextStyle page{h * 0.045, ink, true, 0.5};
+  c.text(d.rec("page") + " / 8", w * 0.42, h * 0.86, w * 0.16, h * 0.08, page);
 }
 
+// A souvenir: the keepsake's pictogram on a banded medallion with a white rim.
 void drawSouvenir(Canvas& c, const DrawContext& d) {
   double w = c.width(), h = c.height();
   static const char* icons[] = {"train", "emblem:gold", "clock", "cart", "heart", "money",
                                 "crown:gold", "book", "staffhead", "machine"};
+  static const char* tints[] = {"backdrop", "amberLight", "skyMid", "greyLight", "pink"};
   int id = std::atoi(d.rec("itemID").c_str());
-  c.disc(w / 2, h / 2, std::min(w, h) * 0.47, d.palette["backdrop"], d.palette["ink"], 3);
-  drawIcon(c, d, icons[(id + 9) % 10], w * 0.16, h * 0.16, w * 0.68, h * 0.68);
+  Rgba ink = d.palette["ink"];
+  double r = std::min(w, h) * 0.46, lw = r > 80 ? kOutline : 2;
+  c.disc(w / 2 + 2, h / 2 + 4, r, ink.withAlpha(0.22), ink, 0);
+  c.disc(w / 2, h / 2, r, d.palette["white"], ink, lw);
+  c.disc(w / 2, h / 2, r * 0.86, d.palette[tints[id % 5]], ink, lw * 0.7);
+  cairo_save(c.cr());
+  c.ellipse(w / 2, h / 2, r * 0.86, r * 0.86);
+  cairo_clip(c.cr());
+  cairo_rectangle(c.cr(), 0, 0, w, h / 2 - r * 0.5);
+  c.setColour(d.palette["white"].withAlpha(0.3));
+  cairo_fill(c.cr());
+  cairo_rectangle(c.cr(), 0, h / 2 + r * 0.62, w, h);
+  c.setColour(ink.withAlpha(0.08));
+  cairo_fill(c.cr());
+  cairo_restore(c.cr());
+  drawIcon(c, d, icons[(id + 9) % 10], w * 0.2, h * 0.2, w * 0.6, h * 0.6);
 }
 
 void drawSequence(Canvas& c, const DrawContext& d) {

@@ -11,7 +11,7 @@ void drawLabel(Canvas& c, const DrawContext& d, const Json& text, double x, doub
                double h, TextStyle style) {
   if (d.lang.empty() && text.is_object() && text.contains("zh") && text.contains("en")) {
     TextStyle small = style;
-    small.size = style.size * 0.5;
+    small.size = style.size * 0.58;
     small.bold = false;
     c.text(text["zh"].get<std::string>(), x, y, w, h * 0.62, style);
     c.text(text["en"].get<std::string>(), x, y + h * 0.6, w, h * 0.38, small);
@@ -66,7 +66,8 @@ void drawText(Canvas& c, const DrawContext& d) {
   double outline = d.number("outline", plate == "none" ? std::max(1.0, h * 0.06) : 0);
   style.outline = outline;
   style.outlineColour = d.colour("outlineColour", "white");
-  double top = pad * 0.4, bottom = h - pad * 0.4;
+  double top = plate == "pill" ? h * 0.1 : pad * 0.4;
+  double bottom = h - top;
   if (plate == "ribbon") top = h * 0.06, bottom = h * 0.86 - std::max(1.5, h * 0.05) * 2;
   drawLabel(c, d, d.p.value("text", Json()), pad, top, w - 2 * pad, bottom - top, style);
 }
@@ -175,7 +176,9 @@ void drawBandedBox(Canvas& c, const DrawContext& d, double x, double y, double w
   cairo_clip(c.cr());
   double light = std::clamp(h * 0.12, 4.0, 14.0);
   cairo_rectangle(c.cr(), x, y, w, inset + light);
-  c.setColour(d.palette["white"].withAlpha(fill.a < 0.9 ? 0.25 : 0.32));
+  // On dark fills a strong light band would read as a grey bar, so it stays faint there.
+  bool isDark = 0.3 * fill.r + 0.59 * fill.g + 0.11 * fill.b < 0.35;
+  c.setColour(d.palette["white"].withAlpha(isDark ? 0.1 : fill.a < 0.9 ? 0.25 : 0.32));
   cairo_fill(c.cr());
   double shade = std::clamp(h * 0.1, 4.0, 12.0);
   cairo_rectangle(c.cr(), x, y + h - inset - shade, w, shade + inset);

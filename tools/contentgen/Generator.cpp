@@ -3,6 +3,7 @@
 #include "AtlasPacker.h"
 #include "Drawings.h"
 #include "GameScreenPreview.h"
+#include "MenuScreenPreview.h"
 
 #include <atomic>
 #include <chrono>
@@ -224,12 +225,31 @@ int Generator::run() {
   if (!writeFailed) {
     std::ofstream stampOut(out / kStampFile);
     stampOut << newStamps.dump(1) << "\n";
+    pruneCache(cache.string());
   }
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("contentgen: %zu atlases and %zu pictures out of date, %d pictures drawn, %.2f s\n",
               staleAtlases.size(), stalePictures.size(), drawnCount.load(), seconds);
   return writeFailed ? 1 : 0;
+}
+
+// Drops the cached drawings no current recipe names, so that the cache holds one drawing per
+// picture however often the manifest or the drawings change.
+void Generator::pruneCache(const std::string& cacheDir) const {
+  fs::path cache(cacheDir);
+  std::set<std::string> live;
+  for (const AtlasSpec& atlas : manifest_.atlases()) {
+    for (const Item& frame : atlas.frames) live.insert(frame.hash + ".png");
+  }
+  for (const Item& picture : manifest_.pictures()) live.insert(picture.hash + ".png");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(cache, ec)) {
+    const fs::path& path = entry.path();
+    if (path.extension() == ".png" && live.count(path.filename().string()) == 0) {
+      fs::remove(path, ec);
+    }
+  }
 }
 
 // The game screen previews: every frame is drawn (contact sheets want them all) and every
@@ -259,6 +279,15 @@ void Generator::writePreviews(const std::map<const Item*, cairo_surface_t*>& sur
   if (preview.missingCount() > 0) {
     std::fprintf(stderr, "contentgen: game screen preview: %d pictures missing\n",
                  preview.missingCount());
+  }
+  MenuScreenPreview menus(frames, options_.outDir, manifest_.bundle());
+  for (const Json& wanted : previews.value("menus", Json::array())) {
+    std::string screen = wanted.value("screen", ""), lang = wanted.value("lang", "zh");
+    menus.write(screen, window[0].get<int>(), window[1].get<int>(), lang,
+                (fs::path(options_.contactDir) / ("menu-screen-" + screen + "-" + lang + ".png")).string());
+  }
+  if (menus.missingCount() > 0) {
+    std::fprintf(stderr, "contentgen: menu preview: %d pictures missing\n", menus.missingCount());
   }
 }
 
