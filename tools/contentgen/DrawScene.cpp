@@ -582,12 +582,27 @@ void drawMap(Canvas& c, const DrawContext& d) {
     }
   }
   cairo_restore(c.cr());
-  // Each route's scenery sits beside its line, on the side away from the viewer.
+  // Each route's scenery sits beside its line, never above the spot (the bubble that locating a
+  // route drops there comes from above): of a few places round the spot, the one farthest from
+  // every station and every scenery already placed.
+  std::vector<std::pair<double, double>> taken;
   for (const Spot& s : spots) {
-    double len = std::hypot(s.dx, s.dy);
-    double nx = -s.dy / len, ny = s.dx / len;
-    if (ny > 0) nx = -nx, ny = -ny;
-    routeScenery(c, d, s.id, s.x + nx * 120 - 60, s.y + ny * 120 + 20);
+    for (int i = 0; i < s.count; ++i) {
+      taken.push_back({s.x + s.dx * (i - (s.count - 1) / 2.0), s.y + s.dy * (i - (s.count - 1) / 2.0)});
+    }
+  }
+  for (const Spot& s : spots) {
+    double bestX = s.x, bestY = s.y + 150, bestGap = -1;
+    for (double angle : {90.0, 45.0, 135.0, 0.0, 180.0, 20.0, 160.0}) {
+      double a = angle * M_PI / 180, x = s.x + std::cos(a) * 150, y = s.y + std::sin(a) * 130;
+      double gap = 1e9;
+      for (const auto& [tx, ty] : taken) gap = std::min(gap, std::hypot(tx - x, (ty - y) * 1.2));
+      if (gap > bestGap + 1) bestGap = gap, bestX = x, bestY = y;
+    }
+    taken.push_back({bestX, bestY});
+    taken.push_back({bestX - 50, bestY});
+    taken.push_back({bestX + 50, bestY});
+    routeScenery(c, d, s.id, bestX - 60, bestY + 35);
   }
   for (const Spot& s : spots) {
     Rgba colour = routeColour(d, std::to_string(s.id));

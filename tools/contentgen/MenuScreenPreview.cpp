@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -145,6 +146,32 @@ bool MenuScreenPreview::write(const std::string& screen, int windowWidth, int wi
     pango_cairo_show_layout(cr, layout);
     g_object_unref(layout);
     cairo_restore(cr);
+  } else if (screen == "station" && !bundle_.records("route").empty()) {
+    // The map located on the first route: scale 1, moved by the route's position, the bubble
+    // dropped to its resting place over the middle of the screen.
+    double s = H / 320;
+    const Json& route = bundle_.records("route").front();
+    std::string position = route.value("position", "0_0");
+    double px = std::atof(position.substr(0, position.find('_')).c_str());
+    double py = position.find('_') == std::string::npos
+                    ? 0 : std::atof(position.substr(position.find('_') + 1).c_str());
+    cairo_set_source_rgb(cr, 181 / 255.0, 222 / 255.0, 236 / 255.0);
+    cairo_paint(cr);
+    place(cr, "map_line_large-04.png", lang, 0.5, 0.5, W / 2 + 50 * s + px * s, H / 2 - 20 * s + py * s);
+    double bubbleX = W / 2, bubbleY = H / 2 + 20 * s;
+    double bw = widthOf("icon_bubble.png", lang), bh = heightOf("icon_bubble.png", lang);
+    place(cr, "icon_bubble.png", lang, 0.5, 0.5, bubbleX, bubbleY);
+    place(cr, "txt_bubbleroute_" + route.value("lineShortName", "") + ".png", lang, 0.5, 0.5,
+          bubbleX - bw / 2 + 40 * s, bubbleY - bh / 2 + 35 * s);
+    double bar = heightOf("android_img_upper.png", lang);
+    place(cr, "android_img_upper.png", lang, 0, 1, 0, H + s);
+    place(cr, "txt_linetitle.png", lang, 0.5, 0.5, W / 2, H - bar / 2);
+    place(cr, "icon_gold.png", lang, 0.5, 0.5, W - 30 * s, H - bar / 2);
+    place(cr, "box_route.png", lang, 0, 1, 5 * s, H - 15 * s);
+    place(cr, "button_back_zh.png", lang, 0.5, 0.5, 60 * s, 40 * s);
+    place(cr, "button_confirm_zh.png", lang, 0.5, 0.5, W - 80 * s, 40 * s);
+    place(cr, "button_up.png", lang, 0.5, 0.5, 40 * s, 105 * s);
+    place(cr, "button_down.png", lang, 0.5, 0.5, 90 * s, 105 * s);
   } else if (screen == "customer") {
     double s = H / 320;
     place(cr, "android_bg_customer_service.png", lang, 0, 1, 0, H);
