@@ -172,6 +172,50 @@ bool MenuScreenPreview::write(const std::string& screen, int windowWidth, int wi
     place(cr, "button_confirm_zh.png", lang, 0.5, 0.5, W - 80 * s, 40 * s);
     place(cr, "button_up.png", lang, 0.5, 0.5, 40 * s, 105 * s);
     place(cr, "button_down.png", lang, 0.5, 0.5, 90 * s, 105 * s);
+  } else if (screen == "result") {
+    // The result board of a game with two emblems, every element at its resting place and the
+    // counters at their final values.
+    double r = H / 320;
+    cairo_set_source_rgb(cr, 181 / 255.0, 222 / 255.0, 236 / 255.0);
+    cairo_paint(cr);
+    double bar = heightOf("android_img_upper.png", lang);
+    place(cr, "android_img_upper.png", lang, 0, 1, 0, H + r);
+    place(cr, "txt_title_result.png", lang, 0.5, 0.5, W / 2, H - bar / 2);
+    std::string stage = bundle_.records("stage").empty()
+                            ? std::string() : bundle_.records("stage").front().value("stationShortName", "");
+    place(cr, "txt_title_" + stage + ".png", lang, 0.5, 0.5, W / 2, H - 67 * r);
+    double medal = widthOf("icon_gold_large.png", lang);
+    for (int i = 0; i < 3; ++i) {
+      place(cr, i < 2 ? "icon_gold_large.png" : "icon_silver_large.png", lang, 0.5, 0.5,
+            W / 2 - medal - 10 * r + i * (medal + 10 * r), 205 * r);
+    }
+    double boxW = widthOf("box_result_zh.png", lang), boxH = heightOf("box_result_zh.png", lang);
+    double boxX = W / 2 - boxW / 2, boxY = 110 * r - boxH / 2;
+    place(cr, "box_result_zh.png", lang, 0.5, 0.5, W / 2, 110 * r);
+    place(cr, "txt_titleresult2_zh.png", lang, 0.5, 0.5, boxX + boxW / 2, boxY + boxH);
+    place(cr, "icon_happyface.png", lang, 0.5, 0.5, boxX + 125 * r, boxY + 48 * r);
+    place(cr, "icon_qormoney.png", lang, 0.5, 0.5, boxX + 125 * r, boxY + 21 * r);
+    place(cr, "txt_fail_en.png", lang, 0.5, 0.5, boxX + 192 * r, boxY + 83 * r);
+    struct Row { const char* text; double x, y; };
+    for (const Row& row : {Row{"12", 130, 82}, Row{"86", 130, 65}, Row{"150", 135, 20}}) {
+      PangoLayout* layout = pango_cairo_create_layout(cr);
+      PangoFontDescription* font = pango_font_description_from_string("Liberation Sans Bold");
+      pango_font_description_set_absolute_size(font, 14 * r * PANGO_SCALE);
+      pango_layout_set_font_description(layout, font);
+      pango_font_description_free(font);
+      pango_layout_set_text(layout, row.text, -1);
+      int tw = 0, th = 0;
+      pango_layout_get_pixel_size(layout, &tw, &th);
+      cairo_move_to(cr, boxX + row.x * r + 40 * r - tw, H - (boxY + row.y * r) - th / 2.0);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      pango_cairo_show_layout(cr, layout);
+      g_object_unref(layout);
+    }
+    place(cr, "icon_tiredstaff.png", lang, 0.5, 0.5, W / 2 + 130 * r, 120 * r);
+    place(cr, "box_speechbubble.png", lang, 0.5, 0.5, W / 2 + 148 * r, 196 * r);
+    place(cr, "txt_talkresult2_zh.png", lang, 0.5, 0.5, W / 2 + 148 * r, 200 * r);
+    place(cr, "button_needrest_zh.png", lang, 0.5, 0.5, 80 * r, 50 * r);
+    place(cr, "button_nextstation_zh.png", lang, 0.5, 0.5, W - 80 * r, 50 * r);
   } else if (screen == "customer") {
     double s = H / 320;
     place(cr, "android_bg_customer_service.png", lang, 0, 1, 0, H);
