@@ -18,12 +18,22 @@ Menu* Menu::create(std::initializer_list<MenuItemSprite*> items)
     return createObject<Menu>(items);
 }
 
+Menu* Menu::create(const std::vector<MenuItemSprite*>& items)
+{
+    return createObject<Menu>(items);
+}
+
 bool Menu::init()
 {
-    return init({});
+    return init(std::vector<MenuItemSprite*>{});
 }
 
 bool Menu::init(std::initializer_list<MenuItemSprite*> items)
+{
+    return init(std::vector<MenuItemSprite*>(items));
+}
+
+bool Menu::init(const std::vector<MenuItemSprite*>& items)
 {
     if (!Layer::init()) return false;
     setContentSize({});

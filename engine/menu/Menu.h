@@ -9,6 +9,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include "scene/Layer.h"
 
@@ -24,9 +25,12 @@ public:
     enum class State { waiting, tracking };
 
     static Menu* create();
+    // Items in child order; null entries are skipped.
     static Menu* create(std::initializer_list<MenuItemSprite*> items);
+    static Menu* create(const std::vector<MenuItemSprite*>& items);
     bool init() override;
     bool init(std::initializer_list<MenuItemSprite*> items);
+    bool init(const std::vector<MenuItemSprite*>& items);
     Menu() = default;
     ~Menu() override;
 

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "resources/PvrCczImage.h"
@@ -16,6 +20,25 @@ bool endsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// SDL2_image gives surfaces in the file's own format; textures want RGBA32.
+SDL_Surface* toRgba(SDL_Surface* decoded, std::string& error)
+{
+    if (!decoded) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) error = SDL_GetError();
+    return rgba;
+}
+
+bool isPvrCcz(const std::vector<std::uint8_t>& bytes)
+{
+    static constexpr char magic[] = {'C', 'C', 'Z', '!'};
+    return bytes.size() >= sizeof magic && std::equal(std::begin(magic), std::end(magic), bytes.begin());
 }
 
 }  // namespace
@@ -41,15 +64,33 @@ SDL_Surface* TextureCache::decodeFile(const std::string& fullPath, std::string& 
         }
         return PvrCczImage::decode(bytes, error);
     }
-    SDL_Surface* decoded = IMG_Load(fullPath.c_str());
-    if (!decoded) {
-        error = IMG_GetError();
+    return toRgba(IMG_Load(fullPath.c_str()), error);
+}
+
+SDL_Surface* TextureCache::decodeData(const std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = bytes.empty() ? "no data" : "too large";
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) error = SDL_GetError();
-    return rgba;
+    if (isPvrCcz(bytes)) return PvrCczImage::decode(bytes, error);
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!stream) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return toRgba(IMG_Load_RW(stream, 1), error);
+}
+
+Texture* TextureCache::createTextureFromData(const std::vector<std::uint8_t>& bytes, const std::string& name)
+{
+    std::string error;
+    SDL_Surface* surface = decodeData(bytes, error);
+    Texture* texture = surface ? Texture::create(surface) : nullptr;
+    if (!texture)
+        log("TextureCache: cannot decode the picture \"%s\": %s", name.c_str(),
+            error.empty() ? "bad image" : error.c_str());
+    return texture;
 }
 
 Texture* TextureCache::addImage(const std::string& path)

@@ -2,11 +2,14 @@
 // (retained) under the file's full path. ".pvr.ccz" files are read by
 // PvrCczImage, everything else by SDL2_image; neither needs a display.
 // Callers that keep a texture retain it themselves; removeUnusedTextures
-// drops those nobody else holds. Main thread only.
+// drops those nobody else holds. Pictures that arrive as bytes (a download)
+// become textures of their own, outside the cache. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -43,6 +46,14 @@ public:
     // Decodes a file by its full path into a new RGBA surface the caller
     // owns; null with `error` set when it cannot.
     static SDL_Surface* decodeFile(const std::string& fullPath, std::string& error);
+    // Decodes picture bytes, their format told by the data itself (any
+    // SDL2_image format, or .pvr.ccz), into a new RGBA surface the caller
+    // owns; null with `error` set when they do not decode.
+    static SDL_Surface* decodeData(const std::vector<std::uint8_t>& bytes, std::string& error);
+    // A new autoreleased texture of picture bytes, not cached; null, with
+    // one log line naming `name` (where the bytes came from), when they do
+    // not decode.
+    static Texture* createTextureFromData(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 private:
     std::map<std::string, Texture*> _textures;  // retained, by full path

@@ -74,9 +74,9 @@ void Director::replaceScene(Scene* scene)
         pushScene(scene);
         return;
     }
-    scene->retain();
-    _scenes.back()->release();
-    _scenes.back() = scene;
+    Scene* dropped = _scenes.back();
+    _scenes.back() = retained(scene);
+    dropScene(dropped);
     _nextScene = scene;
     _cleanupRunningScene = true;
 }
@@ -92,8 +92,9 @@ void Director::pushScene(Scene* scene)
 void Director::popScene()
 {
     if (_scenes.empty()) return;
-    _scenes.back()->release();
+    Scene* dropped = _scenes.back();
     _scenes.pop_back();
+    dropScene(dropped);
     if (_scenes.empty()) {
         _nextScene = nullptr;
         end();
@@ -101,6 +102,21 @@ void Director::popScene()
     }
     _nextScene = _scenes.back();
     _cleanupRunningScene = true;
+}
+
+void Director::dropScene(Scene* scene)
+{
+    // The running scene is cleaned up when it leaves (setNextScene). Any other
+    // scene off the stack left the running scene when a scene was pushed over
+    // it, or never came in; its actions and scheduled work would otherwise
+    // hold its nodes for good. A transition that never ran has nothing of its
+    // own; its out-scene is the running one.
+    if (scene != _runningScene && !scene->isRunning() && !isSceneInStack(scene)) {
+        Scene* leaving = scene;
+        if (auto* transition = dynamic_cast<TransitionScene*>(scene)) leaving = transition->getInScene();
+        if (!leaving->isRunning() && !isSceneInStack(leaving)) leaving->cleanup();
+    }
+    scene->release();
 }
 
 bool Director::isSceneInStack(const Scene* scene) const

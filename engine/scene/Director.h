@@ -44,7 +44,8 @@ public:
     // scene, the transition runs first and hands over to its scene.
     Scene* getRunningScene() const { return _runningScene; }
     void runWithScene(Scene* scene);
-    // The new scene takes the place of the top one, which is cleaned up.
+    // The new scene takes the place of the top one, which is cleaned up
+    // (also when it lies under a scene popped in the same frame).
     void replaceScene(Scene* scene);
     // The top scene stays on the stack, paused out of the running scene.
     void pushScene(Scene* scene);
@@ -91,6 +92,9 @@ public:
 private:
     Director();
     void setNextScene();
+    // Releases a scene taken off the stack, cleaning it up first when it is
+    // not the running one.
+    void dropScene(Scene* scene);
     void purge();
 
     Size _windowSize{1024, 768};

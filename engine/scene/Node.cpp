@@ -8,6 +8,7 @@
 #include "actions/ActionManager.h"
 #include "base/Create.h"
 #include "base/Log.h"
+#include "input/Touch.h"
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
 
@@ -276,6 +277,11 @@ AffineTransform Node::getWorldToNodeTransform() const
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const
 {
     return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const
+{
+    return convertToNodeSpace(touch->getLocation());
 }
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const

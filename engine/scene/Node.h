@@ -21,6 +21,7 @@ namespace engine {
 
 class Action;
 class RenderQueue;
+class Touch;
 
 class Node : public Ref {
 public:
@@ -104,6 +105,9 @@ public:
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // The touch's current location in this node's space, for hit tests
+    // against (0, 0, content size).
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     // The content rectangle in the parent's space (axis-aligned bounds when
     // rotated).
     Rect getBoundingBox() const;

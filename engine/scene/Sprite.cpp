@@ -33,8 +33,7 @@ Sprite* Sprite::create(const std::string& file)
 
 Sprite* Sprite::createWithTexture(Texture* texture)
 {
-    if (!texture) return nullptr;
-    return createWithTexture(texture, {{0, 0}, texture->getPixelSize()});
+    return createObject<Sprite>(texture);
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect)
@@ -75,9 +74,12 @@ bool Sprite::init()
 
 bool Sprite::init(const std::string& file)
 {
-    Texture* texture = TextureCache::getInstance()->addImage(file);
-    if (!texture) return false;
-    return init(texture, {{0, 0}, texture->getPixelSize()});
+    return init(TextureCache::getInstance()->addImage(file));
+}
+
+bool Sprite::init(Texture* texture)
+{
+    return texture && init(texture, {{0, 0}, texture->getPixelSize()});
 }
 
 bool Sprite::init(Texture* texture, const Rect& rect)

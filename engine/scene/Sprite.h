@@ -39,6 +39,9 @@ public:
 
     bool init() override;
     bool init(const std::string& file);
+    // The whole texture. Also re-initialises a sprite in place (a picture
+    // that arrived later): place, scale and children stay.
+    bool init(Texture* texture);
     bool init(Texture* texture, const Rect& rect);
     bool init(SpriteFrame* frame);
     ~Sprite() override;

@@ -37,7 +37,7 @@ protected:
             item->setPosition(at);
             items.push_back(item);
         }
-        menu = Menu::create({items[0], items[1], items[2]});
+        menu = Menu::create(items);
         menu->setPosition(0, 0);
         scene = Scene::create();
         scene->addChild(menu);

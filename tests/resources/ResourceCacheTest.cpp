@@ -16,6 +16,7 @@
 #include "resources/PvrCczImage.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
+#include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 #include "scene/Texture.h"
 
@@ -131,6 +132,46 @@ TEST_F(ResourceCacheTest, MissingOrBrokenPicturesGiveNullAndOneLine)
         EXPECT_EQ(TextureCache::getInstance()->addImage(name), nullptr) << name;
         EXPECT_EQ(capture.getLines().size(), 1u) << name;
         EXPECT_EQ(capture.countContaining(name), 1u) << name;
+    }
+}
+
+// A downloaded picture is saved under any name, read back as bytes and shown
+// by a sprite that was placed before the picture arrived.
+TEST_F(ResourceCacheTest, PictureBytesBecomeAnUncachedTextureASpriteCanShowInPlace)
+{
+    writePng("fb_1.png", 12, 6, 70);
+    writePvrCcz("fb_2.png", 10, 4, 80);  // the format comes from the bytes, not the name
+    SDL_Surface* jpeg = picture(8, 8, 250);
+    IMG_SaveJPG(jpeg, (dir.path() + "fb_3.png").c_str(), 95);
+    SDL_FreeSurface(jpeg);
+    struct Case {
+        const char* file;
+        Size size;
+    };
+    for (const Case& c : {Case{"fb_1.png", {12, 6}}, Case{"fb_2.png", {10, 4}}, Case{"fb_3.png", {8, 8}}}) {
+        Sprite* sprite = Sprite::create();
+        Node* child = Node::create();
+        sprite->addChild(child);
+        sprite->setPosition(30, 40);
+        sprite->setScale(2);
+        Texture* texture = TextureCache::createTextureFromData(
+            FileUtils::getInstance()->getDataFromFile(dir.path() + c.file), c.file);
+        ASSERT_NE(texture, nullptr) << c.file;
+        ASSERT_TRUE(sprite->init(texture)) << c.file;
+        EXPECT_EQ(sprite->getTexture(), texture);
+        EXPECT_EQ(sprite->getContentSize(), c.size) << c.file;
+        EXPECT_EQ(sprite->getPosition(), Vec2(30, 40));
+        EXPECT_EQ(sprite->getScale(), 2);
+        EXPECT_EQ(child->getParent(), sprite);
+    }
+    EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
+
+    LogCapture capture;
+    for (const std::string& bytes : {std::string(), std::string("not a picture"), std::string("CCZ!")}) {
+        capture.clear();
+        EXPECT_EQ(TextureCache::createTextureFromData({bytes.begin(), bytes.end()}, "fb_9.png"), nullptr);
+        EXPECT_EQ(capture.getLines().size(), 1u);
+        EXPECT_EQ(capture.countContaining("fb_9.png"), 1u);
     }
 }
 

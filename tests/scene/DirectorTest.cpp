@@ -45,6 +45,21 @@ struct RecordingScene : Scene {
     }
 };
 
+// A node that counts the living ones; it runs an action and a timer, which
+// hold it while they run.
+struct BusyNode : Node {
+    static inline int alive = 0;
+    BusyNode() { ++alive; }
+    ~BusyNode() override { --alive; }
+    bool init() override
+    {
+        runAction(MoveBy::create(10, {1, 0}));
+        schedule(selector(&BusyNode::tick), 0.5f);
+        return Node::init();
+    }
+    void tick(float) {}
+};
+
 // Keeps the sizes of the frames it is given.
 struct CountingDevice : RenderDevice {
     std::vector<std::size_t> frames;
@@ -165,6 +180,40 @@ TEST_F(DirectorTest, PushThroughATransitionKeepsTheSceneBelow)
     frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"Q exit", "Q cleanup", "R enter", "R finished"}));
     EXPECT_EQ(director->getRunningScene(), result);
+}
+
+// The result screen pops the quiz it pushed and at once replaces itself: the
+// scene under the quiz goes without ever running again.
+TEST_F(DirectorTest, SceneUnderAPushedOneIsCleanedUpWhenDroppedInTheSameFrame)
+{
+    struct Case {
+        const char* name;
+        bool replaceAfterPop;  // else a second pop
+        std::size_t sceneCount;
+    };
+    for (const Case& c : {Case{"pop then replace", true, 2}, Case{"pop twice", false, 1}}) {
+        director->reset();
+        log.clear();
+        BusyNode::alive = 0;
+        director->runWithScene(scene("H"));
+        RecordingScene* below = scene("R");
+        below->addChild(createObject<BusyNode>());
+        director->pushScene(below);
+        frames(1);
+        director->pushScene(SlideInTransition::create(0.4f, scene("Q"), SlideInTransition::Edge::right));
+        frames(30);
+        log.clear();
+        director->popScene();
+        if (c.replaceAfterPop)
+            director->replaceScene(scene("N"));
+        else
+            director->popScene();
+        frames(1);
+        AutoreleasePool::current().drain();
+        EXPECT_EQ(log.front(), "R cleanup") << c.name;
+        EXPECT_EQ(BusyNode::alive, 0) << c.name;
+        EXPECT_EQ(director->getSceneCount(), c.sceneCount) << c.name;
+    }
 }
 
 TEST_F(DirectorTest, ReplacingATransitionMidwayTakesBothOfItsScenesDown)

@@ -4,6 +4,7 @@
 
 #include "actions/MoveBy.h"
 #include "base/Create.h"
+#include "input/Touch.h"
 #include "scene/Node.h"
 #include "scene/RenderQueue.h"
 #include "scene/SceneTestFixture.h"
@@ -84,6 +85,9 @@ TEST(NodeGeometryTest, ConvertsBetweenNodeAndWorldSpace)
     EXPECT_NEAR(back.y, 0, 1e-4);
     EXPECT_NEAR(outer->convertToNodeSpace({140, 110}).x, 20, 1e-4);
     EXPECT_NEAR(outer->convertToNodeSpace({140, 110}).y, 30, 1e-4);
+    const Vec2 touched = inner->convertTouchToNodeSpace(Touch::create(world));
+    EXPECT_NEAR(touched.x, 0, 1e-4);
+    EXPECT_NEAR(touched.y, 0, 1e-4);
 }
 
 TEST(NodeTreeTest, ZOrderKeepsArrivalOrderForTies)

@@ -285,7 +285,7 @@ void drawPortrait(Canvas& c, const DrawContext& d) {
   Pose pose = poseFor(d, "portrait", 1, 1, "");
   if (variant == "head") {
     double w = c.width(), h = c.height();
-    c.disc(w / 2, h / 2, w * 0.46, d.palette["backdrop"], d.palette["ink"], 3);
+    c.disc(w / 2, h / 2, w * 0.46, d.palette["backdrop"], d.palette["ink"], 2.5);
     cairo_save(c.cr());
     c.ellipse(w / 2, h / 2, w * 0.44, h * 0.44);
     cairo_clip(c.cr());
@@ -297,6 +297,9 @@ void drawPortrait(Canvas& c, const DrawContext& d) {
     bust.props.erase(std::remove_if(bust.props.begin(), bust.props.end(),
                                     [](const std::string& p) { return p == "stroller" || p == "dog" || p == "bicycle" || p == "suitcase" || p == "suitcase2"; }),
                      bust.props.end());
+    // The shift that centres a person with a stroller or a dog as a group would push a lone
+    // head off the disc.
+    bust.shift = 0;
     double unit = h / 40.0;
     double headFromFeet = look.has("wheelchair") ? 64 : 100 * look.height - 10;
     drawPerson(c, d.palette, bust, pose, w * 0.5, h * 0.47 + headFromFeet * unit, unit);
@@ -327,7 +330,7 @@ void drawStaffFigure(Canvas& c, const DrawContext& d) {
 // A bylaw picture: the passenger type caught in its misbehaving pose, with a caption.
 void drawBehaviour(Canvas& c, const DrawContext& d) {
   double w = c.width(), h = c.height();
-  c.box(2, 2, w - 4, h - 4, h * 0.12, d.palette["paper"], d.palette["ink"], 3);
+  drawBandedBox(c, d, 1, 1, w - 2, h - 2, h * 0.12, d.palette["paper"], 2.5);
   std::string name = shortNameOf(d);
   Look look = lookFor(d, name);
   std::string key = behaviourKeyOf(d, name);

@@ -321,20 +321,42 @@ void drawBackground(Canvas& c, const DrawContext& d) {
     cairo_restore(c.cr());
     c.box(wx, wy, ww, wh, 12, Rgba{0, 0, 0, 0}, ink, kOutline);
     c.line(wx + ww / 2, wy, wx + ww / 2, wy + wh, ink, kOutline);
-    drawBandedBox(c, d, w * 0.55, h * 0.1, w * 0.38, h * 0.2, 10, ink, kOutline);
-    c.box(w * 0.57, h * 0.1 + h * 0.2 - 14, w * 0.34, 4, 2, d.palette["amber"], ink, 0);
+    bool isCustomer = style == "customer";
     TextStyle board{h * 0.07, d.palette["amber"], true, 0.5};
-    drawLabel(c, d, d.p.value("sign", Json()), w * 0.57, h * 0.115, w * 0.34, h * 0.15, board);
+    if (isCustomer) {
+      // The notice button hangs on the pin board; the sign hangs over the counter.
+      double px = w * 0.575, py = h * 0.07, pw = w * 0.2, ph = h * 0.34;
+      drawBandedBox(c, d, px, py, pw, ph, 10, d.palette["brown"], kOutline);
+      c.box(px + 12, py + 12, pw - 24, ph - 24, 6, d.palette["cream"].mix(d.palette["brown"], 0.25), ink, 2);
+      static const char* notes[] = {"skyMid", "amberLight", "pink", "green"};
+      for (int i = 0; i < 4; ++i) {
+        double nx = px + 22 + (i % 2) * (pw - 100), ny = py + 22 + (i / 2) * (ph - 110);
+        c.box(nx, ny, 56, 66, 3, d.palette[notes[i]].mix(d.palette["white"], 0.3), ink, 1.5);
+        c.disc(nx + 28, ny + 6, 4, d.palette["red"], ink, 1.5);
+      }
+      double sx = w * 0.79, sy = h * 0.16, sw = w * 0.19, sh = h * 0.13;
+      for (double rx : {sx + sw * 0.2, sx + sw * 0.8}) c.line(rx, 0, rx, sy, d.palette["greyDark"], 4);
+      drawBandedBox(c, d, sx, sy, sw, sh, 10, ink, kOutline);
+      c.box(sx + 14, sy + sh - 14, sw - 28, 4, 2, d.palette["amber"], ink, 0);
+      drawLabel(c, d, d.p.value("sign", Json()), sx + 10, sy + 6, sw - 20, sh - 22, board);
+    } else {
+      drawBandedBox(c, d, w * 0.55, h * 0.1, w * 0.38, h * 0.2, 10, ink, kOutline);
+      c.box(w * 0.57, h * 0.1 + h * 0.2 - 14, w * 0.34, 4, 2, d.palette["amber"], ink, 0);
+      drawLabel(c, d, d.p.value("sign", Json()), w * 0.57, h * 0.115, w * 0.34, h * 0.15, board);
+    }
     poster(c, d, w * 0.43, h * 0.14, w * 0.09, h * 0.26, "warn:bad", d.palette["red"]);
-    // The counter: its front in panels, the white top and a ticket machine at the end.
-    drawBandedBox(c, d, w * 0.45, h * 0.5, w * 0.5, h * 0.16, 8, d.palette["teal"], kOutline);
-    for (double x = w * 0.45 + 90; x < w * 0.95 - 40; x += 120) {
+    // The counter: its front in panels, the white top and a ticket machine at the end. On the
+    // service centre it stands right of the three big buttons.
+    double cx0 = isCustomer ? w * 0.56 : w * 0.45, cx1 = isCustomer ? w * 0.98 : w * 0.95;
+    drawBandedBox(c, d, cx0, h * 0.5, cx1 - cx0, h * 0.16, 8, d.palette["teal"], kOutline);
+    for (double x = cx0 + 90; x < cx1 - 40; x += 120) {
       c.box(x - 40, h * 0.53, 80, h * 0.1, 5, d.palette["white"].withAlpha(0.16), ink.withAlpha(0.4), 1.5);
     }
-    drawBandedBox(c, d, w * 0.44, h * 0.48, w * 0.52, h * 0.035, 6, d.palette["white"], kOutline);
-    drawBandedBox(c, d, w * 0.9, h * 0.36, w * 0.045, h * 0.12, 5, d.palette["skyMid"], kOutline);
-    c.box(w * 0.905, h * 0.375, w * 0.035, h * 0.035, 3, ink, ink, 0);
-    c.box(w * 0.91, h * 0.43, w * 0.025, 5, 2, d.palette["amber"], ink, 0);
+    drawBandedBox(c, d, cx0 - w * 0.01, h * 0.48, cx1 - cx0 + w * 0.02, h * 0.035, 6, d.palette["white"], kOutline);
+    double mx = cx1 - w * 0.06;
+    drawBandedBox(c, d, mx, h * 0.36, w * 0.045, h * 0.12, 5, d.palette["skyMid"], kOutline);
+    c.box(mx + w * 0.005, h * 0.375, w * 0.035, h * 0.035, 3, ink, ink, 0);
+    c.box(mx + w * 0.01, h * 0.43, w * 0.025, 5, 2, d.palette["amber"], ink, 0);
     return;
   }
   if (style == "collection") {
@@ -344,7 +366,7 @@ void drawBackground(Canvas& c, const DrawContext& d) {
     static const char* icons[] = {"man", "train", "heart", "book", "emblem:gold", "staffhead"};
     static const char* tints[] = {"blue", "teal", "red", "green", "amber", "purple"};
     for (int i = 0; i < 6; ++i) {
-      double x = 40 + i * 230, y = h * 0.12;
+      double x = 48 + i * (w - 96 - 180) / 5, y = h * 0.12;
       drawBandedBox(c, d, x, y, 180, 120, 14, d.palette["white"].withAlpha(0.7), kOutline);
       c.box(x + 12, y + 12, 156, 96, 8, d.palette[tints[i]].mix(d.palette["white"], 0.7), ink, 0);
       drawIcon(c, d, icons[i], x + 60, y + 30, 60, 60);
@@ -560,12 +582,27 @@ void drawMap(Canvas& c, const DrawContext& d) {
     }
   }
   cairo_restore(c.cr());
-  // Each route's scenery sits beside its line, on the side away from the viewer.
+  // Each route's scenery sits beside its line, never above the spot (the bubble that locating a
+  // route drops there comes from above): of a few places round the spot, the one farthest from
+  // every station and every scenery already placed.
+  std::vector<std::pair<double, double>> taken;
   for (const Spot& s : spots) {
-    double len = std::hypot(s.dx, s.dy);
-    double nx = -s.dy / len, ny = s.dx / len;
-    if (ny > 0) nx = -nx, ny = -ny;
-    routeScenery(c, d, s.id, s.x + nx * 120 - 60, s.y + ny * 120 + 20);
+    for (int i = 0; i < s.count; ++i) {
+      taken.push_back({s.x + s.dx * (i - (s.count - 1) / 2.0), s.y + s.dy * (i - (s.count - 1) / 2.0)});
+    }
+  }
+  for (const Spot& s : spots) {
+    double bestX = s.x, bestY = s.y + 150, bestGap = -1;
+    for (double angle : {90.0, 45.0, 135.0, 0.0, 180.0, 20.0, 160.0}) {
+      double a = angle * M_PI / 180, x = s.x + std::cos(a) * 150, y = s.y + std::sin(a) * 130;
+      double gap = 1e9;
+      for (const auto& [tx, ty] : taken) gap = std::min(gap, std::hypot(tx - x, (ty - y) * 1.2));
+      if (gap > bestGap + 1) bestGap = gap, bestX = x, bestY = y;
+    }
+    taken.push_back({bestX, bestY});
+    taken.push_back({bestX - 50, bestY});
+    taken.push_back({bestX + 50, bestY});
+    routeScenery(c, d, s.id, bestX - 60, bestY + 35);
   }
   for (const Spot& s : spots) {
     Rgba colour = routeColour(d, std::to_string(s.id));

@@ -225,12 +225,31 @@ int Generator::run() {
   if (!writeFailed) {
     std::ofstream stampOut(out / kStampFile);
     stampOut << newStamps.dump(1) << "\n";
+    pruneCache(cache.string());
   }
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("contentgen: %zu atlases and %zu pictures out of date, %d pictures drawn, %.2f s\n",
               staleAtlases.size(), stalePictures.size(), drawnCount.load(), seconds);
   return writeFailed ? 1 : 0;
+}
+
+// Drops the cached drawings no current recipe names, so that the cache holds one drawing per
+// picture however often the manifest or the drawings change.
+void Generator::pruneCache(const std::string& cacheDir) const {
+  fs::path cache(cacheDir);
+  std::set<std::string> live;
+  for (const AtlasSpec& atlas : manifest_.atlases()) {
+    for (const Item& frame : atlas.frames) live.insert(frame.hash + ".png");
+  }
+  for (const Item& picture : manifest_.pictures()) live.insert(picture.hash + ".png");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(cache, ec)) {
+    const fs::path& path = entry.path();
+    if (path.extension() == ".png" && live.count(path.filename().string()) == 0) {
+      fs::remove(path, ec);
+    }
+  }
 }
 
 // The game screen previews: every frame is drawn (contact sheets want them all) and every

@@ -29,6 +29,7 @@ class Generator {
 
  private:
   void writePreviews(const std::map<const Item*, cairo_surface_t*>& surfaces) const;
+  void pruneCache(const std::string& cacheDir) const;
 
   const Manifest& manifest_;
   GeneratorOptions options_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -145,6 +146,93 @@ bool MenuScreenPreview::write(const std::string& screen, int windowWidth, int wi
     pango_cairo_show_layout(cr, layout);
     g_object_unref(layout);
     cairo_restore(cr);
+  } else if (screen == "station" && !bundle_.records("route").empty()) {
+    // The map located on the first route: scale 1, moved by the route's position, the bubble
+    // dropped to its resting place over the middle of the screen.
+    double s = H / 320;
+    const Json& route = bundle_.records("route").front();
+    std::string position = route.value("position", "0_0");
+    double px = std::atof(position.substr(0, position.find('_')).c_str());
+    double py = position.find('_') == std::string::npos
+                    ? 0 : std::atof(position.substr(position.find('_') + 1).c_str());
+    cairo_set_source_rgb(cr, 181 / 255.0, 222 / 255.0, 236 / 255.0);
+    cairo_paint(cr);
+    place(cr, "map_line_large-04.png", lang, 0.5, 0.5, W / 2 + 50 * s + px * s, H / 2 - 20 * s + py * s);
+    double bubbleX = W / 2, bubbleY = H / 2 + 20 * s;
+    double bw = widthOf("icon_bubble.png", lang), bh = heightOf("icon_bubble.png", lang);
+    place(cr, "icon_bubble.png", lang, 0.5, 0.5, bubbleX, bubbleY);
+    place(cr, "txt_bubbleroute_" + route.value("lineShortName", "") + ".png", lang, 0.5, 0.5,
+          bubbleX - bw / 2 + 40 * s, bubbleY - bh / 2 + 35 * s);
+    double bar = heightOf("android_img_upper.png", lang);
+    place(cr, "android_img_upper.png", lang, 0, 1, 0, H + s);
+    place(cr, "txt_linetitle.png", lang, 0.5, 0.5, W / 2, H - bar / 2);
+    place(cr, "icon_gold.png", lang, 0.5, 0.5, W - 30 * s, H - bar / 2);
+    place(cr, "box_route.png", lang, 0, 1, 5 * s, H - 15 * s);
+    place(cr, "button_back_zh.png", lang, 0.5, 0.5, 60 * s, 40 * s);
+    place(cr, "button_confirm_zh.png", lang, 0.5, 0.5, W - 80 * s, 40 * s);
+    place(cr, "button_up.png", lang, 0.5, 0.5, 40 * s, 105 * s);
+    place(cr, "button_down.png", lang, 0.5, 0.5, 90 * s, 105 * s);
+  } else if (screen == "result") {
+    // The result board of a game with two emblems, every element at its resting place and the
+    // counters at their final values.
+    double r = H / 320;
+    cairo_set_source_rgb(cr, 181 / 255.0, 222 / 255.0, 236 / 255.0);
+    cairo_paint(cr);
+    double bar = heightOf("android_img_upper.png", lang);
+    place(cr, "android_img_upper.png", lang, 0, 1, 0, H + r);
+    place(cr, "txt_title_result.png", lang, 0.5, 0.5, W / 2, H - bar / 2);
+    std::string stage = bundle_.records("stage").empty()
+                            ? std::string() : bundle_.records("stage").front().value("stationShortName", "");
+    place(cr, "txt_title_" + stage + ".png", lang, 0.5, 0.5, W / 2, H - 67 * r);
+    double medal = widthOf("icon_gold_large.png", lang);
+    for (int i = 0; i < 3; ++i) {
+      place(cr, i < 2 ? "icon_gold_large.png" : "icon_silver_large.png", lang, 0.5, 0.5,
+            W / 2 - medal - 10 * r + i * (medal + 10 * r), 205 * r);
+    }
+    double boxW = widthOf("box_result_zh.png", lang), boxH = heightOf("box_result_zh.png", lang);
+    double boxX = W / 2 - boxW / 2, boxY = 110 * r - boxH / 2;
+    place(cr, "box_result_zh.png", lang, 0.5, 0.5, W / 2, 110 * r);
+    place(cr, "txt_titleresult2_zh.png", lang, 0.5, 0.5, boxX + boxW / 2, boxY + boxH);
+    place(cr, "icon_happyface.png", lang, 0.5, 0.5, boxX + 125 * r, boxY + 48 * r);
+    place(cr, "icon_qormoney.png", lang, 0.5, 0.5, boxX + 125 * r, boxY + 21 * r);
+    place(cr, "txt_fail_en.png", lang, 0.5, 0.5, boxX + 192 * r, boxY + 83 * r);
+    struct Row { const char* text; double x, y; };
+    for (const Row& row : {Row{"12", 130, 82}, Row{"86", 130, 65}, Row{"150", 135, 20}}) {
+      PangoLayout* layout = pango_cairo_create_layout(cr);
+      PangoFontDescription* font = pango_font_description_from_string("Liberation Sans Bold");
+      pango_font_description_set_absolute_size(font, 14 * r * PANGO_SCALE);
+      pango_layout_set_font_description(layout, font);
+      pango_font_description_free(font);
+      pango_layout_set_text(layout, row.text, -1);
+      int tw = 0, th = 0;
+      pango_layout_get_pixel_size(layout, &tw, &th);
+      cairo_move_to(cr, boxX + row.x * r + 40 * r - tw, H - (boxY + row.y * r) - th / 2.0);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      pango_cairo_show_layout(cr, layout);
+      g_object_unref(layout);
+    }
+    place(cr, "icon_tiredstaff.png", lang, 0.5, 0.5, W / 2 + 130 * r, 120 * r);
+    place(cr, "box_speechbubble.png", lang, 0.5, 0.5, W / 2 + 148 * r, 196 * r);
+    place(cr, "txt_talkresult2_zh.png", lang, 0.5, 0.5, W / 2 + 148 * r, 200 * r);
+    place(cr, "button_needrest_zh.png", lang, 0.5, 0.5, 80 * r, 50 * r);
+    place(cr, "button_nextstation_zh.png", lang, 0.5, 0.5, W - 80 * r, 50 * r);
+  } else if (screen == "customer") {
+    double s = H / 320;
+    place(cr, "android_bg_customer_service.png", lang, 0, 1, 0, H);
+    place(cr, "android_img_lower.png", lang, 0, 0, 0, 0);
+    place(cr, "title_nextrank_zh.png", lang, 0.5, 0.5, 137 * s, 17 * s);
+    place(cr, "icon_emblem_middle.png", lang, 0.5, 0.5, 236 * s, 17 * s);
+    place(cr, "txt_jobtitle_rookie_zh.png", lang, 0.5, 0.5, 335 * s, 15 * s);
+    place(cr, "button_back_zh.png", lang, 0.5, 0.5, 50 * s, 25 * s);
+    place(cr, "button_guestbook_zh.png", lang, 0.5, 0.5, 90 * s, 130 * s);
+    place(cr, "button_souvenir_zh.png", lang, 0.5, 0.5, 175 * s, 130 * s);
+    place(cr, "button_ranking_zh.png", lang, 0.5, 0.5, 270 * s, 130 * s);
+    place(cr, "button_notice_zh.png", lang, 0.5, 0.5, 383 * s, 242 * s);
+    double bar = heightOf("android_img_upper.png", lang);
+    place(cr, "android_img_upper.png", lang, 0, 1, 0, H + s);
+    place(cr, "txt_title_customerservice.png", lang, 0.5, 0.5, W / 2, H - bar / 2);
+    place(cr, "icon_gold.png", lang, 0.5, 0.5, W - 30 * s, H - bar / 2);
+    place(cr, "icon_smilestaff_l.png", lang, 0.5, 0.5, 350 * s, 95 * s);
   } else if (screen == "line" && !bundle_.records("route").empty()) {
     double s = H / 320;
     const Json& route = bundle_.records("route").front();

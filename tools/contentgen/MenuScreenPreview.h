@@ -1,8 +1,9 @@
-// MenuScreenPreview: review pictures of the title screen, the main menu and a route's stage list,
-// composed from the drawn frames and picture files where those screens place them (anchors, the 768-pixel content
-// scale, the menus' design unit of 1/320 of the height), so that the composition of the menu art
-// can be judged before the screens run. Written next to the contact sheets, never shipped.
-// Borrows the frame surfaces and the bundle; owns the picture files it loads.
+// MenuScreenPreview: review pictures of the title screen, the main menu, the route map, a
+// route's stage list, the customer service centre and a result board, composed from the drawn
+// frames and picture files where those screens place them (anchors, the 768-pixel content scale,
+// the menus' design unit of 1/320 of the height), so that the composition of the menu art can be
+// judged before the screens run. Written next to the contact sheets, never shipped. Borrows the
+// frame surfaces and the bundle; owns the picture files it loads.
 #pragma once
 
 #include "Bundle.h"
@@ -22,7 +23,8 @@ class MenuScreenPreview {
   MenuScreenPreview(const MenuScreenPreview&) = delete;
   MenuScreenPreview& operator=(const MenuScreenPreview&) = delete;
 
-  // Writes "title", "menu" or "line" (the stage list of the first route) for a window of the given size; `lang` picks the "_zh" or "_en"
+  // Writes "title", "menu", "station" (the map located on the first route), "line" (the first
+  // route's stage list), "customer" or "result" (a game's result board) for a window of the given size; `lang` picks the "_zh" or "_en"
   // twins and the ticker text. False (with a log line) when the screen is unknown or the file
   // cannot be written; a picture the generator does not make is logged and drawn magenta.
   bool write(const std::string& screen, int windowWidth, int windowHeight,

@@ -1,5 +1,6 @@
 #include "Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace contentgen {
@@ -13,7 +14,9 @@ struct Pen {
   double Y(double v) const { return y0 + v * s; }
   double L(double v) const { return v * s; }
   Rgba ink() const { return d.palette["ink"]; }
-  double lw() const { return std::max(1.5, s * 0.06); }
+  // Outlines grow with the pictogram but stop at 3.5 px, near the 2.5 px of the large game and
+  // menu pieces, so that a big medal or tile icon does not look heavier than everything else.
+  double lw() const { return std::clamp(s * 0.06, 1.5, 3.5); }
   void disc(double u, double v, double r, const Rgba& fill) const {
     c.disc(X(u), Y(v), L(r), fill, ink(), lw());
   }
@@ -355,9 +358,14 @@ void drawIcon(Canvas& c, const DrawContext& d, const std::string& name, double x
     return;
   }
   if (name == "machine") {
-    p.box(0.2, 0.05, 0.6, 0.9, 0.08, pal["skyMid"]);
-    p.box(0.3, 0.15, 0.4, 0.25, 0.03, pal["ink"]);
-    p.box(0.35, 0.6, 0.3, 0.06, 0.02, pal["amber"]);
+    // A ticket machine: banded body, a screen with its glare, buttons, the coin and ticket slots.
+    drawBandedBox(c, d, p.X(0.2), p.Y(0.05), p.L(0.6), p.L(0.9), p.L(0.08), pal["skyMid"], p.lw());
+    p.box(0.28, 0.13, 0.44, 0.26, 0.03, pal["ink"]);
+    p.poly({{0.34, 0.17}, {0.44, 0.17}, {0.36, 0.33}, {0.31, 0.33}}, pal["white"].withAlpha(0.25));
+    for (int i = 0; i < 3; ++i) p.disc(0.34 + i * 0.16, 0.47, 0.045, pal[i == 1 ? "green" : "amber"]);
+    p.box(0.6, 0.55, 0.08, 0.12, 0.02, pal["greyDark"]);
+    p.box(0.3, 0.74, 0.4, 0.07, 0.02, pal["ink"]);
+    p.box(0.36, 0.76, 0.28, 0.12, 0.01, pal["white"]);
     return;
   }
   if (name == "bubble" || name == "tail") {
