@@ -126,12 +126,12 @@ bool Manifest::load(const std::string& path, const Bundle& bundle) {
   bool ok = true;
   for (const Json& atlas : root.value("atlases", Json::array())) {
     for (const Json& record : recordsOf(atlas.value("each", Json()))) {
-      AtlasSpec spec;
-      spec.name = fillPlaceholders(atlas.value("atlas", ""), record);
+      AtlasSpec expanded;
+      expanded.name = fillPlaceholders(atlas.value("atlas", ""), record);
       for (const Json& entry : atlas.value("frames", Json::array())) {
-        ok = expand(entry, record, spec.name, spec.frames) && ok;
+        ok = expand(entry, record, expanded.name, expanded.frames) && ok;
       }
-      atlases_.push_back(std::move(spec));
+      atlases_.push_back(std::move(expanded));
     }
   }
   for (const Json& entry : root.value("pictures", Json::array())) {
