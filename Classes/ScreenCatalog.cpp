@@ -1,0 +1,9 @@
+#include "ScreenCatalog.h"
+
+void registerScreens()
+{
+    registerGameScreens();
+    registerResultScreens();
+    registerMenuScreens();
+    registerCentreScreens();
+}

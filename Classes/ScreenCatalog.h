@@ -1,0 +1,16 @@
+// The screens that a run can start from (`dwell --scene NAME[:ARG]`), added to the
+// engine's scene registry before the shell starts. Each family of screens adds its
+// own names in its own file, so the families grow without touching each other.
+#pragma once
+
+// Adds every family below.
+void registerScreens();
+
+// game:N, pause (Classes/game/GameScreens.cpp)
+void registerGameScreens();
+// result:N:E:D:P:S:C, total:G, quiz (Classes/scenes/ResultScreens.cpp)
+void registerResultScreens();
+// title, menu, map, line:G, upgrade:N, settings, tutorial (Classes/scenes/MenuScreens.cpp)
+void registerMenuScreens();
+// centre, collection, notice:ID, souvenirs, ranking (Classes/scenes/CentreScreens.cpp)
+void registerCentreScreens();
