@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "game/GameView.h"
 #include "scene/Layer.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ struct TouchCandidate;
 class LineData;
 class Passenger;
 
-class GameLayer : public engine::Layer {
+class GameLayer : public engine::Layer, public GameView {
 public:
     // Indices into `buttons`.
     static constexpr int kCarButtonCount = 4;
@@ -65,6 +66,16 @@ public:
     };
     static Layout layoutFor(engine::Size window);
 
+    // What the model reads of the screen.
+    Game* getGame() const override { return game; }
+    engine::Size getLayoutSize() const override { return layoutSize; }
+    float getScale() const override { return scale; }
+    engine::Node* getPlatformLayer() const override;
+    engine::Node* getTrainLayer() const override;
+    float getDoorX(int doorIndex) const override;
+    bool isDoorsShownOpen() const override { return doorsShownOpen; }
+    engine::Sprite* getStaffIcon(int index) const override;
+
     // The frame (GameLayerUpdate.cpp).
     void update(float dt) override;
 
@@ -81,25 +92,25 @@ public:
 
     // Doors, trains and alerts (GameLayerTrain.cpp).
     void trainComing();
-    void trainLeaving();
-    void openDoors();
-    void closeDoors();
+    void trainLeaving() override;
+    void openDoors() override;
+    void closeDoors() override;
     void checkDoor();
     void buttonFlashOn(int index);
     void buttonFlashOff(int index);
-    void iconFlashOn(int car, int tag, const std::string& sound);
+    void iconFlashOn(int car, int tag, const char* sound) override;
     void iconFlashOff(int car, int tag);
-    void addLittering(Actor* actor);
+    void addLittering(Actor* actor) override;
     // Call-back targets: `data` is a string naming the sound.
     void playSound(engine::Node* node, engine::Ref* data);
     void removeSprite(engine::Node* node);
 
     // Pause, resume and the result (GameLayerPause.cpp).
-    void gamePause();
+    void gamePause() override;
     // Also the callback of the pause overlay and of the bylaw notice.
     void gameResume(engine::Ref* sender = nullptr);
     void gamePauseLayer();
-    void showResult();
+    void showResult() override;
 
     Game* game = nullptr;  // owned
     engine::Size layoutSize;
@@ -139,8 +150,6 @@ public:
     // Set once the game has ended or been left: later presses of the result
     // hand-off and frames of the update do nothing.
     bool hasEnded = false;
-    // The pause overlay open on this screen, or null.
-    engine::Node* pauseOverlay = nullptr;  // borrowed (a child of the scene)
 
 private:
     // Construction (GameLayer.cpp).
@@ -154,8 +163,8 @@ private:
     engine::Node* ownScene() const;
     engine::Sprite* buttonAt(int index) const;
     engine::Sprite* carIcon(int car, int tag) const;
-    // Whether a passenger standing in a doorway keeps the door from closing.
-    static bool isBlocking(const Passenger* passenger);
+    // Whether the passenger in a doorway (or none) keeps the door from closing.
+    static bool isBlockingDoorway(const Passenger* passenger);
 
     // The frame (GameLayerUpdate.cpp).
     void updateClock();
