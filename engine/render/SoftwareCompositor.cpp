@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sched.h>
 
 #include "base/Log.h"
 #include "scene/RenderQueue.h"
@@ -77,6 +78,16 @@ pixman_image_t* viewOf(pixman_image_t* picture, const SDL_Rect& part)
                                     stride);
 }
 
+// The CPUs of the process's affinity mask: under `taskset -c 0,1` or a
+// container's CPU set, more bands than these only queue behind each other.
+int usableCoreCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int height, int bandCount)
@@ -88,10 +99,10 @@ std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int he
         log("SoftwareCompositor: cannot make a %dx%d frame: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    // A band per core, up to eight (turned sprites, filtered pixel by pixel,
-    // keep that many busy), none under 32 rows, where handing it to a thread
-    // costs more than it saves.
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    // A band per core the process may run on, up to eight (turned sprites,
+    // filtered pixel by pixel, keep that many busy), none under 32 rows, where
+    // handing it to a thread costs more than it saves.
+    const int cores = usableCoreCount();
     if (bandCount <= 0) bandCount = std::clamp(std::min(cores, height / minimumBandRows), 1, maximumBands);
     bandCount = std::clamp(bandCount, 1, std::max(1, height));
     compositor->_bands.resize(std::size_t(bandCount));

@@ -33,7 +33,7 @@ struct DrawQuad;
 
 class SoftwareCompositor {
 public:
-    // `bandCount` 0 takes one band per core, up to eight. Null (and one log
+    // `bandCount` 0 takes one band per core the process may use, up to eight. Null (and one log
     // line) when the frame cannot be made.
     static std::unique_ptr<SoftwareCompositor> create(int width, int height, int bandCount = 0);
     ~SoftwareCompositor();
@@ -52,6 +52,7 @@ public:
     // The frame in straight colour as a new surface (caller frees), or null.
     SDL_Surface* copyFrame() const;
 
+    std::size_t getBandCount() const { return _bands.size(); }
     std::size_t getCachedTextureCount() const { return _pictures.size(); }
     std::size_t getTintedCopyCount() const { return _tintedCopies.size(); }
 

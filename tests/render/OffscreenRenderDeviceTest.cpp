@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sched.h>
+
 #include <cstdio>
 
 #include "base/AutoreleasePool.h"
@@ -329,4 +331,24 @@ TEST_F(RenderOffscreenTest, BandsOfTheFrameMeetWithoutSeams)
         for (int x = 0; x < 64; ++x) differing += !(one->getPixel(x, y) == five->getPixel(x, y));
     EXPECT_EQ(differing, 0);
     EXPECT_NE(one->getPixel(32, 32), black);
+}
+
+TEST_F(RenderOffscreenTest, BandsFollowTheCpusTheProcessMayUse)
+{
+    // Pinned to one CPU (as under `taskset -c 0`), more bands would only queue behind each other.
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(saved), &saved), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    auto pinned = SoftwareCompositor::create(640, 480);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(saved), &saved), 0);
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_EQ(pinned->getBandCount(), 1u);
 }
