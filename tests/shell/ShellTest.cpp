@@ -57,6 +57,7 @@ protected:
         dir = fs::path(testing::TempDir()) / ("dwell_shell_run_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        SceneRegistry::getInstance()->addScreenName("ShellProbeLayer");
         SceneRegistry::getInstance()->add("probe", [](const std::string& argument, bool hasArgument) {
             Scene* scene = Scene::create();
             scene->addChild(createObject<ShellProbeLayer>());
