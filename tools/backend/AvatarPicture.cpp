@@ -21,8 +21,8 @@ void appendChunk(std::string& out, const char* type, const std::string& data)
     appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     std::string body = std::string(type, 4) + data;
     out += body;
-    appendBigEndian(out, static_cast<std::uint32_t>(
-                             crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    appendBigEndian(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                          static_cast<uInt>(body.size()))));
 }
 
 int hexDigit(char c)
@@ -36,7 +36,8 @@ std::string avatarPicture(const std::string& fbId, int size)
 {
     const std::string digest = engine::md5Hex("avatar:" + fbId);
     std::uint8_t bytes[16];
-    for (int i = 0; i < 16; ++i) bytes[i] = static_cast<std::uint8_t>(hexDigit(digest[2 * i]) * 16 + hexDigit(digest[2 * i + 1]));
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = static_cast<std::uint8_t>(hexDigit(digest[2 * i]) * 16 + hexDigit(digest[2 * i + 1]));
     // A saturated colour: one channel high, one low, one from the digest.
     const std::uint8_t mix = bytes[1];
     const std::uint8_t palette[6][3] = {{200, 60, mix}, {60, 200, mix}, {mix, 60, 200},

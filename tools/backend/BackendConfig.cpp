@@ -126,8 +126,8 @@ bool BackendConfig::applyValue(const std::string& key, const std::string& value,
         for (const Bounded& entry : bounded) {
             if (key != entry.key) continue;
             if (!parseInt(value, entry.low, entry.high, *entry.field)) {
-                error = std::string(entry.key) + " must be a number from " + std::to_string(entry.low) + " to " +
-                        std::to_string(entry.high);
+                error = std::string(entry.key) + " must be a number from " + std::to_string(entry.low) +
+                        " to " + std::to_string(entry.high);
                 return false;
             }
         }
@@ -201,14 +201,19 @@ bool BackendConfig::applyArguments(const std::vector<std::string>& arguments, st
         const char* name;
         const char* key;
     };
-    static constexpr Flag kFlags[] = {
-        {"--host", "backend_host"},         {"--port", "backend_port"},
-        {"--database", "backend_database"}, {"--settings", "backend_settings"},
-        {"--friends", "backend_friends"},   {"--ranking-size", "backend_ranking_size"},
-        {"--threads", "backend_threads"},   {"--backlog", "backend_backlog"},
-        {"--max-connections", "backend_max_connections"}, {"--read-timeout", "backend_read_timeout"},
-        {"--idle-timeout", "backend_idle_timeout"}, {"--access-log", "backend_access_log"},
-        {"--stages", "backend_stages"}};
+    static constexpr Flag kFlags[] = {{"--host", "backend_host"},
+                                      {"--port", "backend_port"},
+                                      {"--database", "backend_database"},
+                                      {"--settings", "backend_settings"},
+                                      {"--friends", "backend_friends"},
+                                      {"--ranking-size", "backend_ranking_size"},
+                                      {"--threads", "backend_threads"},
+                                      {"--backlog", "backend_backlog"},
+                                      {"--max-connections", "backend_max_connections"},
+                                      {"--read-timeout", "backend_read_timeout"},
+                                      {"--idle-timeout", "backend_idle_timeout"},
+                                      {"--access-log", "backend_access_log"},
+                                      {"--stages", "backend_stages"}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {

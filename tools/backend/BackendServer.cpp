@@ -166,7 +166,8 @@ bool BackendServer::init(std::string& error)
     options.readTimeout = std::chrono::seconds(_config.readTimeoutSeconds);
     options.idleTimeout = std::chrono::seconds(_config.idleTimeoutSeconds);
     options.accessLog = _accessLog;
-    _http = std::make_unique<HttpServer>(options, [this](const HttpRequest& request) { return answer(request); });
+    _http =
+        std::make_unique<HttpServer>(options, [this](const HttpRequest& request) { return answer(request); });
     return true;
 }
 
@@ -313,11 +314,12 @@ HttpAnswer BackendServer::answerRanking(const HttpRequest& request)
     const auto rowsJson = [&](const std::vector<RankRow>& rows) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const RankRow& row : rows) {
-            list.push_back({{"name", row.name},
-                            {"userID", row.userId == storedId ? std::to_string(row.userId) : opaqueId(row.userId)},
-                            {"emblem", std::to_string(row.emblem)},
-                            {"coin", std::to_string(row.coin)},
-                            {"fbID", row.fbId}});
+            list.push_back(
+                {{"name", row.name},
+                 {"userID", row.userId == storedId ? std::to_string(row.userId) : opaqueId(row.userId)},
+                 {"emblem", std::to_string(row.emblem)},
+                 {"coin", std::to_string(row.coin)},
+                 {"fbID", row.fbId}});
         }
         return list;
     };

@@ -8,7 +8,7 @@
 namespace backend {
 
 struct HttpRequest {
-    std::string path;                          // percent-decoded, without the query
+    std::string path;                               // percent-decoded, without the query
     std::multimap<std::string, std::string> query;  // percent-decoded names and values
     std::string clientAddress;
 

@@ -139,8 +139,9 @@ private:
         _parser->header_limit(static_cast<std::uint32_t>(_core.options.maxTargetBytes + 8192));
         _parser->body_limit(_core.options.maxBodyBytes);
         _stream.expires_after(_core.options.readTimeout);
-        http::async_read(_stream, _buffer, *_parser,
-                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+        http::async_read(
+            _stream, _buffer, *_parser,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
     }
 
     void onRead(beast::error_code ec)
@@ -151,8 +152,9 @@ private:
             return answer("-", "-", data.find("\r\n") == std::string::npos ? 414 : 431, "", false);
         }
         if (ec == http::error::body_limit) return answer("-", "-", 413, "", false);
-        if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == net::error::operation_aborted ||
-            ec == net::error::connection_reset || ec == net::error::eof) {
+        if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
+            ec == net::error::operation_aborted || ec == net::error::connection_reset ||
+            ec == net::error::eof) {
             return close();
         }
         if (ec) return answer("-", "-", 400, "", false);
@@ -203,13 +205,13 @@ private:
         _response.keep_alive(staysOpen);
         _stream.expires_after(_core.options.readTimeout);
         const int status = static_cast<int>(_response.result_int());
-        http::async_write(_stream, _response,
-                          [self = shared_from_this(), method, path, status, staysOpen](beast::error_code ec,
-                                                                                         std::size_t) {
-                              self->_core.writeAccessLog(self->_client, method, path, status, self->_start);
-                              if (ec || !staysOpen) return self->close();
-                              self->waitForRequest();
-                          });
+        http::async_write(
+            _stream, _response,
+            [self = shared_from_this(), method, path, status, staysOpen](beast::error_code ec, std::size_t) {
+                self->_core.writeAccessLog(self->_client, method, path, status, self->_start);
+                if (ec || !staysOpen) return self->close();
+                self->waitForRequest();
+            });
     }
 
     void close()
@@ -306,8 +308,8 @@ void HttpServer::Core::writeAccessLog(const std::string& client, const std::stri
     const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // Only the path: the query carries the request key, the access token and the player's name.
     std::lock_guard<std::mutex> lock(logMutex);
-    std::fprintf(options.accessLog, "%s %s %s %s %d %.2fms\n", utcNow().c_str(), client.c_str(), method.c_str(),
-                 path.c_str(), status, milliseconds);
+    std::fprintf(options.accessLog, "%s %s %s %s %d %.2fms\n", utcNow().c_str(), client.c_str(),
+                 method.c_str(), path.c_str(), status, milliseconds);
     std::fflush(options.accessLog);
 }
 
@@ -323,8 +325,8 @@ int HttpServer::bind(std::string& error)
     const std::string where = _core->options.host + ":" + std::to_string(_core->options.port);
     beast::error_code ec;
     tcp::resolver resolver(_core->ioc);
-    const auto endpoints =
-        resolver.resolve(_core->options.host, std::to_string(_core->options.port), tcp::resolver::passive, ec);
+    const auto endpoints = resolver.resolve(_core->options.host, std::to_string(_core->options.port),
+                                            tcp::resolver::passive, ec);
     if (ec || endpoints.empty()) {
         error = "cannot listen on " + where + ": " + (ec ? ec.message() : "no such address");
         return 0;

@@ -23,8 +23,8 @@ struct HttpServerOptions {
     int threads = 4;
     int backlog = 4096;          // pending connections the kernel keeps before accept
     int maxConnections = 16384;  // open at once; past it a connection gets a 503 and is closed
-    std::chrono::milliseconds readTimeout{5000};   // from a request's first byte to its end
-    std::chrono::milliseconds idleTimeout{30000};  // waiting for a request's first byte
+    std::chrono::milliseconds readTimeout{5000};    // from a request's first byte to its end
+    std::chrono::milliseconds idleTimeout{30000};   // waiting for a request's first byte
     std::chrono::milliseconds shutdownGrace{1500};  // requests under way may finish in this
     std::size_t maxTargetBytes = 8192;
     std::size_t maxBodyBytes = 1024;

@@ -92,7 +92,8 @@ struct PostgresRankingStore::Connection {
     {
         conn = PQconnectdb(address.c_str());
         if (!conn || PQstatus(conn) != CONNECTION_OK) {
-            error = "cannot connect to PostgreSQL: " + (conn ? errorText(conn) : std::string("out of memory"));
+            error =
+                "cannot connect to PostgreSQL: " + (conn ? errorText(conn) : std::string("out of memory"));
             return false;
         }
         return true;
@@ -240,8 +241,9 @@ std::int64_t PostgresRankingStore::record(const PlayerReport& report)
     std::int64_t userId = 0;
     bool isStored = c.isUsable() && c.execute("BEGIN");
     if (isStored && report.userId > 0) {
-        const Result result = c.run("update_player", {std::to_string(report.emblem), std::to_string(report.coin),
-                                                      report.name, report.fbId, now, std::to_string(report.userId)});
+        const Result result =
+            c.run("update_player", {std::to_string(report.emblem), std::to_string(report.coin), report.name,
+                                    report.fbId, now, std::to_string(report.userId)});
         isStored = Connection::isDone(result);
         if (isStored && Connection::changedRows(result) == 1) userId = report.userId;
     }
@@ -257,18 +259,19 @@ std::int64_t PostgresRankingStore::record(const PlayerReport& report)
     const std::string player = std::to_string(userId);
     for (const auto& [stationId, emblems] : report.stageEmblems) {
         if (!isStored) break;
-        isStored =
-            Connection::isDone(c.run("upsert_stage", {player, std::to_string(stationId), std::to_string(emblems)}));
+        isStored = Connection::isDone(
+            c.run("upsert_stage", {player, std::to_string(stationId), std::to_string(emblems)}));
     }
     if (isStored && report.log) {
         const GameLog& log = *report.log;
-        isStored = Connection::isDone(
-            c.run("insert_log", {player, std::to_string(log.stationId), std::to_string(log.emblems),
-                                 std::to_string(log.delay), std::to_string(log.percent),
-                                 std::to_string(log.satisfaction), std::to_string(log.coins), now}));
+        isStored = Connection::isDone(c.run(
+            "insert_log",
+            {player, std::to_string(log.stationId), std::to_string(log.emblems), std::to_string(log.delay),
+             std::to_string(log.percent), std::to_string(log.satisfaction), std::to_string(log.coins), now}));
     }
     if (!isStored || !c.execute("COMMIT")) {
-        engine::log("dwell-backend: cannot store a ranking request in PostgreSQL: %s", errorText(c.conn).c_str());
+        engine::log("dwell-backend: cannot store a ranking request in PostgreSQL: %s",
+                    errorText(c.conn).c_str());
         c.execute("ROLLBACK");
         userId = 0;
     }

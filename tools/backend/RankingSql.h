@@ -40,7 +40,8 @@ constexpr const char* kInsertFriend =
     "INSERT INTO friends (fb_id, friend_fb_id) VALUES ($1, $2) ON CONFLICT DO NOTHING";
 constexpr const char* kCountPlayers = "SELECT COUNT(*) FROM players";
 constexpr const char* kCountLogs = "SELECT COUNT(*) FROM game_logs";
-constexpr const char* kAddMeta = "INSERT INTO backend_meta (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING";
+constexpr const char* kAddMeta =
+    "INSERT INTO backend_meta (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING";
 constexpr const char* kSetMeta =
     "INSERT INTO backend_meta (name, value) VALUES ($1, $2)"
     " ON CONFLICT (name) DO UPDATE SET value = excluded.value";

@@ -63,7 +63,8 @@ public:
     // schema is created when absent, the database is checked and written
     // once before this returns; null with `error` carrying the database's
     // own message. `connections`: how many requests may read at once.
-    static std::unique_ptr<RankingStore> open(const std::string& database, int connections, std::string& error);
+    static std::unique_ptr<RankingStore> open(const std::string& database, int connections,
+                                              std::string& error);
 
     // Stores the report and returns the player's id (a new random one for a
     // new player), or 0 when the database failed.

@@ -67,9 +67,9 @@ enum Statement {
 };
 
 constexpr std::array<const char*, kStatementCount> kStatementSql = {
-    sql::kUpdatePlayer, sql::kInsertPlayer, sql::kUpsertStage,  sql::kInsertLog, sql::kTopByEmblem,
+    sql::kUpdatePlayer, sql::kInsertPlayer,    sql::kUpsertStage,   sql::kInsertLog,    sql::kTopByEmblem,
     sql::kTopByCoin,    sql::kFriendsByEmblem, sql::kFriendsByCoin, sql::kInsertFriend, sql::kCountPlayers,
-    sql::kCountLogs,    sql::kAddMeta,     sql::kSetMeta,       sql::kGetMeta};
+    sql::kCountLogs,    sql::kAddMeta,         sql::kSetMeta,       sql::kGetMeta};
 
 // Numbered parameters: "$k" is the k-th to appear, so it binds at index k.
 // (Not named bind: std::bind would win an unqualified call with a temporary.)
@@ -143,8 +143,8 @@ struct SqliteRankingStore::Connection {
     bool prepare(const std::string& path, std::string& error)
     {
         for (int i = 0; i < kStatementCount; ++i) {
-            if (sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i], nullptr) !=
-                SQLITE_OK) {
+            if (sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i],
+                                   nullptr) != SQLITE_OK) {
                 error = "cannot prepare queries on " + path + ": " + sqlite3_errmsg(db);
                 return false;
             }
@@ -221,15 +221,16 @@ bool SqliteRankingStore::start(const std::string& path, int connections, std::st
     if (!_writer->open(path, error)) return false;
     sqlite3* db = _writer->db;
 
+    // SQLite opens a file it may not write for reading only, without a word.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        error = "database " + path + " is read-only: " + sqlite3_errstr(SQLITE_READONLY);
+        return false;
+    }
     // A damaged file fails here, before anything is written to it.
     const std::vector<std::string> check = _writer->textRows("PRAGMA quick_check");
     if (check.size() != 1 || check[0] != "ok") {
         const std::string reason = check.empty() ? sqlite3_errmsg(db) : check[0];
         error = "database " + path + " is damaged: " + reason;
-        return false;
-    }
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        error = "database " + path + " is read-only: " + sqlite3_errstr(SQLITE_READONLY);
         return false;
     }
     if (!_isMemory) {
@@ -324,10 +325,11 @@ void SqliteRankingStore::checkpointLoop()
         lock.unlock();
         int logFrames = 0, copiedFrames = 0;
         // PASSIVE: copies what no reader still needs, never blocks a request.
-        const int result =
-            sqlite3_wal_checkpoint_v2(connection.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+        const int result = sqlite3_wal_checkpoint_v2(connection.db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                     &logFrames, &copiedFrames);
         if (result != SQLITE_OK && result != SQLITE_BUSY) {
-            engine::log("dwell-backend: checkpoint of %s failed: %s", _path.c_str(), sqlite3_errmsg(connection.db));
+            engine::log("dwell-backend: checkpoint of %s failed: %s", _path.c_str(),
+                        sqlite3_errmsg(connection.db));
         }
         lock.lock();
     }

@@ -64,8 +64,8 @@ int main(int argc, char** argv)
         server.stop();
     }).detach();
     const bool isPostgres = config.databasePath.rfind("postgres", 0) == 0;
-    std::printf("dwell-backend: serving http://%s:%d/ (database %s, %lld players)\n", config.host.c_str(), port,
-                isPostgres ? "PostgreSQL" : config.databasePath.c_str(),
+    std::printf("dwell-backend: serving http://%s:%d/ (database %s, %lld players)\n", config.host.c_str(),
+                port, isPostgres ? "PostgreSQL" : config.databasePath.c_str(),
                 static_cast<long long>(server.store().playerCount()));
     std::fflush(stdout);
     server.run();
