@@ -190,7 +190,9 @@ bool ShellRun::prepareData()
         return false;
     }
     if (_options.seed) {
+        // Every source the game draws from: rand(), lrand48() and the strong one.
         std::srand(*_options.seed);
+        srand48(static_cast<long>(*_options.seed));
         RandomSource::getInstance()->seed(*_options.seed);
     }
     if (!_options.lang.empty())
