@@ -76,6 +76,7 @@ private:
         SDL_Rect part{};                  // the part of `image` shown
         int offsetX = 0, offsetY = 0;     // copy: part pixel minus frame pixel
         pixman_transform_t transform{};   // transformed: frame pixel to part pixel
+        double inverse[2][3]{};           // the same transform in doubles
         pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
         pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
         pixman_box32_t box{};    // the frame pixels it may touch
@@ -94,6 +95,7 @@ private:
         pixman_image_t* target = nullptr;                 // owned; a view of the whole frame
         std::array<pixman_image_t*, 256> opacityMasks{};  // owned, made when first needed
         int clipInForce = -2;
+        pixman_box32_t clipBox{};  // the clip in force as a box (clips are rectangles)
     };
 
     SoftwareCompositor() = default;
@@ -105,6 +107,8 @@ private:
     void addSolid(const DrawQuad& quad, int clip);
     void runBand(Band& band);
     void runCommand(Band& band, const Command& command, const pixman_box32_t& box);
+    // A turned picture, filtered, row by row inside `box` and the band's clip.
+    void runTurned(const Band& band, const Command& command, const pixman_box32_t& box);
     void runWorker(std::size_t bandIndex);
     void dropUnusedCopies();
 

@@ -259,6 +259,43 @@ TEST_F(RenderOffscreenTest, TurnedEdgesAreFilteredUprightOnesStayCrisp)
     EXPECT_LT(blended, 96 * 5);
 }
 
+TEST_F(RenderOffscreenTest, TurnedPicturesBlendLikeUprightOnes)
+{
+    // The middle of a turned picture carries the picture's colour through
+    // every blend, as an upright one does: faded over the background, added to it.
+    struct Case {
+        bool isAdditive;
+        std::uint8_t opacity;
+        Color4B background, expected;
+    };
+    const Case cases[] = {
+        {false, 255, black, {200, 100, 50, 255}},
+        {false, 128, black, {100, 50, 25, 255}},
+        {false, 128, {0, 0, 200, 255}, {100, 50, 125, 255}},
+        {true, 255, {40, 200, 40, 255}, {240, 255, 90, 255}},
+        {true, 128, {40, 40, 40, 255}, {140, 90, 65, 255}},
+    };
+    const Color4B colour{200, 100, 50, 255};
+    for (const Case& c : cases) {
+        Node* root = Node::create();
+        root->addChild(ColorLayer::create(c.background, 64, 64));
+        Sprite* sprite = Sprite::createWithTexture(makeHalvesTexture(colour, colour));
+        sprite->setPosition(32, 32);
+        sprite->setScale(5);
+        sprite->setRotation(37);
+        sprite->setBlendAdditive(c.isAdditive);
+        sprite->setOpacity(c.opacity);
+        root->addChild(sprite);
+        draw(root);
+        const Color4B p = device->getPixel(32, 32);
+        EXPECT_NEAR(p.r, c.expected.r, 1) << c.isAdditive << " " << int(c.opacity);
+        EXPECT_NEAR(p.g, c.expected.g, 1) << c.isAdditive << " " << int(c.opacity);
+        EXPECT_NEAR(p.b, c.expected.b, 1) << c.isAdditive << " " << int(c.opacity);
+        // Far outside the picture the background is untouched.
+        EXPECT_EQ(device->getPixel(2, 2), c.background);
+    }
+}
+
 TEST_F(RenderOffscreenTest, ClipCutsEveryKindOfQuad)
 {
     // A clip across the band boundary of the picture, applied to a solid
