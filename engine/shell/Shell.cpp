@@ -133,6 +133,14 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
             std::fprintf(stderr, "dwell: %s\n", error.c_str());
             return 2;
         }
+        const SceneRegistry* registry = SceneRegistry::getInstance();
+        if (!_script.checkSceneNames([registry](const std::string& name) { return registry->isScreenName(name); },
+                                     error)) {
+            std::string known;
+            for (const std::string& name : registry->screenNames()) known += "  " + name + "\n";
+            std::fprintf(stderr, "dwell: %s; known scenes:\n%s", error.c_str(), known.c_str());
+            return 2;
+        }
     }
     if (!_options.sceneName.empty() && !SceneRegistry::getInstance()->contains(_options.sceneName)) {
         std::string known;

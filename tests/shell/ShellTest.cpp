@@ -93,6 +93,8 @@ protected:
         dir = fs::path(testing::TempDir()) / ("dwell_shell_run_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        for (const char* name : {"ShellProbeLayer", "ShellDrawProbeLayer", "ShellProbeOverlayScene"})
+            SceneRegistry::getInstance()->addScreenName(name);
         SceneRegistry::getInstance()->add("probe", [](const std::string& argument, bool hasArgument) {
             Scene* scene = Scene::create();
             scene->addChild(createObject<ShellProbeLayer>());
