@@ -3,6 +3,8 @@
 // game builds from the authored bundle exists, and each Chinese frame has its English twin.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -66,7 +68,9 @@ protected:
         auto [tw, th] = pngSize(kAssets / list.textureFileName);
         ASSERT_GT(tw, 0) << plist << " names the texture " << list.textureFileName;
         std::string stem = plist.stem().string();
+        textures[stem] = list.textureFileName;
         for (const auto& frame : list.frames) {
+            frames[stem].push_back(frame);
             EXPECT_LE(frame.frame.origin.x + frame.frame.size.width, tw) << stem << ": " << frame.name;
             EXPECT_LE(frame.frame.origin.y + frame.frame.size.height, th) << stem << ": " << frame.name;
             auto [it, fresh] = owner.emplace(frame.name, stem);
@@ -77,6 +81,8 @@ protected:
     nlohmann::json manifest;
     std::vector<std::string> stems;
     std::map<std::string, std::string> owner;  // frame name -> atlas
+    std::map<std::string, std::vector<engine::AtlasList::Frame>> frames;  // by atlas
+    std::map<std::string, std::string> textures;                          // atlas -> texture file
 };
 
 TEST_F(ArtAssetTest, EveryFixedNameOfTheManifestExistsWithItsTwin)
@@ -129,6 +135,59 @@ TEST_F(ArtAssetTest, GeneratedContentStaysCompact)
         if (entry.is_regular_file()) total += entry.file_size();
     }
     EXPECT_LT(total, 60u * 1024 * 1024);
+}
+
+// A figure cut flat at its canvas edge (a hand, a foot, a briefcase) is a drawing that does not
+// fit its frame. Only pictures meant to run on into their neighbours (tiles, bands, backgrounds)
+// may touch it; the manifest says which.
+TEST_F(ArtAssetTest, NoFrameTouchesItsCanvasEdgeUnlessTheManifestSaysSo)
+{
+    std::set<std::string> allowed;
+    for (const auto& name : manifest["edgeFrames"]) allowed.insert(name.get<std::string>());
+    const auto isAllowed = [&](const std::string& name) {
+        for (const std::string& pattern : allowed) {
+            const std::size_t star = pattern.find('*');
+            if (star == std::string::npos ? name == pattern
+                                          : name.compare(0, star, pattern, 0, star) == 0 &&
+                                                name.size() >= pattern.size() - 1 &&
+                                                name.compare(name.size() - (pattern.size() - star - 1),
+                                                             std::string::npos, pattern, star + 1) == 0)
+                return true;
+        }
+        return false;
+    };
+    std::size_t checked = 0;
+    for (const auto& [stem, list] : frames) {
+        SDL_Surface* loaded = IMG_Load((kAssets / textures[stem]).c_str());
+        ASSERT_NE(loaded, nullptr) << textures[stem];
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        const auto alphaAt = [&](int x, int y) {
+            return static_cast<const std::uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+        };
+        for (const engine::AtlasList::Frame& frame : list) {
+            if (isAllowed(frame.name)) continue;
+            ++checked;
+            const int x0 = int(frame.frame.origin.x), y0 = int(frame.frame.origin.y);
+            const int w = int(frame.isRotated ? frame.frame.size.height : frame.frame.size.width);
+            const int h = int(frame.isRotated ? frame.frame.size.width : frame.frame.size.height);
+            std::string touched;
+            for (int x = 0; x < w; ++x) {
+                if (alphaAt(x0 + x, y0) > 128 && touched.find("top") == std::string::npos) touched += " top";
+                if (alphaAt(x0 + x, y0 + h - 1) > 128 && touched.find("bottom") == std::string::npos)
+                    touched += " bottom";
+            }
+            for (int y = 0; y < h; ++y) {
+                if (alphaAt(x0, y0 + y) > 128 && touched.find("left") == std::string::npos) touched += " left";
+                if (alphaAt(x0 + w - 1, y0 + y) > 128 && touched.find("right") == std::string::npos)
+                    touched += " right";
+            }
+            EXPECT_TRUE(touched.empty()) << stem << ": " << frame.name << " touches its edge at" << touched;
+        }
+        SDL_FreeSurface(rgba);
+    }
+    EXPECT_GT(checked, 500u);
 }
 
 }  // namespace
