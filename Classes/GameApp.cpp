@@ -1,12 +1,13 @@
 #include "GameApp.h"
 
+#include "HelloWorld.h"
+
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
 #include "data/LanguageFrameName.h"
 #include "network/AnalyticsEvents.h"
 #include "scene/Director.h"
-#include "scene/Scene.h"
 
 bool GameApp::applicationDidFinishLaunching()
 {
@@ -17,7 +18,7 @@ bool GameApp::applicationDidFinishLaunching()
     engine::log("setContentScaleFactor:%f", director->getContentScaleFactor());
     director->setAnimationInterval(1.0 / 60);
     LanguageFrameName::install();
-    director->runWithScene(engine::Scene::create());
+    director->runWithScene(HelloWorld::scene());
     return true;
 }
 

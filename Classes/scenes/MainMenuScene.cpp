@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include "Utils.h"
+#include "base/Log.h"
+#include "scene/Texture.h"
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
 #include "base/Dictionary.h"
@@ -66,6 +68,7 @@ bool MainMenuScene::init()
     addChild(side, kFrontZ);
     Utils::setPositionNative(side, {0, 0});
     box->setPosition(63 * s, 255 * s);
+    engine::log("DEBUG side %f %f size %f %f tex %p op %d vis %d", side->getPosition().x, side->getPosition().y, side->getContentSize().width, side->getContentSize().height, (void*)side->getTexture(), side->getOpacity(), side->isVisible());
     addChild(box, kFrontZ);
 
     startButton = addMainButton("main_start.png", box);
@@ -180,11 +183,6 @@ void MainMenuScene::onBtnClick(engine::Ref* sender)
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui2.plist");
         director->replaceScene(
             engine::SlideInTransition::create(kSlideSeconds, StationSelectScene::scene(), engine::SlideInTransition::Edge::right));
-    } else if (sender == staffOfficeButton) {
-        engine::AudioEngine::getInstance()->playMusic("customer_bgm.mp3", true);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui2.plist");
-        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, CustomerCenterScene::create(),
-                                                                 engine::SlideInTransition::Edge::right));
     } else if (sender == tutorialButton) {
         addChild(TutorialScene::create(), kOverlayZ);
         setOverlayOpen(true);

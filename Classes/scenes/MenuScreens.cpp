@@ -11,6 +11,7 @@
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
 #include "shell/SceneRegistry.h"
+#include "ui/SpriteButton.h"
 
 namespace {
 
