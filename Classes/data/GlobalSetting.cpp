@@ -30,22 +30,22 @@ engine::Dictionary* GlobalSetting::globalSetting()
     // every value as 0 or empty, as for a missing key.
     bundle = engine::retained(loaded ? loaded : engine::Dictionary::create());
 
-    const std::size_t size = path.empty() ? 0 : files->getDataFromFile(path).size();
-    const std::string computed = checkDigest(size);
+    const std::string computed = checkDigest(path.empty() ? 0 : files->getDataFromFile(path).size());
     const std::string checkPath = files->fullPathForFilename("check-android.txt");
     const std::string check = files->getStringFromFile("check-android.txt").substr(0, 32);
     engine::log("xml content 1st %s - %s", computed.c_str(), check.c_str());
     if (check.empty() || check != computed) {
         engine::log("error ... invaild xml");
-        // Whoever edited the bundle or the salt needs to know which file to
-        // sign again and how; the salt itself is a secret and stays out.
-        engine::log("%s (%zu bytes) does not match %s under the setting \"salt\" (dwell.conf, DWELL_SALT or the "
-                    "built-in one): the check must be the MD5 of the salt followed by the bundle's size in bytes. "
-                    "Re-sign it by rebuilding the assets (cmake --build build --target assets) or with cmake "
-                    "-DBUNDLE=<bundle> -DDEFAULTS=<settings with the salt> -DCHECK=<check file> -DMODE=write -P "
-                    "content/bundle/BundleCheck.cmake",
-                    path.empty() ? "globalsetting.plist (missing)" : path.c_str(), size,
-                    checkPath.empty() ? "check-android.txt (missing)" : checkPath.c_str());
+        // Most often a private backend's salt set without signing the bundle
+        // for it: say which setting, which file and how to mend it.
+        engine::log("GlobalSetting: the check file %s does not sign %s with the salt in effect (the setting "
+                    "\"salt\": dwell.conf, DWELL_SALT or the built-in default); the game cannot start. Re-sign "
+                    "it for that salt: cmake -DDEFAULTS=<a file with its \"salt = ...\" line, such as that "
+                    "dwell.conf> -DBUNDLE=%s -DCHECK=%s -DMODE=write -P content/bundle/BundleCheck.cmake",
+                    checkPath.empty() ? "check-android.txt (missing)" : checkPath.c_str(),
+                    path.empty() ? "globalsetting.plist (missing)" : path.c_str(),
+                    path.empty() ? "globalsetting.plist" : path.c_str(),
+                    checkPath.empty() ? "check-android.txt" : checkPath.c_str());
         // A bundle that fails its check is a failed start, whatever the platform reported before.
         std::exit(1);
     }
