@@ -1,6 +1,5 @@
 #include "scenes/LineItem.h"
 
-#include <new>
 #include <string>
 
 #include "data/LineData.h"
@@ -14,22 +13,11 @@ float designScale() { return engine::Director::getInstance()->getWindowSize().he
 
 }  // namespace
 
-LineItem* LineItem::create(LineData* stage)
-{
-    auto* item = new (std::nothrow) LineItem();
-    if (!item) return nullptr;
-    item->setData(stage);
-    if (stage && item->initWithLine()) {
-        item->autorelease();
-        return item;
-    }
-    item->release();
-    return nullptr;
-}
+LineItem* LineItem::create(LineData* stage) { return stage ? createWithData<LineItem>(stage) : nullptr; }
 
 LineData* LineItem::getLine() const { return static_cast<LineData*>(getData()); }
 
-bool LineItem::initWithLine()
+bool LineItem::init()
 {
     const float s = designScale();
     LineData* stage = getLine();
@@ -41,7 +29,7 @@ bool LineItem::initWithLine()
     normal->setScale(3.0f);
     selected->setPosition(22 * s, 24 * s);
     selected->setScale(0.9f);
-    if (!engine::MenuItemSprite::init(normal, selected, nullptr, nullptr, nullptr)) return false;
+    if (!initWithImages(normal, selected, nullptr)) return false;
 
     const engine::Size size = getContentSize();
     if (stage->locked) {

@@ -11,8 +11,9 @@ class LineData;
 class LineItem : public ListItem {
 public:
     static LineItem* create(LineData* stage);
+    using ListItem::init;
     // Builds the images from the data.
-    virtual bool initWithLine();
+    bool init() override;
 
     LineData* getLine() const;
 };

@@ -4,8 +4,6 @@
 #include <ctime>
 
 #include "Utils.h"
-#include "base/Log.h"
-#include "scene/Texture.h"
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
 #include "base/Dictionary.h"
@@ -68,7 +66,6 @@ bool MainMenuScene::init()
     addChild(side, kFrontZ);
     Utils::setPositionNative(side, {0, 0});
     box->setPosition(63 * s, 255 * s);
-    engine::log("DEBUG side %f %f size %f %f tex %p op %d vis %d", side->getPosition().x, side->getPosition().y, side->getContentSize().width, side->getContentSize().height, (void*)side->getTexture(), side->getOpacity(), side->isVisible());
     addChild(box, kFrontZ);
 
     startButton = addMainButton("main_start.png", box);
