@@ -68,29 +68,38 @@ bool HelloWorld::init()
     const float W = window.width;
     const float H = window.height;
 
-    engine::Sprite* background = engine::Sprite::create("bg_android.png");
-    engine::Sprite* caption = engine::Sprite::create("startgame.png");
-    engine::Sprite* tapNormal = engine::Sprite::create("play_button.png");
-    engine::Sprite* tapSelected = engine::Sprite::create("play_button.png");
-    if (!background || !caption || !tapNormal || !tapSelected) return false;
-    background->setAnchorPoint({0.5f, 0.5f});
-    background->setPosition(W / 2, H / 2);
-    addChild(background, 0);
-    caption->setAnchorPoint({0.5f, 0.5f});
-    caption->setPosition(W / 2, H / 5);
-    addChild(caption, 0);
-    engine::log("size : %f %f %f %f", W, background->getContentSize().width, H, background->getContentSize().height);
-    caption->runAction(pulse())->setTag(kPulseTag);
+    // A picture that is missing leaves a gap (its loader has said which);
+    // the screen still takes the tap that leads on.
+    if (engine::Sprite* background = engine::Sprite::create("bg_android.png")) {
+        background->setAnchorPoint({0.5f, 0.5f});
+        background->setPosition(W / 2, H / 2);
+        addChild(background, 0);
+        engine::log("size : %f %f %f %f", W, background->getContentSize().width, H,
+                    background->getContentSize().height);
+    }
+    if (engine::Sprite* caption = engine::Sprite::create("startgame.png")) {
+        caption->setAnchorPoint({0.5f, 0.5f});
+        caption->setPosition(W / 2, H / 5);
+        addChild(caption, 0);
+        caption->runAction(pulse())->setTag(kPulseTag);
+    }
 
     // An invisible button over the middle of the screen takes the tap.
-    auto* tapArea = engine::MenuItemSprite::create(tapNormal, tapSelected, this,
+    auto tapImage = [&] {
+        engine::Sprite* image = engine::Sprite::create("play_button.png");
+        if (!image) {
+            image = engine::Sprite::create();
+            image->setContentSize({W / 4, H / 3});
+        }
+        image->setOpacity(0);
+        return image;
+    };
+    auto* tapArea = engine::MenuItemSprite::create(tapImage(), tapImage(), this,
                                                    engine::selector(&HelloWorld::menuPlayCallback));
     tapArea->setAnchorPoint({0.5f, 0.5f});
     tapArea->setScaleX(4);
     tapArea->setScaleY(3);
     tapArea->setOpacity(0);
-    tapNormal->setOpacity(0);
-    tapSelected->setOpacity(0);
     tapArea->setPosition(W / 2, H / 2);
     engine::Menu* menu = engine::Menu::create({tapArea});
     menu->setPosition(0, 0);

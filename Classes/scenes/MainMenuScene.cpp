@@ -14,6 +14,9 @@
 #include "data/LocalizedString.h"
 #include "data/RemoteSetting.h"
 #include "data/SaveKey.h"
+#include "game/Game.h"
+#include "game/Passenger.h"
+#include "base/OrderedSet.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "network/NativeBridge.h"
@@ -33,6 +36,8 @@ namespace {
 
 constexpr int kFrontZ = 2000;
 constexpr int kOverlayZ = 3000;
+// The crowd tops up to one more walker than this.
+constexpr unsigned kCrowdSize = 7;
 constexpr float kSlideSeconds = 0.2f;
 bool overlayOpen = false;
 
@@ -96,6 +101,10 @@ bool MainMenuScene::init()
     buildTicker();
     tickerLabel->setPosition(0, 0);
 
+    frames->addSpriteFramesWithFile("passenger0.plist");
+    frames->addSpriteFramesWithFile("passenger1.plist");
+    crowd = engine::retained(Game::create());
+    if (!crowd || !crowd->init(this)) return false;
     scheduleUpdate();
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
@@ -109,7 +118,11 @@ bool MainMenuScene::init()
     return true;
 }
 
-MainMenuScene::~MainMenuScene() { engine::releaseAndClear(loader); }
+MainMenuScene::~MainMenuScene()
+{
+    engine::releaseAndClear(loader);
+    engine::releaseAndClear(crowd);
+}
 
 SpriteButton* MainMenuScene::addMainButton(const char* icon, engine::Node* above)
 {
@@ -163,6 +176,13 @@ void MainMenuScene::update(float dt)
     }
     if (x < -tickerWidth - 130 * s) x = 270 * s;
     tickerLabel->setPosition(x, tickerLabel->getPosition().y);
+
+    if (crowd->passengers->count() <= kCrowdSize) crowd->addPassengerFreeMode();
+    // Lower figures in front.
+    for (engine::Ref* member : *crowd->passengers) {
+        auto* walker = static_cast<Passenger*>(member);
+        walker->setZOrder(kFrontZ - static_cast<int>(walker->getPosition().y));
+    }
     // Overlays' buttons may lie over the menu's: the menu below keeps still
     // while one is open.
     buttonMenu->setEnabled(!overlayOpen);

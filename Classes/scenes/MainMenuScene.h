@@ -20,6 +20,7 @@ class Menu;
 class ScrollView;
 }  // namespace engine
 
+class Game;
 class NetworkLoader;
 class SpriteButton;
 
@@ -44,6 +45,7 @@ public:
     void update(float dt) override;
 
     NetworkLoader* getLoader() const { return loader; }
+    Game* getCrowd() const { return crowd; }
     engine::Label* getTickerLabel() const { return tickerLabel; }
     SpriteButton* getStartButton() const { return startButton; }
     SpriteButton* getStaffOfficeButton() const { return staffOfficeButton; }
@@ -71,4 +73,5 @@ private:
     engine::ScrollView* tickerWindow = nullptr;  // child
     float tickerWidth = 0;
     std::string languageSuffix;
+    Game* crowd = nullptr;  // retained; its walkers are children of this scene
 };
