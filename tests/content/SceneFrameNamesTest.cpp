@@ -24,7 +24,7 @@ namespace {
 struct SceneRun {
   const char* scene;  // "" runs the start scene
   int frames;
-  const char* lang = "";  // "en" or "zh"; "" keeps the stored language
+  const char* lang = "";  // "en" or "zh" for --lang; "" leaves the game's default
 };
 
 // The screens to walk through; each one runs long enough to build itself and its first overlay.
@@ -34,6 +34,19 @@ const SceneRun kScenes[] = {
     {"game:1", 120, "zh"},
     {"pause", 120, "en"},
     {"pause", 120, "zh"},
+    {"title", 60},
+    {"menu", 90},
+    {"menu", 90, "en"},
+    {"map", 60},
+    {"map", 60, "en"},
+    {"line:1", 60},
+    {"line:6", 60, "en"},
+    {"upgrade", 60},
+    {"upgrade", 60, "en"},
+    {"settings", 60},
+    {"settings", 60, "en"},
+    {"tutorial", 60},
+    {"tutorial", 60, "en"},
 };
 
 struct SceneRunResult {
