@@ -61,6 +61,11 @@ bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeco
         engine::log("ResultScene: no stage to show a result for");
         return false;
     }
+    // One board per game: a second hand-off would pay the outcome twice.
+    if (isRecorded) {
+        engine::log("ResultScene: the result of stage %d is already recorded", stage->stationId);
+        return false;
+    }
     line = stage;
     emblems = emblemCount;
     delay = static_cast<float>(delaySeconds);
@@ -164,6 +169,8 @@ void ResultScene::buildBoard()
                                                  : "button_nextstation_zh.png";
     nextButton = SpriteButton::create(goOnName, this, engine::selector(&ResultScene::onBtnClick));
     engine::Menu* menu = engine::Menu::create({nextButton, restButton});
+    // Over the game screen's own buttons.
+    menu->setTouchPriority(engine::Menu::kOverlayTouchPriority);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu);

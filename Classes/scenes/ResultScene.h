@@ -23,8 +23,8 @@ public:
     static ResultScene* create();
     bool init() override;
 
-    // Records, uploads and builds the board; false only when the layer
-    // cannot be made or there is no stage.
+    // Records, uploads and builds the board; false when there is no stage or
+    // this board has recorded its game already.
     bool initWithResult(LineData* line, int emblems, int delay, int percent, int satisfaction, int coins);
 
     // The score upload's answer.
@@ -49,7 +49,7 @@ public:
     bool areButtonsShown() const { return stage > elementCount + 7; }
 
 private:
-    // The outcome into the store, once; flushed before anything is shown.
+    // The outcome into the store; flushed before anything is shown.
     void recordResult();
     void uploadScore();
     void buildBoard();

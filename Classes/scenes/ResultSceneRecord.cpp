@@ -22,8 +22,6 @@ constexpr int kNoTime = -99;
 
 void ResultScene::recordResult()
 {
-    // A board built twice must not pay twice.
-    if (isRecorded) return;
     isRecorded = true;
 
     DataManager* data = DataManager::getInstance();

@@ -1,7 +1,7 @@
 // The result screens on a 1280 x 720 window over the generated assets: a small
 // bundle (route 1 with stages 3, 2, 1; route 2 with stages 10 to 6), a fresh
 // data directory, silent audio, a scripted host, and the settings pointing the
-// score upload at `backendUrl` (nothing listens on port 9 unless a test serves
+// score upload at `useBackend`'s address (nothing listens on port 9 unless a test serves
 // there). The screens the result family leads to stand in as Landing scenes
 // that record their name and argument.
 #pragma once
@@ -101,8 +101,10 @@ protected:
     static constexpr const char* kNobodyListens = "http://127.0.0.1:9/";
 
     explicit ResultFixture(std::vector<BundleSection> sections = {stations(), {"quiz", {question(1, 2)}}})
-        : bundle(std::make_unique<BundleFixture>(sections))
     {
+        // The bundle is signed with the salt in effect: the built-in one.
+        engine::Settings::getInstance()->load();
+        bundle = std::make_unique<BundleFixture>(sections);
     }
 
     void SetUp() override
@@ -149,10 +151,10 @@ protected:
         bundle.reset();
     }
 
-    // Settings as the installation would have them: the upload's address and the salt.
-    void useBackend(const std::string& url, const std::string& salt = "test-salt")
+    // Settings as the installation would have them: the upload's address.
+    void useBackend(const std::string& url)
     {
-        data().write(engine::Settings::kFileName, "backend_url = " + url + "\nsalt = " + salt + "\n");
+        data().write(engine::Settings::kFileName, "backend_url = " + url + "\n");
         ASSERT_TRUE(engine::Settings::getInstance()->load());
     }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Utils.h"
 #include "base/Format.h"
 #include "base/LogCapture.h"
 #include "data/SaveKey.h"
@@ -109,7 +110,9 @@ TEST_P(ResultOutcomeTest, SavesOnceBeforeTheBoardAndShowsTheOutcome)
     EXPECT_EQ(DataManager::getInstance()->getCoin(), emblemTotalBefore + c.emblemTotalGain);
     LineData* expectedNext = c.nextStationId ? line(c.nextStationId) : nullptr;
     EXPECT_EQ(result->getNextLine(), expectedNext);
-    if (expectedNext && c.emblems > 0) EXPECT_FALSE(expectedNext->locked);
+    if (expectedNext && c.emblems > 0) {
+        EXPECT_FALSE(expectedNext->locked);
+    }
 
     int guard = 0;
     while (!result->areButtonsShown() && ++guard < 2000) frame();
@@ -185,10 +188,13 @@ protected:
     }
 };
 
-TEST_F(ResultSceneTest, BackKeyAndGoOnInTheSameFrameLeaveOnce)
+TEST_F(ResultSceneTest, OneGameIsPaidOnceAndLeftOnce)
 {
     ResultScene* result = show(3, 2, 12, 86, 75, 150);
     runBoard(result);
+    // A second hand-off of the same game pays nothing.
+    EXPECT_FALSE(result->initWithResult(line(3), 2, 12, 86, 75, 150));
+    EXPECT_EQ(savedText(SaveKey::playerMoney), "150");
     engine::RandomSource::getInstance()->seed(seedDrawing(2));
     engine::LogCapture log;
     engine::KeypadDispatcher::getInstance()->backClicked();
