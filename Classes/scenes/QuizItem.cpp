@@ -68,7 +68,7 @@ bool QuizItem::init()
     }
     engine::Node* disabled = engine::Sprite::createWithSpriteFrameName(engine::formatText("icon_%s_grey.png", letter));
     // The normal image stands for the selected one too.
-    if (!MenuItemSprite::init(normal, nullptr, disabled, nullptr, nullptr)) return false;
+    if (!initWithImages(normal, normal, disabled)) return false;
     engine::Label* label = engine::Label::create(text ? text->getText() : std::string(), "Arial", 10 * r, {110 * r, 40 * r},
                                                  engine::TextAlignment::left, engine::VerticalTextAlignment::center);
     label->setColor(engine::Color3B::black());

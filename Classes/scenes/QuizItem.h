@@ -20,7 +20,7 @@ public:
     void unselect() override;
     void setData(engine::Ref* data) override;
     // Builds the entry's images from its data and number.
-    virtual bool init();
+    bool init() override;
 
     // Puts the choice mark on the entry.
     void showCorrectAnswer();

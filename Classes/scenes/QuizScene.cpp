@@ -89,6 +89,8 @@ bool QuizScene::init()
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("p16.plist");
+    // The explanation's button is shared with the other screens.
+    if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
     const bool english = isEnglish();
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float Ww = window.width;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Utils.h"
 #include "analytics/AnalyticsReporter.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
@@ -170,6 +171,16 @@ protected:
         do frame();
         while (engine::Director::getInstance()->isInTransition() && ++guard < 300);
         frame();
+    }
+
+    // A seed under which the next draw of Utils::getRandom(1, 3), the go-on
+    // button's, gives `wanted`.
+    static std::uint32_t seedDrawing(int wanted)
+    {
+        for (std::uint32_t seed = 1;; ++seed) {
+            engine::RandomSource::getInstance()->seed(seed);
+            if (Utils::getRandom(1, 3) == wanted) return seed;
+        }
     }
 
     const TempDataDir& data() const { return bundle->data(); }

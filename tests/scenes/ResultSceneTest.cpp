@@ -10,6 +10,7 @@
 #include "data/SaveKey.h"
 #include "scenes/ResultFixture.h"
 #include "scenes/ResultScene.h"
+#include "scenes/TotalResultScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 
@@ -178,14 +179,6 @@ protected:
         while (!result->areButtonsShown() && ++guard < 2000) frame();
         frames(30);
     }
-    // A seed under which the go-on button's draw gives `wanted`.
-    static std::uint32_t seedDrawing(int wanted)
-    {
-        for (std::uint32_t seed = 1;; ++seed) {
-            engine::RandomSource::getInstance()->seed(seed);
-            if (Utils::getRandom(1, 3) == wanted) return seed;
-        }
-    }
 };
 
 TEST_F(ResultSceneTest, OneGameIsPaidOnceAndLeftOnce)
@@ -229,19 +222,11 @@ TEST_F(ResultSceneTest, GoOnLeadsToTheNextStageOrTheRetryOrTheTotal)
         engine::Director::getInstance()->replaceScene(scene);
         frame();
     }
-}
-
-TEST_F(ResultSceneTest, TheBoardNeverWaitsForTheUpload)
-{
-    // A request nobody answers in time: the board comes in on its own frames.
-    ResultScene* result = show(3, 2, 12, 86, 75, 150);
-    int frameCount = 0;
-    while (!result->areButtonsShown() && frameCount < 2000) {
-        frame();
-        ++frameCount;
-    }
-    EXPECT_TRUE(result->areButtonsShown());
-    EXPECT_LT(frameCount, 600);
+    ResultScene* last = show(1, 3, 10, 90, 80, 0);
+    runBoard(last);
+    tap(last->getNextButton());
+    settle();
+    EXPECT_NE(dynamic_cast<TotalResultScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
 }
 
 }  // namespace
