@@ -29,6 +29,12 @@ struct SceneRun {
 // The screens to walk through; each one runs long enough to build itself and its first overlay.
 const SceneRun kScenes[] = {
     {"", 120},
+    // The result board until its buttons are in: a timed-out game, a clear, the last stage of a route.
+    {"result:3:0:80:40:30:0", 420},
+    {"result:5:2:12:86:75:150", 420},
+    {"result:1:3:5:95:90:160", 420},
+    {"total:1", 400},
+    {"quiz", 120},
 };
 
 struct SceneRunResult {
