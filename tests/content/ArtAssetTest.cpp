@@ -40,7 +40,7 @@ class ArtAssetTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kAssets / "common.plist")) GTEST_SKIP() << "no generated art in " << kAssets;
+        ASSERT_TRUE(fs::exists(kAssets / "common.plist")) << "no generated art in " << kAssets;
         std::ifstream in(kSource / "content/art/manifest");
         manifest = nlohmann::json::parse(in, nullptr, false);
         ASSERT_TRUE(manifest.is_object()) << "the manifest is not valid JSON";
