@@ -8,6 +8,7 @@
 
 #include "base/Assert.h"
 #include "base/Create.h"
+#include "base/RandomSource.h"
 #include "base/UserDefaults.h"
 #include "input/Touch.h"
 #include "scene/Director.h"
@@ -21,6 +22,15 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// One draw from each source the game uses: rand(), lrand48() and the strong one.
+std::string drawEachSource()
+{
+    const long fromRand = std::rand();
+    const long fromLrand48 = lrand48();
+    return std::to_string(fromRand) + " " + std::to_string(fromLrand48) + " " +
+           std::to_string(RandomSource::getInstance()->nextUint32());
+}
 
 // Writes what reaches it into the store, where the run report shows it.
 class ShellProbeLayer : public Layer {
@@ -90,6 +100,7 @@ protected:
             scene->addChild(createObject<ShellProbeLayer>());
             UserDefaults::getInstance()->setStringForKey("probe_argument", hasArgument ? argument : "(none)");
             if (argument == "assert") ENGINE_ASSERT(false, "probe asked for %s", "an assertion");
+            if (argument == "random") UserDefaults::getInstance()->setStringForKey("probe_random", drawEachSource());
             return scene;
         });
         SceneRegistry::getInstance()->add("drawprobe", [](const std::string&, bool) {
@@ -166,6 +177,26 @@ TEST_F(ShellRunTest, HeadlessAssertionsAreRecordedInTheReportOnly)
     EXPECT_EQ(report["assertions"][0].get<std::string>().rfind("probe asked for an assertion function:", 0),
               0u);
     EXPECT_GE(report["log_lines"].get<long>(), 1);
+}
+
+TEST_F(ShellRunTest, SeedRepeatsEveryRandomSource)
+{
+    auto drawsOfRun = [&](const char* seed) {
+        const fs::path reportPath = dir / "r.json";
+        EXPECT_EQ(run({"--headless", "--frames", "1", "--seed", seed, "--data-dir", (dir / "data").string(),
+                       "--scene", "probe:random", "--report", reportPath.string()}),
+                  0);
+        std::ifstream in(reportPath);
+        return nlohmann::json::parse(in)["store"]["probe_random"].get<std::string>();
+    };
+    const std::string first = drawsOfRun("11");
+    // Noise between the runs must not matter.
+    std::srand(99);
+    srand48(99);
+    RandomSource::getInstance()->clearSeed();
+    EXPECT_EQ(drawsOfRun("11"), first);
+    EXPECT_NE(drawsOfRun("12"), first);
+    RandomSource::getInstance()->clearSeed();
 }
 
 TEST_F(ShellRunTest, HeadlessRunDrawsOnlyTheFramesItSaves)
