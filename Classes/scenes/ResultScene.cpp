@@ -174,14 +174,13 @@ void ResultScene::buildBoard()
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu);
-    // The buttons come in from above like the other elements and rest where
-    // they are placed here.
+    // Shown last, moving down by 20 units to rest under the box.
     if (restButton) {
-        restButton->setPosition(80 * r, 50 * r + 20 * r);
+        restButton->setPosition(80 * r, 50 * r);
         restButton->setVisible(false);
     }
     if (nextButton) {
-        nextButton->setPosition(Ww - 80 * r, 50 * r + 20 * r);
+        nextButton->setPosition(Ww - 80 * r, 50 * r);
         nextButton->setVisible(false);
     }
 

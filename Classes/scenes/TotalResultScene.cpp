@@ -150,9 +150,8 @@ bool TotalResultScene::initWithStation(StationData* route)
     addChild(totalTimeCaption);
     addStep(totalTimeCaption);
 
-    engine::Label* totalTimeLabel = engine::Label::create("", "KABELU.TTF", 14 * r, {65 * r, 20 * r},
-                                                          engine::TextAlignment::right,
-                                                          engine::VerticalTextAlignment::center);
+    engine::Label* totalTimeLabel =
+        engine::Label::create("", "KABELU.TTF", 14 * r, {65 * r, 20 * r}, engine::TextAlignment::right);
     totalTimeLabel->setColor({255, 0, 0});
     totalTimeLabel->setPosition(Ww / 2 + 10 * r, 62 * r);
     addChild(totalTimeLabel);
@@ -164,7 +163,8 @@ bool TotalResultScene::initWithStation(StationData* route)
     addStep(coins, engine::Animate::create(coinAnimation));
 
     engine::Label* emblemLabel = engine::Label::create("", "KABELU.TTF", 30 * r);
-    emblemLabel->setColor(engine::Color3B::black());
+    // Light on the night sky behind it, where black would hardly show.
+    emblemLabel->setColor(engine::Color3B::white());
     emblemLabel->setPosition(Ww - 50 * r, 30 * r);
     addChild(emblemLabel);
     addStep(emblemLabel, NumberRoll::create(0.3f, static_cast<float>(totalEmblems), "x%.0f"));

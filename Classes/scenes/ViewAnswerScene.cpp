@@ -44,8 +44,11 @@ bool ViewAnswerScene::initWithItem(QuizData* quiz)
         title->setPosition(box.width / 2, box.height - 12 * r);
         answerBox->addChild(title);
     }
-    engine::Label* explanation = engine::Label::create(isEnglish ? quiz->descEn : quiz->desc, "Arial", 10 * r,
-                                                       {230 * r, 109 * r}, engine::TextAlignment::left);
+    // Centred in its box: set from the top, a long explanation would run
+    // into the title ribbon of the panel.
+    engine::Label* explanation =
+        engine::Label::create(isEnglish ? quiz->descEn : quiz->desc, "Arial", 10 * r, {230 * r, 109 * r},
+                              engine::TextAlignment::left, engine::VerticalTextAlignment::center);
     explanation->setColor(engine::Color3B::black());
     explanation->setPosition(box.width / 2, 100 * r);
     answerBox->addChild(explanation);
