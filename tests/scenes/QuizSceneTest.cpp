@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,9 @@ struct BrokenQuizCase {
     const char* what;
     std::vector<BundleEntry> entries;
 };
+
+// Test names carry the case's own words.
+void PrintTo(const BrokenQuizCase& c, std::ostream* out) { *out << c.what; }
 
 BundleEntry withAnswer(const char* answer)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct OutcomeCase {
     const char* carriedText;
     const char* coinText;
 };
+
+// Test names carry the case's own words.
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.what; }
 
 const OutcomeCase kOutcomes[] = {
     {"timed-out game", 3, 0, kNone, 500, 0, 80, 40, 30, 0,

@@ -46,10 +46,9 @@ TEST_F(ResultUploadTest, ReferenceBackendTakesTheSignedScoreAndItsIdIsSaved)
         const char* what;
         const char* backendSalt;  // null: the game's own
         std::int64_t logs;
-        const char* userId;
     } cases[] = {
-        {"shared salt", nullptr, 1, "1"},
-        {"a backend with another salt refuses the key", "other-salt", 0, ""},
+        {"shared salt", nullptr, 1},
+        {"a backend with another salt refuses the key", "other-salt", 0},
     };
     for (const auto& c : cases) {
         backend::BackendConfig config = RunningBackend::testConfig();
@@ -63,13 +62,16 @@ TEST_F(ResultUploadTest, ReferenceBackendTakesTheSignedScoreAndItsIdIsSaved)
         show(3, 2, 12, 86, 75, 150);
         ASSERT_TRUE(awaitReply()) << c.what;
         EXPECT_EQ(backend.server().store().logCount(), c.logs) << c.what;
-        EXPECT_EQ(savedText(SaveKey::userId), c.userId) << c.what;
-        if (c.logs > 0) {
-            // The totals sent are the ones after this game was saved.
+        if (c.logs == 0) {
+            EXPECT_EQ(savedText(SaveKey::userId), "") << c.what;
+        } else {
+            // The totals sent are the ones after this game was saved; the id
+            // the backend gave the new player is kept.
             const backend::Rankings rankings = backend.server().store().rankings("", 10);
             ASSERT_EQ(rankings.byEmblem.size(), 1u);
             EXPECT_EQ(rankings.byEmblem[0].emblem, 2);
             EXPECT_EQ(rankings.byEmblem[0].coin, 650);
+            EXPECT_EQ(savedText(SaveKey::userId), std::to_string(rankings.byEmblem[0].userId));
             EXPECT_EQ(data().read("save.txt"), DataManager::saveDigest(data().read(engine::UserDefaults::kFileName)));
         }
         scene->removeAllChildren();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct RouteCase {
     const char* totalTime;
     const char* totalEmblems;
 };
+
+// Test names carry the case's own words.
+void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.what; }
 
 const RouteCase kRoutes[] = {
     {"five stages", 2, {10, 9, 8, 7, 6}, {12, 0, 30, 8, 5}, {3, 0, 2, 1, 3}, "+55s", "x9"},
