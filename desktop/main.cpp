@@ -1,13 +1,39 @@
 // The `dwell` program: the desktop shell running the system's application.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "GameAppEntry.h"
 #include "ScreenCatalog.h"
 #include "base/FileUtils.h"
+#include "base/Log.h"
 #include "scene/Director.h"
 #include "shell/Shell.h"
 
+namespace {
+
+// An installed program keeps its assets beside it (bin/../share/dwell/assets),
+// wherever the installation was put; a program run from its build tree reads
+// the build's own assets.
+std::string findAssetDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = program.parent_path() / DWELL_ASSETS_FROM_BIN;
+        if (std::filesystem::is_regular_file(installed / "globalsetting.plist", error))
+            return installed.lexically_normal().string();
+    }
+    return DWELL_ASSET_DIR;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    engine::FileUtils::getInstance()->addSearchPath(DWELL_ASSET_DIR);
+    const std::string assets = findAssetDirectory();
+    engine::log("assets: %s", assets.c_str());
+    engine::FileUtils::getInstance()->addSearchPath(assets);
     registerScreens();
     // The shell has sized the window by now, as a platform's renderer would
     // report its surface.

@@ -1,15 +1,19 @@
 #include "data/DataManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "base/Array.h"
 #include "base/Dictionary.h"
+#include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/Md5.h"
+#include "base/NestingLimit.h"
 #include "base/Settings.h"
 #include "base/String.h"
 #include "base/UserDefaults.h"
@@ -372,6 +376,9 @@ void DataManager::resetAfterTamper()
 void DataManager::flushSaveData()
 {
     const std::string storeName = engine::UserDefaults::kFileName;
+    // A store that could not be read stays untouched: no check against it,
+    // no digest over it (the store has said so once).
+    if (store()->isSavingDisabled()) return;
     if (store()->getIntegerForKey(SaveKey::marker, -9) != -9) {
         const std::string computed = saveDigest(FileOperation::readFile(storeName));
         const std::string stored = FileOperation::readFile("save.txt");
@@ -392,23 +399,25 @@ void DataManager::flushSaveData()
     const auto entries = store()->entries();
     const std::string pending = saveDigest(engine::UserDefaults::format({entries.begin(), entries.end()}));
     FileOperation::saveFile(kPendingDigestName, pending.data(), pending.size());
-    store()->flush();
+    // Without a new store on disk the digest of the last one still holds.
+    if (!store()->flush()) return;
     const std::string digest = saveDigest(FileOperation::readFile(storeName));
     if (FileOperation::saveFile("save.txt", digest.data(), digest.size())) {
         // Emptied rather than removed: removing and re-creating the file on
         // every save costs the file system a journal commit each time. Losing
         // this step in a crash is harmless: the digest still only vouches for
         // the store this flush wrote.
-        std::ofstream(FileOperation::getFilePath() + kPendingDigestName, std::ios::trunc);
+        const std::string pendingPath = FileOperation::getFilePath() + kPendingDigestName;
+        if (::truncate(pendingPath.c_str(), 0) != 0 && errno != ENOENT)
+            engine::log("DataManager: cannot empty %s: %s", pendingPath.c_str(), std::strerror(errno));
     }
 }
 
 Dictionary* DataManager::getJsonDataFromString(const std::string& text)
 {
     Dictionary* result = Dictionary::create();
-    const auto root = nlohmann::ordered_json::parse(text, nullptr, false);
+    const auto root = engine::JsonReader::parse(text, "a JSON text");
     if (root.is_discarded()) {
-        engine::log("DataManager: a %zu-byte text is not JSON", text.size());
         parseJSON(nullptr, result, false);
     } else {
         parseJSON(&root, result, false);
@@ -429,8 +438,20 @@ Dictionary* DataManager::getJsonData(const nlohmann::ordered_json& node)
 
 void DataManager::parseJSON(const nlohmann::ordered_json* node, engine::Ref* container, bool isArray)
 {
+    parseJSON(node, container, isArray, 0);
+}
+
+void DataManager::parseJSON(const nlohmann::ordered_json* node, engine::Ref* container, bool isArray,
+                            int depth)
+{
     if (!node) {
-        std::puts("Invalid JSON Node1");
+        engine::log("Invalid JSON Node1");
+        return;
+    }
+    // Parsed text is already bounded; a tree built in code may not be.
+    if (depth > engine::kMaxNestingDepth) {
+        engine::log("DataManager: JSON nested deeper than %d levels; the deeper part is left out",
+                    engine::kMaxNestingDepth);
         return;
     }
     auto* array = isArray ? dynamic_cast<Array*>(container) : nullptr;
@@ -443,8 +464,9 @@ void DataManager::parseJSON(const nlohmann::ordered_json* node, engine::Ref* con
         const std::string name = node->is_object() ? child.key() : std::to_string(index);
         engine::Ref* value = nullptr;
         if (child->is_array() || child->is_object()) {
-            engine::Ref* nested = child->is_array() ? static_cast<engine::Ref*>(Array::create()) : Dictionary::create();
-            parseJSON(&*child, nested, child->is_array());
+            engine::Ref* nested =
+                child->is_array() ? static_cast<engine::Ref*>(Array::create()) : Dictionary::create();
+            parseJSON(&*child, nested, child->is_array(), depth + 1);
             value = nested;
         } else if (child->is_string()) {
             value = engine::String::create(child->get<std::string>());

@@ -54,7 +54,8 @@ public:
     void flushSaveData();
 
     // JSON text to dictionaries, arrays and strings (every leaf a string);
-    // text that is not JSON gives an empty dictionary. Autoreleased.
+    // text that is not JSON, or nests deeper than the engine's nesting limit,
+    // gives an empty dictionary. Autoreleased.
     engine::Dictionary* getJsonDataFromString(const std::string& text);
     engine::Dictionary* getJsonDataWithString(const char* text);
     // Also kept (retained) as the last JSON result until the next call.
@@ -77,6 +78,9 @@ private:
     DataManager() = default;
     ~DataManager() override;
     void resetAfterTamper();
+
+    // The conversion one level down; deeper than the nesting limit is left out.
+    void parseJSON(const nlohmann::ordered_json* node, engine::Ref* container, bool isArray, int depth);
 
     engine::Dictionary* _lastJson = nullptr;  // retained
     bool _isMoneyLoaded = false;

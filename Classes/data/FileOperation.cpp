@@ -1,8 +1,11 @@
 #include "data/FileOperation.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -18,10 +21,14 @@ std::string FileOperation::readFile(const std::string& name)
 {
     const std::string path = pathFor(name);
     engine::log("read, path = %s", path.c_str());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
+    std::string content;
+    const int error = engine::FileUtils::readFileAtPath(path, content);
+    if (error != 0) {
+        // A missing file is the ordinary case (first run); anything else is worth a line.
+        if (error != ENOENT)
+            engine::log("FileOperation: cannot read %s: %s", path.c_str(), std::strerror(error));
+        return {};
+    }
     const auto zero = content.find('\0');
     if (zero != std::string::npos) content.resize(zero);
     return content;
@@ -43,14 +50,25 @@ bool FileOperation::fileExist(const std::string& name)
 {
     for (const std::string& path : {getFilePath() + name, "assets/" + name}) {
         engine::log("found file %s", path.c_str());
-        if (std::ifstream(path, std::ios::binary)) return true;
+        if (isReadableFile(path)) return true;
     }
     return false;
 }
 
 int FileOperation::fileSize(const std::string& name)
 {
-    std::ifstream in(pathFor(name), std::ios::binary | std::ios::ate);
-    if (!in) return 0;
-    return static_cast<int>(in.tellg());
+    struct stat info {};
+    if (::stat(pathFor(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !isReadableFile(pathFor(name)))
+        return 0;
+    return info.st_size > INT_MAX ? INT_MAX : static_cast<int>(info.st_size);
+}
+
+bool FileOperation::isReadableFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool isRegular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return isRegular;
 }

@@ -11,7 +11,8 @@ public:
     // The engine's data directory, with a trailing "/".
     static std::string getFilePath();
     // The content up to the file's end or its first zero byte; empty when
-    // it cannot be read. A name with a "/" is a path used as it is; any other
+    // it cannot be read (missing, a directory, a device, a read error: never
+    // an exception). A name with a "/" is a path used as it is; any other
     // name is a file in the data directory.
     static std::string readFile(const std::string& name);
     // Replaces the data directory file with `length` bytes of `data`,
@@ -19,11 +20,13 @@ public:
     // data directory and is refused, as is any failed write: one log line,
     // nothing written.
     static bool saveFile(const std::string& name, const char* data, std::size_t length);
-    // The data directory file, else "assets/" + name under the current directory.
+    // The data directory file, else "assets/" + name under the current
+    // directory; a directory or a device of that name is not a file.
     static bool fileExist(const std::string& name);
-    // 0 when the file cannot be opened; paths as readFile.
+    // 0 when the file cannot be opened or is not a regular file; paths as readFile.
     static int fileSize(const std::string& name);
 
 private:
     static std::string pathFor(const std::string& name);
+    static bool isReadableFile(const std::string& path);
 };

@@ -22,16 +22,36 @@ bool ScaleTo::init(float duration, float scaleX, float scaleY)
     return IntervalAction::init(duration);
 }
 
+ScaleTo::~ScaleTo()
+{
+    if (_undone) _undone->release();
+}
+
 IntervalAction* ScaleTo::copy() const
 {
-    return create(getDuration(), _endX, _endY);
+    ScaleTo* action = create(getDuration(), _endX, _endY);
+    if (action && _undone) action->_undone = retained(_undone);
+    return action;
+}
+
+IntervalAction* ScaleTo::reverse() const
+{
+    ScaleTo* action = create(getDuration(), _startX, _startY);
+    // Holding the undone action changes only its count, not what it does.
+    if (action) action->_undone = retained(const_cast<ScaleTo*>(this));
+    return action;
 }
 
 void ScaleTo::start(Node* target)
 {
     IntervalAction::start(target);
+    _hasStarted = true;
     _startX = target->getScaleX();
     _startY = target->getScaleY();
+    if (_undone) {
+        _endX = _undone->_hasStarted ? _undone->_startX : _startX;
+        _endY = _undone->_hasStarted ? _undone->_startY : _startY;
+    }
 }
 
 void ScaleTo::update(float t)

@@ -1,14 +1,12 @@
 #include "base/FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "base/Log.h"
 
@@ -28,12 +26,36 @@ bool isRegularFile(const std::string& path)
 }
 
 template <class Bytes>
-bool readWholeFile(const std::string& path, Bytes& out)
+int readWholeFile(const std::string& path, Bytes& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    out.clear();
+    // Non-blocking, so that a FIFO or a device named where a file should be
+    // cannot hold the main thread before the check below refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno;
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
+    } else {
+        out.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                error = errno;
+                break;
+            }
+            out.insert(out.end(), buffer, buffer + n);
+        }
+    }
+    ::close(fd);
+    if (error != 0) out.clear();
+    return error;
 }
 
 bool writeAll(int fd, const std::string& data)
@@ -86,9 +108,8 @@ Bytes FileUtils::readNamedFile(const std::string& name) const
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
         log("FileUtils: %s not found in the search paths", name.c_str());
-    } else if (!readWholeFile(path, content)) {
-        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(errno));
-        content.clear();
+    } else if (const int error = readWholeFile(path, content); error != 0) {
+        log("FileUtils: cannot read %s: %s", path.c_str(), std::strerror(error));
     }
     return content;
 }
@@ -103,13 +124,25 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& name) co
     return readNamedFile<std::vector<std::uint8_t>>(name);
 }
 
+int FileUtils::readFileAtPath(const std::string& path, std::string& out)
+{
+    return readWholeFile(path, out);
+}
+
+int FileUtils::readFileAtPath(const std::string& path, std::vector<std::uint8_t>& out)
+{
+    return readWholeFile(path, out);
+}
+
 std::string FileUtils::defaultWritablePath()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return withTrailingSlash(xdg) + "dwell/";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return withTrailingSlash(home) + ".local/share/dwell/";
-    return withTrailingSlash(std::filesystem::temp_directory_path().string()) + "dwell/";
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    return withTrailingSlash(error ? "/tmp" : temporary.string()) + "dwell/";
 }
 
 std::string FileUtils::getWritablePath()

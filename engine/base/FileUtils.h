@@ -29,6 +29,14 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     std::vector<std::uint8_t> getDataFromFile(const std::string& name) const;
 
+    // The whole regular file at `path`, read with plain system calls so that
+    // a directory, a device or a failing disk gives an error and never an
+    // exception. 0 when read, else the errno that stopped it (ENOENT when
+    // missing, EISDIR for a directory, ENODEV for anything else that is not
+    // a regular file); `out` is then empty.
+    static int readFileAtPath(const std::string& path, std::string& out);
+    static int readFileAtPath(const std::string& path, std::vector<std::uint8_t>& out);
+
     // The data directory with a trailing "/", created if needed.
     std::string getWritablePath();
     void setWritablePath(const std::string& path);

@@ -8,13 +8,12 @@
 #include "base/Dictionary.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/NestingLimit.h"
 #include "base/String.h"
 
 namespace engine {
 
 namespace {
-// Deeper nesting than any real list; bounds the recursion on hostile input.
-constexpr int kMaxDepth = 256;
 
 struct Reader {
     std::string problem;
@@ -67,7 +66,8 @@ struct Reader {
 
     Ref* value(const pugi::xml_node& node, int depth)
     {
-        if (depth > kMaxDepth) return fail("nesting deeper than " + std::to_string(kMaxDepth), node);
+        if (depth > kMaxNestingDepth)
+            return fail("nesting deeper than " + std::to_string(kMaxNestingDepth), node);
         const std::string_view name = node.name();
         if (name == "dict") return dictionary(node, depth);
         if (name == "array") return array(node, depth);

@@ -1,9 +1,9 @@
 #include "base/Settings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <sstream>
 
 #include "base/FileUtils.h"
@@ -70,10 +70,11 @@ bool Settings::load(const std::string& configPath)
     }
 
     bool isRead = true;
-    const std::string path = configPath.empty() ? FileUtils::getInstance()->getWritablePath() + kFileName : configPath;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string path =
+        configPath.empty() ? FileUtils::getInstance()->getWritablePath() + kFileName : configPath;
+    std::string text;
+    const int readError = FileUtils::readFileAtPath(path, text);
+    if (readError == 0) {
         for (const Line& line : parse(text, path)) {
             if (!_values.count(line.key)) {
                 log("Settings: %s line %d: unknown key %s; ignored", path.c_str(), line.number, line.key.c_str());
@@ -84,6 +85,8 @@ bool Settings::load(const std::string& configPath)
     } else if (!configPath.empty()) {
         log("Settings: cannot read the config file %s", configPath.c_str());
         isRead = false;
+    } else if (readError != ENOENT) {
+        log("Settings: cannot read %s (%s); using the defaults", path.c_str(), std::strerror(readError));
     }
 
     for (const auto& [key, defaultValue] : std::map<std::string, std::string>(_values)) {

@@ -1,11 +1,11 @@
 #include "base/UserDefaults.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <pugixml.hpp>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -49,7 +49,11 @@ bool UserDefaults::parse(std::string_view text, Entries& out, std::string& probl
             problem = "element inside an entry at offset " + std::to_string(child.offset_debug());
             return false;
         }
-        entries[key.value()] = child.text().get();
+        // Hand-edited files repeat keys; the later entry wins, as it always has.
+        if (!entries.emplace(key.value(), child.text().get()).second) {
+            log("UserDefaults: key \"%s\" appears more than once; the last value is kept", key.value());
+            entries[key.value()] = child.text().get();
+        }
     }
     out = std::move(entries);
     return true;
@@ -69,45 +73,80 @@ std::string UserDefaults::format(const Entries& entries)
     }
     std::ostringstream out;
     document.save(out, "    ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    // The writer leaves carriage returns in text as they are, and every XML
+    // reader turns them into line feeds; as references they read back as written.
+    std::string text = out.str();
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        if (c == '\r')
+            escaped += "&#13;";
+        else
+            escaped.push_back(c);
+    }
+    return escaped;
 }
 
 void UserDefaults::ensureLoaded()
 {
     const std::string path = getFilePath();
     if (_isLoaded && path == _loadedPath) return;
+    if (_isLoaded && _hasUnsavedChanges) {
+        // Changes belong to the store they were made in: write them there
+        // before reading the next directory's store.
+        const std::size_t count = _entries.size();
+        if (save()) {
+            log("UserDefaults: unsaved values written to %s before switching to %s", _loadedPath.c_str(),
+                path.c_str());
+        } else {
+            log("UserDefaults: %zu values of %s could not be written before switching to %s; they are lost",
+                count, _loadedPath.c_str(), path.c_str());
+        }
+    }
     _entries.clear();
     _isLoaded = true;
     _loadedPath = path;
     _isFileBlocked = false;
+    _isBlockReported = false;
+    _hasUnsavedChanges = false;
 
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) return;
-
-    std::string problem;
-    FILE* file = std::fopen(path.c_str(), "rb");
     std::string text;
-    if (!file) {
-        problem = std::string("cannot be read: ") + std::strerror(errno);
-    } else {
-        char buffer[8192];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-        if (std::ferror(file)) problem = "read error";
-        std::fclose(file);
+    const int readError = FileUtils::readFileAtPath(path, text);
+    if (readError == ENOENT) return;
+    if (readError != 0) {
+        // Not corrupt, only unreadable now (permissions, a failing disk): the
+        // file may well hold the player's progress, so it stays where it is
+        // and this run saves nothing over it.
+        _isFileBlocked = true;
+        log("UserDefaults: cannot read %s (%s); it is kept as it is and this run will not save", path.c_str(),
+            std::strerror(readError));
+        _isBlockReported = true;
+        return;
     }
-    if (problem.empty() && parse(text, _entries, problem)) return;
+    std::string problem;
+    if (parse(text, _entries, problem)) return;
 
     _entries.clear();
-    const std::string aside = path + ".corrupt";
+    const std::string aside = freeCorruptName(path);
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
         log("UserDefaults: %s is unusable (%s); kept aside as %s, starting empty", path.c_str(), problem.c_str(),
             aside.c_str());
     } else {
         _isFileBlocked = true;
-        log("UserDefaults: %s is unusable (%s) and cannot be moved aside (%s); starting empty, saving disabled",
+        _isBlockReported = true;
+        log("UserDefaults: %s is unusable (%s) and cannot be moved aside (%s); starting empty, saving "
+            "disabled",
             path.c_str(), problem.c_str(), std::strerror(errno));
     }
+}
+
+std::string UserDefaults::freeCorruptName(const std::string& path)
+{
+    // Each corrupt file is kept: an earlier copy may be the one worth mending.
+    std::string candidate = path + ".corrupt";
+    for (int number = 1; ::access(candidate.c_str(), F_OK) == 0 && number < 100000; ++number)
+        candidate = path + ".corrupt." + std::to_string(number);
+    return candidate;
 }
 
 std::string UserDefaults::getStringForKey(const std::string& key, const std::string& defaultValue)
@@ -127,8 +166,15 @@ int UserDefaults::getIntegerForKey(const std::string& key, int defaultValue)
 
 void UserDefaults::setStringForKey(const std::string& key, const std::string& value)
 {
+    // The file cannot hold a zero byte: it would cut the text short on disk.
+    if (key.find('\0') != std::string::npos || value.find('\0') != std::string::npos) {
+        log("UserDefaults: refused to set \"%s\": a key or value holding a zero byte cannot be saved",
+            key.c_str());
+        return;
+    }
     ensureLoaded();
     _entries[key] = value;
+    _hasUnsavedChanges = true;
 }
 
 void UserDefaults::setIntegerForKey(const std::string& key, int value)
@@ -139,11 +185,19 @@ void UserDefaults::setIntegerForKey(const std::string& key, int value)
 bool UserDefaults::flush()
 {
     ensureLoaded();
+    return save();
+}
+
+bool UserDefaults::save()
+{
     if (_isFileBlocked) {
-        log("UserDefaults: not saving over the unusable %s", _loadedPath.c_str());
+        if (!_isBlockReported) log("UserDefaults: not saving over the unusable %s", _loadedPath.c_str());
+        _isBlockReported = true;
         return false;
     }
-    return FileUtils::getInstance()->writeStringToFile(format(_entries), _loadedPath);
+    if (!FileUtils::getInstance()->writeStringToFile(format(_entries), _loadedPath)) return false;
+    _hasUnsavedChanges = false;
+    return true;
 }
 
 void UserDefaults::purge()
@@ -152,6 +206,8 @@ void UserDefaults::purge()
     _isLoaded = false;
     _loadedPath.clear();
     _isFileBlocked = false;
+    _isBlockReported = false;
+    _hasUnsavedChanges = false;
 }
 
 std::vector<std::pair<std::string, std::string>> UserDefaults::entries()

@@ -7,8 +7,12 @@
 //   <userDefaults>
 //       <entry key="player_money">300</entry>
 //   </userDefaults>
+// Carriage returns are written as "&#13;" so that values read back as
+// written; a key or value holding a zero byte is refused when set.
 // A file that is not in this format is moved aside as "UserDefault.xml.corrupt"
-// with one log line, and the store starts empty; it is never overwritten.
+// (then ".corrupt.1", ".corrupt.2", ...: no copy replaces another) with one
+// log line, and the store starts empty. A file that exists but cannot be read
+// is left alone and the run does not save. Neither is ever overwritten.
 // Main thread only.
 #pragma once
 
@@ -34,8 +38,15 @@ public:
     void setIntegerForKey(const std::string& key, int value);
 
     // Writes every entry atomically; on failure the previous file stays and
-    // false is returned.
+    // false is returned. Unsaved values are also written (to the directory
+    // they were made in) before the store follows a change of data directory.
     bool flush();
+    // True when this run must not save: the file could not be read or set aside.
+    bool isSavingDisabled()
+    {
+        ensureLoaded();
+        return _isFileBlocked;
+    }
     // Forgets what is in memory, unflushed changes included; the file stays
     // and is read again on next use.
     void purge();
@@ -51,12 +62,18 @@ public:
 private:
     UserDefaults() = default;
     void ensureLoaded();
+    // Writes what is in memory to the loaded file, unless saving is disabled.
+    bool save();
+    // "<path>.corrupt", or the first numbered name after it that is free.
+    static std::string freeCorruptName(const std::string& path);
 
     Entries _entries;
     std::string _loadedPath;
     bool _isLoaded = false;
     // Set when a corrupt file could not be moved aside: flushing would destroy it.
     bool _isFileBlocked = false;
+    bool _isBlockReported = false;
+    bool _hasUnsavedChanges = false;
 };
 
 }  // namespace engine

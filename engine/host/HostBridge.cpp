@@ -4,6 +4,7 @@
 
 #include "base/Array.h"
 #include "base/Dictionary.h"
+#include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
 #include "base/String.h"
@@ -59,8 +60,9 @@ void HostBridge::setHost(std::unique_ptr<Host> host)
 
 std::string HostBridge::send(const std::string& method, const std::string& paramsJson)
 {
-    nlohmann::ordered_json params = paramsJson.empty() ? nlohmann::ordered_json::object()
-                                               : nlohmann::ordered_json::parse(paramsJson, nullptr, false);
+    nlohmann::ordered_json params = paramsJson.empty()
+                                        ? nlohmann::ordered_json::object()
+                                        : JsonReader::parse(paramsJson, "the parameters of " + method);
     if (!params.is_object()) {
         log("HostBridge: %s not sent: its parameters are not a JSON object", method.c_str());
         return "";
@@ -114,7 +116,7 @@ void HostBridge::deliver(const std::string& name, const std::string& paramsJson)
     }
     Ref* parameters = nullptr;
     if (!paramsJson.empty() && paramsJson != "null") {
-        nlohmann::ordered_json params = nlohmann::ordered_json::parse(paramsJson, nullptr, false);
+        nlohmann::ordered_json params = JsonReader::parse(paramsJson, "the parameters of " + name);
         if (!params.is_object()) {
             log("HostBridge: %s dropped: its parameters are not a JSON object", name.c_str());
             return;

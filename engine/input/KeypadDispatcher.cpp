@@ -4,6 +4,7 @@
 
 #include "base/Ref.h"
 #include "input/KeypadDelegate.h"
+#include "scene/Director.h"
 
 namespace engine {
 
@@ -54,6 +55,9 @@ void KeypadDispatcher::menuClicked()
 
 void KeypadDispatcher::dispatch(void (KeypadDelegate::*key)())
 {
+    // As with touches: a press while one scene slides over another would
+    // reach both, and could start a second change of scene.
+    if (Director::getInstance()->isInTransition()) return;
     const auto handlers = _handlers;
     std::vector<Ref*> held;
     for (const auto& h : handlers)

@@ -1,6 +1,7 @@
 // KeypadDispatcher: delivers each back and menu key press to every registered
 // delegate in order of registration. Layers register while they are in the
 // running scene, so one press reaches the screen and every overlay on it.
+// Presses during a scene transition reach nobody, as touches that begin then.
 //
 // Delegates are borrowed; one that is also a Ref is retained while a press is
 // being delivered, so a delegate may remove itself or others meanwhile. A

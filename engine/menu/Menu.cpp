@@ -52,7 +52,27 @@ Menu::~Menu()
 
 void Menu::addTouchDelegate()
 {
-    TouchDispatcher::getInstance()->addTargetedDelegate(this, kTouchPriority, true);
+    TouchDispatcher::getInstance()->addTargetedDelegate(this, _touchPriority, _swallowsTouches);
+}
+
+void Menu::setTouchPriority(int priority)
+{
+    if (priority == _touchPriority) return;
+    _touchPriority = priority;
+    if (!isRunning() || !isTouchEnabled()) return;
+    // The dispatcher keeps a delegate's priority from its registration; a
+    // new one means registering again, which drops the claimed touch.
+    stopTracking();
+    removeTouchDelegate();
+    addTouchDelegate();
+}
+
+void Menu::stopTracking()
+{
+    if (_state != State::tracking) return;
+    if (_pressedItem) _pressedItem->unselect();
+    setPressedItem(nullptr);
+    _state = State::waiting;
 }
 
 void Menu::setPressedItem(MenuItemSprite* item)
@@ -75,7 +95,7 @@ bool Menu::holdsTouch(const MenuItemSprite* item, const Touch* touch)
     if (!item->isVisible()) return false;
     const Vec2 local = item->convertToNodeSpace(touch->getLocation());
     const Size size = item->getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(local);
+    return Rect(0, 0, size.width, size.height).containsPoint(local) && !item->isClippedAt(touch->getLocation());
 }
 
 MenuItemSprite* Menu::itemForTouch(Touch* touch) const
@@ -123,19 +143,12 @@ void Menu::touchEnded(Touch* touch)
 
 void Menu::touchCancelled(Touch* touch)
 {
-    if (_state != State::tracking) return;
-    _state = State::waiting;
-    if (_pressedItem) _pressedItem->unselect();
-    setPressedItem(nullptr);
+    stopTracking();
 }
 
 void Menu::onExit()
 {
-    if (_state == State::tracking) {
-        if (_pressedItem) _pressedItem->unselect();
-        setPressedItem(nullptr);
-        _state = State::waiting;
-    }
+    stopTracking();
     Layer::onExit();
 }
 

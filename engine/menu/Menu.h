@@ -2,7 +2,13 @@
 // activations. It takes one touch at a time at priority -128 and swallows
 // the touches it claims, so a menu over other input wins. A touch is claimed
 // when it lands on an item; the selection then follows the finger from item
-// to item, and lifting the finger on the selected item activates it.
+// to item, and lifting the finger on the selected item activates it. Items
+// that a scroll view around the menu clips away cannot be hit there.
+//
+// Menus of equal priority are asked in the order they entered the scene, so
+// an overlay laid over a screen gives its menu a priority of its own:
+//     menu->setTouchPriority(Menu::kOverlayTouchPriority);
+// and an overlay over that overlay one lower again.
 //
 // The menu is placed at the window centre by default and has no content
 // size, so its children's positions are relative to its position.
@@ -21,6 +27,7 @@ class Touch;
 class Menu : public Layer {
 public:
     static constexpr int kTouchPriority = -128;
+    static constexpr int kOverlayTouchPriority = kTouchPriority - 1;
 
     enum class State { waiting, tracking };
 
@@ -36,6 +43,10 @@ public:
 
     void setEnabled(bool enabled) { _isEnabled = enabled; }
     bool isEnabled() const { return _isEnabled; }
+    // Lower numbers are asked first. A running menu that changes its
+    // priority lets go of the touch it was tracking.
+    void setTouchPriority(int priority);
+    int getTouchPriority() const { return _touchPriority; }
 
     // The item the touch selects: the first visible, enabled child item, in
     // child order, whose rectangle holds the touch; null when none does.
@@ -49,6 +60,10 @@ public:
 
 protected:
     void addTouchDelegate() override;
+    // Whether a claimed touch is kept from the delegates after this one.
+    void setSwallowsTouches(bool swallows) { _swallowsTouches = swallows; }
+    // Unselects the pressed item and waits for the next touch.
+    void stopTracking();
 
     // Whether the menu and every ancestor are visible.
     bool isShown() const;
@@ -64,6 +79,8 @@ private:
     State _state = State::waiting;
     MenuItemSprite* _pressedItem = nullptr;  // retained while it is pressed
     bool _isEnabled = true;
+    int _touchPriority = kTouchPriority;
+    bool _swallowsTouches = true;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
+#include <sched.h>
 
 #include "base/Log.h"
 #include "scene/RenderQueue.h"
@@ -77,6 +79,16 @@ pixman_image_t* viewOf(pixman_image_t* picture, const SDL_Rect& part)
                                     stride);
 }
 
+// The CPUs of the process's affinity mask: under `taskset -c 0,1` or a
+// container's CPU set, more bands than these only queue behind each other.
+int usableCoreCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int height, int bandCount)
@@ -88,10 +100,10 @@ std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int he
         log("SoftwareCompositor: cannot make a %dx%d frame: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    // A band per core, up to eight (turned sprites, filtered pixel by pixel,
-    // keep that many busy), none under 32 rows, where handing it to a thread
-    // costs more than it saves.
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    // A band per core the process may run on, up to eight (turned sprites,
+    // filtered pixel by pixel, keep that many busy), none under 32 rows, where
+    // handing it to a thread costs more than it saves.
+    const int cores = usableCoreCount();
     if (bandCount <= 0) bandCount = std::clamp(std::min(cores, height / minimumBandRows), 1, maximumBands);
     bandCount = std::clamp(bandCount, 1, std::max(1, height));
     compositor->_bands.resize(std::size_t(bandCount));
@@ -290,6 +302,8 @@ void SoftwareCompositor::addPicture(const DrawQuad& quad, int clip)
         command.kind = Command::Kind::transformed;
         pixman_f_transform_t inverse{{{k00, k01, e0}, {k10, k11, e1}, {0, 0, 1}}};
         pixman_transform_from_pixman_f_transform(&command.transform, &inverse);
+        command.inverse[0][0] = k00, command.inverse[0][1] = k01, command.inverse[0][2] = e0;
+        command.inverse[1][0] = k10, command.inverse[1][1] = k11, command.inverse[1][2] = e1;
         // Mirrored or quarter-turned at the picture's own size maps pixel to
         // pixel; anything else is filtered.
         const bool isPixelExact =
@@ -366,6 +380,10 @@ void SoftwareCompositor::runCommand(Band& band, const Command& command, const pi
         }
         mask = opacity;
     }
+    if (command.isTurned && command.filter == PIXMAN_FILTER_BILINEAR) {
+        runTurned(band, command, box);
+        return;
+    }
     // Each band looks at the picture through a view of its own, as pixman
     // images carry their transform and are not for sharing between threads.
     pixman_image_t* source = viewOf(command.image, command.part);
@@ -391,6 +409,128 @@ void SoftwareCompositor::runCommand(Band& band, const Command& command, const pi
     pixman_image_unref(source);
 }
 
+namespace {
+
+// Taps of the filter outside the part read as transparent.
+std::uint32_t texelAt(const std::uint32_t* pixels, int stride, int width, int height, int x, int y)
+{
+    if (unsigned(x) >= unsigned(width) || unsigned(y) >= unsigned(height)) return 0;
+    return pixels[std::ptrdiff_t(y) * stride + x];
+}
+
+// The four taps weighted together with 7-bit fractions, rows first and then
+// columns, as pixman's own filter does: four channels at a time in 16-bit
+// lanes, then in 32-bit sums.
+std::uint32_t filtered(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std::uint32_t br, unsigned dx,
+                       unsigned dy)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(std::uint64_t(tr) << 32 | tl)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(std::uint64_t(br) << 32 | bl)), zero);
+    const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - dy))),
+                                       _mm_mullo_epi16(bottom, _mm_set1_epi16(short(dy))));
+    const __m128i pairs = _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
+    __m128i sums = _mm_madd_epi16(pairs, _mm_set1_epi32(int(dx << 16 | (128 - dx))));
+    sums = _mm_srli_epi32(sums, 14);
+    sums = _mm_packs_epi32(sums, sums);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sums, sums)));
+}
+
+}  // namespace
+
+// pixman's generic path for turned, filtered pictures goes through a fetch
+// per pixel into a scratch row and a combiner after it; this does both in
+// one pass with the same rules (pixel centres, 7-bit bilinear weights,
+// transparent outside the part), and only over the columns where the filter
+// can reach the picture, worked out per row instead of per strip.
+void SoftwareCompositor::runTurned(const Band& band, const Command& command, const pixman_box32_t& box)
+{
+    const int stride = pixman_image_get_stride(command.image) / 4;
+    const std::uint32_t* pixels = pixman_image_get_data(command.image) + std::ptrdiff_t(command.part.y) * stride +
+                                  command.part.x;
+    const int width = command.part.w, height = command.part.h;
+    const double (&k)[2][3] = command.inverse;
+    auto* frame = static_cast<std::uint8_t*>(_frame->pixels);
+    const int left = std::max(box.x1, band.clipBox.x1), right = std::min(box.x2, band.clipBox.x2);
+    const int top = std::max(box.y1, band.clipBox.y1), bottom = std::min(box.y2, band.clipBox.y2);
+    const unsigned alpha = command.alpha;
+    const bool isAdditive = command.op == PIXMAN_OP_ADD;
+    constexpr double one = 65536.0;
+    const auto stepU = std::int32_t(std::lround(k[0][0] * one));
+    const auto stepV = std::int32_t(std::lround(k[1][0] * one));
+
+    for (int y = top; y < bottom; ++y) {
+        const double centreY = y + 0.5;
+        // Columns whose sample lands within half a pixel of the part: past
+        // that every tap of the filter is outside it.
+        double from = left, to = right;
+        for (int axis = 0; axis < 2; ++axis) {
+            const double slope = k[axis][0];
+            const double base = k[axis][1] * centreY + k[axis][2] + slope * 0.5;
+            const double low = -0.5, high = (axis == 0 ? width : height) + 0.5;
+            if (std::fabs(slope) < 1e-12) {
+                if (base <= low || base >= high) from = to;
+                continue;
+            }
+            double a = (low - base) / slope, b = (high - base) / slope;
+            if (a > b) std::swap(a, b);
+            from = std::fmax(from, std::floor(a)), to = std::fmin(to, std::ceil(b) + 1);
+        }
+        const int first = int(from), last = int(to);
+        if (first >= last) continue;
+
+        // Sample positions less half a texel, so the integer part is the first tap.
+        const double u0 = k[0][0] * (first + 0.5) + k[0][1] * centreY + k[0][2] - 0.5;
+        const double v0 = k[1][0] * (first + 0.5) + k[1][1] * centreY + k[1][2] - 0.5;
+        auto u = std::int32_t(std::lround(u0 * one)), v = std::int32_t(std::lround(v0 * one));
+        auto* row = reinterpret_cast<std::uint32_t*>(frame + std::ptrdiff_t(y) * _frame->pitch);
+        for (int x = first; x < last; ++x, u += stepU, v += stepV) {
+            const int tx = u >> 16, ty = v >> 16;
+            const unsigned wx = unsigned(u) >> 9 & 0x7f, wy = unsigned(v) >> 9 & 0x7f;
+            std::uint32_t tl, tr, bl, br;
+            if (tx >= 0 && ty >= 0 && tx + 1 < width && ty + 1 < height) {
+                const std::uint32_t* p = pixels + std::ptrdiff_t(ty) * stride + tx;
+                tl = p[0], tr = p[1], bl = p[stride], br = p[stride + 1];
+            } else {
+                tl = texelAt(pixels, stride, width, height, tx, ty);
+                tr = texelAt(pixels, stride, width, height, tx + 1, ty);
+                bl = texelAt(pixels, stride, width, height, tx, ty + 1);
+                br = texelAt(pixels, stride, width, height, tx + 1, ty + 1);
+            }
+            if ((tl | tr | bl | br) == 0) continue;
+            std::uint32_t source = filtered(tl, tr, bl, br, wx, wy);
+            if (alpha != 255) {
+                const auto scale = [&](std::uint32_t pairs) {
+                    const std::uint32_t t = pairs * alpha + 0x00800080;
+                    return (t + (t >> 8 & 0x00ff00ff)) >> 8 & 0x00ff00ff;
+                };
+                source = scale(source >> 8 & 0x00ff00ff) << 8 | scale(source & 0x00ff00ff);
+            }
+            const unsigned sourceAlpha = source >> 24;
+            if (!isAdditive && (sourceAlpha == 0 || sourceAlpha == 255)) {
+                if (sourceAlpha == 255) row[x] = source;
+                continue;
+            }
+            const std::uint32_t target = row[x];
+            if (isAdditive) {
+                std::uint32_t sum = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const unsigned channel = (source >> shift & 0xff) + (target >> shift & 0xff);
+                    sum |= std::uint32_t(std::min(channel, 255u)) << shift;
+                }
+                row[x] = sum;
+            } else {
+                const unsigned keep = 255 - sourceAlpha;
+                const auto under = [&](std::uint32_t pairs) {
+                    const std::uint32_t t = pairs * keep + 0x00800080;
+                    return (t + (t >> 8 & 0x00ff00ff)) >> 8 & 0x00ff00ff;
+                };
+                row[x] = source + (under(target >> 8 & 0x00ff00ff) << 8 | under(target & 0x00ff00ff));
+            }
+        }
+    }
+}
+
 void SoftwareCompositor::runBand(Band& band)
 {
     const pixman_box32_t rows{0, band.top, _frame->w, band.bottom};
@@ -404,6 +544,7 @@ void SoftwareCompositor::runBand(Band& band)
         if (command.clip != band.clipInForce) {
             band.clipInForce = command.clip;
             const pixman_box32_t clip = command.clip < 0 ? rows : _clips[std::size_t(command.clip)];
+            band.clipBox = {clip.x1, std::max(clip.y1, band.top), clip.x2, std::min(clip.y2, band.bottom)};
             pixman_region32_t region;
             pixman_region32_init_rect(
                 &region, clip.x1, std::max(clip.y1, band.top), unsigned(clip.x2 - clip.x1),

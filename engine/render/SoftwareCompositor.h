@@ -33,7 +33,7 @@ struct DrawQuad;
 
 class SoftwareCompositor {
 public:
-    // `bandCount` 0 takes one band per core, up to eight. Null (and one log
+    // `bandCount` 0 takes one band per core the process may use, up to eight. Null (and one log
     // line) when the frame cannot be made.
     static std::unique_ptr<SoftwareCompositor> create(int width, int height, int bandCount = 0);
     ~SoftwareCompositor();
@@ -52,6 +52,7 @@ public:
     // The frame in straight colour as a new surface (caller frees), or null.
     SDL_Surface* copyFrame() const;
 
+    std::size_t getBandCount() const { return _bands.size(); }
     std::size_t getCachedTextureCount() const { return _pictures.size(); }
     std::size_t getTintedCopyCount() const { return _tintedCopies.size(); }
 
@@ -75,6 +76,7 @@ private:
         SDL_Rect part{};                  // the part of `image` shown
         int offsetX = 0, offsetY = 0;     // copy: part pixel minus frame pixel
         pixman_transform_t transform{};   // transformed: frame pixel to part pixel
+        double inverse[2][3]{};           // the same transform in doubles
         pixman_filter_t filter = PIXMAN_FILTER_NEAREST;
         pixman_repeat_t repeat = PIXMAN_REPEAT_NONE;
         pixman_box32_t box{};    // the frame pixels it may touch
@@ -93,6 +95,7 @@ private:
         pixman_image_t* target = nullptr;                 // owned; a view of the whole frame
         std::array<pixman_image_t*, 256> opacityMasks{};  // owned, made when first needed
         int clipInForce = -2;
+        pixman_box32_t clipBox{};  // the clip in force as a box (clips are rectangles)
     };
 
     SoftwareCompositor() = default;
@@ -104,6 +107,8 @@ private:
     void addSolid(const DrawQuad& quad, int clip);
     void runBand(Band& band);
     void runCommand(Band& band, const Command& command, const pixman_box32_t& box);
+    // A turned picture, filtered, row by row inside `box` and the band's clip.
+    void runTurned(const Band& band, const Command& command, const pixman_box32_t& box);
     void runWorker(std::size_t bandIndex);
     void dropUnusedCopies();
 

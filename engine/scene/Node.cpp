@@ -294,6 +294,13 @@ Rect Node::getBoundingBox() const
     return getNodeToParentTransform().applyToRect({0, 0, _contentSize.width, _contentSize.height});
 }
 
+bool Node::isClippedAt(Vec2 worldPoint) const
+{
+    for (const Node* node = _parent; node; node = node->_parent)
+        if (node->clipsChildrenAt(worldPoint)) return true;
+    return false;
+}
+
 Action* Node::runAction(Action* action)
 {
     if (!action) return nullptr;

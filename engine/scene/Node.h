@@ -112,6 +112,14 @@ public:
     // rotated).
     Rect getBoundingBox() const;
 
+    // Whether an ancestor that draws its children only inside a rectangle
+    // (a scroll view) leaves the window point out: hit tests skip what is not
+    // drawn there.
+    bool isClippedAt(Vec2 worldPoint) const;
+    // Overridden by nodes that clip their children: true when the window
+    // point lies outside the part of the children they draw.
+    virtual bool clipsChildrenAt(Vec2 worldPoint) const { return false; }
+
     // Starts the action on this node and returns it; the action manager
     // retains it until it is done or stopped.
     Action* runAction(Action* action);

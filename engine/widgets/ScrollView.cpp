@@ -130,12 +130,18 @@ void ScrollView::addTouchDelegate()
     TouchDispatcher::getInstance()->addTargetedDelegate(this, 0, true);
 }
 
+bool ScrollView::clipsChildrenAt(Vec2 worldPoint) const
+{
+    const Vec2 local = convertToNodeSpace(worldPoint);
+    return !Rect(0, 0, _viewSize.width, _viewSize.height).containsPoint(local);
+}
+
 bool ScrollView::isInsideView(Vec2 worldPoint) const
 {
     for (const Node* node = this; node; node = node->getParent())
         if (!node->isVisible()) return false;
-    const Vec2 local = convertToNodeSpace(worldPoint);
-    return Rect(0, 0, _viewSize.width, _viewSize.height).containsPoint(local);
+    // A view inside another view is reached only where the outer one shows it.
+    return !clipsChildrenAt(worldPoint) && !isClippedAt(worldPoint);
 }
 
 bool ScrollView::touchBegan(Touch* touch)

@@ -1,7 +1,8 @@
 // ScrollView: a window onto a larger container node. Only the part of the
-// container inside the view size is drawn; dragging inside the view (while
-// touch is on) moves the container along the allowed direction, kept within
-// its bounds. A new container starts with its top left at the view's top left.
+// container inside the view size is drawn, and only that part can be hit:
+// menus in the container ignore touches outside the view. Dragging inside the
+// view (while touch is on) moves the container along the allowed direction,
+// kept within its bounds. A new container starts with its top left at the view's top left.
 // The scroll view retains its container (a child); it is placed by its
 // bottom left corner like a layer.
 #pragma once
@@ -38,6 +39,9 @@ public:
 
     void update(float dt) override;
     void visit(RenderQueue& queue, const AffineTransform& parentToWorld) override;
+
+    // Outside the view size: the container is not drawn there.
+    bool clipsChildrenAt(Vec2 worldPoint) const override;
 
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;

@@ -169,6 +169,35 @@ TEST_F(ActionTest, EndValuesOfEveryAction)
          2,
          90,
          0},
+        {"scaleTo and its reverse",
+         []() -> Action* {
+             ScaleTo* grow = ScaleTo::create(0.2f, 3, 0.5f);
+             return Sequence::create({grow, grow->reverse()});
+         },
+         {10, 20},
+         2,
+         2,
+         90,
+         100},
+        {"fadeTo and its eased reverse",
+         []() -> Action* {
+             Ease* fade = Ease::create(FadeTo::create(0.2f, 10), Easing::sineIn);
+             return Sequence::create({fade, fade->reverse()});
+         },
+         {10, 20},
+         2,
+         2,
+         90,
+         100},
+        {"reverses of actions that never ran",
+         []() -> Action* {
+             return Spawn::create({ScaleTo::create(0.2f, 3)->reverse(), FadeTo::create(0.2f, 0)->reverse()});
+         },
+         {10, 20},
+         2,
+         2,
+         90,
+         100},
         {"eased elastic",
          []() -> Action* { return Ease::create(ScaleTo::create(0.5f, 1.3f), Easing::elasticOut); },
          {10, 20},

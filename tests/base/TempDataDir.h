@@ -36,8 +36,10 @@ public:
         std::ofstream(_path + name, std::ios::binary) << content;
     }
 
+    // Empty when there is no regular file of that name (reading a directory would throw).
     std::string read(const std::string& name) const
     {
+        if (!std::filesystem::is_regular_file(_path + name)) return {};
         std::ifstream in(_path + name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }

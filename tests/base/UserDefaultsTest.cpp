@@ -123,4 +123,92 @@ TEST(UserDefaultsTest, ChangingTheDataDirectoryReadsThatDirectorysStore)
     EXPECT_EQ(store()->getStringForKey("where"), "first");
 }
 
+TEST(UserDefaultsTest, UnreadableFileIsKeptAndNothingIsSavedOverIt)
+{
+    TempDataDir dir;
+    // A directory in the file's place reads like a failing disk: open works, read does not.
+    std::filesystem::create_directories(dir.path() + "UserDefault.xml/inside");
+    engine::LogCapture capture;
+    EXPECT_EQ(store()->getStringForKey("player_money", "none"), "none");
+    store()->setIntegerForKey("player_money", 5);
+    EXPECT_TRUE(store()->isSavingDisabled());
+    EXPECT_FALSE(store()->flush());
+    EXPECT_FALSE(store()->flush());
+    EXPECT_EQ(capture.getLines().size(), 1u);
+    EXPECT_EQ(capture.countContaining("cannot read"), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "UserDefault.xml/inside"));
+    EXPECT_FALSE(dir.exists("UserDefault.xml.corrupt"));
+}
+
+TEST(UserDefaultsTest, EveryCorruptFileKeepsItsOwnCopy)
+{
+    TempDataDir dir;
+    const char* contents[] = {"first broken", "second broken", "third broken"};
+    const char* asides[] = {"UserDefault.xml.corrupt", "UserDefault.xml.corrupt.1",
+                            "UserDefault.xml.corrupt.2"};
+    for (int i = 0; i < 3; ++i) {
+        dir.write("UserDefault.xml", contents[i]);
+        store()->purge();
+        engine::LogCapture capture;
+        EXPECT_EQ(store()->getStringForKey("a", "none"), "none");
+        EXPECT_EQ(capture.countContaining(dir.path() + asides[i]), 1u) << i;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dir.read(asides[i]), contents[i]) << asides[i];
+}
+
+TEST(UserDefaultsTest, ValuesReadBackExactlyAsWritten)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"carriage return alone", "a\rb"},
+        {"carriage return before a line feed", "a\r\nb"},
+        {"line feed", "a\nb"},
+        {"trailing carriage return", "ab\r"},
+        {"key with a\rcarriage return\nand line feed", "x"},
+        {"markup", "<entry key=\"y\">&#13;</entry>"},
+    };
+    TempDataDir dir;
+    for (const auto& [key, value] : cases) store()->setStringForKey(key, value);
+    ASSERT_TRUE(store()->flush());
+    store()->purge();
+    for (const auto& [key, value] : cases) EXPECT_EQ(store()->getStringForKey(key, "missing"), value) << key;
+}
+
+TEST(UserDefaultsTest, ZeroBytesAreRefusedWhenSet)
+{
+    TempDataDir dir;
+    store()->setStringForKey("UserName", "Ann");
+    engine::LogCapture capture;
+    store()->setStringForKey("UserName", std::string("Ann\0Lee", 7));
+    store()->setStringForKey(std::string("User\0Name", 9), "Bo");
+    EXPECT_EQ(capture.countContaining("zero byte"), 2u);
+    EXPECT_EQ(store()->getStringForKey("UserName"), "Ann");
+    EXPECT_EQ(store()->entries().size(), 1u);
+}
+
+TEST(UserDefaultsTest, DuplicateKeyInTheFileIsLoggedAndTheLastKept)
+{
+    TempDataDir dir;
+    dir.write("UserDefault.xml",
+              "<userDefaults><entry key=\"a\">1</entry><entry key=\"b\">2</entry>"
+              "<entry key=\"a\">3</entry></userDefaults>");
+    engine::LogCapture capture;
+    EXPECT_EQ(store()->getStringForKey("a"), "3");
+    EXPECT_EQ(store()->getStringForKey("b"), "2");
+    EXPECT_EQ(capture.countContaining("\"a\" appears more than once"), 1u);
+}
+
+TEST(UserDefaultsTest, UnsavedValuesAreWrittenBeforeTheDataDirectoryChanges)
+{
+    TempDataDir first;
+    const std::string second = first.path() + "second/";
+    std::filesystem::create_directories(second);
+    store()->setStringForKey("where", "first");
+    engine::FileUtils::getInstance()->setWritablePath(second);
+    EXPECT_EQ(store()->getStringForKey("where"), "");
+    EXPECT_NE(first.read("UserDefault.xml").find(">first<"), std::string::npos);
+    EXPECT_TRUE(store()->flush());
+    engine::FileUtils::getInstance()->setWritablePath(first.path());
+    EXPECT_EQ(store()->getStringForKey("where"), "first");
+}
+
 }  // namespace

@@ -251,13 +251,49 @@ TEST(DataManagerTest, TextThatIsNotJsonGivesAnEmptyDictionary)
     BundleFixture bundle({});
     for (const char* text : {"", "not json", "{\"a\": 1", "<html>"}) {
         testing::internal::CaptureStdout();
+        engine::LogCapture capture;
         Dictionary* d = DataManager::getInstance()->getJsonDataFromString(text);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid JSON Node1\n") << text;
+        // Through the engine's log, so that the run report counts it.
+        EXPECT_EQ(capture.countContaining("Invalid JSON Node1"), 1u) << text;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << text;
         EXPECT_EQ(d->count(), 0u) << text;
     }
     EXPECT_EQ(DataManager::getInstance()->getJsonDataWithString(nullptr)->count(), 0u);
     EXPECT_EQ(DataManager::getInstance()->getJsonDataWithString("[1, 2]")->valueForKey("1")->getText(), "2");
     EXPECT_EQ(DataManager::getInstance()->getJsonDataWithString("5")->count(), 0u);
+}
+
+std::string nested(int depth, const std::string& open, const std::string& close, const std::string& leaf)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += leaf;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+TEST(DataManagerTest, JsonNestedPastTheLimitIsRefusedNotOverflowed)
+{
+    BundleFixture bundle({});
+    struct Case {
+        const char* name;
+        std::string text;
+        bool isRefused;
+    };
+    const Case cases[] = {
+        {"arrays at the limit", "{\"a\":" + nested(256, "[", "]", "1") + "}", false},
+        {"objects at the limit", nested(257, "{\"a\":", "}", "1"), false},
+        {"arrays one past", "{\"a\":" + nested(257, "[", "]", "1") + "}", true},
+        {"25,000 arrays", nested(25000, "[", "]", ""), true},
+        {"25,000 objects", nested(25000, "{\"a\":", "}", "1"), true},
+        {"deep and unfinished", nested(25000, "[", "", ""), true},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture capture;
+        Dictionary* d = DataManager::getInstance()->getJsonDataFromString(c.text);
+        EXPECT_EQ(d->count() == 0, c.isRefused) << c.name;
+        EXPECT_EQ(capture.countContaining("deeper than 256"), c.isRefused ? 1u : 0u) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "base/LogCapture.h"
 #include "base/UserDefaults.h"
@@ -175,6 +176,67 @@ TEST(FileOperationTest, PathsAndContent)
     }
     EXPECT_EQ(capture.countContaining("can not create file"), 4u);
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "../escape.png"));
+}
+
+// A directory (or anything else that is not a file) where a save file belongs
+// fails that step only: the flush runs on and the process lives.
+TEST(SaveStoreTest, DirectoriesInPlaceOfSaveFilesNeverAbortAFlush)
+{
+    struct Case {
+        const char* name;
+        const char* directory;
+        bool isStoreSaved;
+    };
+    const Case cases[] = {
+        {"digest", "save.txt", true},
+        {"pending digest", "save.txt.next", true},
+        {"store's temporary file", "UserDefault.xml.tmp", false},
+        {"store", "UserDefault.xml", false},
+    };
+    for (const Case& c : cases) {
+        BundleFixture bundle(kOneStage);
+        DataManager::getInstance()->flushSaveData();
+        std::filesystem::remove_all(bundle.data().path() + c.directory);
+        std::filesystem::create_directories(bundle.data().path() + c.directory + "/inside");
+        store()->purge();
+        store()->setIntegerForKey("lineClear_3", 1);
+        engine::LogCapture capture;
+        DataManager::getInstance()->flushSaveData();
+        EXPECT_TRUE(std::filesystem::is_directory(bundle.data().path() + c.directory)) << c.name;
+        EXPECT_EQ(bundle.data().read("UserDefault.xml").find("lineClear_3") != std::string::npos,
+                  c.isStoreSaved)
+            << c.name;
+    }
+}
+
+TEST(SaveStoreTest, UnreadableStoreIsNeitherResetNorSignedOver)
+{
+    BundleFixture bundle(kOneStage);
+    DataManager::getInstance()->flushSaveData();
+    const std::string digest = bundle.data().read("save.txt");
+    std::filesystem::remove(bundle.data().path() + "UserDefault.xml");
+    std::filesystem::create_directories(bundle.data().path() + "UserDefault.xml/inside");
+    store()->purge();
+    engine::LogCapture capture;
+    DataManager::getInstance()->flushSaveData();
+    DataManager::getInstance()->flushSaveData();
+    EXPECT_EQ(capture.countContaining("xml reset"), 0u);
+    EXPECT_EQ(capture.countContaining("will not save"), 1u);
+    EXPECT_EQ(bundle.data().read("save.txt"), digest);
+}
+
+TEST(FileOperationTest, DirectoriesAndDevicesAreNotFiles)
+{
+    BundleFixture bundle({});
+    std::filesystem::create_directories(bundle.data().path() + "ranking.txt/inside");
+    engine::LogCapture capture;
+    for (const std::string& name :
+         {std::string("ranking.txt"), std::string("/dev/null"), std::string("/dev/zero")}) {
+        EXPECT_EQ(FileOperation::readFile(name), "") << name;
+        EXPECT_EQ(FileOperation::fileSize(name), 0) << name;
+    }
+    EXPECT_FALSE(FileOperation::fileExist("ranking.txt"));
+    EXPECT_FALSE(FileOperation::saveFile("ranking.txt", "x", 1));
 }
 
 }  // namespace

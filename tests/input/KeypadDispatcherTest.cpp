@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/AutoreleasePool.h"
 #include "input/KeypadDelegate.h"
 #include "input/KeypadDispatcher.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scene/SlideInTransition.h"
 
 using namespace engine;
 
@@ -59,4 +63,28 @@ TEST(KeypadDispatcherTest, DelegatesChangedDuringAPressTakeEffectSafely)
     dispatcher.backClicked();
     const std::vector<std::string> expected = {"screen:back", "late:back"};
     EXPECT_EQ(log, expected);
+}
+
+TEST(KeypadDispatcherTest, PressesWhileScenesSlideReachNobody)
+{
+    Director* director = Director::getInstance();
+    director->reset();
+    KeypadDispatcher dispatcher;
+    std::vector<std::string> log;
+    KeyRecorder screen("screen", &log);
+    dispatcher.addDelegate(&screen);
+    director->runWithScene(Scene::create());
+    director->mainLoop(0);
+    director->replaceScene(SlideInTransition::create(0.2f, Scene::create(), SlideInTransition::Edge::right));
+    director->mainLoop(1.0f / 60);
+    ASSERT_TRUE(director->isInTransition());
+    dispatcher.backClicked();
+    dispatcher.menuClicked();
+    EXPECT_TRUE(log.empty());
+    for (int i = 0; i < 30; ++i) director->mainLoop(1.0f / 60);
+    ASSERT_FALSE(director->isInTransition());
+    dispatcher.backClicked();
+    EXPECT_EQ(log, std::vector<std::string>{"screen:back"});
+    director->reset();
+    AutoreleasePool::current().drain();
 }

@@ -174,3 +174,50 @@ TEST_F(MenuTest, ItemShowsTheImageOfItsState)
     item->activate();
     EXPECT_TRUE(clicks->senders.empty());
 }
+
+TEST_F(MenuTest, AnOverlayMenuWithItsOwnPriorityIsHitBeforeTheScreensBelow)
+{
+    // A second menu entered later, with an item right over the first item.
+    auto* overlayClicks = new Clicks();
+    Node* image = Node::create();
+    image->setContentSize({100, 50});
+    MenuItemSprite* cover = MenuItemSprite::create(image, nullptr, overlayClicks, selector(&Clicks::onClick));
+    cover->setPosition(100, 100);
+    Menu* overlay = Menu::create({cover});
+    overlay->setPosition(0, 0);
+    scene->addChild(overlay);
+
+    const struct {
+        const char* name;
+        int priority;
+        bool isOverlayHit;
+    } cases[] = {
+        {"equal priority: the older menu", Menu::kTouchPriority, false},
+        {"overlay priority", Menu::kOverlayTouchPriority, true},
+        {"changed back while running", Menu::kTouchPriority, false},
+    };
+    for (const auto& c : cases) {
+        clicks->senders.clear();
+        overlayClicks->senders.clear();
+        overlay->setTouchPriority(c.priority);
+        lift(press({100, 100}));
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(overlayClicks->senders.size(), c.isOverlayHit ? 1u : 0u);
+        EXPECT_EQ(clicks->senders.size(), c.isOverlayHit ? 0u : 1u);
+    }
+
+    // Changing the priority mid-touch lets go of it: nothing fires, nothing stays selected.
+    overlay->setTouchPriority(Menu::kOverlayTouchPriority);
+    overlayClicks->senders.clear();
+    Touch* touch = press({100, 100});
+    EXPECT_TRUE(cover->isSelected());
+    overlay->setTouchPriority(Menu::kOverlayTouchPriority - 1);
+    EXPECT_FALSE(cover->isSelected());
+    lift(touch);
+    EXPECT_TRUE(overlayClicks->senders.empty());
+    lift(press({100, 100}));
+    EXPECT_EQ(overlayClicks->senders.size(), 1u);
+
+    overlay->removeFromParent();
+    overlayClicks->release();
+}

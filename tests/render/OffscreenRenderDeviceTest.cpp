@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sched.h>
+
 #include <cstdio>
 
 #include "base/AutoreleasePool.h"
@@ -257,6 +259,43 @@ TEST_F(RenderOffscreenTest, TurnedEdgesAreFilteredUprightOnesStayCrisp)
     EXPECT_LT(blended, 96 * 5);
 }
 
+TEST_F(RenderOffscreenTest, TurnedPicturesBlendLikeUprightOnes)
+{
+    // The middle of a turned picture carries the picture's colour through
+    // every blend, as an upright one does: faded over the background, added to it.
+    struct Case {
+        bool isAdditive;
+        std::uint8_t opacity;
+        Color4B background, expected;
+    };
+    const Case cases[] = {
+        {false, 255, black, {200, 100, 50, 255}},
+        {false, 128, black, {100, 50, 25, 255}},
+        {false, 128, {0, 0, 200, 255}, {100, 50, 125, 255}},
+        {true, 255, {40, 200, 40, 255}, {240, 255, 90, 255}},
+        {true, 128, {40, 40, 40, 255}, {140, 90, 65, 255}},
+    };
+    const Color4B colour{200, 100, 50, 255};
+    for (const Case& c : cases) {
+        Node* root = Node::create();
+        root->addChild(ColorLayer::create(c.background, 64, 64));
+        Sprite* sprite = Sprite::createWithTexture(makeHalvesTexture(colour, colour));
+        sprite->setPosition(32, 32);
+        sprite->setScale(5);
+        sprite->setRotation(37);
+        sprite->setBlendAdditive(c.isAdditive);
+        sprite->setOpacity(c.opacity);
+        root->addChild(sprite);
+        draw(root);
+        const Color4B p = device->getPixel(32, 32);
+        EXPECT_NEAR(p.r, c.expected.r, 1) << c.isAdditive << " " << int(c.opacity);
+        EXPECT_NEAR(p.g, c.expected.g, 1) << c.isAdditive << " " << int(c.opacity);
+        EXPECT_NEAR(p.b, c.expected.b, 1) << c.isAdditive << " " << int(c.opacity);
+        // Far outside the picture the background is untouched.
+        EXPECT_EQ(device->getPixel(2, 2), c.background);
+    }
+}
+
 TEST_F(RenderOffscreenTest, ClipCutsEveryKindOfQuad)
 {
     // A clip across the band boundary of the picture, applied to a solid
@@ -329,4 +368,24 @@ TEST_F(RenderOffscreenTest, BandsOfTheFrameMeetWithoutSeams)
         for (int x = 0; x < 64; ++x) differing += !(one->getPixel(x, y) == five->getPixel(x, y));
     EXPECT_EQ(differing, 0);
     EXPECT_NE(one->getPixel(32, 32), black);
+}
+
+TEST_F(RenderOffscreenTest, BandsFollowTheCpusTheProcessMayUse)
+{
+    // Pinned to one CPU (as under `taskset -c 0`), more bands would only queue behind each other.
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(saved), &saved), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    auto pinned = SoftwareCompositor::create(640, 480);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(saved), &saved), 0);
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_EQ(pinned->getBandCount(), 1u);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/AutoreleasePool.h"
+#include "menu/Menu.h"
+#include "menu/MenuItemSprite.h"
 #include "input/TouchDispatcher.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
@@ -80,4 +84,50 @@ TEST_F(WidgetsScrollViewTest, DraggingFollowsTheDirectionOnlyWhileTouchIsOn)
     view->setContentOffset({0, -150});
     drag({10, 10}, {-30, 20});
     EXPECT_EQ(view->getContentOffset(), (Vec2{0, -150}));
+}
+
+TEST_F(WidgetsScrollViewTest, MenuItemsScrolledOutOfTheViewCannotBeHit)
+{
+    struct Clicks : Ref {
+        std::vector<Ref*> senders;
+        void onClick(Ref* sender) { senders.push_back(sender); }
+    };
+    auto* clicks = new Clicks();
+    // Two 60 x 40 items in the content: near its top, and in its middle.
+    std::vector<MenuItemSprite*> items;
+    for (Vec2 at : {Vec2(50, 175), Vec2(50, 100)}) {
+        Node* image = Node::create();
+        image->setContentSize({60, 40});
+        MenuItemSprite* item = MenuItemSprite::create(image, nullptr, clicks, selector(&Clicks::onClick));
+        item->setPosition(at);
+        items.push_back(item);
+    }
+    Menu* menu = Menu::create(items);
+    menu->setPosition(0, 0);
+    view->getContainer()->addChild(menu);
+
+    // The view shows window (100..200, 100..150).
+    const struct {
+        float offsetY;
+        Vec2 tap;
+        int expected;  // index of the item that fires, or -1
+    } cases[] = {
+        {-150, {150, 125}, 0},   // the top item, in view
+        {-150, {150, 50}, -1},   // the middle item lies below the view
+        {-75, {150, 125}, 1},    // scrolled into view
+        {-75, {150, 190}, -1},   // the top item above the view
+        {-90, {150, 105}, 1},    // the visible top strip of the middle item
+        {-90, {150, 95}, -1},    // its hidden bottom part
+    };
+    for (const auto& c : cases) {
+        clicks->senders.clear();
+        view->setContentOffset({0, c.offsetY});
+        touches.begin({{1, c.tap}});
+        touches.end({{1, c.tap}});
+        const std::vector<Ref*> expected =
+            c.expected >= 0 ? std::vector<Ref*>{items[c.expected]} : std::vector<Ref*>{};
+        EXPECT_EQ(clicks->senders, expected) << c.offsetY << " " << c.tap.y;
+    }
+    menu->removeFromParent();
+    clicks->release();
 }

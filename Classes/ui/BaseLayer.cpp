@@ -1,0 +1,62 @@
+#include "ui/BaseLayer.h"
+
+#include "base/Create.h"
+#include "base/Log.h"
+#include "ui/BaseScene.h"
+
+using namespace engine;
+
+BaseLayer* BaseLayer::create()
+{
+    return createObject<BaseLayer>();
+}
+
+BaseLayer::BaseLayer()
+{
+    setKeypadEnabled(true);
+}
+
+void BaseLayer::setClickDelegate(BaseScene* scene, Node* button)
+{
+    _clickNode = button;
+    _delegateScene = scene;
+}
+
+void BaseLayer::setClickDelegate(BaseLayer* layer, Node* button)
+{
+    _clickNode = button;
+    _delegateLayer = layer;
+}
+
+void BaseLayer::setCallBack(Ref* target, Selector selector)
+{
+    _callBackTarget = target;
+    _callBackSelector = selector;
+}
+
+void BaseLayer::onBtnClick(Ref* sender)
+{
+}
+
+void BaseLayer::keyBackClicked()
+{
+    // The handler may replace the scene and free the screen: hold what it uses.
+    Ref* held[] = {retained(_delegateScene), retained(_delegateLayer), retained(_callBackTarget),
+                   retained(_clickNode)};
+    if (_delegateScene)
+        _delegateScene->onBtnClick(_clickNode);
+    else if (_delegateLayer)
+        _delegateLayer->onBtnClick(_clickNode);
+    else if (_callBackTarget && _callBackSelector)
+        (_callBackTarget->*_callBackSelector)(nullptr);
+    else if (_clickNode)
+        onBtnClick(_clickNode);
+    log("BACK clicked!");
+    for (Ref* object : held)
+        if (object) object->release();
+}
+
+void BaseLayer::keyMenuClicked()
+{
+    log("MENU clicked!");
+}

@@ -1,0 +1,47 @@
+// BaseLayer: the layer most screens and overlays derive from. It turns the
+// device's back key into the click that the screen's own back (or close)
+// button makes, so the key does exactly what tapping that button does. The
+// click node, delegates and callback target are borrowed: they are the
+// screen itself, its scene and its own buttons, which live as long as it.
+//
+// Use: build every button with `this` as target and `onBtnClick` as
+// selector, then end the initialisation with
+//     setClickDelegate(this, _backButton);
+// and override onBtnClick(sender), telling the buttons apart by sender. The
+// back key then calls onBtnClick(_backButton). An overlay whose menu overlaps
+// the screen below gives that menu Menu::kOverlayTouchPriority. While a scene
+// transition runs the back key reaches nobody.
+#pragma once
+
+#include "base/Selector.h"
+#include "scene/Layer.h"
+
+class BaseScene;
+
+class BaseLayer : public engine::Layer {
+public:
+    static BaseLayer* create();
+    BaseLayer();
+
+    void setClickDelegate(BaseScene* scene, engine::Node* button);
+    void setClickDelegate(BaseLayer* layer, engine::Node* button);
+    // The back key calls `selector` on `target` with a null sender.
+    void setCallBack(engine::Ref* target, engine::Selector selector);
+
+    // The screen's click handler; the base one does nothing.
+    virtual void onBtnClick(engine::Ref* sender);
+
+    // The first of: the delegate scene's onBtnClick(click node), the delegate
+    // layer's, the callback, this layer's own onBtnClick(click node); none
+    // when nothing is set. Then logs "BACK clicked!".
+    void keyBackClicked() override;
+    // Logs "MENU clicked!"; nothing else.
+    void keyMenuClicked() override;
+
+private:
+    engine::Node* _clickNode = nullptr;        // borrowed
+    BaseScene* _delegateScene = nullptr;       // borrowed
+    BaseLayer* _delegateLayer = nullptr;       // borrowed
+    engine::Selector _callBackSelector = nullptr;
+    engine::Ref* _callBackTarget = nullptr;    // borrowed
+};

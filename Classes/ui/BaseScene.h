@@ -1,0 +1,28 @@
+// BaseScene: a scene that carries a BaseLayer as its first child, so the
+// back key reaches the scene's own click handler. The scene's child list owns
+// the layer; it is made in the constructor, before the derived scene adds
+// anything, so all of the scene's content is drawn above it.
+//
+// Use: derive, build the buttons with `this` as target and `onBtnClick` as
+// selector, end the initialisation with `setClickDelegate(this, _backButton)`
+// and implement onBtnClick(sender).
+#pragma once
+
+#include "base/Selector.h"
+#include "scene/Scene.h"
+
+class BaseLayer;
+
+class BaseScene : public engine::Scene {
+public:
+    BaseScene();
+
+    // The back key calls scene->onBtnClick(button).
+    void setClickDelegate(BaseScene* scene, engine::Node* button);
+    BaseLayer* getBaseLayer() const { return _baseLayer; }
+
+    virtual void onBtnClick(engine::Ref* sender) = 0;
+
+private:
+    BaseLayer* _baseLayer = nullptr;  // the first child
+};

@@ -1,0 +1,65 @@
+// The installed game: `cmake --install` into a fresh prefix gives a `dwell` that
+// finds its assets from its own location and starts from anywhere.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "base/TempDataDir.h"
+
+#ifdef DWELL_EXE
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int runShell(const std::string& command)
+{
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(Install, InstalledProgramStartsFromItsOwnAssets)
+{
+    TempDataDir temp;
+    const fs::path prefix = fs::path(temp.path()) / "prefix";
+    ASSERT_EQ(runShell("cmake --install '" DWELL_BINARY_DIR "' --prefix '" + prefix.string() + "' >'" +
+                       temp.path() + "/install.txt' 2>&1"),
+              0)
+        << readFile(fs::path(temp.path()) / "install.txt");
+
+    const fs::path assets = prefix / "share/dwell/assets";
+    for (const fs::path& installed :
+         {prefix / "bin/dwell", prefix / "bin/dwell-backend", assets / "globalsetting.plist",
+          assets / "check-android.txt", prefix / "share/applications/org.dwell.game.desktop",
+          prefix / "share/metainfo/org.dwell.game.metainfo.xml",
+          prefix / "share/icons/hicolor/256x256/apps/org.dwell.game.png"})
+        EXPECT_TRUE(fs::exists(installed)) << installed;
+    EXPECT_NE(readFile(prefix / "share/applications/org.dwell.game.desktop").find("Exec=dwell"), std::string::npos);
+
+    // Started from another directory, with its data in a fresh place.
+    const fs::path out = fs::path(temp.path()) / "run.txt";
+    const int code = runShell("cd / && '" + (prefix / "bin/dwell").string() + "' --headless --frames 3 --data-dir '" +
+                              temp.path() + "/data' >'" + out.string() + "' 2>&1");
+    const std::string log = readFile(out);
+    EXPECT_EQ(code, 0) << log;
+    EXPECT_NE(log.find("assets: " + assets.lexically_normal().string()), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(fs::path(temp.path()) / "data/UserDefault.xml"));
+}
+
+#endif
