@@ -34,9 +34,7 @@ void BaseLayer::setCallBack(Ref* target, Selector selector)
     _callBackSelector = selector;
 }
 
-void BaseLayer::onBtnClick(Ref* sender)
-{
-}
+void BaseLayer::onBtnClick(Ref* sender) {}
 
 void BaseLayer::keyBackClicked()
 {

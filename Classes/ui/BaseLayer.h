@@ -39,9 +39,9 @@ public:
     void keyMenuClicked() override;
 
 private:
-    engine::Node* _clickNode = nullptr;        // borrowed
-    BaseScene* _delegateScene = nullptr;       // borrowed
-    BaseLayer* _delegateLayer = nullptr;       // borrowed
+    engine::Node* _clickNode = nullptr;   // borrowed
+    BaseScene* _delegateScene = nullptr;  // borrowed
+    BaseLayer* _delegateLayer = nullptr;  // borrowed
     engine::Selector _callBackSelector = nullptr;
-    engine::Ref* _callBackTarget = nullptr;    // borrowed
+    engine::Ref* _callBackTarget = nullptr;  // borrowed
 };

@@ -10,7 +10,8 @@ using namespace engine;
 
 SpriteButton* SpriteButton::create(const std::string& name, Ref* target, Selector selector)
 {
-    const bool isFrame = SpriteFrameCache::getInstance()->getSpriteFrameByName(Sprite::resolveFrameName(name));
+    const bool isFrame =
+        SpriteFrameCache::getInstance()->getSpriteFrameByName(Sprite::resolveFrameName(name));
     Sprite* normal = isFrame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
     Sprite* selected = isFrame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
     if (!normal || !selected) {
@@ -30,7 +31,8 @@ SpriteButton* SpriteButton::create(Node* normal, Node* selected, Ref* target, Se
     return create(normal, selected, nullptr, target, selector);
 }
 
-SpriteButton* SpriteButton::create(Node* normal, Node* selected, Node* disabled, Ref* target, Selector selector)
+SpriteButton* SpriteButton::create(Node* normal, Node* selected, Node* disabled, Ref* target,
+                                   Selector selector)
 {
     return createObject<SpriteButton>(normal, selected, disabled, target, selector);
 }

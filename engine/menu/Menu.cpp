@@ -95,7 +95,8 @@ bool Menu::holdsTouch(const MenuItemSprite* item, const Touch* touch)
     if (!item->isVisible()) return false;
     const Vec2 local = item->convertToNodeSpace(touch->getLocation());
     const Size size = item->getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(local) && !item->isClippedAt(touch->getLocation());
+    return Rect(0, 0, size.width, size.height).containsPoint(local) &&
+           !item->isClippedAt(touch->getLocation());
 }
 
 MenuItemSprite* Menu::itemForTouch(Touch* touch) const

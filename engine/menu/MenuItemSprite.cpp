@@ -30,11 +30,16 @@ bool MenuItemSprite::init(Node* normalImage, Node* selectedImage, Node* disabled
 void MenuItemSprite::replaceImage(Node*& slot, Node* image)
 {
     if (image == slot) return;
-    if (slot) removeChild(slot, true);
+    Node* previous = slot;
     slot = image;
+    // One node may stand for two states (an entry that looks the same when
+    // selected): it stays a child while any slot still holds it.
+    const bool isStillHeld =
+        previous == _normalImage || previous == _selectedImage || previous == _disabledImage;
+    if (previous && !isStillHeld) removeChild(previous, true);
     if (image) {
         image->setAnchorPoint({0, 0});
-        addChild(image);
+        if (image->getParent() != this) addChild(image);
     }
     updateImages();
 }

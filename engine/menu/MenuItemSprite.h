@@ -2,7 +2,8 @@
 // (normal, selected, disabled), which it keeps as children. Selecting it
 // (the finger is on it) shows the selected image, disabling it the disabled
 // one, each falling back to the normal image when missing. Activating it
-// calls the selector on the target with the item as sender. The target is
+// calls the selector on the target with the item as sender. One node may
+// serve as two of the images. The target is
 // borrowed: it must outlive the item or clear it with setTarget.
 #pragma once
 

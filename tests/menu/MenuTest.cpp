@@ -221,3 +221,22 @@ TEST_F(MenuTest, AnOverlayMenuWithItsOwnPriorityIsHitBeforeTheScreensBelow)
     overlay->removeFromParent();
     overlayClicks->release();
 }
+
+TEST_F(MenuTest, OneNodeServesAsNormalAndSelectedImage)
+{
+    Node* look = Node::create();
+    look->setContentSize({40, 30});
+    Node* disabled = Node::create();
+    MenuItemSprite* item = MenuItemSprite::create(look, look, disabled, clicks, selector(&Clicks::onClick));
+    EXPECT_EQ(item->getChildrenCount(), 2u);
+    item->select();
+    EXPECT_TRUE(look->isVisible());
+    item->setEnabled(false);
+    EXPECT_FALSE(look->isVisible());
+    // Replacing one of its two slots keeps it as the other.
+    Node* other = Node::create();
+    item->setNormalImage(other);
+    EXPECT_EQ(look->getParent(), item);
+    item->setSelectedImage(nullptr);
+    EXPECT_EQ(look->getParent(), nullptr);
+}

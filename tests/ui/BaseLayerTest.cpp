@@ -81,7 +81,8 @@ TEST_F(BaseLayerTest, BackKeyTakesTheFirstHandlerSetThenLogs)
         if (c.hasLayer) layer->setClickDelegate(delegate, button);
         if (c.hasScene) layer->setClickDelegate(scene, button);
         if (c.hasCallBack) layer->setCallBack(delegate, selector(&ProbeLayer::onCallBack));
-        if (!c.hasScene && !c.hasLayer && c.hasButton) layer->setClickDelegate(static_cast<BaseLayer*>(nullptr), button);
+        if (!c.hasScene && !c.hasLayer && c.hasButton)
+            layer->setClickDelegate(static_cast<BaseLayer*>(nullptr), button);
         LogCapture log;
         layer->keyBackClicked();
         SCOPED_TRACE(c.name);

@@ -42,8 +42,10 @@ protected:
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 32, SDL_PIXELFORMAT_RGBA32);
         IMG_SavePNG(picture, (data.path() + "file_button.png").c_str());
         SDL_FreeSurface(picture);
-        Texture* atlas = Texture::create(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
-        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(atlas, {0, 0, 50, 40}), "frame_button.png");
+        Texture* atlas =
+            Texture::create(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
+        SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(atlas, {0, 0, 50, 40}),
+                                                        "frame_button.png");
         AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
         AssertReporter::getInstance()->clear();
         clicks = new Clicks();
@@ -76,7 +78,8 @@ protected:
     std::vector<std::string> playedEffects()
     {
         std::vector<std::string> names;
-        for (const auto& effect : AudioEngine::getInstance()->getPlayingEffects()) names.push_back(effect.name);
+        for (const auto& effect : AudioEngine::getInstance()->getPlayingEffects())
+            names.push_back(effect.name);
         return names;
     }
 
@@ -150,6 +153,7 @@ TEST_F(SpriteButtonTest, PressTintsOnlyWithoutASelectedImageAndFiringPlaysTheCli
         EXPECT_EQ(wasSelectedShown, c.hasSelected && c.isEnabled);
         EXPECT_EQ(button->getNormalImage()->getColor(), Color3B::white());
         EXPECT_EQ(clicks->senders, c.fires ? std::vector<Ref*>{button} : std::vector<Ref*>{});
-        EXPECT_EQ(playedEffects(), c.fires ? std::vector<std::string>{"click.mp3"} : std::vector<std::string>{});
+        EXPECT_EQ(playedEffects(),
+                  c.fires ? std::vector<std::string>{"click.mp3"} : std::vector<std::string>{});
     }
 }

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "base/AutoreleasePool.h"
+#include "input/TouchDispatcher.h"
 #include "menu/Menu.h"
 #include "menu/MenuItemSprite.h"
-#include "input/TouchDispatcher.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "shell/TouchFeed.h"
@@ -112,12 +112,12 @@ TEST_F(WidgetsScrollViewTest, MenuItemsScrolledOutOfTheViewCannotBeHit)
         Vec2 tap;
         int expected;  // index of the item that fires, or -1
     } cases[] = {
-        {-150, {150, 125}, 0},   // the top item, in view
-        {-150, {150, 50}, -1},   // the middle item lies below the view
-        {-75, {150, 125}, 1},    // scrolled into view
-        {-75, {150, 190}, -1},   // the top item above the view
-        {-90, {150, 105}, 1},    // the visible top strip of the middle item
-        {-90, {150, 95}, -1},    // its hidden bottom part
+        {-150, {150, 125}, 0},  // the top item, in view
+        {-150, {150, 50}, -1},  // the middle item lies below the view
+        {-75, {150, 125}, 1},   // scrolled into view
+        {-75, {150, 190}, -1},  // the top item above the view
+        {-90, {150, 105}, 1},   // the visible top strip of the middle item
+        {-90, {150, 95}, -1},   // its hidden bottom part
     };
     for (const auto& c : cases) {
         clicks->senders.clear();
