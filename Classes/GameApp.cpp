@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
+#include "data/GlobalSetting.h"
 #include "data/LanguageFrameName.h"
 #include "network/AnalyticsEvents.h"
 #include "scene/Director.h"
@@ -16,13 +17,26 @@ bool GameApp::applicationDidFinishLaunching()
     director->setContentScaleFactor(768.0f / director->getWindowSize().height);
     engine::log("setContentScaleFactor:%f", director->getContentScaleFactor());
     director->setAnimationInterval(1.0 / 60);
+    // A bundle that fails its check (a salt set for a private backend without
+    // re-signing) ends the run here, before a frame is shown or a save made.
+    GlobalSetting::globalSetting();
     LanguageFrameName::install();
     director->runWithScene(engine::Scene::create());
     return true;
 }
 
+std::function<bool()> GameApp::_isSharedGamePaused;
+std::function<void()> GameApp::_pauseSharedGame;
+
+void GameApp::setSharedGame(std::function<bool()> isPaused, std::function<void()> pauseLayer)
+{
+    _isSharedGamePaused = std::move(isPaused);
+    _pauseSharedGame = std::move(pauseLayer);
+}
+
 void GameApp::applicationDidEnterBackground()
 {
+    if (_pauseSharedGame) _pauseSharedGame();
     engine::Director* director = engine::Director::getInstance();
     director->stopAnimation();
     director->pause();
@@ -36,5 +50,8 @@ void GameApp::applicationWillEnterForeground()
     engine::Director* director = engine::Director::getInstance();
     director->startAnimation();
     director->resume();
-    engine::AudioEngine::getInstance()->resumeMusic();
+    // A game paused on the way to the background keeps its music paused
+    // until the player resumes it from the pause overlay.
+    const bool isGamePaused = _isSharedGamePaused && _isSharedGamePaused();
+    if (!isGamePaused) engine::AudioEngine::getInstance()->resumeMusic();
 }

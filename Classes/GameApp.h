@@ -4,6 +4,8 @@
 // receives it from there owns it for the rest of the process.
 #pragma once
 
+#include <functional>
+
 #include "scene/Application.h"
 
 class GameApp : public engine::Application {
@@ -14,5 +16,17 @@ public:
     // Stops the frames, writes the save data, pauses the music, ends the
     // "StartGame" timed event.
     void applicationDidEnterBackground() override;
+    // Resumes the frames; the music only when no paused game is showing.
     void applicationWillEnterForeground() override;
+
+    // How the application reaches the game screen that is alive
+    // (GameLayer::sharedGame()): the game screen sets both when it is built
+    // and clears them (null functions) when it goes. `pauseLayer` pauses the
+    // game and shows its pause overlay unless it is paused already;
+    // `isPaused` says whether it is paused.
+    static void setSharedGame(std::function<bool()> isPaused, std::function<void()> pauseLayer);
+
+private:
+    static std::function<bool()> _isSharedGamePaused;
+    static std::function<void()> _pauseSharedGame;
 };

@@ -3,7 +3,8 @@
 // own names in its own file, so the families grow without touching each other.
 #pragma once
 
-// Adds every family below.
+// Adds every family below, and the class names of the system's screens
+// (what events files may name in `on` lines).
 void registerScreens();
 
 // game:N, pause (Classes/game/GameScreens.cpp)

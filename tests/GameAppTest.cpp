@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/wait.h>
 
 #include "GameApp.h"
 #include "GameAppEntry.h"
@@ -33,6 +34,7 @@ protected:
     }
     void TearDown() override
     {
+        GameApp::setSharedGame(nullptr, nullptr);
         engine::Director::getInstance()->reset();
         engine::AnalyticsReporter::destroyInstance();
     }
@@ -100,9 +102,55 @@ TEST_F(GameAppTest, BackgroundSavesAndPausesForegroundResumes)
     EXPECT_FALSE(audio->isMusicPaused());
 }
 
+TEST_F(GameAppTest, ForegroundLeavesTheMusicOfAPausedGamePaused)
+{
+    std::unique_ptr<engine::Application> app = nativeInit(1024, 768);
+    app->applicationDidFinishLaunching();
+    engine::FileUtils::getInstance()->addSearchPath(DWELL_ASSET_DIR);
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->playMusic("line_station_bgm.mp3");
+    // A running game: each background path asks it to pause (it adds its overlay only once).
+    bool isPaused = false;
+    int pauseCalls = 0;
+    GameApp::setSharedGame([&] { return isPaused; },
+                           [&] {
+                               ++pauseCalls;
+                               isPaused = true;
+                           });
+    for (int round = 0; round < 2; ++round) {
+        app->applicationDidEnterBackground();
+        app->applicationWillEnterForeground();
+        EXPECT_TRUE(audio->isMusicPaused()) << round;
+        EXPECT_TRUE(engine::Director::getInstance()->isAnimating()) << round;
+    }
+    EXPECT_EQ(pauseCalls, 2);
+    // The player resumed, then left again from a menu: no game alive.
+    GameApp::setSharedGame(nullptr, nullptr);
+    app->applicationDidEnterBackground();
+    app->applicationWillEnterForeground();
+    EXPECT_FALSE(audio->isMusicPaused());
+}
+
 }  // namespace
 
 namespace {
+
+TEST(GameAppRunTest, SaltThatDoesNotMatchTheCheckFileEndsTheRunAtStart)
+{
+    TempDataDir dir;
+    const std::string command = "DWELL_SALT=private-backend-salt " + std::string(DWELL_EXE) +
+                                " --headless --frames 10 --data-dir " + dir.path() + "data > " + dir.path() +
+                                "out.txt 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string out = dir.read("out.txt");
+    for (const char* named : {"\"salt\"", "DWELL_SALT", "check-android.txt", "BundleCheck.cmake", "-DMODE=write"})
+        EXPECT_NE(out.find(named), std::string::npos) << named << "\n" << out;
+    // Nothing ran: no frame, no save.
+    EXPECT_EQ(out.find("setContentScaleFactor"), out.rfind("setContentScaleFactor"));
+    EXPECT_FALSE(dir.exists("data/UserDefault.xml"));
+}
 
 // The program a player runs: a short headless run on a fresh data directory
 // saves through the background path at exit.

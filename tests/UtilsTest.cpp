@@ -106,3 +106,17 @@ TEST(UtilsTest, SetPositionNativeMeasuresFromTheParentsTopLeft)
 }
 
 }  // namespace
+
+TEST(UtilsTest, QueuedValuesComeFirstThenTheSeededSequence)
+{
+    auto* random = engine::RandomSource::getInstance();
+    random->seed(5);
+    const int unqueued = Utils::getRandom(0, 1000);
+    random->seed(5);
+    random->queueValues({7, 1001 + 3});
+    EXPECT_EQ(Utils::getRandom(0, 1000), 7);
+    EXPECT_EQ(Utils::getRandom(0, 1000), 3);
+    EXPECT_EQ(random->queuedCount(), 0u);
+    EXPECT_EQ(Utils::getRandom(0, 1000), unqueued);
+    random->clearSeed();
+}

@@ -1,7 +1,6 @@
 #include "data/LocalizedString.h"
 
 #include <map>
-#include <sstream>
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -73,6 +72,34 @@ bool parseLocalizedLine(const std::string& line, std::string& key, std::string& 
     return true;
 }
 
+bool parseLocalizedText(std::string_view content, std::map<std::string, std::string>& texts, std::string& problem)
+{
+    // Editors on other systems save these files with byte order marks,
+    // UTF-16 and old line ends; the first two must not hide entries silently.
+    if (content.size() >= 2 && ((content[0] == '\xff' && content[1] == '\xfe') ||
+                                (content[0] == '\xfe' && content[1] == '\xff'))) {
+        problem = "is UTF-16, not UTF-8";
+        return false;
+    }
+    if (content.find('\0') != std::string_view::npos) {
+        problem = "holds zero bytes (UTF-16 without a byte order mark?), not UTF-8 text";
+        return false;
+    }
+    if (content.substr(0, 3) == "\xef\xbb\xbf") content.remove_prefix(3);
+    std::size_t start = 0;
+    while (start < content.size()) {
+        // A line ends at a line feed, a carriage return, or both in that order.
+        std::size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = content.size();
+        std::string key, text;
+        if (parseLocalizedLine(std::string(content.substr(start, end - start)), key, text))
+            texts.emplace(std::move(key), std::move(text));
+        start = end + 1;
+        if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++start;
+    }
+    return true;
+}
+
 std::string LocalizedString(const std::string& key, const std::string& comment)
 {
     Table& t = table();
@@ -89,12 +116,11 @@ std::string LocalizedString(const std::string& key, const std::string& comment)
             engine::log("LocalizedString: %s not found in the asset paths; texts show their keys", fileName.c_str());
             t.isMissingReported = true;
         }
-        std::istringstream in(path.empty() ? std::string() : files->getStringFromFile(path));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            std::string entryKey, text;
-            if (parseLocalizedLine(line, entryKey, text)) t.texts.emplace(entryKey, text);
+        std::string problem;
+        if (!path.empty() && !parseLocalizedText(files->getStringFromFile(path), t.texts, problem) &&
+            !t.isMissingReported) {
+            engine::log("LocalizedString: %s %s; texts show their keys", path.c_str(), problem.c_str());
+            t.isMissingReported = true;
         }
     }
     const auto found = t.texts.find(key);

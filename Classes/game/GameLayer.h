@@ -1,37 +1,187 @@
-// GameLayer: the game screen of one stage. It owns its model (Game), builds
-// the platform and the train around it, feeds it the clock every frame and
-// animates what the model asks for through GameView.
+// GameLayer: the screen of one game: one stage played until its last train
+// has left or the game times out. It owns the model (`game`), builds the
+// platform, the train, the train map, the status board and the buttons, feeds
+// the frame tick into the model, turns touches into model calls, animates the
+// doors and trains when the model asks, pauses, and hands the result over.
+// Every sprite belongs to the node tree; the arrays and sets below retain the
+// sprites they list so that taking one off the tree never leaves them dangling.
+// The one screen alive is `sharedGame()`.
+//
+// Sources by duty: GameLayer.cpp (construction, layout, clean-up),
+// GameLayerUpdate.cpp (the frame), GameLayerTouch.cpp (touches and buttons),
+// GameLayerTrain.cpp (doors, trains, lamps, icons, litter, sounds),
+// GameLayerPause.cpp (pause, resume, the result hand-off).
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
 #include "game/GameView.h"
 #include "scene/Layer.h"
 
 namespace engine {
+class Array;
+class Label;
+class Node;
+class OrderedSet;
 class Scene;
-}
+class Sprite;
+class Touch;
+}  // namespace engine
 
+class Actor;
+class Game;
+struct TouchCandidate;
 class LineData;
+class Passenger;
 
 class GameLayer : public engine::Layer, public GameView {
 public:
+    // Indices into `buttons`.
+    static constexpr int kCarButtonCount = 4;
+    static constexpr int kHiddenButton = 4;
+    static constexpr int kCloseDoorButton = 5;
+    static constexpr int kPauseButton = 6;
+
+    // A new scene holding a new game screen of the stage; the screen is the
+    // shared one from here on.
     static engine::Scene* scene(LineData* line);
-    // The game screen that is alive, or null.
+    static GameLayer* create();
+    // The game screen alive, or null.
     static GameLayer* sharedGame();
 
-    Game* getGame() const override;
-    engine::Size getLayoutSize() const override;
-    float getScale() const override;
+    bool init() override;
+    // Builds the screen of the stage; false only when the layer cannot be made.
+    bool initWithStation(LineData* line);
+    ~GameLayer() override;
+
+    // The layout for a window: the width of one car's section is the window
+    // width limited to 16:9 of the height; what is left over is `xOffset`.
+    struct Layout {
+        engine::Size layoutSize;
+        float xOffset = 0;
+        float scale = 0;
+    };
+    static Layout layoutFor(engine::Size window);
+
+    // What the model reads of the screen.
+    Game* getGame() const override { return game; }
+    engine::Size getLayoutSize() const override { return layoutSize; }
+    float getScale() const override { return scale; }
     engine::Node* getPlatformLayer() const override;
     engine::Node* getTrainLayer() const override;
     float getDoorX(int doorIndex) const override;
-    bool isDoorsShownOpen() const override;
+    bool isDoorsShownOpen() const override { return doorsShownOpen; }
     engine::Sprite* getStaffIcon(int index) const override;
 
+    // The frame (GameLayerUpdate.cpp).
+    void update(float dt) override;
+
+    // Touches and buttons (GameLayerTouch.cpp).
+    void touchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void touchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void touchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void touchesCancelled(const std::vector<engine::Touch*>& touches) override;
+    void clickedButtonAction(int index);
+    void releaseButtonAction();
+    // A touch location in the platform layer's space (the car on screen and
+    // the margin of a window wider than 16:9 taken into account).
+    engine::Vec2 platformPoint(engine::Vec2 windowPoint) const;
+
+    // Doors, trains and alerts (GameLayerTrain.cpp).
+    void trainComing();
+    void trainLeaving() override;
     void openDoors() override;
     void closeDoors() override;
-    void trainLeaving() override;
+    void checkDoor();
+    void buttonFlashOn(int index);
+    void buttonFlashOff(int index);
     void iconFlashOn(int car, int tag, const char* sound) override;
+    void iconFlashOff(int car, int tag);
     void addLittering(Actor* actor) override;
-    void showResult() override;
+    // Call-back targets: `data` is a string naming the sound.
+    void playSound(engine::Node* node, engine::Ref* data);
+    void removeSprite(engine::Node* node);
+
+    // Pause, resume and the result (GameLayerPause.cpp).
     void gamePause() override;
+    // Also the callback of the pause overlay and of the bylaw notice.
+    void gameResume(engine::Ref* sender = nullptr);
+    void gamePauseLayer();
+    void showResult() override;
+
+    Game* game = nullptr;  // owned
+    engine::Size layoutSize;
+    engine::Size winSize;
+    engine::Array* doorLeaves = nullptr;  // of Sprite, retained; tag = closed x
+    engine::Array* doorLamps = nullptr;   // of Sprite, retained; two per car
+    engine::Array* staffIcons = nullptr;  // of Sprite, retained
+    engine::Array* faceIcons = nullptr;   // of Sprite, retained: happy, smile, normal, mad
+    engine::OrderedSet* dragArrows = nullptr;     // of Sprite, retained; tag = touch id
+    engine::OrderedSet* litterSprites = nullptr;  // of Sprite, retained; tag = picking touch id or 0
+    engine::Layer* platformLayer = nullptr;       // child
+    int stationId = 0;
+    float scale = 0;
+    float pixelScale = 0;
+    engine::Layer* trainLayer = nullptr;  // child of the platform layer
+    bool doorsShownOpen = false;
+    int trainId = 0;
+    bool paused = false;
+    LineData* line = nullptr;       // borrowed from the catalogue
+    std::map<int, int> touchStartX;  // touch id -> start x, for swipes
+    engine::Sprite* phaseText = nullptr;  // child of the notice board
+    engine::Label* timeLabel = nullptr;
+    engine::Label* percentLabel = nullptr;
+    engine::Label* trainCountLabel = nullptr;
+    engine::Array* buttons = nullptr;  // of Sprite, retained
+    int heldButton = -1;
+    int heldTouchId = 0;
+    int currentCar = 0;
+    float nextRefreshTime = 0;
+    int phase = 0;
+    int platDoor = 0;
+    int floorId = 0;
+    engine::Sprite* closeArrow = nullptr;  // child, or null
+    unsigned alertSoundId = 0;
+    float xOffset = 0;
+
+    // Set once the game has ended or been left: later presses of the result
+    // hand-off and frames of the update do nothing.
+    bool hasEnded = false;
+
+private:
+    // Construction (GameLayer.cpp).
+    void buildCars();
+    void buildTrainMap();
+    void buildBoard();
+    // The sprite of a frame, or null after the engine's assertion.
+    engine::Sprite* frameSprite(const std::string& name);
+    // The scene this screen belongs to (not the running one, which during a
+    // transition is the transition).
+    engine::Node* ownScene() const;
+    engine::Sprite* buttonAt(int index) const;
+    engine::Sprite* carIcon(int car, int tag) const;
+    // Whether the passenger in a doorway (or none) keeps the door from closing.
+    static bool isBlockingDoorway(const Passenger* passenger);
+
+    // The frame (GameLayerUpdate.cpp).
+    void updateClock();
+    void updateTimeDisplay();
+    void updateDepths();
+    void updateLamps();
+    void refreshStatus(const bool (&questionFlags)[4]);
+
+    // Touches (GameLayerTouch.cpp).
+    void beginTouch(engine::Touch* touch, std::vector<TouchCandidate>& candidates);
+    bool endTouch(engine::Touch* touch, int& slide, bool& rightward);
+    void removeDragArrow(int touchId);
+    bool callStaffTo(Passenger* passenger);
+    void setCarButtonsAdditive(bool additive);
+    void springBack(engine::Sprite* button);
+    void releaseDelayed(engine::Node* node, engine::Ref* data);
+
+    // Pause (GameLayerPause.cpp).
+    void setFrozen(bool frozen);
 };

@@ -39,6 +39,9 @@ public:
 
     // Seconds a called staff member works at a slot level.
     static float workingTime(int level);
+    // Frees staff icon slot - 1 of the screen (slot 0 has none): it and its
+    // caption go back to opacity 0, which marks that staff member free.
+    static void releaseIcon(GameView* screen, int slot);
 
     // 1 called staff, 0 gate keeper.
     int handler = 0;
@@ -48,7 +51,4 @@ public:
     Passenger* target = nullptr;
     // Gate keepers: the door it guards (2 * car + door).
     int doorIndex = 0;
-
-private:
-    void finish();
 };

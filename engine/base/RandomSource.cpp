@@ -15,6 +15,11 @@ RandomSource* RandomSource::getInstance()
 
 std::uint32_t RandomSource::nextUint32()
 {
+    if (!_queued.empty()) {
+        const std::uint32_t value = _queued.front();
+        _queued.pop_front();
+        return value;
+    }
     if (_seeded) return static_cast<std::uint32_t>((*_seeded)());
     std::uint32_t value = 0;
     ssize_t got;
@@ -33,5 +38,10 @@ std::uint32_t RandomSource::nextUint32()
 void RandomSource::seed(std::uint32_t value) { _seeded.emplace(value); }
 
 void RandomSource::clearSeed() { _seeded.reset(); }
+
+void RandomSource::queueValues(const std::vector<std::uint32_t>& values)
+{
+    _queued.insert(_queued.end(), values.begin(), values.end());
+}
 
 }  // namespace engine

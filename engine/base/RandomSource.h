@@ -1,11 +1,14 @@
 // RandomSource: the process's strong random numbers (the kernel's getrandom),
 // or, once seeded, a reproducible sequence from that seed, so a headless run
-// with --seed repeats exactly. Main thread only.
+// with --seed repeats exactly; values queued by a test come before either.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace engine {
 
@@ -19,11 +22,17 @@ public:
     // Back to the kernel's source.
     void clearSeed();
     bool isSeeded() const { return _seeded.has_value(); }
+    // The next draws give these values in order, then the source goes on as
+    // before: a test can choose what each draw of the code under test sees.
+    void queueValues(const std::vector<std::uint32_t>& values);
+    void clearQueuedValues() { _queued.clear(); }
+    std::size_t queuedCount() const { return _queued.size(); }
 
 private:
     RandomSource() = default;
 
     std::optional<std::mt19937> _seeded;
+    std::deque<std::uint32_t> _queued;
 };
 
 }  // namespace engine

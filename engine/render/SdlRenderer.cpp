@@ -41,7 +41,7 @@ SdlRenderer::~SdlRenderer()
 {
     for (auto& [id, entry] : _cache) {
         SDL_DestroyTexture(entry.texture);
-        entry.source->release();
+        entry.source->removeHolder(this);
     }
 }
 
@@ -61,7 +61,8 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture)
         found->second.texture = uploaded;
         found->second.generation = texture->getGeneration();
     } else {
-        _cache[texture->getId()] = {retained(texture), uploaded, texture->getGeneration()};
+        _cache[texture->getId()] = {texture, uploaded, texture->getGeneration()};
+        texture->addHolder(this);
     }
     return uploaded;
 }
@@ -133,20 +134,14 @@ void SdlRenderer::draw(const RenderQueue& queue, Color4B background, float targe
     }
     flushBatch(batchTexture, batchAdditive);
     SDL_RenderSetClipRect(_renderer, nullptr);
-    dropDeadTextures();
 }
 
-void SdlRenderer::dropDeadTextures()
+void SdlRenderer::onTextureDestroyed(std::uint64_t textureId)
 {
-    for (auto it = _cache.begin(); it != _cache.end();) {
-        if (it->second.source->getRetainCount() == 1) {
-            SDL_DestroyTexture(it->second.texture);
-            it->second.source->release();
-            it = _cache.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const auto found = _cache.find(textureId);
+    if (found == _cache.end()) return;
+    SDL_DestroyTexture(found->second.texture);
+    _cache.erase(found);
 }
 
 SDL_Surface* SdlRenderer::readPixels() const

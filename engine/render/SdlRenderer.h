@@ -1,9 +1,9 @@
 // SdlRenderer: draws render queues through one accelerated SDL_Renderer:
 // consecutive quads of the same texture and blend go out as one geometry
 // call. It keeps the SDL_Textures it uploaded, keyed by texture id and re-uploaded when
-// the texture's generation changes. The SDL_Renderer is borrowed. Each cached
-// entry retains its engine texture, so an entry whose texture nobody else
-// holds any more is known to be dead and is dropped after the frame.
+// the texture's generation changes. The SDL_Renderer is borrowed. An upload
+// lives as long as its engine texture: the renderer holds the texture without
+// retaining it and drops the upload when the texture is destroyed.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "scene/TextureHolder.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ class RenderQueue;
 class Texture;
 struct DrawQuad;
 
-class SdlRenderer {
+class SdlRenderer : public TextureHolder {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer();
@@ -38,16 +39,17 @@ public:
 
     std::size_t getCachedTextureCount() const { return _cache.size(); }
 
+    void onTextureDestroyed(std::uint64_t textureId) override;
+
 private:
     struct CachedTexture {
-        Texture* source = nullptr;       // retained
+        Texture* source = nullptr;       // borrowed: it tells the renderer before it goes
         SDL_Texture* texture = nullptr;  // owned
         unsigned generation = 0;
     };
 
     SDL_Texture* textureFor(Texture* texture);
     void flushBatch(SDL_Texture* texture, bool isAdditive);
-    void dropDeadTextures();
 
     SDL_Renderer* _renderer;  // borrowed
     std::unordered_map<std::uint64_t, CachedTexture> _cache;

@@ -135,7 +135,7 @@ SoftwareCompositor::~SoftwareCompositor()
     for (auto& [key, copy] : _tintedCopies) pixman_image_unref(copy.image);
     for (auto& [id, picture] : _pictures) {
         pixman_image_unref(picture.image);
-        picture.source->release();
+        picture.source->removeHolder(this);
     }
     for (Band& band : _bands) {
         for (pixman_image_t* mask : band.opacityMasks)
@@ -178,7 +178,8 @@ pixman_image_t* SoftwareCompositor::pictureFor(Texture* texture)
         found->second.image = image;
         found->second.generation = texture->getGeneration();
     } else {
-        _pictures[texture->getId()] = {retained(texture), image, texture->getGeneration()};
+        _pictures[texture->getId()] = {texture, image, texture->getGeneration()};
+        texture->addHolder(this);
     }
     return image;
 }
@@ -631,11 +632,19 @@ void SoftwareCompositor::dropUnusedCopies()
             ++it;
         }
     }
-    for (auto it = _pictures.begin(); it != _pictures.end();) {
-        if (it->second.source->getRetainCount() == 1) {
+}
+
+void SoftwareCompositor::onTextureDestroyed(std::uint64_t textureId)
+{
+    const auto found = _pictures.find(textureId);
+    if (found != _pictures.end()) {
+        pixman_image_unref(found->second.image);
+        _pictures.erase(found);
+    }
+    for (auto it = _tintedCopies.begin(); it != _tintedCopies.end();) {
+        if (it->first[0] == textureId) {
             pixman_image_unref(it->second.image);
-            it->second.source->release();
-            it = _pictures.erase(it);
+            it = _tintedCopies.erase(it);
         } else {
             ++it;
         }

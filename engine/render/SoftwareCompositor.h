@@ -5,9 +5,9 @@
 // threads the compositor owns; every band runs the same quads in the same
 // order, so the pixels do not depend on the number of bands. Keeps a
 // premultiplied picture of every texture it drew, keyed by texture id and made
-// again when the generation changes; each entry retains its texture, and one
-// whose texture nobody else holds any more is dropped after the frame. Tinted
-// pictures are kept while they are drawn in that colour.
+// again when the generation changes; an entry lives as long as its texture
+// (held, not retained: the texture tells the compositor when it is destroyed).
+// Tinted pictures are kept while they are drawn in that colour.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/Color.h"
+#include "scene/TextureHolder.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ class RenderQueue;
 class Texture;
 struct DrawQuad;
 
-class SoftwareCompositor {
+class SoftwareCompositor : public TextureHolder {
 public:
     // `bandCount` 0 takes one band per core the process may use, up to eight. Null (and one log
     // line) when the frame cannot be made.
@@ -56,9 +57,11 @@ public:
     std::size_t getCachedTextureCount() const { return _pictures.size(); }
     std::size_t getTintedCopyCount() const { return _tintedCopies.size(); }
 
+    void onTextureDestroyed(std::uint64_t textureId) override;
+
 private:
     struct Picture {
-        Texture* source = nullptr;        // retained
+        Texture* source = nullptr;        // borrowed: it tells the compositor before it goes
         pixman_image_t* image = nullptr;  // owned
         unsigned generation = 0;
     };

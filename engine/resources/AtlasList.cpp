@@ -38,13 +38,34 @@ bool isFinite(float v)
     return std::isfinite(v);
 }
 
-// Reads a numeric entry of a format 0 frame.
+// Reads a numeric entry of a format 0 frame: the whole text must be one
+// finite number ("12", " 2.5 "), never a word that reads as 0.
 bool readNumber(const Dictionary* dict, const char* key, float& value)
 {
     const String* text = dict->objectForKey<String>(key);
     if (!text) return false;
-    value = text->floatValue();
-    return isFinite(value);
+    std::string_view digits = text->getText();
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) digits.remove_prefix(1);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty()) return false;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return ec == std::errc() && end == digits.data() + digits.size() && isFinite(value);
+}
+
+// A texture is looked up beside its list among the assets: a name that is
+// absolute or climbs out with ".." could read any picture on the disk.
+bool isInsideAssets(const std::string& name)
+{
+    if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 template <class T>
@@ -192,6 +213,10 @@ bool AtlasList::read(const Dictionary* root, std::string& error)
         format = metadata->valueForKey("format")->intValue();
         textureFileName = metadata->valueForKey("realTextureFileName")->getText();
         if (textureFileName.empty()) textureFileName = metadata->valueForKey("textureFileName")->getText();
+    }
+    if (!isInsideAssets(textureFileName)) {
+        error = "texture name \"" + textureFileName + "\" is absolute or climbs out of the asset folder";
+        return false;
     }
     if (format < 0 || format > 3) {
         error = "unsupported format " + std::to_string(format);

@@ -29,7 +29,8 @@ public:
     };
 
     int format = 0;
-    // Named by the list's metadata; empty when the list names none.
+    // Named by the list's metadata; empty when the list names none. Always
+    // relative and inside the asset folder: other names are refused.
     std::string textureFileName;
     std::vector<Frame> frames;
 

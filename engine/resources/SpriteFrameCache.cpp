@@ -109,7 +109,12 @@ bool SpriteFrameCache::load(const std::string& plist, Texture* texture)
             return false;
         }
         texture = TextureCache::getInstance()->addImage(textureFile);
-        if (!texture) return false;  // the texture cache has said why
+        if (!texture) {
+            // The texture cache has said why; this line says which atlas goes without.
+            log("SpriteFrameCache: cannot load \"%s\": its texture \"%s\" did not load", path.c_str(),
+                textureFile.c_str());
+            return false;
+        }
     }
     for (const AtlasList::Frame& frame : atlas.frames) {
         if (!fitsTexture(frame, texture)) {

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "base/Create.h"
 #include "base/Log.h"
 #include "scene/Director.h"
+#include "scene/TextureHolder.h"
 
 namespace engine {
 
@@ -33,7 +36,20 @@ bool Texture::init(SDL_Surface* surface, const std::string& sourcePath)
 
 Texture::~Texture()
 {
+    // A holder may remove itself from other textures while it is told.
+    const std::vector<TextureHolder*> holders = std::move(_holders);
+    for (TextureHolder* holder : holders) holder->onTextureDestroyed(getId());
     if (_surface) SDL_FreeSurface(_surface);
+}
+
+void Texture::addHolder(TextureHolder* holder)
+{
+    if (std::find(_holders.begin(), _holders.end(), holder) == _holders.end()) _holders.push_back(holder);
+}
+
+void Texture::removeHolder(TextureHolder* holder)
+{
+    std::erase(_holders, holder);
 }
 
 bool Texture::setSurface(SDL_Surface* surface)

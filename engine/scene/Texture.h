@@ -1,10 +1,12 @@
 // Texture: a decoded picture held as an RGBA32 SDL_Surface that the texture
 // owns. Its content size, in window units, is its pixel size divided by the
 // director's content scale factor. Renderers keep their own uploaded copy
-// and upload again when the generation changes.
+// and upload again when the generation changes; they add themselves as
+// holders, and the texture tells them when it is destroyed (holders borrowed).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Geometry.h"
 #include "base/Ref.h"
@@ -12,6 +14,8 @@
 struct SDL_Surface;
 
 namespace engine {
+
+class TextureHolder;
 
 class Texture : public Ref {
 public:
@@ -35,12 +39,18 @@ public:
     const std::string& getSourcePath() const { return _sourcePath; }
     unsigned getGeneration() const { return _generation; }
 
+    // Each holder added (once, however often it is added) is told just
+    // before this texture is destroyed, unless it was removed first.
+    void addHolder(TextureHolder* holder);
+    void removeHolder(TextureHolder* holder);
+
 private:
     SDL_Surface* _surface = nullptr;  // owned
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     std::string _sourcePath;
     unsigned _generation = 0;
+    std::vector<TextureHolder*> _holders;  // borrowed
 };
 
 }  // namespace engine

@@ -40,6 +40,8 @@ const std::vector<Flag>& flags()
          [](ShellOptions& o, const auto& v) { return readWholeDouble(v[0], 1e-6, 1.0, o.dt); }},
         {"--realtime", 0, "", "follow the wall clock in a headless run",
          [](ShellOptions& o, const auto&) { return o.isRealtime = true; }},
+        {"--draw-every-frame", 0, "", "draw every frame of a headless run, not only those it saves",
+         [](ShellOptions& o, const auto&) { return o.drawsEveryFrame = true; }},
         {"--seed", 1, "N", "seed every random source for a reproducible run",
          [](ShellOptions& o, const auto& v) {
              long seed = 0;

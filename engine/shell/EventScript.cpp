@@ -1,8 +1,9 @@
 #include "shell/EventScript.h"
 
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
+#include "base/FileUtils.h"
 #include "shell/NumberText.h"
 
 namespace engine {
@@ -23,14 +24,12 @@ using Kind = EventScript::Action::Kind;
 
 bool EventScript::load(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the events file";
+    std::string text;
+    if (const int readError = FileUtils::readFileAtPath(path, text); readError != 0) {
+        error = path + ": cannot read the events file: " + std::strerror(readError);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, error);
+    return parse(text, path, error);
 }
 
 bool EventScript::parse(const std::string& text, const std::string& sourceName, std::string& error)
@@ -153,7 +152,18 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
     for (Line& line : lines)
         if (line.sceneName.empty()) line.firedAt = line.frame;
     _lines = std::move(lines);
+    _sourceName = sourceName;
     _entryCounts.clear();
+    return true;
+}
+
+bool EventScript::checkSceneNames(const std::function<bool(const std::string&)>& isKnown, std::string& error) const
+{
+    for (const Line& line : _lines) {
+        if (line.sceneName.empty() || isKnown(line.sceneName)) continue;
+        error = _sourceName + ":" + std::to_string(line.number) + ": unknown scene '" + line.sceneName + "'";
+        return false;
+    }
     return true;
 }
 

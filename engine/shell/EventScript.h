@@ -4,6 +4,7 @@
 // touch phase, a tap, a drag, a key, going to the background or foreground).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     bool load(const std::string& path, std::string& error);
     bool parse(const std::string& text, const std::string& sourceName, std::string& error);
 
+    // False, with "FILE:LINE: unknown scene 'NAME'" in `error`, when an `on`
+    // line names a scene `isKnown` does not know: it would wait for ever.
+    bool checkSceneNames(const std::function<bool(const std::string&)>& isKnown, std::string& error) const;
+
     // Called once per scene the runner sees being entered, with the first
     // frame that can take input in it: "+0" actions run before that frame.
     void noteSceneEntered(const std::string& sceneName, long frame);
@@ -64,6 +69,7 @@ private:
     };
 
     std::vector<Line> _lines;
+    std::string _sourceName;
     std::vector<std::pair<std::string, int>> _entryCounts;
 };
 

@@ -14,6 +14,7 @@ std::string RunReport::toJson() const
     json["wall_seconds"] = wallSeconds;
     json["peak_memory_kib"] = peakMemoryKiB;
     json["scenes"] = scenes;
+    json["overlays"] = overlays;
     json["assertions"] = assertions;
     json["log_lines"] = logLines;
     json["events_applied"] = eventsApplied;

@@ -16,6 +16,8 @@ public:
     double wallSeconds = 0;
     long peakMemoryKiB = 0;
     std::vector<std::string> scenes;      // in the order they were entered
+    // Screens laid over a scene (a layer whose class is named ...Scene), in the order they opened.
+    std::vector<std::string> overlays;
     std::vector<std::string> assertions;  // every assertion message raised
     long logLines = 0;
     // Scripted actions that ran, and those still waiting (a scene never entered, too few frames).

@@ -46,4 +46,21 @@ std::vector<std::string> SceneRegistry::names() const
     return result;
 }
 
+void SceneRegistry::addScreenName(const std::string& className)
+{
+    if (!isScreenName(className)) _screenNames.push_back(className);
+}
+
+bool SceneRegistry::isScreenName(const std::string& className) const
+{
+    return std::find(_screenNames.begin(), _screenNames.end(), className) != _screenNames.end();
+}
+
+std::vector<std::string> SceneRegistry::screenNames() const
+{
+    std::vector<std::string> result = _screenNames;
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
 }  // namespace engine

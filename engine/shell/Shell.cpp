@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "analytics/AnalyticsReporter.h"
 #include "audio/AudioEngine.h"
@@ -29,6 +30,8 @@
 #include "render/WindowRenderDevice.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
+#include "scene/Layer.h"
+#include "scene/RenderQueue.h"
 #include "scene/Scene.h"
 #include "scene/TransitionScene.h"
 #include "shell/CommandLine.h"
@@ -87,6 +90,10 @@ private:
     void stepFrame(float dt);
     void applyScript();
     void noteScene();
+    void noteOverlays(const Scene& scene);
+    // Whether this frame must be drawn: always in a window; headless only
+    // when it is saved, unless every frame is asked for.
+    bool mustDraw(long frame) const;
     void saveFrame(const std::string& path);
     void pressBack();
     void pressMenu();
@@ -108,6 +115,8 @@ private:
     bool _isQuitting = false;
     bool _hasVideo = false;
     std::uint64_t _lastSceneId = 0;
+    std::unordered_set<std::uint64_t> _checkedNodeIds;  // nodes already seen by noteOverlays
+    bool _isLastFrameDrawn = false;
 };
 
 int ShellRun::run(const Shell::ApplicationFactory& createApplication)
@@ -122,6 +131,14 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
         std::string error;
         if (!_script.load(_options.eventsPath, error)) {
             std::fprintf(stderr, "dwell: %s\n", error.c_str());
+            return 2;
+        }
+        const SceneRegistry* registry = SceneRegistry::getInstance();
+        if (!_script.checkSceneNames([registry](const std::string& name) { return registry->isScreenName(name); },
+                                     error)) {
+            std::string known;
+            for (const std::string& name : registry->screenNames()) known += "  " + name + "\n";
+            std::fprintf(stderr, "dwell: %s; known scenes:\n%s", error.c_str(), known.c_str());
             return 2;
         }
     }
@@ -154,7 +171,14 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
     loop();
 
     // The last frame is the one on screen before the application leaves it.
-    if (!_options.screenshotPath.empty()) saveFrame(_options.screenshotPath);
+    if (!_options.screenshotPath.empty()) {
+        if (!_isLastFrameDrawn && _offscreen) {
+            RenderQueue queue;
+            Director::getInstance()->visit(queue);
+            _offscreen->render(queue);
+        }
+        saveFrame(_options.screenshotPath);
+    }
     _touches.cancelAll();
     enterBackground();
     // One more step lets work posted by the background path (callbacks, releases) finish.
@@ -191,6 +215,7 @@ bool ShellRun::prepareData()
     }
     if (_options.seed) {
         std::srand(*_options.seed);
+        srand48(*_options.seed);
         RandomSource::getInstance()->seed(*_options.seed);
     }
     if (!_options.lang.empty())
@@ -325,7 +350,10 @@ void ShellRun::stepFrame(float dt)
     }
     applyScript();
 
-    Director::getInstance()->mainLoop(dt);
+    Director* director = Director::getInstance();
+    _isLastFrameDrawn = mustDraw(frame);
+    if (_offscreen) director->setRenderDevice(_isLastFrameDrawn ? _offscreen.get() : nullptr);
+    director->mainLoop(dt);
     AudioEngine::getInstance()->update(dt);
     _report.frames = frame;
     // The virtual clock counts exact steps, free of float rounding.
@@ -341,6 +369,13 @@ void ShellRun::stepFrame(float dt)
         std::filesystem::create_directories(_options.screenshotDir, error);
         saveFrame((std::filesystem::path(_options.screenshotDir) / name).string());
     }
+}
+
+bool ShellRun::mustDraw(long frame) const
+{
+    if (_window || _options.drawsEveryFrame) return true;
+    if (_options.screenshotEvery > 0 && frame % _options.screenshotEvery == 0) return true;
+    return !_options.screenshotPath.empty() && frame == _options.frames;
 }
 
 void ShellRun::applyScript()
@@ -394,12 +429,36 @@ void ShellRun::noteScene()
     if (!running) return;
     // During a transition the scene coming in has already entered.
     if (auto* transition = dynamic_cast<TransitionScene*>(running)) running = transition->getInScene();
-    if (!running || running->getId() == _lastSceneId) return;
+    if (!running) return;
+    noteOverlays(*running);
+    if (running->getId() == _lastSceneId) return;
     _lastSceneId = running->getId();
     const std::string name = sceneName(*running);
     _report.scenes.push_back(name);
     // Its first chance to take input is the next frame.
     _script.noteSceneEntered(name, _report.frames + 1);
+}
+
+// An overlay is a screen laid over a scene: a layer of the system's own whose
+// class, by the system's naming, ends in "Scene", among the scene's children or
+// theirs (the screen's own layer, the scene's first child, is the scene itself).
+void ShellRun::noteOverlays(const Scene& scene)
+{
+    const bool isPlain = typeid(scene) == typeid(Scene);
+    auto check = [this](const Node* node) {
+        if (!_checkedNodeIds.insert(node->getId()).second) return;
+        if (!dynamic_cast<const Layer*>(node)) return;
+        const std::string name = typeName(*node);
+        if (name.size() < 5 || name.compare(name.size() - 5, 5, "Scene") != 0) return;
+        _report.overlays.push_back(name);
+        _script.noteSceneEntered(name, _report.frames + 1);
+    };
+    const std::vector<Node*>& children = scene.getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Node* child = children[i];
+        if (i > 0 || !isPlain) check(child);
+        for (const Node* grandchild : child->getChildren()) check(grandchild);
+    }
 }
 
 void ShellRun::saveFrame(const std::string& path)

@@ -16,6 +16,8 @@ struct ShellOptions {
     double dt = 1.0 / 60.0;
     // Headless runs step a virtual clock by `dt`; this makes them follow the wall clock instead.
     bool isRealtime = false;
+    // Headless runs draw only the frames they save; this draws every one (benchmarks, render tests).
+    bool drawsEveryFrame = false;
     std::optional<std::uint32_t> seed;
     int windowWidth = 1280;
     int windowHeight = 720;

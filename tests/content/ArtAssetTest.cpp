@@ -15,6 +15,9 @@
 #include "base/FileUtils.h"
 #include "base/PropertyList.h"
 #include "resources/AtlasList.h"
+#include "resources/TextureCache.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -40,7 +43,7 @@ class ArtAssetTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kAssets / "common.plist")) GTEST_SKIP() << "no generated art in " << kAssets;
+        ASSERT_TRUE(fs::exists(kAssets / "common.plist")) << "no generated art in " << kAssets;
         std::ifstream in(kSource / "content/art/manifest");
         manifest = nlohmann::json::parse(in, nullptr, false);
         ASSERT_TRUE(manifest.is_object()) << "the manifest is not valid JSON";
@@ -66,6 +69,9 @@ protected:
         auto [tw, th] = pngSize(kAssets / list.textureFileName);
         ASSERT_GT(tw, 0) << plist << " names the texture " << list.textureFileName;
         std::string stem = plist.stem().string();
+        textures[stem] = list.textureFileName;
+        frameRects[stem].clear();
+        for (const auto& frame : list.frames) frameRects[stem].emplace_back(frame.name, frame.frame);
         for (const auto& frame : list.frames) {
             EXPECT_LE(frame.frame.origin.x + frame.frame.size.width, tw) << stem << ": " << frame.name;
             EXPECT_LE(frame.frame.origin.y + frame.frame.size.height, th) << stem << ": " << frame.name;
@@ -77,7 +83,28 @@ protected:
     nlohmann::json manifest;
     std::vector<std::string> stems;
     std::map<std::string, std::string> owner;  // frame name -> atlas
+    std::map<std::string, std::string> textures;  // atlas -> texture file
+    std::map<std::string, std::vector<std::pair<std::string, engine::Rect>>> frameRects;
 };
+
+// Packing one frame must not wipe the frames packed before it.
+TEST_F(ArtAssetTest, EveryFrameHasPixelsInItsTexture)
+{
+    for (const auto& [stem, file] : textures) {
+        std::string error;
+        SDL_Surface* surface = engine::TextureCache::decodeFile((kAssets / file).string(), error);
+        ASSERT_NE(surface, nullptr) << file << ": " << error;
+        const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+        for (const auto& [name, rect] : frameRects[stem]) {
+            bool isPainted = false;
+            for (int y = int(rect.origin.y); y < int(rect.getMaxY()) && y < surface->h && !isPainted; ++y)
+                for (int x = int(rect.origin.x); x < int(rect.getMaxX()) && x < surface->w && !isPainted; ++x)
+                    isPainted = pixels[y * surface->pitch + x * 4 + 3] != 0;
+            EXPECT_TRUE(isPainted) << stem << ": " << name << " is blank";
+        }
+        SDL_FreeSurface(surface);
+    }
+}
 
 TEST_F(ArtAssetTest, EveryFixedNameOfTheManifestExistsWithItsTwin)
 {

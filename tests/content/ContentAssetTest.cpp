@@ -75,8 +75,8 @@ class ContentAssetTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::is_directory(kAssets))
-            GTEST_SKIP() << "no asset dir at " << kAssets << " (content tools not built)";
+        // The tests depend on the assets target: a missing asset dir is a broken build, not a reason to pass.
+        ASSERT_TRUE(fs::is_directory(kAssets)) << "no asset dir at " << kAssets;
     }
 };
 
@@ -115,7 +115,7 @@ TEST_F(ContentAssetTest, EverySoundResolvesToAPlayableFile)
 TEST_F(ContentAssetTest, CheckFileSignsTheShippedBundle)
 {
     const fs::path defaults = fs::path(DWELL_SOURCE_DIR) / "engine/base/settings.defaults";
-    if (!fs::exists(defaults)) GTEST_SKIP() << "no built-in settings yet";
+    ASSERT_TRUE(fs::exists(defaults)) << "no built-in settings at " << defaults;
     std::string salt;
     std::ifstream in(defaults);
     for (std::string line; std::getline(in, line);) {

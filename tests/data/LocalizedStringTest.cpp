@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/FileUtils.h"
+#include "base/LogCapture.h"
 #include "base/TempDataDir.h"
 #include "base/UserDefaults.h"
 #include "data/LocalizedString.h"
@@ -78,6 +79,43 @@ TEST_F(LocalizedStringFileTest, MissingFileGivesKeysAndIsReadAgainLater)
     EXPECT_EQ(LocalizedString("YES", ""), "YES");
     _dir.write("Localized_en", "\"YES\" = \"Yes\";\n");
     EXPECT_EQ(LocalizedString("YES", ""), "Yes");
+}
+
+// Files as editors on other systems save them, read through the real lookup.
+TEST_F(LocalizedStringFileTest, ByteOrderMarksAndOldLineEndsKeepEveryEntry)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"byte order mark", "\xef\xbb\xbf\"YES\" = \"Yes\";\n\"CANCEL\" = \"Cancel\";\n"},
+        {"carriage returns alone", "\"YES\" = \"Yes\";\r\"CANCEL\" = \"Cancel\";\r"},
+        {"both, no last line end", "\xef\xbb\xbf\"YES\" = \"Yes\";\r\n\r\n\"CANCEL\" = \"Cancel\";"},
+    };
+    engine::UserDefaults::getInstance()->setStringForKey("setting_lang", "0");
+    for (const auto& [name, content] : cases) {
+        _dir.write("Localized_en", content);
+        clearLocalizedStrings();
+        EXPECT_EQ(LocalizedString("YES"), "Yes") << name;
+        EXPECT_EQ(LocalizedString("CANCEL"), "Cancel") << name;
+    }
+}
+
+TEST_F(LocalizedStringFileTest, Utf16FileIsRefusedWithOneLine)
+{
+    const std::string yes = "\"YES\" = \"Yes\";\n";
+    std::string little = "\xff\xfe", big = "\xfe\xff", bare;
+    for (char c : yes) {
+        little += std::string{c, '\0'};
+        big += std::string{'\0', c};
+        bare += std::string{c, '\0'};
+    }
+    engine::UserDefaults::getInstance()->setStringForKey("setting_lang", "0");
+    for (const std::string& content : {little, big, bare}) {
+        _dir.write("Localized_en", content);
+        clearLocalizedStrings();
+        engine::LogCapture capture;
+        EXPECT_EQ(LocalizedString("YES"), "YES");
+        EXPECT_EQ(LocalizedString("YES"), "YES");
+        EXPECT_EQ(capture.countContaining("UTF-16"), 1u);
+    }
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <cstdio>
 
 #include "base/AutoreleasePool.h"
+#include "base/TempDataDir.h"
 #include "render/OffscreenRenderDevice.h"
 #include "render/SoftwareCompositor.h"
+#include "resources/TextureCache.h"
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/RenderQueue.h"
@@ -199,6 +201,38 @@ TEST_F(RenderOffscreenTest, UploadsFollowTheTextureAndDieWithIt)
     draw(root);
     EXPECT_EQ(device->getCompositor().getCachedTextureCount(), 0u);
     EXPECT_EQ(device->getCompositor().getTintedCopyCount(), 0u);
+    root->release();
+}
+
+// A screen that unloads its atlas gets the memory back: the texture cache,
+// the sprite and the device's picture all let go of the texture.
+TEST_F(RenderOffscreenTest, UnloadingADrawnCachedTextureFreesItsPictureToo)
+{
+    TempDataDir dir;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(picture, (dir.path() + "atlas.png").c_str()), 0);
+    SDL_FreeSurface(picture);
+
+    TextureCache* textures = TextureCache::getInstance();
+    Node* root = Node::create();
+    root->retain();
+    {
+        AutoreleasePool frame;
+        Texture* texture = textures->addImage(dir.path() + "atlas.png");
+        ASSERT_NE(texture, nullptr);
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint({0, 0});
+        root->addChild(sprite);
+        draw(root);
+        EXPECT_EQ(device->getPixel(2, 2), red);
+        EXPECT_EQ(device->getCompositor().getCachedTextureCount(), 1u);
+        sprite->removeFromParent();
+    }
+    draw(root);
+    textures->removeUnusedTextures();
+    EXPECT_EQ(textures->getTexture(dir.path() + "atlas.png"), nullptr);
+    EXPECT_EQ(device->getCompositor().getCachedTextureCount(), 0u);
     root->release();
 }
 

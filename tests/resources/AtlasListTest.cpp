@@ -127,6 +127,22 @@ TEST(AtlasListTest, MalformedListsAreRefusedWithTheProblem)
                meta(1)),
          "negative"},
         {plist("<key>f</key><dict><key>x</key><string>1</string></dict>", meta(0)), "x, y, width or height"},
+        {plist("<key>f</key><dict><key>x</key><string>left</string><key>y</key><string>0</string><key>width</"
+               "key><string>4</string><key>height</key><string>4</string></dict>",
+               meta(0)),
+         "x, y, width or height"},
+        {plist("<key>f</key><dict><key>x</key><string>0</string><key>y</key><string>0</string><key>width</"
+               "key><string>4px</string><key>height</key><string>4</string></dict>",
+               meta(0)),
+         "x, y, width or height"},
+        {plist("<key>f</key><dict><key>x</key><string>0</string><key>y</key><string>0</string><key>width</"
+               "key><string>4</string><key>height</key><string>4</string><key>offsetX</key><string>one</"
+               "string></dict>",
+               meta(0)),
+         "offsetX"},
+        {plist("", meta(2, "/usr/share/pixmaps/x.png")), "absolute or climbs out"},
+        {plist("", meta(2, "../x.png")), "absolute or climbs out"},
+        {plist("", meta(2, "art/../../x.png")), "absolute or climbs out"},
         {plist("<key>f</key><dict><key>spriteSize</key><string>{1,1}</string></dict>", meta(3)),
          "spriteSize"},
     };

@@ -237,12 +237,18 @@ TEST_F(ResourceCacheTest, MalformedAtlasAddsNothingAndLogsOneLineNamingTheFile)
         {"noframes.plist", "<plist version=\"1.0\"><dict/></plist>", "no \"frames\""},
         {"notexture.plist", "", "not found"},
         {"outside.plist", "", "outside"},
+        {"absolute.plist", "", "is absolute or climbs out"},
+        {"climbs.plist", "", "is absolute or climbs out"},
     };
     LogCapture capture;
     for (const Case& c : cases) {
         capture.clear();
         if (std::string(c.name) == "notexture.plist")
             writeAtlas(c.name, "nothere.png", "n", 1);
+        else if (std::string(c.name) == "absolute.plist")
+            writeAtlas(c.name, dir.path() + "small.png", "a", 1);
+        else if (std::string(c.name) == "climbs.plist")
+            writeAtlas(c.name, "sub/../../small.png", "c", 1);
         else if (std::string(c.name) == "outside.plist")
             writeAtlas(c.name, "small.png", "o", 2);  // the second frame starts at x 8
         else
@@ -265,4 +271,14 @@ TEST_F(ResourceCacheTest, AnimationCacheKeepsAnimationsByName)
     EXPECT_EQ(animation->getRetainCount(), 1u);
     AnimationCache::getInstance()->removeAnimation("icon_dot.png");
     EXPECT_EQ(AnimationCache::getInstance()->getAnimation("icon_dot.png"), nullptr);
+}
+
+TEST_F(ResourceCacheTest, AtlasWhoseTextureFailsToLoadIsNamedInTheLog)
+{
+    dir.write("broken.png", "not a picture");
+    writeAtlas("broken.plist", "broken.png", "b", 1);
+    LogCapture capture;
+    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("broken.plist"));
+    EXPECT_EQ(capture.countContaining("broken.plist\": its texture"), 1u);
+    EXPECT_EQ(SpriteFrameCache::getInstance()->count(), 0u);
 }

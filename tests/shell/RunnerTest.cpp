@@ -120,13 +120,13 @@ TEST_F(ShellRunnerTest, EventsArePlayedAndCounted)
               "at 10 background\n"
               "at 11 foreground\n"
               "on Scene +3 tap 1 1\n"
-              "on Elsewhere tap 1 1\n");
+              "on Scene#2 tap 1 1\n");
     ASSERT_EQ(run(headless("--frames 30 --events '" + (dir / "events.txt").string() + "' --report '" +
                            (dir / "r.json").string() + "'")),
               0)
         << errors;
     const nlohmann::json r = report();
-    // tap 2 + drag 6 + down/up 2 + 4 one-shot lines + the scene's tap 2; the unseen scene's tap waits.
+    // tap 2 + drag 6 + down/up 2 + 4 one-shot lines + the scene's tap 2; the scene's second entry never comes.
     EXPECT_EQ(r["events_applied"], 16);
     EXPECT_EQ(r["events_pending"], 2);
 }
@@ -156,6 +156,7 @@ TEST_F(ShellRunnerTest, BadInputExitsTwoAndSaysWhat)
 {
     writeFile(dir / "bad.txt", "at 1 tap 1 1\nat 2 fly 3 4\n");
     writeFile(dir / "good.txt", "at 1 tap 1 1\n");
+    writeFile(dir / "elsewhere.txt", "at 1 tap 1 1\non MainMenuScene tap 1 1\non MainMenuScen +2 tap 1 1\n");
     const struct {
         std::string arguments;
         std::string message;
@@ -166,6 +167,8 @@ TEST_F(ShellRunnerTest, BadInputExitsTwoAndSaysWhat)
         {headless("--events '" + (dir / "bad.txt").string() + "'"), "bad.txt:2: unknown action 'fly'"},
         {headless("--events '" + (dir / "missing.txt").string() + "'"), "missing.txt"},
         {headless("--scene nowhere:3"), "unknown scene 'nowhere'"},
+        {headless("--events '" + (dir / "elsewhere.txt").string() + "'"),
+         "elsewhere.txt:3: unknown scene 'MainMenuScen'; known scenes:"},
         {headless("--config '" + (dir / "missing.conf").string() + "'"), "missing.conf"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "base/Assert.h"
 #include "base/Create.h"
+#include "base/RandomSource.h"
 #include "base/UserDefaults.h"
 #include "input/Touch.h"
 #include "scene/Director.h"
@@ -21,6 +22,15 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
+
+// One draw from each source the game uses: rand(), lrand48() and the strong one.
+std::string drawEachSource()
+{
+    const long fromRand = std::rand();
+    const long fromLrand48 = lrand48();
+    return std::to_string(fromRand) + " " + std::to_string(fromLrand48) + " " +
+           std::to_string(RandomSource::getInstance()->nextUint32());
+}
 
 // Writes what reaches it into the store, where the run report shows it.
 class ShellProbeLayer : public Layer {
@@ -50,6 +60,32 @@ private:
     }
 };
 
+// Counts the frames drawn; the back key lays an overlay screen over its scene.
+int drawnFrames = 0;
+
+class ShellProbeOverlayScene : public Layer {
+public:
+    bool init() override
+    {
+        if (!Layer::init()) return false;
+        setKeypadEnabled(true);
+        return true;
+    }
+    void keyMenuClicked() override { UserDefaults::getInstance()->setStringForKey("overlay_menu", "yes"); }
+};
+
+class ShellDrawProbeLayer : public Layer {
+public:
+    bool init() override
+    {
+        if (!Layer::init()) return false;
+        setKeypadEnabled(true);
+        return true;
+    }
+    void draw(RenderQueue&, const AffineTransform&) override { ++drawnFrames; }
+    void keyBackClicked() override { getParent()->addChild(createObject<ShellProbeOverlayScene>()); }
+};
+
 class ShellRunTest : public testing::Test {
 protected:
     void SetUp() override
@@ -57,17 +93,26 @@ protected:
         dir = fs::path(testing::TempDir()) / ("dwell_shell_run_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        for (const char* name : {"ShellProbeLayer", "ShellDrawProbeLayer", "ShellProbeOverlayScene"})
+            SceneRegistry::getInstance()->addScreenName(name);
         SceneRegistry::getInstance()->add("probe", [](const std::string& argument, bool hasArgument) {
             Scene* scene = Scene::create();
             scene->addChild(createObject<ShellProbeLayer>());
             UserDefaults::getInstance()->setStringForKey("probe_argument", hasArgument ? argument : "(none)");
             if (argument == "assert") ENGINE_ASSERT(false, "probe asked for %s", "an assertion");
+            if (argument == "random") UserDefaults::getInstance()->setStringForKey("probe_random", drawEachSource());
+            return scene;
+        });
+        SceneRegistry::getInstance()->add("drawprobe", [](const std::string&, bool) {
+            Scene* scene = Scene::create();
+            scene->addChild(createObject<ShellDrawProbeLayer>());
             return scene;
         });
     }
     void TearDown() override
     {
         SceneRegistry::getInstance()->remove("probe");
+        SceneRegistry::getInstance()->remove("drawprobe");
         UserDefaults::getInstance()->purge();
         fs::remove_all(dir);
     }
@@ -132,4 +177,66 @@ TEST_F(ShellRunTest, HeadlessAssertionsAreRecordedInTheReportOnly)
     EXPECT_EQ(report["assertions"][0].get<std::string>().rfind("probe asked for an assertion function:", 0),
               0u);
     EXPECT_GE(report["log_lines"].get<long>(), 1);
+}
+
+TEST_F(ShellRunTest, SeedRepeatsEveryRandomSource)
+{
+    auto drawsOfRun = [&](const char* seed) {
+        const fs::path reportPath = dir / "r.json";
+        EXPECT_EQ(run({"--headless", "--frames", "1", "--seed", seed, "--data-dir", (dir / "data").string(),
+                       "--scene", "probe:random", "--report", reportPath.string()}),
+                  0);
+        std::ifstream in(reportPath);
+        return nlohmann::json::parse(in)["store"]["probe_random"].get<std::string>();
+    };
+    const std::string first = drawsOfRun("11");
+    // Noise between the runs must not matter.
+    std::srand(99);
+    srand48(99);
+    RandomSource::getInstance()->clearSeed();
+    EXPECT_EQ(drawsOfRun("11"), first);
+    EXPECT_NE(drawsOfRun("12"), first);
+    RandomSource::getInstance()->clearSeed();
+}
+
+TEST_F(ShellRunTest, HeadlessRunDrawsOnlyTheFramesItSaves)
+{
+    struct Case {
+        std::vector<std::string> flags;
+        int drawn;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{"--draw-every-frame"}, 6},
+        {{"--screenshot", (dir / "last.png").string()}, 1},
+        {{"--screenshot-every", "2", (dir / "frames").string()}, 3},
+    };
+    for (const Case& c : cases) {
+        drawnFrames = 0;
+        std::vector<std::string> arguments = {"--headless", "--frames", "6", "--window", "200x100",
+                                              "--data-dir", (dir / "data").string(), "--scene", "drawprobe"};
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        ASSERT_EQ(run(arguments), 0);
+        EXPECT_EQ(drawnFrames, c.drawn) << (c.flags.empty() ? "no flags" : c.flags[0]);
+    }
+    EXPECT_TRUE(fs::exists(dir / "last.png"));
+    EXPECT_TRUE(fs::exists(dir / "frames" / "frame-000006.png"));
+}
+
+TEST_F(ShellRunTest, OverlaysAreReportedAndScriptsWaitForThem)
+{
+    // The back key opens the overlay before frame 3; the script then presses the menu key on it.
+    std::ofstream(dir / "events.txt") << "at 3 key back\n"
+                                         "on ShellProbeOverlayScene +1 key menu\n";
+    const fs::path reportPath = dir / "r.json";
+    ASSERT_EQ(run({"--headless", "--frames", "8", "--window", "200x100", "--data-dir", (dir / "data").string(),
+                   "--scene", "drawprobe", "--events", (dir / "events.txt").string(), "--report",
+                   reportPath.string()}),
+              0);
+    std::ifstream in(reportPath);
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["scenes"], nlohmann::json::array({"ShellDrawProbeLayer"}));
+    EXPECT_EQ(report["overlays"], nlohmann::json::array({"ShellProbeOverlayScene"}));
+    EXPECT_EQ(report["store"]["overlay_menu"], "yes");
+    EXPECT_EQ(report["events_pending"], 0);
 }

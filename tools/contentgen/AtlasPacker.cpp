@@ -69,9 +69,12 @@ bool AtlasPacker::write(const std::vector<PackedFrame>& frames, int width, int h
   cairo_surface_t* texture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(texture);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  // Each frame replaces only its own rectangle: painting the whole texture
+  // with the source operator would clear every frame placed before it.
   for (const PackedFrame& f : frames) {
     cairo_set_source_surface(cr, f.surface, f.x, f.y);
-    cairo_paint(cr);
+    cairo_rectangle(cr, f.x, f.y, cairo_image_surface_get_width(f.surface), cairo_image_surface_get_height(f.surface));
+    cairo_fill(cr);
   }
   cairo_destroy(cr);
   std::string png = dir + "/" + stem + ".png";
