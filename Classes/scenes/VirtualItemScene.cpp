@@ -185,16 +185,8 @@ engine::Node* VirtualItemScene::getItemSprite(int row)
 void VirtualItemScene::viewItem(engine::Ref* sender)
 {
     if (ViewItemScene::isViewOpen() || !sender) return;
+    // Rows scrolled out of the list cannot be hit: the scroll view clips its menus' items.
     auto* button = static_cast<engine::Node*>(sender);
-    // Rows scrolled out of the list are not drawn; their buttons must not act either.
-    const engine::Rect bounds = button->getBoundingBox();
-    const engine::Vec2 centre = button->getParent()->convertToWorldSpace(
-        {bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2});
-    const engine::Vec2 viewOrigin = _listView->convertToWorldSpace({0, 0});
-    const engine::Size viewSize = _listView->getViewSize();
-    if (centre.x < viewOrigin.x || centre.y < viewOrigin.y || centre.x > viewOrigin.x + viewSize.width ||
-        centre.y > viewOrigin.y + viewSize.height)
-        return;
     const int row = button->getTag();
     if (row < 0 || row >= numberOfCells(nullptr)) return;
     auto* item = _souvenirs->objectAtIndex<VirtualItem>(static_cast<std::size_t>(row));

@@ -29,6 +29,12 @@ struct SceneRun {
 // The screens to walk through; each one runs long enough to build itself and its first overlay.
 const SceneRun kScenes[] = {
     {"", 120},
+    {"centre", 60},
+    {"collection", 60},
+    {"notice:0", 60},
+    {"notice:3", 60},
+    {"souvenirs", 60},
+    {"ranking", 120},
 };
 
 struct SceneRunResult {
