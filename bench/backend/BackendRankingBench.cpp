@@ -1,11 +1,13 @@
-// The reference backend under a bounded load: 10,000 stored players and a
-// fixed number of ranking requests from a few keep-alive clients on loopback,
-// each request signed and addressed exactly as the game does it.
+// The reference backend under a bounded load: 10,000 stored players in a
+// SQLite file and a fixed number of ranking requests from a few keep-alive
+// clients on loopback, each request signed and addressed exactly as the game
+// does it. bench/backend/load.sh measures the program from outside with wrk.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
 #include <vector>
@@ -29,26 +31,29 @@ std::vector<std::pair<int, int>> stagesOf(std::mt19937& random)
     return stages;
 }
 
-void seedPlayers(backend::RankingStore& store)
+// Returns the players' ids, in seeding order.
+std::vector<std::int64_t> seedPlayers(backend::RankingStore& store)
 {
     std::mt19937 random(7);
+    std::vector<std::int64_t> ids;
     for (int player = 1; player <= kPlayers; ++player) {
         backend::PlayerReport report;
-        report.emblem = static_cast<int>(random() % 200);
         report.coin = static_cast<int>(random() % 100000);
         report.name = "player" + std::to_string(player);
         if (player % 3 == 0) report.fbId = "fb" + std::to_string(player);
         report.stageEmblems = stagesOf(random);
-        store.record(report);
+        for (const auto& [stage, emblems] : report.stageEmblems) report.emblem += emblems;
+        ids.push_back(store.record(report));
     }
     for (int player = 3; player + 30 <= kPlayers; player += 3) {
         store.addFriendship("fb" + std::to_string(player), "fb" + std::to_string(player + 30));
     }
+    return ids;
 }
 
 // One client's share: requests from random known players, a third of them
 // with Facebook and every tenth an upload with its game log. Latencies in µs.
-std::vector<double> runClient(int port, unsigned seed, int& failures)
+std::vector<double> runClient(int port, const std::vector<std::int64_t>& ids, unsigned seed, int& failures)
 {
     std::mt19937 random(seed);
     httplib::Client client("127.0.0.1", port);
@@ -62,10 +67,10 @@ std::vector<double> runClient(int port, unsigned seed, int& failures)
         RankingRequest request;
         request.baseUrl = base;
         request.salt = kSalt;
-        request.userId = std::to_string(player);
-        request.emblemTotal = static_cast<int>(random() % 200);
+        request.userId = std::to_string(ids[player - 1]);
         request.money = static_cast<int>(random() % 100000);
         request.stageEmblems = stagesOf(random);
+        for (const auto& [stage, emblems] : request.stageEmblems) request.emblemTotal += emblems;
         if (i % 10 == 0) request.log = RankingRequest::Log{101, 2, 30, 85, 70, 120};
         request.isFacebookOpen = player % 3 == 0;
         request.accessToken = "token";
@@ -87,7 +92,10 @@ void BM_BackendRankingRequests(benchmark::State& state)
     backend::BackendConfig config;
     config.port = 0;
     config.salt = kSalt;
-    config.databasePath = ":memory:";
+    const auto directory =
+        std::filesystem::temp_directory_path() / ("dwell-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    config.databasePath = (directory / "players.db").string();
     backend::BackendServer server(config);
     std::string error;
     const int port = server.init(error) ? server.bind(error) : 0;
@@ -95,7 +103,7 @@ void BM_BackendRankingRequests(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    seedPlayers(server.store());
+    const std::vector<std::int64_t> ids = seedPlayers(server.store());
     std::thread serving([&server] { server.run(); });
 
     std::vector<double> latencies;
@@ -108,7 +116,7 @@ void BM_BackendRankingRequests(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::thread> clients;
         for (int c = 0; c < kClients; ++c) {
-            clients.emplace_back([&, c] { perClient[c] = runClient(port, 100 + c, clientFailures[c]); });
+            clients.emplace_back([&, c] { perClient[c] = runClient(port, ids, 100 + c, clientFailures[c]); });
         }
         for (std::thread& client : clients) client.join();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -130,6 +138,7 @@ void BM_BackendRankingRequests(benchmark::State& state)
     state.counters["p99_ms"] = percentile(0.99);
     state.counters["failures"] = failures;
     state.counters["players"] = static_cast<double>(server.store().playerCount());
+    std::filesystem::remove_all(directory);
 }
 
 }  // namespace

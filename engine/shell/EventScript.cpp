@@ -1,6 +1,8 @@
 #include "shell/EventScript.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 #include "base/FileUtils.h"
@@ -134,9 +136,32 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
             }
             add(frames, Kind::TouchEnded, to, 1);
         } else if (verb == "key") {
-            if (args.size() != 1 || (args[0] != "back" && args[0] != "menu"))
-                return fail("'key' takes back or menu");
-            add(0, args[0] == "back" ? Kind::BackKey : Kind::MenuKey, {}, 1);
+            static const std::pair<const char*, Key> desktopKeys[] = {
+                {"space", Key::space}, {"enter", Key::enter}, {"left", Key::left}, {"right", Key::right},
+                {"1", Key::digit1},    {"2", Key::digit2},    {"3", Key::digit3},  {"4", Key::digit4},
+                {"p", Key::p}};
+            const auto named = std::find_if(std::begin(desktopKeys), std::end(desktopKeys), [&](const auto& k) {
+                return args.size() == 1 && args[0] == k.first;
+            });
+            if (args.size() == 1 && (args[0] == "back" || args[0] == "menu")) {
+                add(0, args[0] == "back" ? Kind::BackKey : Kind::MenuKey, {}, 1);
+            } else if (named != std::end(desktopKeys)) {
+                add(0, Kind::DesktopKey, {}, 1);
+                line.steps.back().action.key = named->second;
+            } else {
+                return fail("'key' takes back, menu, space, enter, left, right, 1, 2, 3, 4 or p");
+            }
+        } else if (verb == "wheel") {
+            Vec2 p;
+            double notches = 0;
+            if (args.size() != 3 || !readWholeDouble(args[0], -100, 100, notches) || !point(1, p))
+                return fail("'wheel' takes NOTCHES X Y");
+            add(0, Kind::Wheel, p, 1);
+            line.steps.back().action.notches = float(notches);
+        } else if (verb == "hover") {
+            Vec2 p;
+            if (args.size() != 2 || !point(0, p)) return fail("'hover' takes X Y");
+            add(0, Kind::Hover, p, 1);
         } else if (verb == "background" || verb == "foreground") {
             if (!args.empty()) return fail("'" + verb + "' takes nothing");
             add(0, verb == "background" ? Kind::Background : Kind::Foreground, {}, 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "input/KeypadDelegate.h"
 
 namespace engine {
 
@@ -22,12 +23,17 @@ public:
             TouchCancelled,
             BackKey,
             MenuKey,
+            DesktopKey,
+            Wheel,
+            Hover,
             Background,
             Foreground
         };
         Kind kind = Kind::TouchBegan;
         int finger = 1;
         Vec2 location;
+        Key key = Key::space;  // DesktopKey
+        float notches = 0;     // Wheel
         int line = 0;
     };
 

@@ -45,19 +45,21 @@ TEST(BackendServerTest, AcceptsTheClientsKeyAndKeepsThePlayer)
     ASSERT_EQ(first->status, 200);
     const nlohmann::json reply = bodyOf(first);
     ASSERT_TRUE(reply.is_object()) << first->body;
-    EXPECT_EQ(reply["userID"], "1");
+    const std::string id = reply["userID"];
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos) << id;
     ASSERT_EQ(reply["alleRank"].size(), 1u);
     EXPECT_EQ(reply["alleRank"][0],
               (nlohmann::json{
-                  {"name", "Ann Lee"}, {"userID", "1"}, {"emblem", "7"}, {"coin", "1200"}, {"fbID", ""}}));
+                  {"name", "Ann Lee"}, {"userID", id}, {"emblem", "7"}, {"coin", "1200"}, {"fbID", ""}}));
     EXPECT_EQ(reply["feRank"], nlohmann::json::array());
 
     // The same player fetching the ranking later: no log, new totals, same id.
-    request.userId = "1";
+    request.userId = id;
     request.log.reset();
     request.emblemTotal = 9;
     const nlohmann::json again = bodyOf(backend.get(BackendRequest::rankingUrl(request)));
-    EXPECT_EQ(again["userID"], "1");
+    EXPECT_EQ(again["userID"], id);
     EXPECT_EQ(again["alleRank"][0]["emblem"], "9");
     EXPECT_EQ(backend.server().store().playerCount(), 1);
     EXPECT_EQ(backend.server().store().logCount(), 1);
@@ -100,6 +102,7 @@ TEST(BackendServerTest, RanksByEmblemsAndMoneyAndAmongFriends)
         const char* fbId;
     };
     const Player players[] = {{"a", 5, 10, "fa"}, {"b", 9, 1, "fb"}, {"c", 1, 500, "fc"}, {"d", 3, 3, ""}};
+    std::string idOfA;
     for (const Player& player : players) {
         RankingRequest request = upload(backend);
         request.log.reset();
@@ -110,13 +113,15 @@ TEST(BackendServerTest, RanksByEmblemsAndMoneyAndAmongFriends)
         request.fbId = player.fbId;
         request.fbName = player.name;
         request.userName = player.name;
-        ASSERT_TRUE(backend.get(BackendRequest::rankingUrl(request)));
+        const nlohmann::json reply = bodyOf(backend.get(BackendRequest::rankingUrl(request)));
+        ASSERT_TRUE(reply.is_object());
+        if (idOfA.empty()) idOfA = reply["userID"];
     }
     ASSERT_TRUE(backend.server().store().addFriendship("fa", "fc"));
 
     RankingRequest asA = upload(backend);
     asA.log.reset();
-    asA.userId = "1";
+    asA.userId = idOfA;
     asA.emblemTotal = 5;
     asA.money = 10;
     asA.isFacebookOpen = true;
@@ -180,9 +185,14 @@ TEST(BackendServerTest, BoundsWhatARequestCanCarry)
     EXPECT_EQ(tooLong->status, 414);
 
     httplib::Client client("127.0.0.1", backend.port());
-    const auto withBody = client.Post("/qor_api/ranking.php", std::string(4096, 'x'), "text/plain");
-    ASSERT_TRUE(withBody);
-    EXPECT_EQ(withBody->status, 413);
+    httplib::Request withBody;
+    withBody.method = "GET";
+    withBody.path = "/qor_api/ranking.php";
+    withBody.body = std::string(4096, 'x');
+    withBody.set_header("Content-Type", "text/plain");
+    const auto bodied = client.send(withBody);
+    ASSERT_TRUE(bodied);
+    EXPECT_EQ(bodied->status, 413);
     EXPECT_EQ(backend.server().store().playerCount(), 1);
 }
 

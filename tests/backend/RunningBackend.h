@@ -1,5 +1,6 @@
 // RunningBackend: a real dwell-backend on a free loopback port for the length
-// of a test, with an in-memory database.
+// of a test, in this process, with an in-memory database unless the config
+// names another.
 #pragma once
 
 #include <httplib.h>

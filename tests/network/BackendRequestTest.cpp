@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "backend/RunningBackend.h"
 #include "base/Settings.h"
@@ -176,8 +177,11 @@ TEST(BackendRequestTest, CurrentRequestReachesTheBackendAndItsIdIsKept)
     ASSERT_TRUE(reply);
     ASSERT_TRUE(BackendReply::isUsable(true, reply->status, reply->body)) << reply->body;
     EXPECT_TRUE(BackendReply::saveUserId(reply->body));
-    EXPECT_EQ(DataManager::getInstance()->getSaveData(SaveKey::userId), "1");
-    EXPECT_EQ(BackendRequest::currentRankingRequest().userId, "1");
+    // The backend gives a new player a random id; the game keeps whatever it is.
+    const std::string givenId = nlohmann::json::parse(reply->body)["userID"];
+    EXPECT_FALSE(givenId.empty());
+    EXPECT_EQ(DataManager::getInstance()->getSaveData(SaveKey::userId), givenId);
+    EXPECT_EQ(BackendRequest::currentRankingRequest().userId, givenId);
 
     scripted->setAnswer("isSessionValid", "1");
     scripted->setAnswer("accessToken", "EAAB");

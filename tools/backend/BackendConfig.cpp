@@ -18,7 +18,13 @@ constexpr const char* kKeys[] = {"salt",
                                  "backend_settings",
                                  "backend_friends",
                                  "backend_ranking_size",
-                                 "backend_threads"};
+                                 "backend_threads",
+                                 "backend_backlog",
+                                 "backend_max_connections",
+                                 "backend_read_timeout",
+                                 "backend_idle_timeout",
+                                 "backend_access_log",
+                                 "backend_stages"};
 
 std::string trim(const std::string& text)
 {
@@ -102,10 +108,28 @@ bool BackendConfig::applyValue(const std::string& key, const std::string& value,
             error = "backend_ranking_size must be a number from 1 to 1000";
             return false;
         }
-    } else if (key == "backend_threads") {
-        if (!parseInt(value, 1, 256, threads)) {
-            error = "backend_threads must be a number from 1 to 256";
-            return false;
+    } else if (key == "backend_access_log") {
+        accessLogPath = value;
+    } else {
+        struct Bounded {
+            const char* key;
+            int low;
+            int high;
+            int* field;
+        };
+        const Bounded bounded[] = {{"backend_threads", 1, 256, &threads},
+                                   {"backend_backlog", 1, 65535, &backlog},
+                                   {"backend_max_connections", 1, 1000000, &maxConnections},
+                                   {"backend_read_timeout", 1, 3600, &readTimeoutSeconds},
+                                   {"backend_idle_timeout", 1, 3600, &idleTimeoutSeconds},
+                                   {"backend_stages", 1, 100000, &stageCount}};
+        for (const Bounded& entry : bounded) {
+            if (key != entry.key) continue;
+            if (!parseInt(value, entry.low, entry.high, *entry.field)) {
+                error = std::string(entry.key) + " must be a number from " + std::to_string(entry.low) +
+                        " to " + std::to_string(entry.high);
+                return false;
+            }
         }
     }
     return true;
@@ -177,11 +201,19 @@ bool BackendConfig::applyArguments(const std::vector<std::string>& arguments, st
         const char* name;
         const char* key;
     };
-    static constexpr Flag kFlags[] = {
-        {"--host", "backend_host"},         {"--port", "backend_port"},
-        {"--database", "backend_database"}, {"--settings", "backend_settings"},
-        {"--friends", "backend_friends"},   {"--ranking-size", "backend_ranking_size"},
-        {"--threads", "backend_threads"}};
+    static constexpr Flag kFlags[] = {{"--host", "backend_host"},
+                                      {"--port", "backend_port"},
+                                      {"--database", "backend_database"},
+                                      {"--settings", "backend_settings"},
+                                      {"--friends", "backend_friends"},
+                                      {"--ranking-size", "backend_ranking_size"},
+                                      {"--threads", "backend_threads"},
+                                      {"--backlog", "backend_backlog"},
+                                      {"--max-connections", "backend_max_connections"},
+                                      {"--read-timeout", "backend_read_timeout"},
+                                      {"--idle-timeout", "backend_idle_timeout"},
+                                      {"--access-log", "backend_access_log"},
+                                      {"--stages", "backend_stages"}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
@@ -242,15 +274,33 @@ std::string BackendConfig::usage()
             "  --database FILE     SQLite database of players and scores, created when absent\n"
             "                      (default "
          << builtIn.databasePath
-         << "; \":memory:\" keeps nothing)\n"
+         << "; \":memory:\" keeps nothing), or a PostgreSQL address\n"
+            "                      postgresql://USER@HOST/DATABASE that several backends share\n"
             "  --settings FILE     JSON object with \"setting\" (carrying \"lastUpdate\") and \"quiz\"\n"
             "                      sections, offered to games whose settings are older\n"
             "  --friends FILE      Facebook friendships, two Facebook ids per line\n"
             "  --ranking-size N    rows per ranking list (default "
          << builtIn.rankingSize
          << ")\n"
-            "  --threads N         request threads (default "
+            "  --threads N         serving threads (default "
          << builtIn.threads
+         << ")\n"
+            "  --backlog N         connections the kernel queues before accept (default "
+         << builtIn.backlog
+         << ")\n"
+            "  --max-connections N open connections at most; past it a 503 (default "
+         << builtIn.maxConnections
+         << ")\n"
+            "  --read-timeout S    seconds a request may take to arrive (default "
+         << builtIn.readTimeoutSeconds
+         << ")\n"
+            "  --idle-timeout S    seconds a kept-alive connection may wait (default "
+         << builtIn.idleTimeoutSeconds
+         << ")\n"
+            "  --access-log FILE   one line per request (time, client, method, path, status,\n"
+            "                      duration; never the query); \"-\" for standard output\n"
+            "  --stages N          stages of the game, bounding emblem values (default "
+         << builtIn.stageCount
          << ")\n"
             "  --salt-file FILE    read the shared salt from the first line of FILE\n"
             "  --config FILE       read \"key = value\" lines (a game's dwell.conf works: its\n"
@@ -258,7 +308,9 @@ std::string BackendConfig::usage()
             "  --help              show this text\n"
             "\n"
             "Config keys: salt, backend_url, backend_host, backend_port, backend_database,\n"
-            "backend_settings, backend_friends, backend_ranking_size, backend_threads.\n"
+            "backend_settings, backend_friends, backend_ranking_size, backend_threads,\n"
+            "backend_backlog, backend_max_connections, backend_read_timeout,\n"
+            "backend_idle_timeout, backend_access_log, backend_stages.\n"
             "Each can also be set as DWELL_<KEY> in the environment (DWELL_SALT,\n"
             "DWELL_BACKEND_PORT, ...). Flags beat the environment, which beats --config.\n"
             "The salt defaults to the game's built-in salt; a game configured with another\n"

@@ -15,19 +15,28 @@ struct BackendConfig {
     std::string host = "127.0.0.1";
     int port = 0;
     std::string salt;
+    // A SQLite file, or a "postgresql://" address for a database that
+    // several backend processes share.
     std::string databasePath = "dwell-backend.db";
     std::string settingsPath;  // remote settings reply; empty: none offered
     std::string friendsPath;   // Facebook friend pairs; empty: none known
     int rankingSize = 50;      // rows per ranking list
-    int threads = 8;
+    int threads = 8;           // serving threads, also the database readers
+    int backlog = 4096;        // the listen queue (the kernel may cap it)
+    int maxConnections = 16384;
+    int readTimeoutSeconds = 5;   // from a request's first byte to its last
+    int idleTimeoutSeconds = 30;  // a kept-alive connection waiting for its next request
+    std::string accessLogPath;    // one line per request; "-": standard output; empty: none
+    // Stages the game has: a score list or emblem total beyond three emblems
+    // a stage is not the game's.
+    int stageCount = 30;
     bool wantsHelp = false;
 
     // Built-in defaults: "salt" and the port of "backend_url" from the engine's settings.
     static BackendConfig defaults();
 
-    // Applies "key = value" lines ('#' starts a comment). Keys: salt,
-    // backend_url (its port), backend_host, backend_port, backend_database,
-    // backend_settings, backend_friends, backend_ranking_size, backend_threads.
+    // Applies "key = value" lines ('#' starts a comment); the keys are the
+    // backend_* names listed by usage(), salt and backend_url (its port).
     // Other keys belong to the game and are skipped. False with `error` set
     // naming the origin and line.
     bool applyText(const std::string& text, const std::string& origin, std::string& error);

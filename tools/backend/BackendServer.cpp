@@ -1,13 +1,16 @@
 #include "BackendServer.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "AvatarPicture.h"
+#include "base/Log.h"
 #include "base/Md5.h"
 #include "base/PlainName.h"
 
@@ -18,11 +21,10 @@ namespace {
 constexpr const char* kRefused = R"({"code":"0"})";
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr std::size_t kMaxFbIdBytes = 64;
-constexpr std::size_t kMaxStages = 1024;
-// Nothing the game sends has a body; anything bigger than this is not the game.
-constexpr std::size_t kMaxBodyBytes = 1024;
+constexpr int kMaxStageEmblems = 3;
 
-bool parseInt(std::string_view text, int& out)
+template <typename Number>
+bool parseNumber(std::string_view text, Number& out)
 {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
@@ -31,16 +33,16 @@ bool parseInt(std::string_view text, int& out)
 }
 
 // "stationId,emblems;" repeated, as the game writes its score list.
-bool parseScores(std::string_view text, std::vector<std::pair<int, int>>& out)
+bool parseScores(std::string_view text, std::size_t maxStages, std::vector<std::pair<int, int>>& out)
 {
     while (!text.empty()) {
         const auto semicolon = text.find(';');
-        if (semicolon == std::string_view::npos || out.size() >= kMaxStages) return false;
+        if (semicolon == std::string_view::npos || out.size() >= maxStages) return false;
         const std::string_view entry = text.substr(0, semicolon);
         const auto comma = entry.find(',');
         int stationId = 0, emblems = 0;
-        if (comma == std::string_view::npos || !parseInt(entry.substr(0, comma), stationId) ||
-            !parseInt(entry.substr(comma + 1), emblems)) {
+        if (comma == std::string_view::npos || !parseNumber(entry.substr(0, comma), stationId) ||
+            !parseNumber(entry.substr(comma + 1), emblems)) {
             return false;
         }
         out.emplace_back(stationId, emblems);
@@ -56,10 +58,24 @@ bool parseLog(std::string_view text, GameLog& log)
         const auto comma = text.find(',');
         const bool isLast = i + 1 == std::size(fields);
         if (isLast != (comma == std::string_view::npos)) return false;
-        if (!parseInt(text.substr(0, comma), *fields[i])) return false;
+        if (!parseNumber(text.substr(0, comma), *fields[i])) return false;
         if (!isLast) text.remove_prefix(comma + 1);
     }
     return true;
+}
+
+// Values no game can send: negative counts, more than three emblems a stage,
+// an emblem total beyond what all stages hold, a percentage past 100.
+bool isPlayable(const PlayerReport& report, int stageCount)
+{
+    if (report.emblem < 0 || report.emblem > kMaxStageEmblems * stageCount || report.coin < 0) return false;
+    for (const auto& [stationId, emblems] : report.stageEmblems) {
+        if (stationId < 0 || emblems < 0 || emblems > kMaxStageEmblems) return false;
+    }
+    if (!report.log) return true;
+    const GameLog& log = *report.log;
+    return log.stationId >= 0 && log.emblems >= 0 && log.emblems <= kMaxStageEmblems && log.percent >= 0 &&
+           log.percent <= 100 && log.coins >= 0;
 }
 
 // Cuts at most `limit` bytes without splitting a UTF-8 sequence.
@@ -71,12 +87,6 @@ std::string boundedText(const std::string& text, std::size_t limit)
     return text.substr(0, end);
 }
 
-std::string paramOf(const httplib::Params& query, const char* name)
-{
-    const auto found = query.find(name);
-    return found == query.end() ? std::string() : found->second;
-}
-
 bool isAllDigits(const std::string& text)
 {
     if (text.empty()) return false;
@@ -86,17 +96,20 @@ bool isAllDigits(const std::string& text)
     return true;
 }
 
-nlohmann::ordered_json rowsJson(const std::vector<RankRow>& rows)
+bool readFile(const std::string& path, std::string& text)
 {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const RankRow& row : rows) {
-        list.push_back({{"name", row.name},
-                        {"userID", std::to_string(row.userId)},
-                        {"emblem", std::to_string(row.emblem)},
-                        {"coin", std::to_string(row.coin)},
-                        {"fbID", row.fbId}});
-    }
-    return list;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+HttpAnswer refused(const char* why)
+{
+    engine::log("dwell-backend: refused ranking request: %s", why);
+    return {200, kRefused};
 }
 
 }  // namespace
@@ -118,129 +131,198 @@ bool isNewerUpdate(const std::string& offered, const std::string& requested)
 
 BackendServer::BackendServer(BackendConfig config) : _config(std::move(config)) {}
 
+BackendServer::~BackendServer()
+{
+    _http.reset();
+    if (_accessLog && _accessLog != stdout) std::fclose(_accessLog);
+}
+
 bool BackendServer::init(std::string& error)
 {
     if (_config.salt.empty()) {
         error = "no salt configured (set salt in the config file or DWELL_SALT)";
         return false;
     }
-    if (!_store.open(_config.databasePath, error)) return false;
-    if (!_config.friendsPath.empty() && !_store.loadFriends(_config.friendsPath, error)) return false;
-    if (!_config.settingsPath.empty()) {
-        std::ifstream in(_config.settingsPath, std::ios::binary);
-        if (!in) {
-            error = "cannot read settings file " + _config.settingsPath;
+    if (!loadSettings(error)) return false;
+    _store = RankingStore::open(_config.databasePath, _config.threads, error);
+    if (!_store) return false;
+    _rowIdKey = _store->rowIdKey();
+    if (!_config.friendsPath.empty() && !_store->loadFriends(_config.friendsPath, error)) return false;
+    if (_config.accessLogPath == "-") {
+        _accessLog = stdout;
+    } else if (!_config.accessLogPath.empty()) {
+        _accessLog = std::fopen(_config.accessLogPath.c_str(), "a");
+        if (!_accessLog) {
+            error = "cannot open access log " + _config.accessLogPath;
             return false;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        const auto settings = nlohmann::ordered_json::parse(text.str(), nullptr, false);
-        if (!settings.is_object() || !settings.contains("setting") || !settings["setting"].is_object()) {
-            error = _config.settingsPath + ": expected a JSON object with a \"setting\" object";
-            return false;
-        }
-        const auto& lastUpdate = settings["setting"]["lastUpdate"];
-        if (lastUpdate.is_string()) {
-            _settingsLastUpdate = lastUpdate.get<std::string>();
-        } else if (lastUpdate.is_number_integer()) {
-            _settingsLastUpdate = std::to_string(lastUpdate.get<long long>());
-        } else {
-            error = _config.settingsPath + ": \"setting\" needs a \"lastUpdate\" text";
-            return false;
-        }
-        _settingsReply = settings.dump();
     }
-    addRoutes();
+    HttpServerOptions options;
+    options.host = _config.host;
+    options.port = _config.port;
+    options.threads = _config.threads;
+    options.backlog = _config.backlog;
+    options.maxConnections = _config.maxConnections;
+    options.readTimeout = std::chrono::seconds(_config.readTimeoutSeconds);
+    options.idleTimeout = std::chrono::seconds(_config.idleTimeoutSeconds);
+    options.accessLog = _accessLog;
+    _http =
+        std::make_unique<HttpServer>(options, [this](const HttpRequest& request) { return answer(request); });
     return true;
 }
 
-void BackendServer::addRoutes()
+bool BackendServer::loadSettings(std::string& error)
 {
-    const int threads = _config.threads;
-    _http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    _http.set_payload_max_length(kMaxBodyBytes);
-    _http.set_keep_alive_max_count(1000);
-    _http.set_tcp_nodelay(true);
-    _http.Get("/qor_api/setting.php", [this](const httplib::Request& request, httplib::Response& response) {
-        const BackendReply reply = answerSetting(request.get_param_value("lastupdate"));
-        response.status = reply.status;
-        response.set_content(reply.body, "application/json");
-    });
-    _http.Get("/qor_api/ranking.php", [this](const httplib::Request& request, httplib::Response& response) {
-        const BackendReply reply = answerRanking(request.params);
-        response.status = reply.status;
-        response.set_content(reply.body, "application/json");
-    });
+    if (_config.settingsPath.empty()) return true;
+    const std::string& path = _config.settingsPath;
+    std::string text;
+    if (!readFile(path, text)) {
+        error = "cannot read settings file " + path;
+        return false;
+    }
+    const auto settings = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!settings.is_object()) {
+        error = path + ": not a JSON object";
+        return false;
+    }
+    const auto setting = settings.find("setting");
+    if (setting == settings.end()) {
+        error = path + ": missing key \"setting\"";
+        return false;
+    }
+    if (!setting->is_object()) {
+        error = path + ": \"setting\" is not an object";
+        return false;
+    }
+    // The game replaces its bundle's sections with these objects whole.
+    const auto quiz = settings.find("quiz");
+    if (quiz != settings.end() && !quiz->is_object()) {
+        error = path + ": \"quiz\" is not an object";
+        return false;
+    }
+    const auto lastUpdate = setting->find("lastUpdate");
+    if (lastUpdate == setting->end()) {
+        error = path + ": \"setting\" has no key \"lastUpdate\"";
+        return false;
+    }
+    if (lastUpdate->is_string()) {
+        _settingsLastUpdate = lastUpdate->get<std::string>();
+    } else if (lastUpdate->is_number_integer()) {
+        _settingsLastUpdate = std::to_string(lastUpdate->get<long long>());
+    } else {
+        error = path + ": \"setting\" \"lastUpdate\" must be a text or a whole number";
+        return false;
+    }
+    _settingsReply = settings.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return true;
 }
 
 int BackendServer::bind(std::string& error)
 {
-    const int port = _config.port == 0 ? _http.bind_to_any_port(_config.host)
-                                       : (_http.bind_to_port(_config.host, _config.port) ? _config.port : -1);
-    if (port <= 0) {
-        error = "cannot listen on " + _config.host + ":" + std::to_string(_config.port);
+    if (!_http) {
+        error = "the backend is not initialised";
         return 0;
     }
-    return port;
+    return _http->bind(error);
 }
 
-bool BackendServer::run()
+void BackendServer::run()
 {
-    return _http.listen_after_bind();
+    if (_http) _http->run();
 }
 
 void BackendServer::stop()
 {
-    _http.stop();
+    if (_http) _http->stop();
 }
 
-BackendReply BackendServer::answerSetting(const std::string& lastUpdate) const
+HttpAnswer BackendServer::answer(const HttpRequest& request)
+{
+    if (request.path == "/qor_api/setting.php") return answerSetting(request.value("lastupdate"));
+    if (request.path == "/qor_api/ranking.php") return answerRanking(request);
+    // The game's default picture address: "/" + Facebook id + "/picture".
+    const std::string suffix = "/picture";
+    if (request.path.size() > suffix.size() + 1 &&
+        request.path.compare(request.path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return answerPicture(request.path.substr(1, request.path.size() - suffix.size() - 1));
+    }
+    return {404, "", "text/plain"};
+}
+
+HttpAnswer BackendServer::answerSetting(const std::string& lastUpdate) const
 {
     if (!isNewerUpdate(_settingsLastUpdate, lastUpdate)) return {200, ""};
     return {200, _settingsReply};
 }
 
-BackendReply BackendServer::answerRanking(const httplib::Params& query)
+HttpAnswer BackendServer::answerPicture(const std::string& fbId) const
+{
+    if (fbId.size() > kMaxFbIdBytes || !engine::isPlainName(fbId)) return {404, "", "text/plain"};
+    return {200, avatarPicture(fbId), "image/png"};
+}
+
+std::string BackendServer::opaqueId(std::int64_t userId) const
+{
+    const std::string id = std::to_string(userId);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestSize = 0;
+    HMAC(EVP_sha256(), _rowIdKey.data(), static_cast<int>(_rowIdKey.size()),
+         reinterpret_cast<const unsigned char*>(id.data()), id.size(), digest, &digestSize);
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits = bits << 8 | digest[i];
+    std::string digits = std::to_string(bits % 10000000000000000000ull);
+    return "1" + std::string(19 - digits.size(), '0') + digits;
+}
+
+HttpAnswer BackendServer::answerRanking(const HttpRequest& request)
 {
     for (const char* required : {"emblem", "coin", "userID", "score", "key"}) {
-        if (query.find(required) == query.end()) return {200, kRefused};
+        if (!request.has(required)) return refused("a value is missing");
     }
-    const std::string emblem = paramOf(query, "emblem");
-    const std::string coin = paramOf(query, "coin");
-    const std::string userId = paramOf(query, "userID");
-    const std::string score = paramOf(query, "score");
-    const std::string log = paramOf(query, "log");
-    const std::string key = paramOf(query, "key");
+    const std::string emblem = request.value("emblem");
+    const std::string coin = request.value("coin");
+    const std::string userId = request.value("userID");
+    const std::string score = request.value("score");
+    const std::string log = request.value("log");
+    const std::string key = request.value("key");
 
     // The key covers the values as the game wrote them; none of them is ever
     // percent-encoded, so the decoded query holds the very same text.
     const std::string expected = engine::md5Hex(emblem + coin + userId + score + log + _config.salt);
     if (key.size() != expected.size() || CRYPTO_memcmp(key.data(), expected.data(), expected.size()) != 0) {
-        std::fprintf(stderr, "dwell-backend: refused ranking request: key does not match\n");
-        return {200, kRefused};
+        return refused("key does not match");
     }
 
     PlayerReport report;
-    int id = 0;
     GameLog gameLog;
-    if (!parseInt(emblem, report.emblem) || !parseInt(coin, report.coin) || !parseInt(userId, id) || id < 0 ||
-        !parseScores(score, report.stageEmblems) || (query.count("log") && !parseLog(log, gameLog))) {
-        std::fprintf(
-            stderr, "dwell-backend: refused ranking request: malformed emblem, coin, userID, score or log\n");
-        return {200, kRefused};
+    // A published opaque id has 20 digits and fails here: it names nobody.
+    if (!parseNumber(emblem, report.emblem) || !parseNumber(coin, report.coin) ||
+        !parseNumber(userId, report.userId) || report.userId < 0 ||
+        !parseScores(score, static_cast<std::size_t>(_config.stageCount), report.stageEmblems) ||
+        (request.has("log") && !parseLog(log, gameLog))) {
+        return refused("malformed emblem, coin, userID, score or log");
     }
-    report.userId = id;
-    if (query.count("log")) report.log = gameLog;
-    report.name = boundedText(paramOf(query, "name"), kMaxNameBytes);
-    const std::string fbId = paramOf(query, "fbID");
+    if (request.has("log")) report.log = gameLog;
+    if (!isPlayable(report, _config.stageCount)) return refused("values out of the game's range");
+    report.name = boundedText(request.value("name"), kMaxNameBytes);
+    const std::string fbId = request.value("fbID");
     if (fbId.size() <= kMaxFbIdBytes && engine::isPlainName(fbId)) report.fbId = fbId;
 
-    const std::int64_t storedId = _store.record(report);
-    if (storedId == 0) {
-        std::fprintf(stderr, "dwell-backend: cannot store ranking request of player %d\n", id);
-        return {500, kRefused};
-    }
-    const Rankings rankings = _store.rankings(report.fbId, _config.rankingSize);
+    const std::int64_t storedId = _store->record(report);
+    if (storedId == 0) return {500, kRefused};
+    const Rankings rankings = _store->rankings(report.fbId, _config.rankingSize);
+    const auto rowsJson = [&](const std::vector<RankRow>& rows) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const RankRow& row : rows) {
+            list.push_back(
+                {{"name", row.name},
+                 {"userID", row.userId == storedId ? std::to_string(row.userId) : opaqueId(row.userId)},
+                 {"emblem", std::to_string(row.emblem)},
+                 {"coin", std::to_string(row.coin)},
+                 {"fbID", row.fbId}});
+        }
+        return list;
+    };
     nlohmann::ordered_json reply;
     reply["userID"] = std::to_string(storedId);
     reply["alleRank"] = rowsJson(rankings.byEmblem);

@@ -1,18 +1,17 @@
-// RankingStore: the backend's players, their per-stage emblems, the game logs
-// they upload and the Facebook friendships it knows, in one SQLite database.
-// Owns its connection; every call may come from any request thread and is
-// serialised on one lock. Every value reaches SQL as a bound parameter.
+// RankingStore: where dwell-backend keeps its players, their per-stage
+// emblems, the game logs they upload and the Facebook friendships it knows.
+// One interface over two databases: a SQLite file for one machine and a
+// PostgreSQL server that several backend processes share. Both run the same
+// bound-parameter statements (RankingSql.h); no value is ever spliced into SQL.
+// Every call may come from any request thread.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace backend {
 
@@ -53,51 +52,45 @@ struct Rankings {
     std::vector<RankRow> friendsByCoin;
 };
 
+using Friendship = std::pair<std::string, std::string>;
+
 class RankingStore {
 public:
-    RankingStore() = default;
-    RankingStore(const RankingStore&) = delete;
-    RankingStore& operator=(const RankingStore&) = delete;
-    ~RankingStore();
+    virtual ~RankingStore() = default;
 
-    // Opens or creates the database (":memory:" for one that vanishes on close).
-    bool open(const std::string& path, std::string& error);
+    // A "postgresql://" or "postgres://" address opens PostgreSQL; anything
+    // else is a SQLite file (":memory:" for one that vanishes on close). The
+    // schema is created when absent, the database is checked and written
+    // once before this returns; null with `error` carrying the database's
+    // own message. `connections`: how many requests may read at once.
+    static std::unique_ptr<RankingStore> open(const std::string& database, int connections,
+                                              std::string& error);
 
-    // Stores the report and returns the player's id, or 0 when the database failed.
-    std::int64_t record(const PlayerReport& report);
+    // Stores the report and returns the player's id (a new random one for a
+    // new player), or 0 when the database failed.
+    virtual std::int64_t record(const PlayerReport& report) = 0;
     // Top `limit` players by emblems and by money, and among the Facebook
     // friends of `fbId` (the player included); the friend lists are empty when
     // `fbId` is empty or has no known friend.
-    Rankings rankings(const std::string& fbId, int limit);
+    virtual Rankings rankings(const std::string& fbId, int limit) = 0;
+    // Records each friendship both ways, all or none.
+    virtual bool addFriendships(const std::vector<Friendship>& friendships, std::string& error) = 0;
+    // A random secret made on the database's first start and kept in it, so
+    // every process sharing the database derives the same opaque ids.
+    virtual std::string rowIdKey() = 0;
 
-    // Records a friendship both ways.
+    virtual std::int64_t playerCount() = 0;
+    virtual std::int64_t logCount() = 0;
+
     bool addFriendship(const std::string& fbId, const std::string& friendFbId);
     // Reads "fbID fbID" lines ('#' comments); false with `error` naming the line.
     bool loadFriends(const std::string& path, std::string& error);
-
-    std::int64_t playerCount();
-    std::int64_t logCount();
-
-private:
-    bool execute(const char* sql);
-    sqlite3_stmt* prepare(const char* sql);
-    std::vector<RankRow> readRows(sqlite3_stmt* statement);
-    bool addFriendshipLocked(const std::string& fbId, const std::string& friendFbId);
-
-    std::mutex _mutex;
-    sqlite3* _db = nullptr;
-    std::vector<sqlite3_stmt*> _statements;  // owned, finalised on close
-    sqlite3_stmt* _updatePlayer = nullptr;
-    sqlite3_stmt* _insertPlayer = nullptr;
-    sqlite3_stmt* _upsertStage = nullptr;
-    sqlite3_stmt* _insertLog = nullptr;
-    sqlite3_stmt* _topByEmblem = nullptr;
-    sqlite3_stmt* _topByCoin = nullptr;
-    sqlite3_stmt* _friendsByEmblem = nullptr;
-    sqlite3_stmt* _friendsByCoin = nullptr;
-    sqlite3_stmt* _insertFriend = nullptr;
-    sqlite3_stmt* _countPlayers = nullptr;
-    sqlite3_stmt* _countLogs = nullptr;
 };
+
+// A new player's id: uniform over 1 to 2^63 - 1 from the kernel's random
+// source, so ids cannot be guessed from one another.
+std::int64_t randomPlayerId();
+// 64 random bytes as hexadecimal text.
+std::string randomSecret();
 
 }  // namespace backend

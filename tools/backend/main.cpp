@@ -1,5 +1,6 @@
-// dwell-backend: serves remote settings and rankings to Dwell games.
+// dwell-backend: serves remote settings, rankings and profile pictures to Dwell games.
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,20 @@
 
 #include "BackendConfig.h"
 #include "BackendServer.h"
+
+namespace {
+
+// Every open connection is a descriptor: take all the system allows.
+void raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,6 +37,17 @@ int main(int argc, char** argv)
         std::fputs(backend::BackendConfig::usage().c_str(), stdout);
         return 0;
     }
+    raiseDescriptorLimit();
+    // Interrupt and terminate are taken by a thread of their own, so stopping
+    // the server never runs inside a signal handler. Blocked before any
+    // thread starts, so every thread inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
     backend::BackendServer server(config);
     if (!server.init(error)) {
         std::fprintf(stderr, "dwell-backend: %s\n", error.c_str());
@@ -32,20 +58,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dwell-backend: %s\n", error.c_str());
         return 1;
     }
-    // Interrupt and terminate are taken by a thread of their own, so stopping
-    // the server never runs inside a signal handler.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::thread([&server, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         server.stop();
     }).detach();
+    const bool isPostgres = config.databasePath.rfind("postgres", 0) == 0;
     std::printf("dwell-backend: serving http://%s:%d/ (database %s, %lld players)\n", config.host.c_str(),
-                port, config.databasePath.c_str(), static_cast<long long>(server.store().playerCount()));
+                port, isPostgres ? "PostgreSQL" : config.databasePath.c_str(),
+                static_cast<long long>(server.store().playerCount()));
     std::fflush(stdout);
-    return server.run() ? 0 : 1;
+    server.run();
+    return 0;
 }
