@@ -15,10 +15,10 @@
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/CollectionScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/NoticeScene.h"
 #include "scenes/RankingScene.h"
 #include "scenes/VirtualItemScene.h"
-#include "shell/SceneRegistry.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 #include "Utils.h"
@@ -119,7 +119,7 @@ void CustomerCenterScene::onBtnClick(engine::Ref* sender)
     engine::Director* director = engine::Director::getInstance();
     using Edge = engine::SlideInTransition::Edge;
     if (sender == _backButton) {
-        engine::Scene* menu = engine::SceneRegistry::getInstance()->create("menu", "", false);
+        MainMenuScene* menu = MainMenuScene::create();
         if (!menu) return;
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p24.plist");
         director->replaceScene(engine::SlideInTransition::create(0.2f, menu, Edge::left));

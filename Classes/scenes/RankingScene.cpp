@@ -18,7 +18,7 @@
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/CustomerCenterScene.h"
-#include "shell/SceneRegistry.h"
+#include "scenes/MainMenuScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 
@@ -182,8 +182,10 @@ void RankingScene::onBtnClick(engine::Ref* sender)
     }
     if (sender == _facebookButton) {
         // The Facebook login lives in the settings, over a new main menu.
-        if (engine::Scene* settings = engine::SceneRegistry::getInstance()->create("settings", "", false))
-            engine::Director::getInstance()->replaceScene(settings);
+        MainMenuScene* menu = MainMenuScene::create();
+        if (!menu) return;
+        menu->callSetting();
+        engine::Director::getInstance()->replaceScene(menu);
         return;
     }
     if (sender == _upButton || sender == _downButton) {

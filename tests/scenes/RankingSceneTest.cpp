@@ -237,7 +237,9 @@ TEST_F(RankingReplyTest, MalformedRepliesShowEmptyListsAndAMessage)
         EXPECT_EQ(ranking->getMessageLabel()->isVisible(), c.isMessage);
         EXPECT_EQ(data.exists("ranking.txt"), c.isKept);
         EXPECT_EQ(storedUserId(), c.userId);
-        if (std::string(c.what) == "unsafe ids") EXPECT_EQ(pictures(rowParts(ranking, 0)), 0);
+        if (std::string(c.what) == "unsafe ids") {
+            EXPECT_EQ(pictures(rowParts(ranking, 0)), 0);
+        }
         engine::Director::getInstance()->reset();
     }
 }
