@@ -30,6 +30,10 @@ struct SceneRun {
 // The screens to walk through; each one runs long enough to build itself and its first overlay.
 const SceneRun kScenes[] = {
     {"", 120},
+    {"game:1", 120, "en"},
+    {"game:1", 120, "zh"},
+    {"pause", 120, "en"},
+    {"pause", 120, "zh"},
     {"title", 60},
     {"menu", 90},
     {"menu", 90, "en"},
