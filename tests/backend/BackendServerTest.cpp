@@ -226,3 +226,35 @@ TEST(BackendServerTest, DefaultsAreTheGamesBuiltInSettings)
     EXPECT_EQ(backend::portOfUrl("http://example.org/"), 80);
     EXPECT_EQ(backend::portOfUrl("ftp://example.org/"), 0);
 }
+
+TEST(BackendServerTest, NamesReachTheReplyAsValidJson)
+{
+    RunningBackend backend;
+    ASSERT_EQ(backend.error(), "");
+    struct Case {
+        const char* sent;
+        const char* shown;
+    };
+    const Case cases[] = {{"Ann \"the\" \\ Lee", "Ann \"the\" \\ Lee"},
+                          {"tab\there\nnew line", "tab\there\nnew line"},
+                          {"\xe4\xb8\xad\xe6\x96\x87", "\xe4\xb8\xad\xe6\x96\x87"},
+                          {"bad \xff byte", "bad \xef\xbf\xbd byte"},
+                          {"cut \xe4\xb8", "cut \xef\xbf\xbd\xef\xbf\xbd"},
+                          {"surrogate \xed\xa0\x80", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}};
+    for (const Case& c : cases) {
+        RankingRequest request = upload(backend);
+        request.userName = c.sent;
+        const auto result = backend.get(BackendRequest::rankingUrl(request));
+        ASSERT_TRUE(result) << c.sent;
+        const nlohmann::json reply = bodyOf(result);
+        ASSERT_TRUE(reply.is_object()) << result->body;
+        const std::string id = reply["userID"];
+        bool isFound = false;
+        for (const auto& row : reply["alleRank"]) {
+            if (row["userID"] != id) continue;
+            EXPECT_EQ(row["name"], c.shown) << c.sent;
+            isFound = true;
+        }
+        EXPECT_TRUE(isFound) << c.sent;
+    }
+}

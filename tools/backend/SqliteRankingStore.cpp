@@ -21,8 +21,10 @@ CREATE TABLE IF NOT EXISTS players (
     name TEXT NOT NULL DEFAULT '',
     fb_id TEXT NOT NULL DEFAULT '',
     updated_at INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX IF NOT EXISTS players_by_emblem ON players (emblem DESC, coin DESC, id);
-CREATE INDEX IF NOT EXISTS players_by_coin ON players (coin DESC, emblem DESC, id);
+DROP INDEX IF EXISTS players_by_emblem;
+DROP INDEX IF EXISTS players_by_coin;
+CREATE INDEX IF NOT EXISTS players_ranked_by_emblem ON players (emblem DESC, coin DESC, id, name, fb_id);
+CREATE INDEX IF NOT EXISTS players_ranked_by_coin ON players (coin DESC, emblem DESC, id, name, fb_id);
 CREATE INDEX IF NOT EXISTS players_by_fb_id ON players (fb_id);
 CREATE TABLE IF NOT EXISTS stage_emblems (
     player_id INTEGER NOT NULL,
@@ -50,7 +52,9 @@ CREATE TABLE IF NOT EXISTS backend_meta (
 
 enum Statement {
     kUpdatePlayer,
+    kPlayerExists,
     kInsertPlayer,
+    kStagesOf,
     kUpsertStage,
     kInsertLog,
     kTopByEmblem,
@@ -67,9 +71,10 @@ enum Statement {
 };
 
 constexpr std::array<const char*, kStatementCount> kStatementSql = {
-    sql::kUpdatePlayer, sql::kInsertPlayer,    sql::kUpsertStage,   sql::kInsertLog,    sql::kTopByEmblem,
-    sql::kTopByCoin,    sql::kFriendsByEmblem, sql::kFriendsByCoin, sql::kInsertFriend, sql::kCountPlayers,
-    sql::kCountLogs,    sql::kAddMeta,         sql::kSetMeta,       sql::kGetMeta};
+    sql::kUpdatePlayer,    sql::kPlayerExists,  sql::kInsertPlayer, sql::kStagesOf,
+    sql::kUpsertStage,     sql::kInsertLog,     sql::kTopByEmblem,  sql::kTopByCoin,
+    sql::kFriendsByEmblem, sql::kFriendsByCoin, sql::kInsertFriend, sql::kCountPlayers,
+    sql::kCountLogs,       sql::kAddMeta,       sql::kSetMeta,      sql::kGetMeta};
 
 // Numbered parameters: "$k" is the k-th to appear, so it binds at index k.
 // (Not named bind: std::bind would win an unqualified call with a temporary.)
@@ -100,6 +105,9 @@ struct StatementUse {
     sqlite3_stmt* statement;
 };
 
+// Log pages (4 KiB each) past which a checkpoint starts the log over.
+constexpr int kRestartFrames = 4000;
+
 std::int64_t nowSeconds()
 {
     return static_cast<std::int64_t>(std::time(nullptr));
@@ -124,6 +132,9 @@ struct SqliteRankingStore::Connection {
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 5000);
+        // Pages are read through a mapping instead of a copy per read: every
+        // write makes the other connections read their pages again.
+        execute("PRAGMA mmap_size=1073741824");
         return true;
     }
 
@@ -240,7 +251,8 @@ bool SqliteRankingStore::start(const std::string& path, int connections, std::st
             return false;
         }
         // Checkpoints run on their own thread, not inside the commit that fills the log.
-        if (!_writer->execute("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;")) {
+        if (!_writer->execute("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA "
+                              "journal_size_limit=67108864;")) {
             error = "cannot set up database " + path + ": " + sqlite3_errmsg(db);
             return false;
         }
@@ -318,15 +330,23 @@ void SqliteRankingStore::checkpointLoop()
         engine::log("dwell-backend: no checkpoints: %s", error.c_str());
         return;
     }
+    // Waiting for readers: a moment, not the request connections' five seconds.
+    sqlite3_busy_timeout(connection.db, 100);
+    int logFrames = 0;
     std::unique_lock<std::mutex> lock(_checkpointMutex);
     while (!_isClosing) {
         _checkpointWake.wait_for(lock, std::chrono::seconds(1));
         if (_isClosing) break;
         lock.unlock();
-        int logFrames = 0, copiedFrames = 0;
-        // PASSIVE: copies what no reader still needs, never blocks a request.
-        const int result = sqlite3_wal_checkpoint_v2(connection.db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                                     &logFrames, &copiedFrames);
+        // PASSIVE copies what no reader still needs and never blocks a
+        // request. But while readers come and go without pause, the log is
+        // never started over and keeps growing (every read then searches a
+        // longer log); past a bound, RESTART waits a moment for the readers
+        // of the old log and starts it over, holding writers back for that
+        // moment and one sync of the file.
+        const int mode = logFrames > kRestartFrames ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+        int copiedFrames = 0;
+        const int result = sqlite3_wal_checkpoint_v2(connection.db, nullptr, mode, &logFrames, &copiedFrames);
         if (result != SQLITE_OK && result != SQLITE_BUSY) {
             engine::log("dwell-backend: checkpoint of %s failed: %s", _path.c_str(),
                         sqlite3_errmsg(connection.db));
@@ -384,6 +404,14 @@ std::int64_t SqliteRankingStore::record(const PlayerReport& report)
         isStored = sqlite3_step(statement) == SQLITE_DONE;
         if (isStored && sqlite3_changes(writer.db) == 1) userId = report.userId;
     }
+    if (isStored && report.userId > 0 && userId == 0) {
+        sqlite3_stmt* statement = writer[kPlayerExists];
+        StatementUse use(statement);
+        bindValue(statement, 1, report.userId);
+        const int result = sqlite3_step(statement);
+        isStored = result == SQLITE_ROW || result == SQLITE_DONE;
+        if (result == SQLITE_ROW) userId = report.userId;
+    }
     // A clash with an existing id is all but impossible; a few draws settle it.
     for (int attempt = 0; isStored && userId == 0 && attempt < 4; ++attempt) {
         const std::int64_t candidate = randomPlayerId();
@@ -399,7 +427,16 @@ std::int64_t SqliteRankingStore::record(const PlayerReport& report)
         if (isStored && sqlite3_changes(writer.db) == 1) userId = candidate;
     }
     isStored = isStored && userId != 0;
-    for (const auto& [stationId, emblems] : report.stageEmblems) {
+    std::vector<std::pair<int, int>> stored;
+    if (isStored && userId == report.userId) {
+        sqlite3_stmt* statement = writer[kStagesOf];
+        StatementUse use(statement);
+        bindValue(statement, 1, userId);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            stored.emplace_back(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1));
+        }
+    }
+    for (const auto& [stationId, emblems] : changedStages(report.stageEmblems, std::move(stored))) {
         if (!isStored) break;
         sqlite3_stmt* statement = writer[kUpsertStage];
         StatementUse use(statement);
