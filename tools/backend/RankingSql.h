@@ -13,6 +13,7 @@ constexpr const char* kUpdatePlayer =
     " fb_id = CASE WHEN $4 = '' THEN fb_id ELSE $4 END, updated_at = $5"
     " WHERE id = $6 AND (emblem <> $1 OR coin <> $2 OR name <> $3 OR ($4 <> '' AND fb_id <> $4))";
 constexpr const char* kPlayerExists = "SELECT 1 FROM players WHERE id = $1";
+constexpr const char* kPlayerRow = "SELECT emblem, coin, name, fb_id FROM players WHERE id = $1";
 constexpr const char* kInsertPlayer =
     "INSERT INTO players (id, emblem, coin, name, fb_id, updated_at) VALUES ($1, $2, $3, $4, $5, $6)"
     " ON CONFLICT (id) DO NOTHING";

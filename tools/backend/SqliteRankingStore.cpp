@@ -53,6 +53,7 @@ CREATE TABLE IF NOT EXISTS backend_meta (
 enum Statement {
     kUpdatePlayer,
     kPlayerExists,
+    kPlayerRow,
     kInsertPlayer,
     kStagesOf,
     kUpsertStage,
@@ -70,11 +71,29 @@ enum Statement {
     kStatementCount
 };
 
-constexpr std::array<const char*, kStatementCount> kStatementSql = {
-    sql::kUpdatePlayer,    sql::kPlayerExists,  sql::kInsertPlayer, sql::kStagesOf,
-    sql::kUpsertStage,     sql::kInsertLog,     sql::kTopByEmblem,  sql::kTopByCoin,
-    sql::kFriendsByEmblem, sql::kFriendsByCoin, sql::kInsertFriend, sql::kCountPlayers,
-    sql::kCountLogs,       sql::kAddMeta,       sql::kSetMeta,      sql::kGetMeta};
+struct StatementText {
+    Statement which;
+    const char* text;
+};
+
+constexpr StatementText kStatementTexts[] = {{kUpdatePlayer, sql::kUpdatePlayer},
+                                             {kPlayerExists, sql::kPlayerExists},
+                                             {kPlayerRow, sql::kPlayerRow},
+                                             {kInsertPlayer, sql::kInsertPlayer},
+                                             {kStagesOf, sql::kStagesOf},
+                                             {kUpsertStage, sql::kUpsertStage},
+                                             {kInsertLog, sql::kInsertLog},
+                                             {kTopByEmblem, sql::kTopByEmblem},
+                                             {kTopByCoin, sql::kTopByCoin},
+                                             {kFriendsByEmblem, sql::kFriendsByEmblem},
+                                             {kFriendsByCoin, sql::kFriendsByCoin},
+                                             {kInsertFriend, sql::kInsertFriend},
+                                             {kCountPlayers, sql::kCountPlayers},
+                                             {kCountLogs, sql::kCountLogs},
+                                             {kAddMeta, sql::kAddMeta},
+                                             {kSetMeta, sql::kSetMeta},
+                                             {kGetMeta, sql::kGetMeta}};
+static_assert(std::size(kStatementTexts) == kStatementCount, "every statement has its text");
 
 // Numbered parameters: "$k" is the k-th to appear, so it binds at index k.
 // (Not named bind: std::bind would win an unqualified call with a temporary.)
@@ -153,9 +172,9 @@ struct SqliteRankingStore::Connection {
 
     bool prepare(const std::string& path, std::string& error)
     {
-        for (int i = 0; i < kStatementCount; ++i) {
-            if (sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i],
-                                   nullptr) != SQLITE_OK) {
+        for (const StatementText& statement : kStatementTexts) {
+            if (sqlite3_prepare_v3(db, statement.text, -1, SQLITE_PREPARE_PERSISTENT,
+                                   &statements[statement.which], nullptr) != SQLITE_OK) {
                 error = "cannot prepare queries on " + path + ": " + sqlite3_errmsg(db);
                 return false;
             }
@@ -180,16 +199,18 @@ struct SqliteRankingStore::Connection {
         return rows;
     }
 
-    Rankings rankings(const std::string& fbId, int limit)
+    // The lists `rankings` lacks: the top lists unless `hasTop`, the friend
+    // lists when `fbId` is set; one read transaction, so all from one moment.
+    void readRankings(const std::string& fbId, int limit, bool hasTop, Rankings& rankings)
     {
-        Rankings rankings;
-        // One read transaction: the four lists come from the same moment.
-        if (!execute("BEGIN")) return rankings;
-        for (auto [which, rows] :
-             {std::pair{kTopByEmblem, &rankings.byEmblem}, std::pair{kTopByCoin, &rankings.byCoin}}) {
-            StatementUse use(statements[which]);
-            bindValue(statements[which], 1, std::int64_t{limit});
-            *rows = readRows(statements[which]);
+        if (!execute("BEGIN")) return;
+        if (!hasTop) {
+            for (auto [which, rows] :
+                 {std::pair{kTopByEmblem, &rankings.byEmblem}, std::pair{kTopByCoin, &rankings.byCoin}}) {
+                StatementUse use(statements[which]);
+                bindValue(statements[which], 1, std::int64_t{limit});
+                *rows = readRows(statements[which]);
+            }
         }
         if (!fbId.empty()) {
             for (auto [which, rows] : {std::pair{kFriendsByEmblem, &rankings.friendsByEmblem},
@@ -201,7 +222,35 @@ struct SqliteRankingStore::Connection {
             }
         }
         execute("COMMIT");
-        return rankings;
+    }
+
+    // Whether storing `report` would change nothing: same totals, name,
+    // Facebook id and stages.
+    bool isStored(const PlayerReport& report)
+    {
+        {
+            sqlite3_stmt* statement = statements[kPlayerRow];
+            StatementUse use(statement);
+            bindValue(statement, 1, report.userId);
+            if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_int(statement, 0) != report.emblem ||
+                sqlite3_column_int(statement, 1) != report.coin || columnText(statement, 2) != report.name ||
+                (!report.fbId.empty() && columnText(statement, 3) != report.fbId)) {
+                return false;
+            }
+        }
+        return changedStages(report.stageEmblems, storedStages(report.userId)).empty();
+    }
+
+    std::vector<std::pair<int, int>> storedStages(std::int64_t userId)
+    {
+        std::vector<std::pair<int, int>> stored;
+        sqlite3_stmt* statement = statements[kStagesOf];
+        StatementUse use(statement);
+        bindValue(statement, 1, userId);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            stored.emplace_back(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1));
+        }
+        return stored;
     }
 
     std::int64_t count(Statement which)
@@ -383,7 +432,16 @@ void SqliteRankingStore::giveBackReader(std::unique_ptr<Connection> reader)
 
 std::int64_t SqliteRankingStore::record(const PlayerReport& report)
 {
+    // A ranking fetch that repeats what is stored is checked on a reader and
+    // never waits for the writer.
+    if (report.userId > 0 && !report.log && !_isMemory) {
+        std::unique_ptr<Connection> reader = takeReader();
+        const bool isUnchanged = reader && reader->isStored(report);
+        if (reader) giveBackReader(std::move(reader));
+        if (isUnchanged) return report.userId;
+    }
     std::lock_guard<std::mutex> lock(_writerMutex);
+    if (report.userId > 0 && !report.log && _isMemory && _writer->isStored(report)) return report.userId;
     Connection& writer = *_writer;
     if (!writer.execute("BEGIN IMMEDIATE")) {
         engine::log("dwell-backend: cannot write to %s: %s", _path.c_str(), sqlite3_errmsg(writer.db));
@@ -404,6 +462,7 @@ std::int64_t SqliteRankingStore::record(const PlayerReport& report)
         isStored = sqlite3_step(statement) == SQLITE_DONE;
         if (isStored && sqlite3_changes(writer.db) == 1) userId = report.userId;
     }
+    bool changesPlayers = userId != 0;
     if (isStored && report.userId > 0 && userId == 0) {
         sqlite3_stmt* statement = writer[kPlayerExists];
         StatementUse use(statement);
@@ -424,18 +483,14 @@ std::int64_t SqliteRankingStore::record(const PlayerReport& report)
         bindValue(statement, 5, report.fbId);
         bindValue(statement, 6, now);
         isStored = candidate != 0 && sqlite3_step(statement) == SQLITE_DONE;
-        if (isStored && sqlite3_changes(writer.db) == 1) userId = candidate;
+        if (isStored && sqlite3_changes(writer.db) == 1) {
+            userId = candidate;
+            changesPlayers = true;
+        }
     }
     isStored = isStored && userId != 0;
     std::vector<std::pair<int, int>> stored;
-    if (isStored && userId == report.userId) {
-        sqlite3_stmt* statement = writer[kStagesOf];
-        StatementUse use(statement);
-        bindValue(statement, 1, userId);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            stored.emplace_back(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1));
-        }
-    }
+    if (isStored && userId == report.userId) stored = writer.storedStages(userId);
     for (const auto& [stationId, emblems] : changedStages(report.stageEmblems, std::move(stored))) {
         if (!isStored) break;
         sqlite3_stmt* statement = writer[kUpsertStage];
@@ -460,19 +515,42 @@ std::int64_t SqliteRankingStore::record(const PlayerReport& report)
         writer.execute("ROLLBACK");
         return 0;
     }
+    // After the commit: a reader that saw the old generation read no newer rows.
+    if (changesPlayers) ++_generation;
     return userId;
 }
 
 Rankings SqliteRankingStore::rankings(const std::string& fbId, int limit)
 {
+    Rankings rankings;
+    // Read before the lists: a write committed meanwhile leaves them marked older.
+    const std::uint64_t generation = _generation.load();
+    bool hasTop = false;
+    {
+        std::lock_guard<std::mutex> lock(_topMutex);
+        if (_topGeneration == generation && _topLimit == limit) {
+            rankings.byEmblem = _topByEmblem;
+            rankings.byCoin = _topByCoin;
+            hasTop = true;
+        }
+    }
+    if (hasTop && fbId.empty()) return rankings;
     if (_isMemory) {
         std::lock_guard<std::mutex> lock(_writerMutex);
-        return _writer->rankings(fbId, limit);
+        _writer->readRankings(fbId, limit, hasTop, rankings);
+    } else {
+        std::unique_ptr<Connection> reader = takeReader();
+        if (!reader) return rankings;
+        reader->readRankings(fbId, limit, hasTop, rankings);
+        giveBackReader(std::move(reader));
     }
-    std::unique_ptr<Connection> reader = takeReader();
-    if (!reader) return {};
-    Rankings rankings = reader->rankings(fbId, limit);
-    giveBackReader(std::move(reader));
+    if (!hasTop) {
+        std::lock_guard<std::mutex> lock(_topMutex);
+        _topGeneration = generation;
+        _topLimit = limit;
+        _topByEmblem = rankings.byEmblem;
+        _topByCoin = rankings.byCoin;
+    }
     return rankings;
 }
 
