@@ -53,6 +53,31 @@ void KeypadDispatcher::menuClicked()
     dispatch(&KeypadDelegate::keyMenuClicked);
 }
 
+bool KeypadDispatcher::keyPressed(Key key)
+{
+    return offer([&](KeypadDelegate* delegate) { return delegate->keyPressed(key); });
+}
+
+bool KeypadDispatcher::wheelScrolled(float notches, const Vec2& location)
+{
+    return offer([&](KeypadDelegate* delegate) { return delegate->wheelScrolled(notches, location); });
+}
+
+template <typename Deliver>
+bool KeypadDispatcher::offer(Deliver deliver)
+{
+    if (Director::getInstance()->isInTransition()) return false;
+    const auto handlers = _handlers;
+    std::vector<Ref*> held;
+    for (const auto& h : handlers)
+        if (h->object) held.push_back(retained(h->object));
+    bool isUsed = false;
+    for (auto it = handlers.rbegin(); it != handlers.rend() && !isUsed; ++it)
+        if (!(*it)->isRemoved) isUsed = deliver((*it)->delegate);
+    for (Ref* object : held) object->release();
+    return isUsed;
+}
+
 void KeypadDispatcher::dispatch(void (KeypadDelegate::*key)())
 {
     // As with touches: a press while one scene slides over another would

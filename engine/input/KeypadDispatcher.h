@@ -2,6 +2,8 @@
 // delegate in order of registration. Layers register while they are in the
 // running scene, so one press reaches the screen and every overlay on it.
 // Presses during a scene transition reach nobody, as touches that begin then.
+// Desktop keys and the wheel go the other way: the newest delegate (the
+// topmost overlay) first, and only until one uses them.
 //
 // Delegates are borrowed; one that is also a Ref is retained while a press is
 // being delivered, so a delegate may remove itself or others meanwhile. A
@@ -11,10 +13,11 @@
 #include <memory>
 #include <vector>
 
+#include "input/KeypadDelegate.h"
+
 namespace engine {
 
 class Ref;
-class KeypadDelegate;
 
 class KeypadDispatcher {
 public:
@@ -33,6 +36,9 @@ public:
     // Fed by the shell.
     void backClicked();
     void menuClicked();
+    // True when a delegate used it.
+    bool keyPressed(Key key);
+    bool wheelScrolled(float notches, const Vec2& location);
 
 private:
     struct Handler {
@@ -42,6 +48,9 @@ private:
     };
 
     void dispatch(void (KeypadDelegate::*key)());
+    // Newest first, until `deliver` returns true.
+    template <typename Deliver>
+    bool offer(Deliver deliver);
 
     std::vector<std::shared_ptr<Handler>> _handlers;
 };

@@ -131,6 +131,20 @@ void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& touches)
     dispatch(touches, Phase::Cancelled);
 }
 
+void TouchDispatcher::pointerMoved(const Vec2& location)
+{
+    // During a scene change nothing shows a hover, as nothing takes a touch.
+    const bool isSceneChanging = Director::getInstance()->isInTransition();
+    const HandlerList handlers = _targeted;
+    std::vector<Ref*> held;
+    for (const auto& h : handlers)
+        if (h->object) held.push_back(retained(h->object));
+    bool isCovered = isSceneChanging;
+    for (const auto& h : handlers)
+        if (!h->isRemoved && h->targeted->pointerHovered(location, isCovered)) isCovered = true;
+    for (Ref* object : held) object->release();
+}
+
 bool TouchDispatcher::dispatchTargeted(Handler& handler, Touch* touch, Phase phase)
 {
     TargetedTouchDelegate* delegate = handler.targeted;

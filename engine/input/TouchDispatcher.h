@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/Geometry.h"
+
 namespace engine {
 
 class Ref;
@@ -49,6 +51,9 @@ public:
     void touchesMoved(const std::vector<Touch*>& touches);
     void touchesEnded(const std::vector<Touch*>& touches);
     void touchesCancelled(const std::vector<Touch*>& touches);
+    // The pointer moved with no button down: targeted delegates are asked in
+    // priority order, the first to show a hover covers the rest.
+    void pointerMoved(const Vec2& location);
 
 private:
     enum class Phase { Began, Moved, Ended, Cancelled };

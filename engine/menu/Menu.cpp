@@ -48,6 +48,7 @@ bool Menu::init(const std::vector<MenuItemSprite*>& items)
 Menu::~Menu()
 {
     releaseAndClear(_pressedItem);
+    releaseAndClear(_hoveredItem);
 }
 
 void Menu::addTouchDelegate()
@@ -83,6 +84,29 @@ void Menu::setPressedItem(MenuItemSprite* item)
     _pressedItem = item;
 }
 
+void Menu::setHoveredItem(MenuItemSprite* item)
+{
+    if (item == _hoveredItem) return;
+    if (item) {
+        item->retain();
+        item->setHovered(true);
+    }
+    if (_hoveredItem) _hoveredItem->setHovered(false);
+    releaseAndClear(_hoveredItem);
+    _hoveredItem = item;
+}
+
+bool Menu::pointerHovered(const Vec2& location, bool isCovered)
+{
+    MenuItemSprite* item = nullptr;
+    if (!isCovered && _isEnabled && _state == State::waiting && isShown()) {
+        Touch* probe = Touch::create(location);
+        item = probe ? itemForTouch(probe) : nullptr;
+    }
+    setHoveredItem(item);
+    return item != nullptr;
+}
+
 bool Menu::isShown() const
 {
     for (const Node* node = this; node; node = node->getParent())
@@ -113,6 +137,7 @@ bool Menu::touchBegan(Touch* touch)
     if (_state != State::waiting || !_isEnabled || !isShown()) return false;
     MenuItemSprite* item = itemForTouch(touch);
     if (!item) return false;
+    setHoveredItem(nullptr);
     setPressedItem(item);
     _state = State::tracking;
     item->select();
@@ -150,6 +175,7 @@ void Menu::touchCancelled(Touch* touch)
 void Menu::onExit()
 {
     stopTracking();
+    setHoveredItem(nullptr);
     Layer::onExit();
 }
 

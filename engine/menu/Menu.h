@@ -56,6 +56,9 @@ public:
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
     void touchCancelled(Touch* touch) override;
+    // The item under the pointer shows its hover, unless the menu is covered,
+    // off, hidden or tracking a touch.
+    bool pointerHovered(const Vec2& location, bool isCovered) override;
     void onExit() override;
 
 protected:
@@ -74,10 +77,12 @@ protected:
     void setState(State state) { _state = state; }
     MenuItemSprite* getPressedItem() const { return _pressedItem; }
     void setPressedItem(MenuItemSprite* item);
+    void setHoveredItem(MenuItemSprite* item);
 
 private:
     State _state = State::waiting;
     MenuItemSprite* _pressedItem = nullptr;  // retained while it is pressed
+    MenuItemSprite* _hoveredItem = nullptr;  // retained while it shows the hover
     bool _isEnabled = true;
     int _touchPriority = kTouchPriority;
     bool _swallowsTouches = true;

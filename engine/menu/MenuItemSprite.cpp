@@ -4,6 +4,13 @@
 
 namespace engine {
 
+namespace {
+
+// How much a hovered item's picture grows.
+constexpr float hoverScale = 1.05f;
+
+}  // namespace
+
 MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage,
                                        Ref* target, Selector selector)
 {
@@ -30,6 +37,7 @@ bool MenuItemSprite::init(Node* normalImage, Node* selectedImage, Node* disabled
 void MenuItemSprite::replaceImage(Node*& slot, Node* image)
 {
     if (image == slot) return;
+    showHover(false);
     Node* previous = slot;
     slot = image;
     // One node may stand for two states (an entry that looks the same when
@@ -83,6 +91,32 @@ void MenuItemSprite::unselect()
     updateImages();
 }
 
+void MenuItemSprite::setHovered(bool hovered)
+{
+    if (hovered == _isHovered) return;
+    _isHovered = hovered;
+    updateImages();
+}
+
+void MenuItemSprite::showHover(bool shown)
+{
+    if (shown == _isHoverShown || !_normalImage) return;
+    _isHoverShown = shown;
+    if (shown) {
+        _restingScale = {_normalImage->getScaleX(), _normalImage->getScaleY()};
+        _restingPosition = _normalImage->getPosition();
+        const Size size = _normalImage->getContentSize();
+        _normalImage->setScaleX(_restingScale.x * hoverScale);
+        _normalImage->setScaleY(_restingScale.y * hoverScale);
+        _normalImage->setPosition(_restingPosition.x - size.width * _restingScale.x * (hoverScale - 1) / 2,
+                                  _restingPosition.y - size.height * _restingScale.y * (hoverScale - 1) / 2);
+    } else {
+        _normalImage->setScaleX(_restingScale.x);
+        _normalImage->setScaleY(_restingScale.y);
+        _normalImage->setPosition(_restingPosition);
+    }
+}
+
 void MenuItemSprite::activate()
 {
     if (!_isEnabled || !_target || !_selector) return;
@@ -102,6 +136,7 @@ void MenuItemSprite::updateImages()
         shown = _selectedImage;
     for (Node* image : {_normalImage, _selectedImage, _disabledImage})
         if (image) image->setVisible(image == shown);
+    showHover(_isHovered && _isEnabled && !_isSelected && shown == _normalImage);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // MenuItemSprite: a menu entry shown by one of up to three image nodes
 // (normal, selected, disabled), which it keeps as children. Selecting it
 // (the finger is on it) shows the selected image, disabling it the disabled
-// one, each falling back to the normal image when missing. Activating it
+// one, each falling back to the normal image when missing. Hovering it (the
+// desktop pointer rests on it) grows the normal image slightly about its
+// centre, so a button shows it can be pressed. Activating it
 // calls the selector on the target with the item as sender. One node may
 // serve as two of the images. The target is
 // borrowed: it must outlive the item or clear it with setTarget.
@@ -36,6 +38,8 @@ public:
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return _isEnabled; }
     bool isSelected() const { return _isSelected; }
+    void setHovered(bool hovered);
+    bool isHovered() const { return _isHovered; }
 
     virtual void select();
     virtual void unselect();
@@ -49,6 +53,7 @@ public:
 private:
     void replaceImage(Node*& slot, Node* image);
     void updateImages();
+    void showHover(bool shown);
 
     Node* _normalImage = nullptr;    // child
     Node* _selectedImage = nullptr;  // child
@@ -57,6 +62,11 @@ private:
     Selector _selector = nullptr;
     bool _isEnabled = true;
     bool _isSelected = false;
+    bool _isHovered = false;
+    // The normal image's own scale and position while the hover grows it.
+    bool _isHoverShown = false;
+    Vec2 _restingScale;
+    Vec2 _restingPosition;
 };
 
 }  // namespace engine

@@ -6,9 +6,8 @@
 
 namespace engine {
 
-DesktopInput::DesktopInput(TouchFeed& touches, WindowRenderDevice& window, DesktopHost* host, KeyHandler back,
-                           KeyHandler menu)
-    : _touches(touches), _window(window), _host(host), _back(std::move(back)), _menu(std::move(menu))
+DesktopInput::DesktopInput(TouchFeed& touches, WindowRenderDevice& window, DesktopHost* host, Handlers handlers)
+    : _touches(touches), _window(window), _host(host), _handlers(std::move(handlers))
 {
     // Real contacts arrive as finger events; SDL's mouse copies of them would touch twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -41,10 +40,19 @@ bool DesktopInput::handle(const SDL_Event& event)
         case SDL_MOUSEMOTION:
             handleMouse(event);
             return true;
-        case SDL_MOUSEWHEEL:
+        case SDL_MOUSEWHEEL: {
             // The wheel scrolls an open page; wheel up goes back towards its start.
-            if (_host && _host->isShowingWebView()) _host->scrollWebView(-event.wheel.preciseY * wheelStep);
+            if (_host && _host->isShowingWebView()) {
+                _host->scrollWebView(-event.wheel.preciseY * wheelStep);
+                return true;
+            }
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                                   : event.wheel.preciseY;
+            if (notches != 0) _handlers.wheel(notches, toGame(x, y));
             return true;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
@@ -92,11 +100,43 @@ void DesktopInput::handleKey(const SDL_KeyboardEvent& key)
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
-            _back();
+            _handlers.back();
             break;
         case SDLK_F1:
         case SDLK_MENU:
-            _menu();
+            _handlers.menu();
+            break;
+        case SDLK_SPACE:
+            _handlers.key(Key::space);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            _handlers.key(Key::enter);
+            break;
+        case SDLK_LEFT:
+            _handlers.key(Key::left);
+            break;
+        case SDLK_RIGHT:
+            _handlers.key(Key::right);
+            break;
+        case SDLK_1:
+        case SDLK_KP_1:
+            _handlers.key(Key::digit1);
+            break;
+        case SDLK_2:
+        case SDLK_KP_2:
+            _handlers.key(Key::digit2);
+            break;
+        case SDLK_3:
+        case SDLK_KP_3:
+            _handlers.key(Key::digit3);
+            break;
+        case SDLK_4:
+        case SDLK_KP_4:
+            _handlers.key(Key::digit4);
+            break;
+        case SDLK_p:
+            _handlers.key(Key::p);
             break;
         case SDLK_F11:
             _window.toggleFullscreen();
@@ -109,7 +149,11 @@ void DesktopInput::handleKey(const SDL_KeyboardEvent& key)
 void DesktopInput::handleMouse(const SDL_Event& event)
 {
     if (event.type == SDL_MOUSEMOTION) {
-        if (!_isMouseDown || event.motion.which == SDL_TOUCH_MOUSEID) return;
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+        if (!_isMouseDown) {
+            _handlers.hover(toGame(event.motion.x, event.motion.y));
+            return;
+        }
         const Vec2 location = toGame(event.motion.x, event.motion.y);
         std::vector<TouchFeed::Contact> moved{{mouseFinger, location}};
         if (_touches.isDown(mirroredFinger)) moved.push_back({mirroredFinger, mirrored(location)});

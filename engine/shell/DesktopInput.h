@@ -1,9 +1,11 @@
 // DesktopInput: turns the window's SDL input into the game's: the left mouse
 // button as one touch (a second one mirrored about the window's centre while
 // Ctrl is held, for pinches), real touch contacts, Esc and Backspace as the
-// back key, F1 as the menu key, F11 as fullscreen, typed text for an open
-// host dialog and the mouse wheel for an open host page. Borrows the touch feed, the window device and the
-// host.
+// back key, F1 as the menu key, F11 as fullscreen, Space, Enter, the arrow
+// keys, 1 to 4 and P as desktop keys, typed text for an open host dialog, the
+// mouse wheel (an open host page's, else the game's) and the pointer's
+// position while no button is down (hover). Borrows the touch feed, the
+// window device and the host.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +13,7 @@
 #include <functional>
 
 #include "base/Geometry.h"
+#include "input/KeypadDelegate.h"
 
 namespace engine {
 
@@ -20,10 +23,15 @@ class WindowRenderDevice;
 
 class DesktopInput {
 public:
-    using KeyHandler = std::function<void()>;
+    struct Handlers {
+        std::function<void()> back;
+        std::function<void()> menu;
+        std::function<void(Key)> key;
+        std::function<void(float notches, Vec2 location)> wheel;
+        std::function<void(Vec2 location)> hover;
+    };
 
-    DesktopInput(TouchFeed& touches, WindowRenderDevice& window, DesktopHost* host, KeyHandler back,
-                 KeyHandler menu);
+    DesktopInput(TouchFeed& touches, WindowRenderDevice& window, DesktopHost* host, Handlers handlers);
 
     // Handles the event when it is input; false for any other event.
     bool handle(const SDL_Event& event);
@@ -48,8 +56,7 @@ private:
     TouchFeed& _touches;
     WindowRenderDevice& _window;
     DesktopHost* _host;  // borrowed; may be null
-    KeyHandler _back;
-    KeyHandler _menu;
+    Handlers _handlers;
     bool _isMouseDown = false;
     bool _isTextInputOn = false;
 };

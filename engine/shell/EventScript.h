@@ -2,6 +2,7 @@
 // (documented in the README) and handed out frame by frame. Each line says
 // when (a frame number, or some frames after a scene was entered) and what (a
 // touch phase, a tap, a drag, a key, going to the background or foreground).
+// The verbs are one table in the source: name, usage and reader.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/Geometry.h"
+#include "input/KeypadDelegate.h"
 
 namespace engine {
 
@@ -22,12 +24,17 @@ public:
             TouchCancelled,
             BackKey,
             MenuKey,
+            DesktopKey,
+            Wheel,
+            Hover,
             Background,
             Foreground
         };
         Kind kind = Kind::TouchBegan;
         int finger = 1;
         Vec2 location;
+        Key key = Key::space;  // DesktopKey
+        float notches = 0;     // Wheel
         int line = 0;
     };
 

@@ -26,6 +26,7 @@
 #include "host/HostBridge.h"
 #include "http/HttpClient.h"
 #include "input/KeypadDispatcher.h"
+#include "input/TouchDispatcher.h"
 #include "render/OffscreenRenderDevice.h"
 #include "render/WindowRenderDevice.h"
 #include "scene/Application.h"
@@ -97,6 +98,9 @@ private:
     void saveFrame(const std::string& path);
     void pressBack();
     void pressMenu();
+    void pressKey(Key key);
+    void scrollWheel(float notches, Vec2 location);
+    void hoverPointer(Vec2 location);
     void enterBackground();
     void enterForeground();
     void shutDown();
@@ -157,6 +161,8 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
     installDevices();
 
     _application = createApplication();
+    if (_application && !_options.lang.empty())
+        _application->setLanguage(_options.lang == "en" ? Language::english : Language::chinese);
     if (!_application || !_application->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "dwell: the application did not launch\n");
         shutDown();
@@ -218,8 +224,6 @@ bool ShellRun::prepareData()
         srand48(*_options.seed);
         RandomSource::getInstance()->seed(*_options.seed);
     }
-    if (!_options.lang.empty())
-        UserDefaults::getInstance()->setStringForKey("setting_lang", _options.lang == "en" ? "0" : "1");
     return true;
 }
 
@@ -273,7 +277,11 @@ void ShellRun::installDevices()
                 SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window);
             });
         _input = std::make_unique<DesktopInput>(
-            _touches, *_window, _host, [this] { pressBack(); }, [this] { pressMenu(); });
+            _touches, *_window, _host,
+            DesktopInput::Handlers{[this] { pressBack(); }, [this] { pressMenu(); },
+                                   [this](Key key) { pressKey(key); },
+                                   [this](float notches, Vec2 location) { scrollWheel(notches, location); },
+                                   [this](Vec2 location) { hoverPointer(location); }});
     } else {
         // Headless: assertions are recorded for the report, never shown.
         AssertReporter::getInstance()->setPresenter({});
@@ -412,6 +420,12 @@ void ShellRun::applyScript()
                         pressBack();
                     else if (kind == Kind::MenuKey)
                         pressMenu();
+                    else if (kind == Kind::DesktopKey)
+                        pressKey(actions[k].key);
+                    else if (kind == Kind::Wheel)
+                        scrollWheel(actions[k].notches, actions[k].location);
+                    else if (kind == Kind::Hover)
+                        hoverPointer(actions[k].location);
                     else if (kind == Kind::Background)
                         enterBackground();
                     else
@@ -478,6 +492,26 @@ void ShellRun::pressMenu()
 {
     if (_host && _host->hasOverlay()) return;
     KeypadDispatcher::getInstance()->menuClicked();
+}
+
+// Desktop keys, the wheel and the pointer go to the game only while no host
+// dialog lies over it, as touches do.
+void ShellRun::pressKey(Key key)
+{
+    if (_host && _host->hasOverlay()) return;
+    KeypadDispatcher::getInstance()->keyPressed(key);
+}
+
+void ShellRun::scrollWheel(float notches, Vec2 location)
+{
+    if (_host && _host->hasOverlay()) return;
+    KeypadDispatcher::getInstance()->wheelScrolled(notches, location);
+}
+
+void ShellRun::hoverPointer(Vec2 location)
+{
+    if (_host && _host->hasOverlay()) return;
+    TouchDispatcher::getInstance()->pointerMoved(location);
 }
 
 void ShellRun::enterBackground()

@@ -88,3 +88,47 @@ TEST(KeypadDispatcherTest, PressesWhileScenesSlideReachNobody)
     director->reset();
     AutoreleasePool::current().drain();
 }
+
+namespace {
+
+struct DesktopKeys : KeypadDelegate {
+    std::string name;
+    std::vector<std::string>* log;
+    bool uses = false;
+    DesktopKeys(std::string n, std::vector<std::string>* l, bool u) : name(std::move(n)), log(l), uses(u) {}
+    bool keyPressed(Key key) override
+    {
+        log->push_back(name + ":key" + std::to_string(int(key)));
+        return uses;
+    }
+    bool wheelScrolled(float notches, const Vec2& location) override
+    {
+        log->push_back(name + ":wheel" + std::to_string(int(notches)) + "@" + std::to_string(int(location.x)));
+        return uses;
+    }
+};
+
+}  // namespace
+
+TEST(KeypadDispatcherTest, DesktopKeysAndTheWheelGoNewestFirstUntilOneUsesThem)
+{
+    KeypadDispatcher dispatcher;
+    std::vector<std::string> log;
+    DesktopKeys screen("screen", &log, true), overlay("overlay", &log, false), card("card", &log, true);
+    dispatcher.addDelegate(&screen);
+    dispatcher.addDelegate(&overlay);
+    EXPECT_TRUE(dispatcher.keyPressed(Key::space));
+    EXPECT_TRUE(dispatcher.wheelScrolled(2, {30, 40}));
+    EXPECT_EQ(log, (std::vector<std::string>{"overlay:key0", "screen:key0", "overlay:wheel2@30", "screen:wheel2@30"}));
+
+    log.clear();
+    dispatcher.addDelegate(&card);
+    EXPECT_TRUE(dispatcher.keyPressed(Key::p));
+    EXPECT_EQ(log, std::vector<std::string>{"card:key" + std::to_string(int(Key::p))});
+
+    log.clear();
+    dispatcher.removeDelegate(&card);
+    dispatcher.removeDelegate(&screen);
+    EXPECT_FALSE(dispatcher.keyPressed(Key::left));
+    EXPECT_EQ(log, std::vector<std::string>{"overlay:key" + std::to_string(int(Key::left))});
+}

@@ -222,6 +222,59 @@ TEST_F(MenuTest, AnOverlayMenuWithItsOwnPriorityIsHitBeforeTheScreensBelow)
     overlayClicks->release();
 }
 
+TEST_F(MenuTest, ThePointerHoversTheItemAPressWouldHit)
+{
+    TouchDispatcher* dispatcher = TouchDispatcher::getInstance();
+    Node* first = items[0]->getNormalImage();
+    const Vec2 restingPosition = first->getPosition();
+
+    // Where the first and third items overlap the first takes a press, so it takes the hover.
+    dispatcher->pointerMoved({140, 110});
+    EXPECT_TRUE(items[0]->isHovered());
+    dispatcher->pointerMoved({180, 110});
+    EXPECT_TRUE(items[2]->isHovered());
+    EXPECT_FALSE(items[0]->isHovered());
+    dispatcher->pointerMoved({60, 100});
+    EXPECT_TRUE(items[0]->isHovered());
+    EXPECT_FALSE(items[2]->isHovered());
+    // Grown about its centre, and back exactly where it was once the pointer leaves.
+    EXPECT_GT(first->getScaleX(), 1.0f);
+    EXPECT_LT(first->getPosition().x, restingPosition.x);
+    dispatcher->pointerMoved({400, 400});
+    EXPECT_FALSE(items[0]->isHovered());
+    EXPECT_FLOAT_EQ(first->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(first->getPosition().x, restingPosition.x);
+    EXPECT_FLOAT_EQ(first->getPosition().y, restingPosition.y);
+
+    // A press ends the hover; a disabled item or menu shows none.
+    dispatcher->pointerMoved({60, 100});
+    Touch* touch = press({60, 100});
+    EXPECT_FALSE(items[0]->isHovered());
+    lift(touch);
+    items[1]->setEnabled(false);
+    dispatcher->pointerMoved({100, 200});
+    EXPECT_FALSE(items[1]->isHovered());
+    menu->setEnabled(false);
+    dispatcher->pointerMoved({60, 100});
+    EXPECT_FALSE(items[0]->isHovered());
+    menu->setEnabled(true);
+
+    // An overlay's menu asked first covers the screen's menu below it.
+    Node* image = Node::create();
+    image->setContentSize({100, 50});
+    MenuItemSprite* cover = MenuItemSprite::create(image, nullptr, clicks, selector(&Clicks::onClick));
+    cover->setPosition(100, 100);
+    Menu* overlay = Menu::create({cover});
+    overlay->setPosition(0, 0);
+    overlay->setTouchPriority(Menu::kOverlayTouchPriority);
+    scene->addChild(overlay);
+    dispatcher->pointerMoved({60, 100});
+    EXPECT_TRUE(cover->isHovered());
+    EXPECT_FALSE(items[0]->isHovered());
+    overlay->removeFromParent();
+    EXPECT_FALSE(cover->isHovered());
+}
+
 TEST_F(MenuTest, OneNodeServesAsNormalAndSelectedImage)
 {
     Node* look = Node::create();

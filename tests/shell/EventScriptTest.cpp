@@ -68,6 +68,10 @@ TEST(ShellEventScriptTest, MalformedLineIsNamedAndNothingKept)
         {"whenever tap 1 2\n", "script:1:"},
         {"at 1 down 1 2 11\n", "script:1:"},
         {"at 1\n", "script:1:"},
+        {"at 1 key 5\n", "script:1:"},
+        {"at 1 wheel 1 2\n", "script:1:"},
+        {"at 1 wheel x 2 3\n", "script:1:"},
+        {"at 1 hover 1\n", "script:1:"},
     };
     for (const auto& c : cases) {
         EventScript script;
@@ -77,4 +81,28 @@ TEST(ShellEventScriptTest, MalformedLineIsNamedAndNothingKept)
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
         EXPECT_EQ(script.lineCount(), 1u);
     }
+}
+
+TEST(ShellEventScriptTest, DesktopKeysWheelAndHoverCarryWhatTheyName)
+{
+    EventScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("at 1 key space\nat 1 key 3\nat 1 key p\nat 2 wheel -1.5 40 50\nat 3 hover 7 8\n", "script",
+                             error))
+        << error;
+    const auto keys = script.takeActions(1);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].kind, Kind::DesktopKey);
+    EXPECT_EQ(keys[0].key, engine::Key::space);
+    EXPECT_EQ(keys[1].key, engine::Key::digit3);
+    EXPECT_EQ(keys[2].key, engine::Key::p);
+    const auto wheel = script.takeActions(2);
+    ASSERT_EQ(wheel.size(), 1u);
+    EXPECT_EQ(wheel[0].kind, Kind::Wheel);
+    EXPECT_FLOAT_EQ(wheel[0].notches, -1.5f);
+    EXPECT_FLOAT_EQ(wheel[0].location.x, 40);
+    const auto hover = script.takeActions(3);
+    ASSERT_EQ(hover.size(), 1u);
+    EXPECT_EQ(hover[0].kind, Kind::Hover);
+    EXPECT_FLOAT_EQ(hover[0].location.y, 8);
 }

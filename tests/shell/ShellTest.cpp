@@ -46,6 +46,16 @@ public:
     void touchesMoved(const std::vector<Touch*>& touches) override { note("moved", touches); }
     void touchesEnded(const std::vector<Touch*>& touches) override { note("ended", touches); }
     void keyBackClicked() override { note("back", {}); }
+    bool keyPressed(Key key) override
+    {
+        note("key" + std::to_string(int(key)), {});
+        return true;
+    }
+    bool wheelScrolled(float notches, const Vec2& location) override
+    {
+        note("wheel" + std::to_string(int(notches)) + ":" + std::to_string(int(location.x)), {});
+        return true;
+    }
 
 private:
     void note(const std::string& what, const std::vector<Touch*>& touches)
@@ -145,6 +155,20 @@ TEST_F(ShellRunTest, ScriptedInputReachesTheNamedSceneAtItsFrames)
     EXPECT_EQ(report["store"]["probe_argument"], "35");
     // Entered on frame 1; "+1" starts the drag before frame 3; one step per frame.
     EXPECT_EQ(report["store"]["probe"], "began@2:10,20 moved@3:20,20 moved@4:30,20 ended@4:30,20 back@5");
+    EXPECT_EQ(report["events_pending"], 0);
+}
+
+TEST_F(ShellRunTest, ScriptedDesktopKeysAndWheelReachTheScreen)
+{
+    std::ofstream(dir / "events.txt") << "at 3 key space\nat 4 key 2\nat 5 wheel -1 70 10\nat 5 hover 5 5\n";
+    const fs::path reportPath = dir / "r.json";
+    ASSERT_EQ(run({"--headless", "--frames", "6", "--window", "200x100", "--data-dir", (dir / "data").string(),
+                   "--scene", "probe", "--events", (dir / "events.txt").string(), "--report", reportPath.string()}),
+              0);
+    std::ifstream in(reportPath);
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["store"]["probe"], "key" + std::to_string(int(Key::space)) + "@2 key" +
+                                            std::to_string(int(Key::digit2)) + "@3 wheel-1:70@4");
     EXPECT_EQ(report["events_pending"], 0);
 }
 
