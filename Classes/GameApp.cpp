@@ -1,5 +1,7 @@
 #include "GameApp.h"
 
+#include "HelloWorld.h"
+
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
@@ -7,7 +9,6 @@
 #include "data/LanguageFrameName.h"
 #include "network/AnalyticsEvents.h"
 #include "scene/Director.h"
-#include "scene/Scene.h"
 
 bool GameApp::applicationDidFinishLaunching()
 {
@@ -21,7 +22,7 @@ bool GameApp::applicationDidFinishLaunching()
     // re-signing) ends the run here, before a frame is shown or a save made.
     GlobalSetting::globalSetting();
     LanguageFrameName::install();
-    director->runWithScene(engine::Scene::create());
+    director->runWithScene(HelloWorld::scene());
     return true;
 }
 

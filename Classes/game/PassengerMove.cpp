@@ -74,7 +74,10 @@ void Passenger::move()
         animation(bad ? "walkbad" : "walk");
         state = stateWalking;
     }
-    const engine::Vec2 to(std::trunc(target.x), std::trunc(target.y));
+    // Whole units, rounded down: the same as cutting toward zero on the
+    // screen, and below its bottom edge it reaches a joining point instead of
+    // stopping just short of it.
+    const engine::Vec2 to(std::floor(target.x), std::floor(target.y));
     const float H = game->layoutSize.height, s = game->scale;
     float speed = typeFloat(bad ? "walkbadSpeed" : "walkSpeed");
     float step = H / 32;

@@ -24,11 +24,25 @@ namespace {
 struct SceneRun {
   const char* scene;  // "" runs the start scene
   int frames;
+  const char* lang = "";  // "en" or "zh" for --lang; "" leaves the game's default
 };
 
 // The screens to walk through; each one runs long enough to build itself and its first overlay.
 const SceneRun kScenes[] = {
     {"", 120},
+    {"title", 60},
+    {"menu", 90},
+    {"menu", 90, "en"},
+    {"map", 60},
+    {"map", 60, "en"},
+    {"line:1", 60},
+    {"line:6", 60, "en"},
+    {"upgrade", 60},
+    {"upgrade", 60, "en"},
+    {"settings", 60},
+    {"settings", 60, "en"},
+    {"tutorial", 60},
+    {"tutorial", 60, "en"},
 };
 
 struct SceneRunResult {
@@ -46,6 +60,7 @@ SceneRunResult runScene(const SceneRun& run, const fs::path& dir) {
                         (dir / "data").string() + "' --frames " + std::to_string(run.frames) +
                         " --report '" + reportFile.string() + "'";
   if (*run.scene) command += std::string(" --scene '") + run.scene + "'";
+  if (*run.lang) command += std::string(" --lang ") + run.lang;
   command += " >'" + (dir / "out.txt").string() + "' 2>&1";
   SceneRunResult result;
   int status = std::system(command.c_str());
@@ -68,7 +83,7 @@ class SceneFrameNamesTest : public testing::TestWithParam<SceneRun> {};
 TEST_P(SceneFrameNamesTest, HeadlessRunFindsEveryFrame) {
   const SceneRun& run = GetParam();
   fs::path dir = fs::path(testing::TempDir()) / ("dwell_frames_" + std::to_string(
-                                                     std::hash<std::string>{}(run.scene)));
+                                                     std::hash<std::string>{}(std::string(run.scene) + run.lang)));
   SceneRunResult result = runScene(run, dir);
   ASSERT_EQ(result.exitCode, 0) << "scene '" << run.scene << "' did not run; see " << dir / "out.txt";
   EXPECT_FALSE(result.scenesEntered.empty()) << run.scene;
@@ -80,6 +95,7 @@ TEST_P(SceneFrameNamesTest, HeadlessRunFindsEveryFrame) {
 
 std::string sceneLabel(const testing::TestParamInfo<SceneRun>& info) {
   std::string label = *info.param.scene ? info.param.scene : "start";
+  if (*info.param.lang) label += std::string("_") + info.param.lang;
   for (char& c : label) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }

@@ -79,7 +79,7 @@ TEST_F(ShellRunnerTest, HeadlessRunWritesReportAndScreenshot)
     EXPECT_NEAR(r["simulated_seconds"].get<double>(), 2.0, 1e-9);
     EXPECT_GT(r["wall_seconds"].get<double>(), 0);
     EXPECT_GT(r["peak_memory_kib"].get<long>(), 1000);
-    EXPECT_EQ(r["scenes"], nlohmann::json::array({"Scene"}));
+    EXPECT_EQ(r["scenes"], nlohmann::json::array({"HelloWorld"}));
     EXPECT_TRUE(r["assertions"].empty());
     EXPECT_TRUE(r["log_lines"].is_number());
     EXPECT_EQ(r["store"]["setting_lang"], "1");
@@ -119,8 +119,8 @@ TEST_F(ShellRunnerTest, EventsArePlayedAndCounted)
               "at 9 key menu\n"
               "at 10 background\n"
               "at 11 foreground\n"
-              "on Scene +3 tap 1 1\n"
-              "on Scene#2 tap 1 1\n");
+              "on HelloWorld +3 tap 1 1\n"
+              "on HelloWorld#2 tap 1 1\n");
     ASSERT_EQ(run(headless("--frames 30 --events '" + (dir / "events.txt").string() + "' --report '" +
                            (dir / "r.json").string() + "'")),
               0)
@@ -133,7 +133,7 @@ TEST_F(ShellRunnerTest, EventsArePlayedAndCounted)
 
 TEST_F(ShellRunnerTest, SameSeedGivesTheSameReport)
 {
-    writeFile(dir / "events.txt", "at 3 tap 10 10\non Scene +1 drag 0 0 50 50 5\n");
+    writeFile(dir / "events.txt", "at 3 tap 10 10\non HelloWorld +1 drag 0 0 50 50 5\n");
     const auto runOnce = [&](const std::string& name) {
         // Each run starts from a fresh install: the first one leaves a save behind.
         std::filesystem::remove_all(dir / "data");

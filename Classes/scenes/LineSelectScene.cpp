@@ -1,0 +1,234 @@
+#include "scenes/LineSelectScene.h"
+
+#include <string>
+
+#include "Utils.h"
+#include "actions/DelayTime.h"
+#include "actions/RepeatForever.h"
+#include "actions/ScaleTo.h"
+#include "actions/Sequence.h"
+#include "base/Array.h"
+#include "base/Create.h"
+#include "base/Log.h"
+#include "base/UserDefaults.h"
+#include "data/DataManager.h"
+#include "data/LineData.h"
+#include "data/SaveKey.h"
+#include "data/StationData.h"
+#include "menu/Menu.h"
+#include "network/AnalyticsEvents.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Director.h"
+#include "scene/SlideInTransition.h"
+#include "scene/Sprite.h"
+#include "scenes/LineItem.h"
+#include "scenes/StationSelectScene.h"
+#include "scenes/StationUpgradeScene.h"
+#include "text/Label.h"
+#include "ui/ListMenu.h"
+#include "ui/SpriteButton.h"
+
+namespace {
+
+constexpr int kPulseTag = 1;
+constexpr float kSlideSeconds = 0.2f;
+constexpr int kLastNoticePassenger = 29;
+constexpr int kLastNoticeLine = 9;
+
+float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
+
+engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x, float y)
+{
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    if (!sprite) return nullptr;
+    sprite->setPosition(x, y);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+}  // namespace
+
+LineSelectScene* LineSelectScene::create() { return engine::createObject<LineSelectScene>(); }
+
+bool LineSelectScene::init() { return BaseScene::init(); }
+
+void LineSelectScene::resetBadNotices()
+{
+    engine::UserDefaults* store = engine::UserDefaults::getInstance();
+    for (int passengerId = 1; passengerId <= kLastNoticePassenger; ++passengerId) {
+        for (int lineId = 1; lineId <= kLastNoticeLine; ++lineId) {
+            const std::string key = SaveKey::format(SaveKey::passengerBadNotice, passengerId, lineId);
+            if (store->getIntegerForKey(key, 0) != 1) continue;
+            engine::log("reset %s", key.c_str());
+            store->setIntegerForKey(key, 0);
+        }
+    }
+    DataManager::getInstance()->flushSaveData();
+}
+
+bool LineSelectScene::initWithStation(StationData* shown)
+{
+    if (!shown) return false;
+    AnalyticsEvents::enterStationSelect();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("common.plist");
+    frames->addSpriteFramesWithFile("p6.plist");
+
+    const engine::Size window = engine::Director::getInstance()->getWindowSize();
+    const float W = window.width;
+    const float H = window.height;
+    const float s = designScale();
+
+    engine::Sprite* background = engine::Sprite::create("android_p6_background.png");
+    engine::Sprite* emblemIcon = engine::Sprite::createWithSpriteFrameName("icon_emblem_zh.png");
+    engine::Sprite* timerIcon = engine::Sprite::createWithSpriteFrameName("icon_timer_zh.png");
+    if (!background || !emblemIcon || !timerIcon) return false;
+    addChild(background, -2);
+    Utils::setPositionNative(background, {0, 0});
+    addFrame(this, "txt_title-10.png", W - 70 * s, H - 30 * s);
+    addChild(emblemIcon, 0);
+    Utils::setPositionNative(emblemIcon, {10 * s, 10 * s});
+    emblemLabel = engine::Label::create("x9999", "KABELU.TTF", 14 * s, {95 * s, 20 * s}, engine::TextAlignment::right);
+    emblemLabel->setColor({0, 0, 0});
+    addChild(emblemLabel, 0);
+    Utils::setPositionNative(emblemLabel, {14 * s, 24 * s});
+    const float e = emblemIcon->getContentSize().width;
+    addChild(timerIcon, 0);
+    Utils::setPositionNative(timerIcon, {20 * s + e, 10 * s});
+    timeLabel = engine::Label::create("1.40", "KABELU.TTF", 14 * s, {95 * s, 20 * s}, engine::TextAlignment::right);
+    timeLabel->setColor({255, 0, 0});
+    addChild(timeLabel, 0);
+    Utils::setPositionNative(timeLabel, {24 * s + e, 24 * s});
+    addFrame(this, "txt_route_" + shown->lineTitleName + ".png", W / 2, 30 * s);
+
+    const engine::Selector click = engine::selector(&LineSelectScene::onBtnClick);
+    backButton = SpriteButton::create("button_back_zh.png", this, click);
+    startButton = SpriteButton::create("button_start_zh.png", this, click);
+    if (!backButton || !startButton) return false;
+    backButton->setPosition(60 * s, 40 * s);
+    startButton->setPosition(W - 80 * s, 40 * s);
+    startButton->setVisible(false);
+    engine::Sprite* diagram = addFrame(this, "route_" + shown->lineShortName + ".png", W / 2, 100 * s);
+    routeOrigin = diagram ? engine::Vec2(diagram->getPosition().x - diagram->getContentSize().width / 2, 100 * s)
+                          : engine::Vec2(W / 2, 100 * s);
+    engine::Menu* menu = engine::Menu::create({backButton, startButton});
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+
+    route = shown;
+    stages = route->lines;
+    resetBadNotices();
+    setupListMenu();
+    setClickDelegate(this, backButton);
+    return true;
+}
+
+void LineSelectScene::setupListMenu()
+{
+    const float s = designScale();
+    stageMenu = ListMenu::create();
+    addChild(stageMenu, 0);
+    stageMenu->setAnchorPoint({0, 0});
+    stageMenu->setPosition(0, 0);
+    stageMenu->setAutoAdjust(false);
+    int emblemSum = 0;
+    int timeSum = 0;
+    for (unsigned i = 0; i < stages->count(); ++i) {
+        auto* stage = stages->objectAtIndex<LineData>(i);
+        LineItem* entry = LineItem::create(stage);
+        if (!entry) continue;
+        stageMenu->addChild(entry);
+        entry->setTarget(this, engine::selector(&LineSelectScene::onLineSelect));
+        entry->setPosition(routeOrigin.x + 34 * s + 92 * s * i, 116 * s);
+        emblemSum += stage->emblems;
+        timeSum += stage->bestTime;
+        // The first open stage not yet cleared is the one to play next.
+        if (!selectedStage && stage->emblems == 0 && !stage->locked) {
+            entry->select();
+            onLineSelect(entry);
+        }
+    }
+    emblemLabel->setString("x" + std::to_string(emblemSum));
+    timeLabel->setString(std::to_string(timeSum));
+}
+
+void LineSelectScene::onLineSelect(engine::Ref* sender)
+{
+    auto* entry = dynamic_cast<ListItem*>(sender);
+    if (!entry) return;
+    selectedStage = static_cast<LineData*>(entry->getData());
+    setupLine(selectedStage);
+}
+
+void LineSelectScene::setupLine(LineData* stage)
+{
+    const float s = designScale();
+    if (infoBox) infoBox->removeFromParent();
+    infoBox = engine::Sprite::createWithSpriteFrameName("icon_blackboxinside_zh.png");
+    if (!infoBox) return;
+    const float bw = infoBox->getContentSize().width;
+    const float bh = infoBox->getContentSize().height;
+    engine::Sprite* arrow = engine::Sprite::createWithSpriteFrameName("icon_blackbox2_arrow.png");
+    if (arrow) {
+        arrow->setAnchorPoint({0, 0});
+        arrow->setPosition(13 * s, -19.3f * s);
+        infoBox->addChild(arrow);
+    }
+    if (engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName("icon_boxtop_" + route->lineShortName + ".png")) {
+        infoBox->addChild(badge);
+        Utils::setPositionNative(badge, {2 * s, 1.5f * s});
+    }
+    addFrame(infoBox, "txt_title_" + stage->stationShortName + ".png", bw / 2 + 5 * s, bh - 18 * s);
+    for (int k = 0; k < stage->trafficLevel; ++k) {
+        engine::Sprite* man = engine::Sprite::createWithSpriteFrameName("icon_man.png");
+        if (!man) break;
+        const float m = man->getContentSize().width;
+        man->setPosition(85 * s + (m + 7 * s) * k, 65 * s);
+        infoBox->addChild(man);
+    }
+    for (int k = 0; k < stage->helpLevel; ++k) {
+        engine::Sprite* heart = engine::Sprite::createWithSpriteFrameName("icon_heart.png");
+        if (!heart) break;
+        heart->setPosition(85 * s + heart->getContentSize().width * k, 42 * s);
+        infoBox->addChild(heart);
+    }
+
+    const int index = static_cast<int>(stages->indexOfObject(stage));
+    const engine::Vec2 p(routeOrigin.x + 30 * s + 92 * s * index, 118 * s);
+    infoBox->setAnchorPoint({0, 0});
+    addChild(infoBox, 0);
+    if (index <= 2) {
+        infoBox->setPosition(p.x - 26 * s, p.y + 40 * s);
+        startButton->setPosition(p.x + 60 * s, p.y + 60 * s);
+    } else {
+        // To the left of the stage: on the right it would run off the screen.
+        infoBox->setPosition(p.x - bw + 20 * s, p.y + 40 * s);
+        startButton->setPosition(p.x + 110 * s - bw, p.y + 60 * s);
+        if (arrow) arrow->setPosition(bw - 35 * s, -20.5f * s);
+    }
+    startButton->setVisible(true);
+    startButton->stopActionByTag(kPulseTag);
+    startButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                               {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.2f, 0.9f),
+                                engine::ScaleTo::create(0.2f, 1.1f), engine::ScaleTo::create(0.2f, 0.9f),
+                                engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(1)})))
+        ->setTag(kPulseTag);
+}
+
+void LineSelectScene::onBtnClick(engine::Ref* sender)
+{
+    engine::Director* director = engine::Director::getInstance();
+    if (director->isInTransition()) return;
+    if (sender == backButton) {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p6.plist");
+        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, StationSelectScene::scene(),
+                                                                 engine::SlideInTransition::Edge::left));
+    } else if (sender == startButton && selectedStage) {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p6.plist");
+        StationUpgradeScene* next = StationUpgradeScene::create();
+        next->initWithStation(selectedStage);
+        director->replaceScene(
+            engine::SlideInTransition::create(kSlideSeconds, next, engine::SlideInTransition::Edge::right));
+    }
+}

@@ -1,0 +1,57 @@
+// LineSelectScene: one route's stages as entries on its line diagram, with
+// the route's emblem and best-time sums. Tapping a stage shows its box (name,
+// traffic, help) with the start button beside it, which leads to the stage's
+// upgrades. Borrows the route and its stages from the catalogue; the stage
+// menu, info box and buttons are children. Entering resets every shown
+// bad-behaviour notice, so each shows again in the next games.
+#pragma once
+
+#include "base/Geometry.h"
+#include "ui/BaseScene.h"
+
+namespace engine {
+class Array;
+class Label;
+class Sprite;
+}  // namespace engine
+
+class LineData;
+class ListMenu;
+class SpriteButton;
+class StationData;
+
+class LineSelectScene : public BaseScene {
+public:
+    static LineSelectScene* create();
+    bool init() override;
+
+    bool initWithStation(StationData* route);
+    void setupListMenu();
+    void onLineSelect(engine::Ref* sender);
+    void setupLine(LineData* stage);
+    void onBtnClick(engine::Ref* sender) override;
+
+    // Every "passengerBadNotice%d_%d" with passengerId up to 29 and lineId up
+    // to 9 that is 1 goes back to 0; then the save is written.
+    static void resetBadNotices();
+
+    SpriteButton* getBackButton() const { return backButton; }
+    SpriteButton* getStartButton() const { return startButton; }
+    engine::Label* getTimeLabel() const { return timeLabel; }
+    engine::Label* getEmblemLabel() const { return emblemLabel; }
+    engine::Sprite* getInfoBox() const { return infoBox; }
+    ListMenu* getStageMenu() const { return stageMenu; }
+    LineData* getSelectedStage() const { return selectedStage; }
+
+private:
+    SpriteButton* backButton = nullptr;
+    SpriteButton* startButton = nullptr;
+    engine::Label* timeLabel = nullptr;
+    engine::Label* emblemLabel = nullptr;
+    StationData* route = nullptr;   // the catalogue's
+    engine::Array* stages = nullptr;  // the route's lines, borrowed
+    engine::Sprite* infoBox = nullptr;  // child
+    engine::Vec2 routeOrigin;
+    ListMenu* stageMenu = nullptr;  // child
+    LineData* selectedStage = nullptr;  // the catalogue's
+};

@@ -1,0 +1,296 @@
+#include "scenes/SettingScene.h"
+
+#include "actions/CallFunc.h"
+#include "actions/DelayTime.h"
+#include "actions/MoveTo.h"
+#include "actions/Sequence.h"
+#include "audio/AudioEngine.h"
+#include "base/Create.h"
+#include "base/Dictionary.h"
+#include "base/Log.h"
+#include "base/String.h"
+#include "data/DataManager.h"
+#include "data/LocalizedString.h"
+#include "data/SaveKey.h"
+#include "menu/Menu.h"
+#include "network/AnalyticsEvents.h"
+#include "network/FacebookApi.h"
+#include "network/NativeBridge.h"
+#include "scene/ColorLayer.h"
+#include "scene/Director.h"
+#include "scene/Sprite.h"
+#include "scenes/MainMenuScene.h"
+#include "text/Label.h"
+#include "ui/SpriteButton.h"
+
+namespace {
+
+constexpr float kProfileDelay = 0.3f;
+
+float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
+
+DataManager* data() { return DataManager::getInstance(); }
+
+std::string toggled(const std::string& value) { return value == "0" ? "1" : "0"; }
+
+// The length of the UTF-8 sequence starting with `lead`, 0 when it cannot start one.
+int sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if (lead >= 0xc2 && lead <= 0xdf) return 2;
+    if (lead >= 0xe0 && lead <= 0xef) return 3;
+    if (lead >= 0xf0 && lead <= 0xf4) return 4;
+    return 0;
+}
+
+}  // namespace
+
+SettingScene* SettingScene::create() { return engine::createObject<SettingScene>(); }
+
+std::string SettingScene::cleanName(const std::string& text)
+{
+    std::string result;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size() && characters < kMaxNameLength;) {
+        const int length = sequenceLength(static_cast<unsigned char>(text[at]));
+        bool isValid = length > 0 && at + length <= text.size();
+        char32_t code = length == 1 ? static_cast<unsigned char>(text[at])
+                                    : static_cast<unsigned char>(text[at]) & (0x7f >> length);
+        for (int i = 1; isValid && i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            isValid = (next & 0xc0) == 0x80;
+            code = (code << 6) | (next & 0x3f);
+        }
+        const bool isOverlong = (length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10ffff));
+        const bool isSurrogate = code >= 0xd800 && code <= 0xdfff;
+        if (!isValid || isOverlong || isSurrogate) {
+            ++at;
+            continue;
+        }
+        const bool isControl = code < 0x20 || (code >= 0x7f && code <= 0x9f);
+        if (!isControl) {
+            result.append(text, at, length);
+            ++characters;
+        }
+        at += length;
+    }
+    return result;
+}
+
+bool SettingScene::init()
+{
+    if (!BaseLayer::init()) return false;
+    AnalyticsEvents::enterSettings();
+    const engine::Size window = engine::Director::getInstance()->getWindowSize();
+    addChild(engine::ColorLayer::create({181, 222, 236, 200}, window.width, window.height));
+    if (!buildCard()) return false;
+    card->setPosition(window.width / 2, window.height);
+    card->runAction(engine::MoveTo::create(0.3f, {window.width / 2, window.height / 2}));
+    updateLang();
+    updateMusic();
+    updateSound();
+    FacebookApi::login(false, nullptr, nullptr);
+    if (FacebookApi::isFacebookLoggedIn()) {
+        nameLabel->setString(data()->getSaveData(SaveKey::fbName));
+    } else {
+        nameLabel->setString(data()->getSaveData(SaveKey::userName));
+    }
+    const bool isLoggedIn = FacebookApi::isFacebookLoggedIn();
+    loginButton->setVisible(!isLoggedIn);
+    logoutButton->setVisible(isLoggedIn);
+    setClickDelegate(this, okButton);
+    return true;
+}
+
+bool SettingScene::buildCard()
+{
+    const float s = designScale();
+    const engine::Vec2 place = card ? card->getPosition() : engine::Vec2();
+    const bool wasLoggedIn = logoutButton && logoutButton->isVisible();
+    const bool isFirstBuild = card == nullptr;
+    const std::string name = nameLabel ? nameLabel->getString() : "";
+    if (card) card->removeFromParent();
+    card = engine::Sprite::createWithSpriteFrameName("box_setting_zh.png");
+    if (!card) return false;
+    card->setPosition(place);
+    addChild(card);
+    cardLanguage = data()->getSaveData(SaveKey::settingLang);
+
+    auto label = [&](const std::string& text, float x, float y, int z = 0) {
+        engine::Label* added = engine::Label::create(text, "Arial", 11 * s);
+        added->setColor({0, 0, 0});
+        added->setPosition(x, y);
+        card->addChild(added, z);
+        return added;
+    };
+    const engine::Selector click = engine::selector(&SettingScene::onBtnClick);
+    auto button = [&](const char* name, float x, float y, float scale = 1) {
+        SpriteButton* added = SpriteButton::create(name, this, click);
+        if (added) {
+            added->setPosition(x, y);
+            added->setScale(scale);
+        }
+        return added;
+    };
+    if (engine::Sprite* placeholder = engine::Sprite::createWithSpriteFrameName("icon_fbhead.png")) {
+        placeholder->setPosition(123 * s, 201 * s);
+        placeholder->setScale(1.1f);
+        card->addChild(placeholder);
+    }
+    nameLabel = label(isFirstBuild ? LocalizedString("NO_LOGIN") : name, 160 * s, 134 * s, 10);
+    languageLabel = label(LocalizedString("LANG_TC"), 163 * s, 110 * s);
+    languageLeft = button("btn_rightleft.png", 129 * s, 110 * s, 2);
+    languageRight = button("btn_rightarrow.png", 195 * s, 110 * s, 2);
+    musicLabel = label("On", 163 * s, 82 * s);
+    musicLeft = button("btn_rightleft.png", 129 * s, 82 * s, 2);
+    musicRight = button("btn_rightarrow.png", 195 * s, 82 * s, 2);
+    soundLabel = label("On", 163 * s, 53 * s);
+    soundLeft = button("btn_rightleft.png", 129 * s, 55 * s, 2);
+    soundRight = button("btn_rightarrow.png", 195 * s, 55 * s, 2);
+    loginButton = button("button_fblogin_zh.png", 125 * s, 167 * s);
+    logoutButton = button("button_fblout_zh.png", 125 * s, 167 * s);
+    nameButton = button("txt_insertname_en_w.png", 160 * s, 136 * s);
+    okButton = button("button_settingok_zh.png", 180 * s, 22 * s);
+    termsButton = button("button_tnm_zh.png", 65 * s, 22 * s);
+    if (!languageLeft || !languageRight || !musicLeft || !musicRight || !soundLeft || !soundRight || !loginButton ||
+        !logoutButton || !nameButton || !okButton || !termsButton) {
+        return false;
+    }
+    loginButton->setVisible(!wasLoggedIn);
+    logoutButton->setVisible(wasLoggedIn);
+    engine::Menu* menu = engine::Menu::create({loginButton, logoutButton, okButton, languageLeft, languageRight,
+                                               musicRight, musicLeft, soundRight, soundLeft, nameButton, termsButton});
+    // The card lies over the main menu's buttons.
+    menu->setTouchPriority(engine::Menu::kOverlayTouchPriority);
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    card->addChild(menu);
+    setClickDelegate(this, okButton);
+    return true;
+}
+
+void SettingScene::onBtnClick(engine::Ref* sender)
+{
+    if (closing || engine::Director::getInstance()->isInTransition()) return;
+    DataManager* store = data();
+    if (sender == okButton) {
+        closing = true;
+        stopAllActions();
+        const engine::Size window = engine::Director::getInstance()->getWindowSize();
+        card->stopAllActions();
+        card->runAction(engine::Sequence::create({engine::MoveTo::create(0.15f, {window.width / 2, window.height}),
+                                                  engine::CallFunc::create(this, engine::selector(&SettingScene::close))}));
+        store->flushSaveData();
+    } else if (sender == languageLeft || sender == languageRight) {
+        store->setSaveData(SaveKey::settingLang, toggled(store->getSaveData(SaveKey::settingLang)));
+        updateLang();
+    } else if (sender == musicLeft || sender == musicRight) {
+        store->setSaveData(SaveKey::settingMusic, toggled(store->getSaveData(SaveKey::settingMusic)));
+        updateMusic();
+    } else if (sender == soundLeft || sender == soundRight) {
+        store->setSaveData(SaveKey::settingSound, toggled(store->getSaveData(SaveKey::settingSound)));
+        updateSound();
+    } else if (sender == loginButton) {
+        FacebookApi::login(true, this, engine::selector(&SettingScene::onFBLogin));
+    } else if (sender == logoutButton) {
+        FacebookApi::logout();
+        updateFBProfile(nullptr);
+    } else if (sender == nameButton) {
+        changeName();
+    } else if (sender == termsButton) {
+        NativeBridge::showWebView("file:///android_asset/tc.htm", engine::Rect(), LocalizedString("YES"), nullptr);
+    }
+}
+
+void SettingScene::close()
+{
+    MainMenuScene::setOverlayOpen(false);
+    removeFromParent(true);
+}
+
+void SettingScene::updateLang()
+{
+    const std::string language = data()->getSaveData(SaveKey::settingLang);
+    // The card's pictures and texts are in the language they were made in.
+    if (language != cardLanguage) {
+        clearLocalizedStrings();
+        buildCard();
+        updateMusic();
+        updateSound();
+    }
+    languageLabel->setString(language == "0" ? "English" : LocalizedString("LANG_TC"));
+}
+
+void SettingScene::updateMusic()
+{
+    const bool isOff = data()->getSaveData(SaveKey::settingMusic) == "0";
+    musicLabel->setString(isOff ? "OFF" : "ON");
+    engine::AudioEngine::getInstance()->setMusicVolume(isOff ? 0 : 1);
+}
+
+void SettingScene::updateSound()
+{
+    const bool isOff = data()->getSaveData(SaveKey::settingSound) == "0";
+    soundLabel->setString(isOff ? "OFF" : "ON");
+    engine::AudioEngine::getInstance()->setEffectsVolume(isOff ? 0 : 1);
+}
+
+void SettingScene::changeName()
+{
+    NativeBridge::createAlert(LocalizedString("Input_Your_Name"), "", LocalizedString("YES"), nameLabel->getString());
+    NativeBridge::addAlertButton(LocalizedString("CANCEL"));
+    NativeBridge::showAlert(this);
+}
+
+void SettingScene::alertViewClickedButtonAtIndex(int index, const std::string& text)
+{
+    const std::string name = cleanName(text);
+    if (index != 0 || name.empty()) return;
+    DataManager* store = data();
+    store->setSaveData(SaveKey::userName, name);
+    store->setSaveData(SaveKey::fbName, name);
+    store->flushSaveData();
+    scheduleOnce(engine::selector(&SettingScene::updateName), kProfileDelay);
+}
+
+void SettingScene::updateName(float) { nameLabel->setString(data()->getSaveData(SaveKey::userName)); }
+
+void SettingScene::onFBLogin(engine::Ref* result)
+{
+    auto* profile = dynamic_cast<engine::Dictionary*>(result);
+    if (!profile) {
+        FacebookApi::requestMe(this, engine::selector(&SettingScene::updateFBProfile));
+        return;
+    }
+    const std::string name = profile->valueForKey("name")->getText();
+    const std::string id = profile->valueForKey("id")->getText();
+    engine::log("%s %s", name.c_str(), id.c_str());
+    engine::Dictionary* copy = engine::Dictionary::create();
+    copy->setObject(engine::String::create(name), "name");
+    copy->setObject(engine::String::create(id), "id");
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kProfileDelay),
+         engine::CallFunc::create(this, engine::selector(&SettingScene::showProfileLater), copy)}));
+}
+
+void SettingScene::showProfileLater(engine::Node*, engine::Ref* profile) { updateFBProfile(profile); }
+
+void SettingScene::updateFBProfile(engine::Ref* profile)
+{
+    auto* shown = dynamic_cast<engine::Dictionary*>(profile);
+    DataManager* store = data();
+    if (shown) {
+        const std::string name = shown->valueForKey("name")->getText();
+        nameLabel->setString(name);
+        store->setSaveData(SaveKey::fbName, name);
+        store->setSaveData(SaveKey::fbId, shown->valueForKey("id")->getText());
+        store->flushSaveData();
+        loginButton->setVisible(false);
+        logoutButton->setVisible(true);
+        return;
+    }
+    const std::string typed = store->getSaveData(SaveKey::userName);
+    nameLabel->setString(typed.empty() ? LocalizedString("NO_LOGIN") : typed);
+    loginButton->setVisible(true);
+    logoutButton->setVisible(false);
+}
