@@ -4,9 +4,11 @@
 
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "base/UserDefaults.h"
 #include "data/DataManager.h"
 #include "data/GlobalSetting.h"
 #include "data/LanguageFrameName.h"
+#include "data/SaveKey.h"
 #include "network/AnalyticsEvents.h"
 #include "scene/Director.h"
 
@@ -55,4 +57,11 @@ void GameApp::applicationWillEnterForeground()
     // until the player resumes it from the pause overlay.
     const bool isGamePaused = _isSharedGamePaused && _isSharedGamePaused();
     if (!isGamePaused) engine::AudioEngine::getInstance()->resumeMusic();
+}
+
+void GameApp::setLanguage(engine::Language language)
+{
+    // Straight into the store: the catalogue is not built before launch.
+    engine::UserDefaults::getInstance()->setStringForKey(SaveKey::settingLang,
+                                                         language == engine::Language::english ? "0" : "1");
 }

@@ -18,6 +18,8 @@ public:
     void applicationDidEnterBackground() override;
     // Resumes the frames; the music only when no paused game is showing.
     void applicationWillEnterForeground() override;
+    // Stores the language as the save text "setting_lang": "0" English, "1" Chinese.
+    void setLanguage(engine::Language language) override;
 
     // How the application reaches the game screen that is alive
     // (GameLayer::sharedGame()): the game screen sets both when it is built

@@ -8,6 +8,7 @@
 #include "AutoPlay.h"
 #include "GameAppEntry.h"
 #include "ScreenCatalog.h"
+#include "data/GameSettings.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "scene/Director.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     engine::log("assets: %s", assets.c_str());
     engine::FileUtils::getInstance()->addSearchPath(assets);
     registerScreens();
+    GameSettings::addDefaults();
     // The shell has sized the window by now, as a platform's renderer would
     // report its surface.
     return engine::Shell::run(

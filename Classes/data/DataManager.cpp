@@ -14,10 +14,10 @@
 #include "base/Log.h"
 #include "base/Md5.h"
 #include "base/NestingLimit.h"
-#include "base/Settings.h"
 #include "base/String.h"
 #include "base/UserDefaults.h"
 #include "data/FileOperation.h"
+#include "data/GameSettings.h"
 #include "data/GlobalSetting.h"
 #include "data/LineData.h"
 #include "data/PassengerData.h"
@@ -350,7 +350,7 @@ void DataManager::setSaveData(const std::string& key, const std::string& text) {
 
 std::string DataManager::saveDigest(const std::string& storeText)
 {
-    std::string data = engine::Settings::getInstance()->getString("salt") + storeText;
+    std::string data = GameSettings::getString("salt") + storeText;
     const auto zero = data.find('\0');
     if (zero != std::string::npos) data.resize(zero);
     return engine::md5Hex(data);

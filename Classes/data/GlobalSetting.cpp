@@ -7,7 +7,7 @@
 #include "base/Log.h"
 #include "base/Md5.h"
 #include "base/PropertyList.h"
-#include "base/Settings.h"
+#include "data/GameSettings.h"
 
 namespace {
 engine::Dictionary* bundle = nullptr;  // retained
@@ -15,7 +15,7 @@ engine::Dictionary* bundle = nullptr;  // retained
 
 std::string GlobalSetting::checkDigest(std::size_t bundleSize)
 {
-    return engine::md5Hex(engine::Settings::getInstance()->getString("salt") + std::to_string(bundleSize));
+    return engine::md5Hex(GameSettings::getString("salt") + std::to_string(bundleSize));
 }
 
 engine::Dictionary* GlobalSetting::globalSetting()

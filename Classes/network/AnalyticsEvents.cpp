@@ -2,7 +2,7 @@
 
 #include "analytics/AnalyticsReporter.h"
 #include "base/Log.h"
-#include "base/Settings.h"
+#include "data/GameSettings.h"
 #include "network/NativeBridge.h"
 
 namespace {
@@ -27,7 +27,7 @@ void AnalyticsEvents::startSession()
     reporter()->setDebugLogEnabled(false);
     reporter()->setSessionContinueSeconds(kSessionContinueSeconds);
     reporter()->setSecureTransportEnabled(true);
-    reporter()->startSession(engine::Settings::getInstance()->getString("analytics_key"));
+    reporter()->startSession(GameSettings::getString("analytics_key"));
     reporter()->setUserId(NativeBridge::getOpenUDID());
     reporter()->setLocationReportingEnabled(true);
     reporter()->logPageView();
@@ -139,4 +139,16 @@ void AnalyticsEvents::enterSettings()
 void AnalyticsEvents::enterTutorial()
 {
     enterScene("tutorial");
+}
+void AnalyticsEvents::enterResult()
+{
+    enterScene("Result");
+}
+void AnalyticsEvents::enterTotalResult()
+{
+    enterScene("Total Result");
+}
+void AnalyticsEvents::enterQuiz()
+{
+    enterScene("Quiz");
 }

@@ -7,9 +7,9 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Md5.h"
-#include "base/Settings.h"
 #include "base/String.h"
 #include "data/DataManager.h"
+#include "data/GameSettings.h"
 #include "data/GlobalSetting.h"
 #include "data/LineData.h"
 #include "data/SaveKey.h"
@@ -20,10 +20,9 @@
 RankingRequest BackendRequest::currentRankingRequest()
 {
     DataManager* data = DataManager::getInstance();
-    engine::Settings* settings = engine::Settings::getInstance();
     RankingRequest request;
-    request.baseUrl = settings->getString("backend_url");
-    request.salt = settings->getString("salt");
+    request.baseUrl = GameSettings::getString("backend_url");
+    request.salt = GameSettings::getString("salt");
     request.emblemTotal = data->getCoin();
     request.money = data->getMoney();
     request.userId = data->getSaveData(SaveKey::userId);
@@ -57,7 +56,7 @@ std::string BackendRequest::currentSettingUrl()
     engine::Dictionary* bundle = GlobalSetting::globalSetting();
     auto* setting = bundle ? bundle->objectForKey<engine::Dictionary>("setting") : nullptr;
     const std::string lastUpdate = setting ? setting->valueForKey("lastUpdate")->getText() : "";
-    return settingUrl(engine::Settings::getInstance()->getString("backend_url"), lastUpdate);
+    return settingUrl(GameSettings::getString("backend_url"), lastUpdate);
 }
 
 std::string BackendRequest::settingUrl(const std::string& baseUrl, const std::string& lastUpdate)
@@ -67,7 +66,7 @@ std::string BackendRequest::settingUrl(const std::string& baseUrl, const std::st
 
 std::string BackendRequest::currentPictureUrl(const std::string& fbId)
 {
-    return pictureUrl(engine::Settings::getInstance()->getString("picture_url"), fbId);
+    return pictureUrl(GameSettings::getString("picture_url"), fbId);
 }
 
 std::string BackendRequest::pictureUrl(const std::string& addressFormat, const std::string& fbId)

@@ -1,5 +1,6 @@
 #include "base/Settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
-#include "base/SettingsDefaults.h"
 
 namespace engine {
 
@@ -47,7 +47,8 @@ std::vector<Settings::Line> Settings::parse(const std::string& text, const std::
             log("Settings: %s line %d is not \"key = value\"; ignored", source.c_str(), number);
             continue;
         }
-        lines.push_back({number, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), isNextSecret});
+        lines.push_back(
+            {number, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), isNextSecret});
         isNextSecret = false;
     }
     return lines;
@@ -56,15 +57,30 @@ std::vector<Settings::Line> Settings::parse(const std::string& text, const std::
 void Settings::set(const std::string& key, const std::string& value, const std::string& source)
 {
     _values[key] = value;
-    log("Settings: %s = %s (from %s)", key.c_str(), isSecret(key) ? "(secret)" : value.c_str(), source.c_str());
+    log("Settings: %s = %s (from %s)", key.c_str(), isSecret(key) ? "(secret)" : value.c_str(),
+        source.c_str());
+}
+
+void Settings::addDefaults(const std::string& text, const std::string& source)
+{
+    bool isNew = false;
+    for (const Line& line : parse(text, source)) {
+        const bool isKnown = std::any_of(_defaults.begin(), _defaults.end(),
+                                         [&](const Line& known) { return known.key == line.key; });
+        if (isKnown) continue;
+        _defaults.push_back(line);
+        isNew = true;
+    }
+    if (isNew && _isLoaded) load(_configPath);
 }
 
 bool Settings::load(const std::string& configPath)
 {
     _values.clear();
     _secretKeys.clear();
+    _configPath = configPath;
     _isLoaded = true;
-    for (const Line& line : parse(kSettingsDefaults, "built-in defaults")) {
+    for (const Line& line : _defaults) {
         _values[line.key] = line.value;
         if (line.isMarkedSecret) _secretKeys.insert(line.key);
     }
@@ -77,7 +93,8 @@ bool Settings::load(const std::string& configPath)
     if (readError == 0) {
         for (const Line& line : parse(text, path)) {
             if (!_values.count(line.key)) {
-                log("Settings: %s line %d: unknown key %s; ignored", path.c_str(), line.number, line.key.c_str());
+                log("Settings: %s line %d: unknown key %s; ignored", path.c_str(), line.number,
+                    line.key.c_str());
                 continue;
             }
             set(line.key, line.value, path);

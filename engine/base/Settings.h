@@ -1,9 +1,9 @@
-// Settings: the installation's configuration, read once at start. Each value
-// comes from the first of: a DWELL_<KEY> environment variable (key in upper
-// case), the config file ("dwell.conf" in the data directory, or the file
-// given to load()), the built-in defaults compiled in from
-// base/settings.defaults. Only keys the defaults know are accepted. Values of
-// keys marked secret there are never logged.
+// Settings: the installation's configuration, read once at start. The
+// application registers its keys with their defaults (addDefaults); each value
+// then comes from the first of: a DWELL_<KEY> environment variable (key in
+// upper case), the config file ("dwell.conf" in the data directory, or the
+// file given to load()), the registered default. Only registered keys are
+// accepted. Values of keys marked secret are never logged.
 #pragma once
 
 #include <map>
@@ -19,6 +19,12 @@ public:
     static constexpr const char* kFileName = "dwell.conf";
 
     static Settings* getInstance();
+
+    // Registers keys and their defaults, written as a config file ("key =
+    // value" lines; a line "# secret" marks the next key as secret). A key
+    // registered already keeps its first default. Registered after a load,
+    // the keys are read from the same file and environment at once.
+    void addDefaults(const std::string& text, const std::string& source);
 
     // Reads everything again. An empty path means "dwell.conf" in the data
     // directory, which may be missing; a named file must exist. False (and one
@@ -43,8 +49,10 @@ private:
     static std::vector<Line> parse(const std::string& text, const std::string& source);
     void set(const std::string& key, const std::string& value, const std::string& source);
 
+    std::vector<Line> _defaults;  // registered, in order
     std::map<std::string, std::string> _values;
     std::set<std::string> _secretKeys;
+    std::string _configPath;  // of the last load
     bool _isLoaded = false;
 };
 

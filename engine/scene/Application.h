@@ -37,6 +37,9 @@ public:
     // The user's language from the process locale (LC_ALL, LC_MESSAGES,
     // LANG); English when none is set or it is not one of Language.
     virtual Language getCurrentLanguage() const;
+    // The language the run was started with (the shell's --lang), before
+    // launch; the system keeps it its own way. The default ignores it.
+    virtual void setLanguage(Language language) {}
 };
 
 }  // namespace engine

@@ -20,7 +20,153 @@ bool toFloat(const std::string& text, float& out)
     return true;
 }
 
-using Kind = EventScript::Action::Kind;
+using Action = EventScript::Action;
+using Kind = Action::Kind;
+using Args = std::vector<std::string>;
+// What one line asks for: each action with its frame offset from the trigger.
+using Timeline = std::vector<std::pair<long, Action>>;
+
+bool readPoint(const Args& args, std::size_t i, Vec2& p)
+{
+    return toFloat(args[i], p.x) && toFloat(args[i + 1], p.y);
+}
+
+// An optional finger number at args[i], 1 when absent.
+bool readFinger(const Args& args, std::size_t i, int& finger)
+{
+    if (args.size() <= i) return true;
+    long value = 0;
+    if (!readWholeLong(args[i], 1, 10, value)) return false;
+    finger = static_cast<int>(value);
+    return true;
+}
+
+Action makeAction(Kind kind, Vec2 location = {}, int finger = 1)
+{
+    Action action;
+    action.kind = kind;
+    action.location = location;
+    action.finger = finger;
+    return action;
+}
+
+// down, move, up: X Y [FINGER].
+template <Kind kind>
+bool readTouch(const Args& args, Timeline& out)
+{
+    Vec2 p;
+    int finger = 1;
+    if (args.size() < 2 || args.size() > 3 || !readPoint(args, 0, p) || !readFinger(args, 2, finger))
+        return false;
+    out.emplace_back(0, makeAction(kind, p, finger));
+    return true;
+}
+
+bool readCancel(const Args& args, Timeline& out)
+{
+    int finger = 1;
+    if (args.size() > 1 || !readFinger(args, 0, finger)) return false;
+    out.emplace_back(0, makeAction(Kind::TouchCancelled, {}, finger));
+    return true;
+}
+
+bool readTap(const Args& args, Timeline& out)
+{
+    Vec2 p;
+    if (args.size() != 2 || !readPoint(args, 0, p)) return false;
+    out.emplace_back(0, makeAction(Kind::TouchBegan, p));
+    out.emplace_back(1, makeAction(Kind::TouchEnded, p));
+    return true;
+}
+
+bool readDrag(const Args& args, Timeline& out)
+{
+    Vec2 from, to;
+    long frames = 0;
+    if (args.size() != 5 || !readPoint(args, 0, from) || !readPoint(args, 2, to) ||
+        !readWholeLong(args[4], 1, 100000, frames))
+        return false;
+    out.emplace_back(0, makeAction(Kind::TouchBegan, from));
+    for (long i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        out.emplace_back(i, makeAction(Kind::TouchMoved, from + (to - from) * t));
+    }
+    out.emplace_back(frames, makeAction(Kind::TouchEnded, to));
+    return true;
+}
+
+bool readKey(const Args& args, Timeline& out)
+{
+    struct NamedKey {
+        const char* name;
+        Kind kind;
+        Key key;  // for desktop keys
+    };
+    static const NamedKey keys[] = {
+        {"back", Kind::BackKey, Key::space},     {"menu", Kind::MenuKey, Key::space},
+        {"space", Kind::DesktopKey, Key::space}, {"enter", Kind::DesktopKey, Key::enter},
+        {"left", Kind::DesktopKey, Key::left},   {"right", Kind::DesktopKey, Key::right},
+        {"1", Kind::DesktopKey, Key::digit1},    {"2", Kind::DesktopKey, Key::digit2},
+        {"3", Kind::DesktopKey, Key::digit3},    {"4", Kind::DesktopKey, Key::digit4},
+        {"p", Kind::DesktopKey, Key::p}};
+    if (args.size() != 1) return false;
+    const auto named =
+        std::find_if(std::begin(keys), std::end(keys), [&](const NamedKey& k) { return args[0] == k.name; });
+    if (named == std::end(keys)) return false;
+    Action action = makeAction(named->kind);
+    if (named->kind == Kind::DesktopKey) action.key = named->key;
+    out.emplace_back(0, action);
+    return true;
+}
+
+bool readWheel(const Args& args, Timeline& out)
+{
+    Vec2 p;
+    double notches = 0;
+    if (args.size() != 3 || !readWholeDouble(args[0], -100, 100, notches) || !readPoint(args, 1, p))
+        return false;
+    Action action = makeAction(Kind::Wheel, p);
+    action.notches = float(notches);
+    out.emplace_back(0, action);
+    return true;
+}
+
+bool readHover(const Args& args, Timeline& out)
+{
+    Vec2 p;
+    if (args.size() != 2 || !readPoint(args, 0, p)) return false;
+    out.emplace_back(0, makeAction(Kind::Hover, p));
+    return true;
+}
+
+// background, foreground: no arguments.
+template <Kind kind>
+bool readApplicationState(const Args& args, Timeline& out)
+{
+    if (!args.empty()) return false;
+    out.emplace_back(0, makeAction(kind));
+    return true;
+}
+
+// The actions of the events file; a line that does not read gets "'VERB' takes USAGE".
+struct Verb {
+    const char* name;
+    const char* usage;
+    bool (*read)(const Args& args, Timeline& out);
+};
+const Verb verbs[] = {
+    {"down", "X Y [FINGER 1-10]", readTouch<Kind::TouchBegan>},
+    {"move", "X Y [FINGER 1-10]", readTouch<Kind::TouchMoved>},
+    {"up", "X Y [FINGER 1-10]", readTouch<Kind::TouchEnded>},
+    {"cancel", "[FINGER 1-10]", readCancel},
+    {"tap", "X Y", readTap},
+    {"drag", "X1 Y1 X2 Y2 FRAMES (FRAMES from 1)", readDrag},
+    {"key", "back, menu, space, enter, left, right, 1, 2, 3, 4 or p", readKey},
+    {"wheel", "NOTCHES X Y", readWheel},
+    {"hover", "X Y", readHover},
+    {"background", "nothing", readApplicationState<Kind::Background>},
+    {"foreground", "nothing", readApplicationState<Kind::Foreground>},
+};
 
 }  // namespace
 
@@ -84,89 +230,15 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
         if (at >= w.size()) return fail("missing action after the trigger");
 
         const std::string verb = w[at];
-        const std::vector<std::string> args(w.begin() + static_cast<long>(at) + 1, w.end());
-        const auto point = [&](std::size_t i, Vec2& p) {
-            return toFloat(args[i], p.x) && toFloat(args[i + 1], p.y);
-        };
-        const auto finger = [&](std::size_t i, int& f) {
-            if (args.size() <= i) return true;
-            long value = 0;
-            if (!readWholeLong(args[i], 1, 10, value)) return false;
-            f = static_cast<int>(value);
-            return true;
-        };
-        const auto add = [&](long offset, Kind kind, Vec2 location, int f) {
-            Step step;
-            step.offset = offset;
-            step.action.kind = kind;
-            step.action.location = location;
-            step.action.finger = f;
-            step.action.line = number;
-            line.steps.push_back(step);
-        };
-
-        if (verb == "down" || verb == "move" || verb == "up") {
-            Vec2 p;
-            int f = 1;
-            if (args.size() < 2 || args.size() > 3 || !point(0, p) || !finger(2, f))
-                return fail("'" + verb + "' takes X Y [FINGER 1-10]");
-            add(0,
-                verb == "down"   ? Kind::TouchBegan
-                : verb == "move" ? Kind::TouchMoved
-                                 : Kind::TouchEnded,
-                p, f);
-        } else if (verb == "cancel") {
-            int f = 1;
-            if (args.size() > 1 || !finger(0, f)) return fail("'cancel' takes [FINGER 1-10]");
-            add(0, Kind::TouchCancelled, {}, f);
-        } else if (verb == "tap") {
-            Vec2 p;
-            if (args.size() != 2 || !point(0, p)) return fail("'tap' takes X Y");
-            add(0, Kind::TouchBegan, p, 1);
-            add(1, Kind::TouchEnded, p, 1);
-        } else if (verb == "drag") {
-            Vec2 from, to;
-            long frames = 0;
-            if (args.size() != 5 || !point(0, from) || !point(2, to) || !readWholeLong(args[4], 1, 100000, frames))
-                return fail("'drag' takes X1 Y1 X2 Y2 FRAMES (FRAMES from 1)");
-            add(0, Kind::TouchBegan, from, 1);
-            for (long i = 1; i <= frames; ++i) {
-                const float t = static_cast<float>(i) / static_cast<float>(frames);
-                add(i, Kind::TouchMoved, from + (to - from) * t, 1);
-            }
-            add(frames, Kind::TouchEnded, to, 1);
-        } else if (verb == "key") {
-            static const std::pair<const char*, Key> desktopKeys[] = {
-                {"space", Key::space}, {"enter", Key::enter}, {"left", Key::left}, {"right", Key::right},
-                {"1", Key::digit1},    {"2", Key::digit2},    {"3", Key::digit3},  {"4", Key::digit4},
-                {"p", Key::p}};
-            const auto named = std::find_if(std::begin(desktopKeys), std::end(desktopKeys), [&](const auto& k) {
-                return args.size() == 1 && args[0] == k.first;
-            });
-            if (args.size() == 1 && (args[0] == "back" || args[0] == "menu")) {
-                add(0, args[0] == "back" ? Kind::BackKey : Kind::MenuKey, {}, 1);
-            } else if (named != std::end(desktopKeys)) {
-                add(0, Kind::DesktopKey, {}, 1);
-                line.steps.back().action.key = named->second;
-            } else {
-                return fail("'key' takes back, menu, space, enter, left, right, 1, 2, 3, 4 or p");
-            }
-        } else if (verb == "wheel") {
-            Vec2 p;
-            double notches = 0;
-            if (args.size() != 3 || !readWholeDouble(args[0], -100, 100, notches) || !point(1, p))
-                return fail("'wheel' takes NOTCHES X Y");
-            add(0, Kind::Wheel, p, 1);
-            line.steps.back().action.notches = float(notches);
-        } else if (verb == "hover") {
-            Vec2 p;
-            if (args.size() != 2 || !point(0, p)) return fail("'hover' takes X Y");
-            add(0, Kind::Hover, p, 1);
-        } else if (verb == "background" || verb == "foreground") {
-            if (!args.empty()) return fail("'" + verb + "' takes nothing");
-            add(0, verb == "background" ? Kind::Background : Kind::Foreground, {}, 1);
-        } else {
-            return fail("unknown action '" + verb + "'");
+        const Args args(w.begin() + static_cast<long>(at) + 1, w.end());
+        const auto known =
+            std::find_if(std::begin(verbs), std::end(verbs), [&](const Verb& v) { return verb == v.name; });
+        if (known == std::end(verbs)) return fail("unknown action '" + verb + "'");
+        Timeline timeline;
+        if (!known->read(args, timeline)) return fail("'" + verb + "' takes " + known->usage);
+        for (auto& [offset, action] : timeline) {
+            action.line = number;
+            line.steps.push_back({offset, action});
         }
         lines.push_back(std::move(line));
     }
@@ -182,7 +254,8 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
     return true;
 }
 
-bool EventScript::checkSceneNames(const std::function<bool(const std::string&)>& isKnown, std::string& error) const
+bool EventScript::checkSceneNames(const std::function<bool(const std::string&)>& isKnown,
+                                  std::string& error) const
 {
     for (const Line& line : _lines) {
         if (line.sceneName.empty() || isKnown(line.sceneName)) continue;

@@ -2,6 +2,7 @@
 // (documented in the README) and handed out frame by frame. Each line says
 // when (a frame number, or some frames after a scene was entered) and what (a
 // touch phase, a tap, a drag, a key, going to the background or foreground).
+// The verbs are one table in the source: name, usage and reader.
 #pragma once
 
 #include <functional>

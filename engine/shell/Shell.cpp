@@ -164,6 +164,8 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
     installDevices();
 
     _application = createApplication();
+    if (_application && !_options.lang.empty())
+        _application->setLanguage(_options.lang == "en" ? Language::english : Language::chinese);
     if (!_application || !_application->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "dwell: the application did not launch\n");
         shutDown();
@@ -225,8 +227,6 @@ bool ShellRun::prepareData()
         srand48(*_options.seed);
         RandomSource::getInstance()->seed(*_options.seed);
     }
-    if (!_options.lang.empty())
-        UserDefaults::getInstance()->setStringForKey("setting_lang", _options.lang == "en" ? "0" : "1");
     return true;
 }
 

@@ -107,4 +107,17 @@ TEST_F(SettingsTest, SecretValuesNeverReachTheLog)
     }
 }
 
+TEST_F(SettingsTest, KeysRegisteredAfterALoadAreReadFromTheSameFile)
+{
+    TempDataDir dir;
+    dir.write("dwell.conf", "late_key = from-file\n");
+    Settings::getInstance()->load();
+    EXPECT_EQ(Settings::getInstance()->getString("late_key"), "");
+    Settings::getInstance()->addDefaults("# secret\nlate_key = built-in\nbackend_url = http://ignored/\n", "test");
+    EXPECT_EQ(Settings::getInstance()->getString("late_key"), "from-file");
+    EXPECT_TRUE(Settings::getInstance()->isSecret("late_key"));
+    // A key registered before keeps its first default.
+    EXPECT_EQ(Settings::getInstance()->getString("backend_url"), "http://127.0.0.1:8737/");
+}
+
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(ContentAssetTest, EverySoundResolvesToAPlayableFile)
 
 TEST_F(ContentAssetTest, CheckFileSignsTheShippedBundle)
 {
-    const fs::path defaults = fs::path(DWELL_SOURCE_DIR) / "engine/base/settings.defaults";
+    const fs::path defaults = fs::path(DWELL_SOURCE_DIR) / "Classes/data/settings.defaults";
     ASSERT_TRUE(fs::exists(defaults)) << "no built-in settings at " << defaults;
     std::string salt;
     std::ifstream in(defaults);
