@@ -119,9 +119,11 @@ void Actor::remove()
     // The model's set may hold the last reference.
     retain();
     removeActions();
-    removeAllChildren(true);
+    // The overlay first: as a child it is freed with the children, and must
+    // not be looked at after that.
     if (overlay && overlay->getParent()) overlay->removeFromParent(true);
     overlay = nullptr;
+    removeAllChildren(true);
     engine::releaseAndClear(typeData);
     engine::log("release actor begin %d", addressNumber(this));
     if (game) game->removeActor(this);
