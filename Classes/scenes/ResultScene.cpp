@@ -1,8 +1,6 @@
 // ResultScene construction: the order of the steps at creation and the board.
 #include "scenes/ResultScene.h"
 
-#include <climits>
-#include <cmath>
 #include <string>
 
 #include "Utils.h"
@@ -92,14 +90,6 @@ bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeco
     runAction();
     setClickDelegate(this, restButton);
     return true;
-}
-
-int ResultScene::carriedPercent(float carried, float requirePassenger)
-{
-    if (!(requirePassenger > 0)) return 100;
-    const double share = std::floor(static_cast<double>(carried) * 100 / requirePassenger);
-    if (!(share >= 0)) return 0;
-    return share >= INT_MAX ? INT_MAX : static_cast<int>(share);
 }
 
 void ResultScene::buildBoard()

@@ -37,10 +37,6 @@ public:
     void showQuiz();
     void endQuiz(engine::Ref* answer);
 
-    // The carried share of a game in whole percent, as the board and the
-    // upload take it: a stage that requires nobody has carried all it needs.
-    static int carriedPercent(float carried, float requirePassenger);
-
     SpriteButton* getRestButton() const { return restButton; }
     SpriteButton* getNextButton() const { return nextButton; }
     LineData* getNextLine() const { return nextLine; }

@@ -1,22 +1,20 @@
 #include "scenes/ScreenExits.h"
 
-#include <string>
-
 #include "base/Log.h"
 #include "data/LineData.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/SlideInTransition.h"
-#include "shell/SceneRegistry.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/StationSelectScene.h"
+#include "scenes/StationUpgradeScene.h"
 
 namespace {
 
-engine::Scene* registered(const std::string& name, const std::string& argument)
+engine::Scene* orStandIn(engine::Scene* scene, const char* name)
 {
-    engine::Scene* scene = engine::SceneRegistry::getInstance()->create(name, argument, !argument.empty());
     if (scene) return scene;
-    engine::log("ScreenExits: no screen '%s%s%s' to go to; an empty scene stands in", name.c_str(),
-                argument.empty() ? "" : ":", argument.c_str());
+    engine::log("ScreenExits: the %s could not be made; an empty scene stands in", name);
     return engine::Scene::create();
 }
 
@@ -24,17 +22,18 @@ engine::Scene* registered(const std::string& name, const std::string& argument)
 
 engine::Scene* ScreenExits::mainMenuScene()
 {
-    return registered("menu", "");
+    return orStandIn(MainMenuScene::create(), "main menu");
 }
 
 engine::Scene* ScreenExits::upgradeScene(LineData* line)
 {
-    return registered("upgrade", line ? std::to_string(line->stationId) : "");
+    StationUpgradeScene* upgrade = line ? StationUpgradeScene::create() : nullptr;
+    return orStandIn(upgrade && upgrade->initWithStation(line) ? upgrade : nullptr, "upgrade screen");
 }
 
 engine::Scene* ScreenExits::stationSelectScene()
 {
-    return registered("map", "");
+    return orStandIn(StationSelectScene::scene(), "route map");
 }
 
 void ScreenExits::toMainMenu()

@@ -8,10 +8,12 @@
 #include "base/Create.h"
 #include "base/String.h"
 #include "data/SaveKey.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/QuizItem.h"
 #include "scenes/QuizScene.h"
 #include "scenes/ResultFixture.h"
 #include "scenes/ResultScene.h"
+#include "scenes/StationUpgradeScene.h"
 #include "scenes/TotalResultScene.h"
 #include "scenes/ViewAnswerScene.h"
 #include "text/Label.h"
@@ -133,8 +135,7 @@ TEST_F(QuizSceneTest, SkippedWithoutAnAnswerAndWithoutACallbackGoesToTheMainMenu
     EXPECT_EQ(engine::AudioEngine::getInstance()->getMusicName(), "quiz_bgm.mp3");
     tap(quiz->getContinueButton());
     settle();
-    ASSERT_NE(landing(), nullptr);
-    EXPECT_EQ(landing()->name, "menu");
+    EXPECT_NE(landedOn<MainMenuScene>(), nullptr);
 }
 
 TEST_F(QuizSceneTest, EnglishTextsComeFromTheEnglishFields)
@@ -197,11 +198,10 @@ TEST_F(QuizSceneTest, ResultGoesOnThroughTheQuizOnADrawOfOne)
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 2u);
     tap(quiz->getContinueButton());
     settle();
-    ASSERT_NE(landing(), nullptr);
-    EXPECT_EQ(landing()->name, "upgrade");
-    EXPECT_EQ(landing()->argument, "2");
+    ASSERT_NE(landedOn<StationUpgradeScene>(), nullptr);
+    EXPECT_EQ(StationUpgradeScene::getUpgradingStage(), line(2));
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
-    EXPECT_EQ(scenesReported(), (std::vector<std::string>{"Result", "Quiz"}));
+    EXPECT_EQ(scenesReported(), (std::vector<std::string>{"Result", "Quiz", "upgrade"}));
     EXPECT_EQ(savedText(SaveKey::playerMoney), "150");
 }
 
@@ -268,9 +268,8 @@ TEST_P(BrokenQuizTest, IsSkippedAndTheResultGoesOnAsItsButtonDoes)
     engine::RandomSource::getInstance()->seed(seedDrawing(1));
     result->getNextButton()->activate();
     settle();
-    ASSERT_NE(landing(), nullptr) << GetParam().what;
-    EXPECT_EQ(landing()->name, "upgrade");
-    EXPECT_EQ(landing()->argument, "2");
+    ASSERT_NE(landedOn<StationUpgradeScene>(), nullptr) << GetParam().what;
+    EXPECT_EQ(StationUpgradeScene::getUpgradingStage(), line(2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, BrokenQuizTest, testing::ValuesIn(kBrokenQuizzes),

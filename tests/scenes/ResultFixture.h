@@ -2,8 +2,7 @@
 // bundle (route 1 with stages 3, 2, 1; route 2 with stages 10 to 6), a fresh
 // data directory, silent audio, a scripted host, and the settings pointing the
 // score upload at `useBackend`'s address (nothing listens on port 9 unless a test serves
-// there). The screens the result family leads to stand in as Landing scenes
-// that record their name and argument.
+// there).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,16 +43,8 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/TransitionScene.h"
-#include "shell/SceneRegistry.h"
 
 namespace resulttest {
-
-// Where a result screen led.
-class Landing : public engine::Scene {
-public:
-    std::string name;
-    std::string argument;
-};
 
 inline BundleEntry stage(int stationId, int lineId, const std::string& shortName, const std::string& lineName)
 {
@@ -124,14 +115,6 @@ protected:
         engine::HostBridge::getInstance()->setHost(std::move(host));
         useBackend(kNobodyListens);
         engine::AssertReporter::getInstance()->clear();
-        for (const char* name : {"menu", "upgrade", "map"}) {
-            engine::SceneRegistry::getInstance()->add(name, [name](const std::string& argument, bool) {
-                auto* landing = engine::createObject<Landing>();
-                landing->name = name;
-                landing->argument = argument;
-                return landing;
-            });
-        }
         scene = engine::Scene::create();
         director->runWithScene(scene);
         frame();
@@ -147,7 +130,6 @@ protected:
         engine::AudioEngine::destroyInstance();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::RandomSource::getInstance()->clearSeed();
-        for (const char* name : {"menu", "upgrade", "map"}) engine::SceneRegistry::getInstance()->remove(name);
         engine::AutoreleasePool::current().drain();
         bundle.reset();
     }
@@ -235,12 +217,15 @@ protected:
         frame();
     }
 
-    // The scene that runs once transitions are over, as the Landing it stands in for.
-    static Landing* landing()
+    // The screen running once transitions are over: the scene, or the layer a
+    // plain scene holds, as a T; null when it is another.
+    template <class T>
+    static T* landedOn()
     {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        engine::Node* running = engine::Director::getInstance()->getRunningScene();
         if (auto* transition = dynamic_cast<engine::TransitionScene*>(running)) running = transition->getInScene();
-        return dynamic_cast<Landing*>(running);
+        if (auto* screen = dynamic_cast<T*>(running)) return screen;
+        return running && !running->getChildren().empty() ? dynamic_cast<T*>(running->getChildren()[0]) : nullptr;
     }
 
     // The analytics scene names reported so far.

@@ -10,7 +10,9 @@
 #include "base/LogCapture.h"
 #include "data/SaveKey.h"
 #include "scenes/ResultFixture.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/ResultScene.h"
+#include "scenes/StationUpgradeScene.h"
 #include "scenes/TotalResultScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
@@ -156,11 +158,10 @@ TEST_P(ResultOutcomeTest, SavesOnceBeforeTheBoardAndShowsTheOutcome)
     tap(result->getRestButton());
     engine::KeypadDispatcher::getInstance()->backClicked();
     settle();
-    ASSERT_NE(resulttest::ResultFixture::landing(), nullptr);
-    EXPECT_EQ(landing()->name, "menu");
+    EXPECT_NE(landedOn<MainMenuScene>(), nullptr);
     EXPECT_EQ(log.countContaining("release --- frame"), 1u);
     EXPECT_EQ(numberOf(SaveKey::playerMoney), std::stoi(savedText(SaveKey::playerMoney)));
-    EXPECT_EQ(scenesReported(), std::vector<std::string>{"Result"});
+    EXPECT_EQ(scenesReported(), (std::vector<std::string>{"Result", "Menu"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ResultOutcomeTest, testing::ValuesIn(kOutcomes),
@@ -197,8 +198,7 @@ TEST_F(ResultSceneTest, OneGameIsPaidOnceAndLeftOnce)
     engine::KeypadDispatcher::getInstance()->backClicked();
     result->getNextButton()->activate();
     settle();
-    ASSERT_NE(landing(), nullptr);
-    EXPECT_EQ(landing()->name, "menu");
+    EXPECT_NE(landedOn<MainMenuScene>(), nullptr);
     EXPECT_EQ(log.countContaining("release --- frame"), 1u);
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 1u);
 }
@@ -207,11 +207,10 @@ TEST_F(ResultSceneTest, GoOnLeadsToTheNextStageOrTheRetryOrTheTotal)
 {
     const struct {
         int stationId, emblems;
-        const char* name;
-        const char* argument;
+        int upgradedStationId;
     } cases[] = {
-        {3, 2, "upgrade", "2"},
-        {3, 0, "upgrade", "3"},
+        {3, 2, 2},
+        {3, 0, 3},
     };
     for (const auto& c : cases) {
         ResultScene* result = show(c.stationId, c.emblems, 10, 90, 80, 0);
@@ -219,9 +218,8 @@ TEST_F(ResultSceneTest, GoOnLeadsToTheNextStageOrTheRetryOrTheTotal)
         engine::RandomSource::getInstance()->seed(seedDrawing(3));
         tap(result->getNextButton());
         settle();
-        ASSERT_NE(landing(), nullptr) << c.stationId;
-        EXPECT_EQ(landing()->name, c.name);
-        EXPECT_EQ(landing()->argument, c.argument);
+        ASSERT_NE(landedOn<StationUpgradeScene>(), nullptr) << c.stationId;
+        EXPECT_EQ(StationUpgradeScene::getUpgradingStage(), line(c.upgradedStationId));
         scene = engine::Scene::create();
         engine::Director::getInstance()->replaceScene(scene);
         frame();

@@ -7,6 +7,7 @@
 
 #include "data/SaveKey.h"
 #include "scenes/ResultFixture.h"
+#include "scenes/StationSelectScene.h"
 #include "scenes/TotalResultScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
@@ -71,9 +72,8 @@ TEST_P(TotalResultSceneTest, RollsUpTheRouteStageByStage)
     tap(total->getNextRoundButton());
     total->getNextRoundButton()->activate();
     settle();
-    ASSERT_NE(landing(), nullptr);
-    EXPECT_EQ(landing()->name, "map");
-    EXPECT_EQ(scenesReported(), std::vector<std::string>{"Total Result"});
+    EXPECT_NE(landedOn<StationSelectScene>(), nullptr);
+    EXPECT_EQ(scenesReported(), (std::vector<std::string>{"Total Result", "Line Select"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, TotalResultSceneTest, testing::ValuesIn(kRoutes),

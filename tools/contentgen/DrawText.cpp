@@ -98,7 +98,9 @@ void drawButton(Canvas& c, const DrawContext& d) {
   TextStyle style;
   style.size = d.number("fontSize", h * 0.42);
   style.colour = d.colour("textColour", "ink");
-  drawLabel(c, d, d.p.value("text", Json()), textLeft, lw * 1.5, w - textLeft - h * 0.32,
+  // "textRight" keeps room at the right for what a screen writes over the button (a number).
+  double textRight = d.number("textRight", h * 0.32);
+  drawLabel(c, d, d.p.value("text", Json()), textLeft, lw * 1.5, w - textLeft - textRight,
             faceH - lw * 2.5, style);
 }
 
