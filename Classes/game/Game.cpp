@@ -170,6 +170,9 @@ void Game::readTuning()
     trainId = stationInt("trainID");
     // The screen and the per-car arrays hold four cars; a stage always has one.
     carCount = std::clamp(stationInt("numberOfPlatform"), 1, maxCars);
+    // Each wave brings one passenger per door; more waves than the platform's
+    // ceiling of 99 passengers could hold would only stall the screen.
+    numberOfOut = std::clamp(numberOfOut, 0, 99 / (2 * carCount));
     totalRound = stationInt("TOTALROUND");
     direction = stationInt("direction") == 1 ? 1 : -1;
     isTerminal = stationInt("isTerminal") == 1;

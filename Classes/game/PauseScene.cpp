@@ -14,7 +14,7 @@
 #include "scene/Scene.h"
 #include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
-#include "shell/SceneRegistry.h"
+#include "scenes/MainMenuScene.h"
 #include "ui/SpriteButton.h"
 
 using namespace engine;
@@ -97,7 +97,6 @@ void PauseScene::close()
         screen->hasEnded = true;
         if (screen->game) screen->game->quitGame();
     }
-    Scene* menu = SceneRegistry::getInstance()->create("menu", "", false);
-    if (!menu) menu = Scene::create();
-    Director::getInstance()->replaceScene(SlideInTransition::create(0.2f, menu, SlideInTransition::Edge::left));
+    if (MainMenuScene* menu = MainMenuScene::create())
+        Director::getInstance()->replaceScene(SlideInTransition::create(0.2f, menu, SlideInTransition::Edge::left));
 }

@@ -140,3 +140,15 @@ void AnalyticsEvents::enterTutorial()
 {
     enterScene("tutorial");
 }
+void AnalyticsEvents::enterResult()
+{
+    enterScene("Result");
+}
+void AnalyticsEvents::enterTotalResult()
+{
+    enterScene("Total Result");
+}
+void AnalyticsEvents::enterQuiz()
+{
+    enterScene("Quiz");
+}

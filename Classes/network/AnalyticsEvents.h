@@ -38,6 +38,11 @@ public:
     static void enterRanking();
     static void enterSettings();
     static void enterTutorial();
+    // Every screen reports its visit: the result board, the route's total
+    // and the quiz too.
+    static void enterResult();
+    static void enterTotalResult();
+    static void enterQuiz();
 
 private:
     static void enterScene(const char* sceneName);

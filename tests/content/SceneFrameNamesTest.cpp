@@ -30,6 +30,10 @@ struct SceneRun {
 // The screens to walk through; each one runs long enough to build itself and its first overlay.
 const SceneRun kScenes[] = {
     {"", 120},
+    {"game:1", 120, "en"},
+    {"game:1", 120, "zh"},
+    {"pause", 120, "en"},
+    {"pause", 120, "zh"},
     {"title", 60},
     {"menu", 90},
     {"menu", 90, "en"},
@@ -43,6 +47,27 @@ const SceneRun kScenes[] = {
     {"settings", 60, "en"},
     {"tutorial", 60},
     {"tutorial", 60, "en"},
+    {"centre", 60},
+    {"centre", 60, "en"},
+    {"collection", 60},
+    {"collection", 60, "en"},
+    {"notice:0", 60},
+    {"notice:0", 60, "en"},
+    {"notice:3", 60},
+    {"notice:3", 60, "en"},
+    {"souvenirs", 60},
+    {"souvenirs", 60, "en"},
+    {"ranking", 120},
+    {"ranking", 120, "en"},
+    // The result board until its buttons are in: a timed-out game, a clear, the last stage of a route.
+    {"result:3:0:80:40:30:0", 420},
+    {"result:5:2:12:86:75:150", 420},
+    {"result:5:2:12:86:75:150", 420, "en"},
+    {"result:1:3:5:95:90:160", 420},
+    {"total:1", 520},
+    {"total:1", 520, "en"},
+    {"quiz", 120},
+    {"quiz", 120, "en"},
 };
 
 struct SceneRunResult {

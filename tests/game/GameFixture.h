@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/RecordingScreen.h"
 #include "base/AssertReporter.h"
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
@@ -32,67 +33,6 @@
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
-
-class RecordingScreen : public engine::Layer, public GameView {
-public:
-    static RecordingScreen* create(engine::Size layout)
-    {
-        auto* screen = new RecordingScreen();
-        screen->init();
-        screen->layout = layout;
-        screen->platform = engine::Layer::create();
-        screen->addChild(screen->platform);
-        screen->train = engine::Layer::create();
-        screen->platform->addChild(screen->train);
-        for (int i = 0; i < 5; ++i) {
-            engine::Sprite* icon = engine::Sprite::create();
-            icon->setOpacity(0);
-            engine::Sprite* caption = engine::Sprite::create();
-            caption->setOpacity(0);
-            icon->addChild(caption, 2, 2);
-            screen->addChild(icon);
-            screen->icons.push_back(icon);
-        }
-        screen->autorelease();
-        return screen;
-    }
-
-    Game* getGame() const override { return game; }
-    engine::Size getLayoutSize() const override { return layout; }
-    float getScale() const override { return layout.height / 1536; }
-    engine::Node* getPlatformLayer() const override { return platform; }
-    engine::Node* getTrainLayer() const override { return train; }
-    // Where the platform's lamps stand: 600 and 1480 design units into each car.
-    float getDoorX(int doorIndex) const override
-    {
-        const int car = doorIndex / 2;
-        return static_cast<float>(car) * layout.width + (doorIndex % 2 == 0 ? 600 : 1480) * getScale();
-    }
-    bool isDoorsShownOpen() const override { return doorsShownOpen; }
-    engine::Sprite* getStaffIcon(int index) const override
-    {
-        return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)]
-                                                                      : nullptr;
-    }
-
-    void openDoors() override { ++openDoorsCalls; }
-    void closeDoors() override { ++closeDoorsCalls; }
-    void trainLeaving() override { ++trainLeavingCalls; }
-    void iconFlashOn(int car, int tag, const char*) override { iconFlashes.push_back({car, tag}); }
-    void addLittering(Actor*) override { ++litterCalls; }
-    void showResult() override { ++showResultCalls; }
-    void gamePause() override { ++gamePauseCalls; }
-
-    Game* game = nullptr;  // borrowed
-    engine::Size layout;
-    engine::Layer* platform = nullptr;
-    engine::Layer* train = nullptr;
-    std::vector<engine::Sprite*> icons;
-    bool doorsShownOpen = false;
-    int openDoorsCalls = 0, closeDoorsCalls = 0, trainLeavingCalls = 0, litterCalls = 0, showResultCalls = 0,
-        gamePauseCalls = 0;
-    std::vector<std::pair<int, int>> iconFlashes;
-};
 
 // Passenger types of the test bundle. Their names are real type numbers, so
 // the real atlases have their frames; the roles are the test's own.
@@ -191,14 +131,17 @@ protected:
     Game* start(bool placeFirstPassengers = false)
     {
         bundle = std::make_unique<BundleFixture>(std::vector<BundleSection>{});
-        writeBundle();
+        if (authoredStage == 0) writeBundle();
         for (const auto& [key, value] : storeValues) engine::UserDefaults::getInstance()->setIntegerForKey(key, value);
-        engine::FileUtils::getInstance()->setSearchPaths({bundle->assets(), DWELL_ASSET_DIR});
+        if (authoredStage == 0)
+            engine::FileUtils::getInstance()->setSearchPaths({bundle->assets(), DWELL_ASSET_DIR});
+        else
+            engine::FileUtils::getInstance()->setSearchPaths({DWELL_ASSET_DIR});
         for (const char* atlas : {"passenger0.plist", "passenger1.plist", "staff0.plist", "ui.plist"}) {
             EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas)) << atlas;
         }
         line = engine::retained(LineData::create());
-        line->stationId = 1;
+        line->stationId = authoredStage == 0 ? 1 : authoredStage;
         line->lineId = 1;
         line->capacityUpgraded = capacityUpgraded;
         line->satisfactionUpgraded = satisfactionUpgraded;
@@ -259,6 +202,8 @@ protected:
     std::map<std::string, std::string> station;
     std::map<std::string, std::string> setting;
     std::vector<BundleEntry> passengerTypes = testPassengerTypes();
+    // The stage of the shipped bundle to play instead of the test's own.
+    int authoredStage = 0;
     // Save-store integers written before the model is made.
     std::map<std::string, int> storeValues;
     bool capacityUpgraded = false;

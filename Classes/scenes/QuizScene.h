@@ -1,0 +1,64 @@
+// QuizScene: one multiple-choice question from the bundle's quiz section,
+// asked after some games. Choosing an answer marks it, greys the wrong ones,
+// lets the person react and opens the explanation; the continue button hands
+// control back to the caller (its callback gets "0": the quiz awards
+// nothing) or, without one, goes to the main menu. Owns the question it asks;
+// retains the callback target.
+#pragma once
+
+#include <vector>
+
+#include "base/Selector.h"
+#include "scene/Scene.h"
+
+namespace engine {
+class Array;
+class Label;
+class Sprite;
+}  // namespace engine
+
+class ListMenu;
+class QuizData;
+class SpriteButton;
+
+class QuizScene : public engine::Scene {
+public:
+    // True while an explanation panel is open.
+    static bool isAnswerOpen;
+
+    // Null when the quiz section holds no question that can be asked (none,
+    // or none with its answer among the four options): the caller goes on
+    // without it.
+    static QuizScene* create();
+    bool init() override;
+    ~QuizScene() override;
+
+    // The callback takes one object, the result text.
+    void setCallBack(engine::Ref* target, engine::Selector selector);
+    void onItemClick(engine::Ref* sender);
+    void showAnswer();
+    void onBtnClick(engine::Ref* sender);
+
+    // The questions of `quizzes` (QuizData) that can be asked in the current
+    // language.
+    static std::vector<QuizData*> askableQuizzes(engine::Array* quizzes);
+
+    QuizData* getQuiz() const { return quiz; }
+    ListMenu* getAnswerList() const { return answerList; }
+    SpriteButton* getContinueButton() const { return continueButton; }
+    engine::Sprite* getPerson() const { return person; }
+
+private:
+    SpriteButton* continueButton = nullptr;  // child of the scene's menu
+    engine::Label* questionLabel = nullptr;  // child of the office
+    engine::Sprite* office = nullptr;        // child
+    engine::Sprite* person = nullptr;        // child of the office
+    ListMenu* answerList = nullptr;          // child of the office
+    QuizData* quiz = nullptr;                // retained
+    int quizResult = 0;
+    int answerId = 0;
+    engine::Selector callbackSelector = nullptr;
+    engine::Ref* callbackTarget = nullptr;  // retained
+    bool hasAnswered = false;
+    bool hasContinued = false;
+};

@@ -1,0 +1,33 @@
+// ViewAnswerScene: the panel with a quiz question's explanation, slid in over
+// the quiz after an answer; its understood button slides it away again. While
+// it is open the quiz's continue button is ignored (QuizScene::isAnswerOpen).
+#pragma once
+
+#include "scene/Layer.h"
+
+namespace engine {
+class Menu;
+class Sprite;
+}  // namespace engine
+
+class QuizData;
+class SpriteButton;
+
+class ViewAnswerScene : public engine::Layer {
+public:
+    static ViewAnswerScene* create();
+    bool init() override;
+    // The explanation of `quiz` in the current language.
+    bool initWithItem(QuizData* quiz);
+    void onBtnClick(engine::Ref* sender);
+    // Back to the quiz: the menu music, the panel removed, the flag cleared.
+    void close();
+
+    SpriteButton* getUnderstoodButton() const { return understoodButton; }
+
+private:
+    SpriteButton* understoodButton = nullptr;  // child of the menu
+    engine::Sprite* answerBox = nullptr;       // child
+    engine::Menu* menu = nullptr;              // child of the box
+    bool isClosing = false;
+};

@@ -1,0 +1,418 @@
+// The game screen over the shipped bundle and the generated art: layout on
+// every window shape, touches on a wide window and away from the first car,
+// overlays during the slide in, what a pause freezes, the end of a game
+// inside a frame, single presses, and clean-up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "GameApp.h"
+#include "ScreenCatalog.h"
+#include "audio/AudioEngine.h"
+#include "audio/SilentAudioBackend.h"
+#include "base/Array.h"
+#include "base/AssertReporter.h"
+#include "base/FileUtils.h"
+#include "base/LogCapture.h"
+#include "base/OrderedSet.h"
+#include "base/RandomSource.h"
+#include "base/TempDataDir.h"
+#include "data/DataManager.h"
+#include "data/GlobalSetting.h"
+#include "data/LanguageFrameName.h"
+#include "data/LineData.h"
+#include "game/Game.h"
+#include "game/GameLayer.h"
+#include "game/Passenger.h"
+#include "game/PauseScene.h"
+#include "input/KeypadDispatcher.h"
+#include "input/Touch.h"
+#include "input/TouchDispatcher.h"
+#include "resources/AnimationCache.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scene/SlideInTransition.h"
+#include "scene/Sprite.h"
+#include "shell/SceneRegistry.h"
+#include "text/Label.h"
+#include "ui/SpriteButton.h"
+
+using namespace engine;
+
+namespace {
+
+class GameLayerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Director::getInstance()->reset();
+        AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
+        savedSearchPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({DWELL_ASSET_DIR});
+        GlobalSetting::unload();
+        DataManager::destroyInstance();
+        LanguageFrameName::install();
+        RandomSource::getInstance()->seed(11);
+        std::srand(11);
+        srand48(11);
+        AssertReporter::getInstance()->clear();
+        registerGameScreens();
+    }
+
+    void TearDown() override
+    {
+        Director::getInstance()->reset();
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        AnimationCache::getInstance()->removeAllAnimations();
+        TextureCache::getInstance()->removeAllTextures();
+        DataManager::destroyInstance();
+        GlobalSetting::unload();
+        FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
+        RandomSource::getInstance()->clearSeed();
+    }
+
+    static void setWindow(Size window)
+    {
+        Director* director = Director::getInstance();
+        director->setWindowSize(window);
+        director->setContentScaleFactor(768 / window.height);
+    }
+
+    // The game of stage 1 running in a window of that size.
+    GameLayer* start(Size window)
+    {
+        setWindow(window);
+        Director::getInstance()->runWithScene(SceneRegistry::getInstance()->create("game", "1", true));
+        step(1);
+        return GameLayer::sharedGame();
+    }
+
+    static void step(int frames, float dt = 1.0f / 60)
+    {
+        for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(dt);
+    }
+
+    // Every passenger but the kept ones stops where nobody touches.
+    static void clearPlatform(GameLayer* layer, const std::vector<Passenger*>& kept = {})
+    {
+        for (Ref* object : *layer->game->passengers) {
+            auto* passenger = static_cast<Passenger*>(object);
+            passenger->removeActions();
+            if (std::find(kept.begin(), kept.end(), passenger) == kept.end()) passenger->setPosition({-5000, -5000});
+        }
+    }
+
+    static Vec2 windowPointOf(const GameLayer* layer, Vec2 platformPoint)
+    {
+        return layer->platformLayer->convertToWorldSpace(platformPoint);
+    }
+
+    static Vec2 centreOf(Node* node)
+    {
+        const Rect box = node->getBoundingBox();
+        return {box.getMidX(), box.getMidY()};
+    }
+
+    static int countPauseOverlays(Node* scene)
+    {
+        int count = 0;
+        for (Node* child : scene->getChildren()) count += dynamic_cast<PauseScene*>(child) != nullptr;
+        return count;
+    }
+
+    TempDataDir data;
+    std::vector<std::string> savedSearchPaths;
+};
+
+struct Touches {
+    explicit Touches(std::initializer_list<Vec2> points)
+    {
+        for (Vec2 point : points) touches.push_back(retained(Touch::create(point)));
+    }
+    ~Touches()
+    {
+        for (Touch* touch : touches) touch->release();
+    }
+    void began() { TouchDispatcher::getInstance()->touchesBegan(touches); }
+    void moveTo(std::size_t index, Vec2 point)
+    {
+        touches[index]->moveTo(point);
+        TouchDispatcher::getInstance()->touchesMoved({touches[index]});
+    }
+    void ended(std::size_t index) { TouchDispatcher::getInstance()->touchesEnded({touches[index]}); }
+    int id(std::size_t index) const { return static_cast<int>(touches[index]->getId()); }
+    std::vector<Touch*> touches;
+};
+
+}  // namespace
+
+TEST_F(GameLayerTest, LayoutShowsOneCarOnEveryWindowShape)
+{
+    struct Case {
+        Size window;
+        float carWidth;
+        float xOffset;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 1280, 0},
+        {{1024, 768}, 1024, 0},
+        {{2048, 1024}, 1024 / 0.5625f, 2048 - 1024 / 0.5625f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
+        GameLayer* layer = start(c.window);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_NEAR(layer->layoutSize.width, c.carWidth, 0.01);
+        EXPECT_FLOAT_EQ(layer->layoutSize.height, c.window.height);
+        EXPECT_NEAR(layer->xOffset, c.xOffset, 0.01);
+        EXPECT_NEAR(layer->platformLayer->getPosition().x, c.xOffset, 0.01);
+        EXPECT_FLOAT_EQ(layer->scale, c.window.height / 1536);
+        // The train waits five car widths off to the right.
+        EXPECT_NEAR(layer->trainLayer->getPosition().x, 5 * c.carWidth, 0.01);
+        // The first car's doors are on screen right of the margin; the second car's past the right edge.
+        ASSERT_EQ(layer->doorLamps->count(), 2u * static_cast<std::size_t>(layer->game->carCount));
+        for (std::size_t door = 0; door < layer->doorLamps->count(); ++door) {
+            const float x = windowPointOf(layer, layer->doorLamps->objectAtIndex<Node>(door)->getPosition()).x;
+            if (door < 2) {
+                EXPECT_GT(x, c.xOffset);
+                EXPECT_LT(x, c.window.width);
+            } else {
+                EXPECT_GT(x, c.window.width);
+            }
+        }
+        EXPECT_EQ(layer->buttons->count(), 7u);
+        EXPECT_EQ(AssertReporter::getInstance()->getCount(), 0u);
+        Director::getInstance()->reset();
+    }
+}
+
+TEST_F(GameLayerTest, DragOnAWideWindowMovesThePassengerToTheNextQueue)
+{
+    GameLayer* layer = start({2048, 1024});
+    ASSERT_GT(layer->xOffset, 200);
+    Passenger* queued = nullptr;
+    for (int frame = 0; frame < 1200 && !queued; ++frame) {
+        step(1, 0.05f);
+        for (Ref* object : *layer->game->passengers) {
+            auto* passenger = static_cast<Passenger*>(object);
+            if (passenger->settled && passenger->mode == 0 && !passenger->bad && passenger->state == 0 &&
+                passenger->queueNo % 4 != 0 && passenger->getParent() == layer->platformLayer)
+                queued = passenger;
+        }
+    }
+    ASSERT_NE(queued, nullptr) << "nobody joined a queue";
+    clearPlatform(layer, {queued});
+    const int queueNo = queued->queueNo;
+    const Rect box = queued->getBoundingBox();
+    const Vec2 grab = windowPointOf(layer, {box.getMidX(), box.getMinY() + 0.45f * box.size.height});
+
+    Touches finger({grab});
+    finger.began();
+    EXPECT_EQ(queued->touchId, finger.id(0));
+    finger.moveTo(0, {grab.x - layer->layoutSize.width / 10, grab.y});
+    EXPECT_EQ(layer->dragArrows->count(), 1u);
+    finger.ended(0);
+    EXPECT_EQ(queued->touchId, 0);
+    EXPECT_EQ(layer->dragArrows->count(), 0u);
+    EXPECT_EQ(queued->queueNo, queueNo - 1);
+}
+
+TEST_F(GameLayerTest, OverlappingPassengersAwayFromTheFirstCarShareTheirUnionBox)
+{
+    GameLayer* layer = start({1280, 720});
+    layer->clickedButtonAction(1);
+    step(60);
+    ASSERT_EQ(layer->currentCar, 1);
+    std::vector<Passenger*> pair;
+    for (Ref* object : *layer->game->passengers) {
+        auto* passenger = static_cast<Passenger*>(object);
+        if (pair.size() < 2 && passenger->getParent() == layer->platformLayer) pair.push_back(passenger);
+    }
+    ASSERT_EQ(pair.size(), 2u);
+    clearPlatform(layer, pair);
+    const float W = layer->layoutSize.width;
+    for (std::size_t i = 0; i < 2; ++i) {
+        pair[i]->setBad(false);
+        pair[i]->mode = 0;
+        pair[i]->state = 0;
+        pair[i]->setPosition({1.5f * W + 16 * i, 200.0f + 16 * i});
+    }
+    // The first in both rank lists owns the lower-left third of the union of the hit boxes.
+    Rect united;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Rect box = pair[i]->getBoundingBox();
+        const Rect hit{box.origin.x + 0.25f * box.size.width, box.origin.y + 0.1f * box.size.height,
+                       0.5f * box.size.width, 0.7f * box.size.height};
+        if (i == 0) {
+            united = hit;
+        } else {
+            const float maxX = std::max(united.getMaxX(), hit.getMaxX());
+            const float maxY = std::max(united.getMaxY(), hit.getMaxY());
+            united.size = {maxX - united.origin.x, maxY - united.origin.y};
+        }
+    }
+    const Vec2 slot{united.origin.x + united.size.width / 3, united.origin.y + united.size.height / 3};
+    Touches finger({windowPointOf(layer, slot)});
+    finger.began();
+    EXPECT_EQ(pair[0]->touchId, finger.id(0));
+    EXPECT_EQ(pair[1]->touchId, 0);
+    finger.ended(0);
+}
+
+TEST_F(GameLayerTest, PauseDuringTheSlideInLandsOnTheGameSceneOnce)
+{
+    setWindow({1280, 720});
+    Director* director = Director::getInstance();
+    director->runWithScene(Scene::create());
+    step(1);
+    Scene* game = SceneRegistry::getInstance()->create("game", "1", true);
+    director->replaceScene(SlideInTransition::create(0.2f, game, SlideInTransition::Edge::right));
+    step(2);
+    ASSERT_TRUE(director->isInTransition());
+    // The application goes to the background twice while the game slides in.
+    GameLayer::sharedGame()->gamePauseLayer();
+    GameLayer::sharedGame()->gamePauseLayer();
+    step(30);
+    ASSERT_EQ(director->getRunningScene(), game);
+    EXPECT_EQ(countPauseOverlays(game), 1);
+    EXPECT_TRUE(GameLayer::sharedGame()->paused);
+}
+
+TEST_F(GameLayerTest, PauseFreezesTheScreensOwnActionsArrowAndIcons)
+{
+    GameLayer* layer = start({1280, 720});
+    layer->buttonFlashOn(GameLayer::kCloseDoorButton);
+    layer->iconFlashOn(0, 8, "");
+    layer->closeDoors();  // checks the doors on the layer itself a second later
+    ASSERT_NE(layer->closeArrow, nullptr);
+    Node* icon = layer->buttons->objectAtIndex<Node>(0)->getChildByTag(8);
+    step(3);
+    layer->gamePause();
+    const Vec2 arrowAt = layer->closeArrow->getPosition();
+    const float iconTurn = icon->getRotation();
+    const float runningTime = layer->game->runningTime;
+    const std::size_t layerActions = layer->getRunningActionCount();
+    ASSERT_EQ(layerActions, 1u);
+    step(120);
+    EXPECT_EQ(layer->closeArrow->getPosition(), arrowAt);
+    EXPECT_EQ(icon->getRotation(), iconTurn);
+    EXPECT_EQ(layer->getRunningActionCount(), layerActions);
+    EXPECT_EQ(layer->game->runningTime, runningTime);
+
+    layer->gameResume();
+    step(90);
+    EXPECT_EQ(layer->getRunningActionCount(), 0u);
+    EXPECT_GT(layer->game->runningTime, runningTime);
+}
+
+TEST_F(GameLayerTest, GameEndingInsideAFrameShowsNothingMore)
+{
+    GameLayer* layer = start({1280, 720});
+    LogCapture log;
+    Game* game = layer->game;
+    // The last train's doors are shut: this step sends it off and ends the game.
+    game->trainIndex = game->totalRound - 1;
+    game->trainState = Game::trainDoorsClosing;
+    layer->timeLabel->setString("--:--");
+    layer->update(1.0f / 60);
+    EXPECT_EQ(game->trainState, Game::trainGameOver);
+    EXPECT_EQ(layer->timeLabel->getString(), "--:--");
+    EXPECT_TRUE(layer->paused);
+    // The time-out cannot hand a second result over.
+    layer->showResult();
+    EXPECT_EQ(log.countContaining("show result"), 1u);
+}
+
+TEST_F(GameLayerTest, PauseOverlayActsOnTheFirstPressOnly)
+{
+    GameLayer* layer = start({1280, 720});
+    layer->gamePauseLayer();
+    Node* scene = Director::getInstance()->getRunningScene();
+    PauseScene* overlay = nullptr;
+    for (Node* child : scene->getChildren())
+        if (auto* pause = dynamic_cast<PauseScene*>(child)) overlay = pause;
+    ASSERT_NE(overlay, nullptr);
+    overlay->onBtnClick(overlay->continueButton);
+    overlay->onBtnClick(overlay->endButton);
+    step(30);
+    EXPECT_FALSE(layer->paused);
+    EXPECT_EQ(countPauseOverlays(scene), 0);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
+    EXPECT_NE(layer->game->trainState, Game::trainGameOver);
+}
+
+TEST_F(GameLayerTest, BackKeyDuringATransitionLeavesThePauseAlone)
+{
+    GameLayer* layer = start({1280, 720});
+    layer->gamePauseLayer();
+    Director::getInstance()->replaceScene(
+        SlideInTransition::create(0.2f, Scene::create(), SlideInTransition::Edge::left));
+    step(2);
+    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    KeypadDispatcher::getInstance()->backClicked();
+    step(1);
+    EXPECT_TRUE(layer->paused);
+}
+
+TEST_F(GameLayerTest, SwipeReleasesOnlyTheCarItScrolledTo)
+{
+    GameLayer* layer = start({1280, 720});
+    ASSERT_GE(layer->game->carCount, 2);
+    clearPlatform(layer);
+    layer->buttonFlashOn(GameLayer::kCloseDoorButton);
+    Node* closeDoor = layer->buttons->objectAtIndex<Node>(GameLayer::kCloseDoorButton);
+    Touches fingers({centreOf(closeDoor), {900, 400}});
+    fingers.began();
+    ASSERT_EQ(layer->heldButton, GameLayer::kCloseDoorButton);
+    // The second finger swipes left: the next car scrolls in.
+    fingers.moveTo(1, {500, 400});
+    fingers.ended(1);
+    step(60);
+    EXPECT_EQ(layer->currentCar, 1);
+    EXPECT_EQ(layer->heldButton, GameLayer::kCloseDoorButton);
+    EXPECT_EQ(layer->heldTouchId, fingers.id(0));
+    fingers.ended(0);
+    EXPECT_EQ(layer->heldButton, -1);
+}
+
+TEST_F(GameLayerTest, AnOlderScreenGoingAwayKeepsTheNewerOneShared)
+{
+    setWindow({1280, 720});
+    LineData* stage = LineData::create();
+    stage->stationId = 1;
+    stage->lineId = 1;
+    Scene* older = retained(GameLayer::scene(stage));
+    Scene* newer = retained(GameLayer::scene(stage));
+    GameLayer* newerLayer = GameLayer::sharedGame();
+    ASSERT_EQ(newerLayer, newer->getChildren()[0]);
+    // Cleaned up as a replaced scene is; the frame drains the autorelease pool.
+    older->cleanup();
+    older->release();
+    step(1);
+    EXPECT_EQ(GameLayer::sharedGame(), newerLayer);
+    newer->cleanup();
+    newer->release();
+    step(1);
+    EXPECT_EQ(GameLayer::sharedGame(), nullptr);
+}
+
+TEST_F(GameLayerTest, MissingPicturesAreReportedAndTheScreenGoesOn)
+{
+    setWindow({1280, 720});
+    // A stage the bundle does not know: no train or platform atlas of its number.
+    LineData* stage = LineData::create();
+    stage->stationId = 999;
+    stage->lineId = 1;
+    Director::getInstance()->runWithScene(GameLayer::scene(stage));
+    step(120, 0.05f);
+    GameLayer* layer = GameLayer::sharedGame();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->buttons->count(), 7u);
+    bool isFrameMissing = false;
+    for (const std::string& message : AssertReporter::getInstance()->getMessages())
+        isFrameMissing = isFrameMissing || message.find("Invalid spriteFrameName") != std::string::npos;
+    EXPECT_TRUE(isFrameMissing);
+}
