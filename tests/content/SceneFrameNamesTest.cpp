@@ -108,7 +108,7 @@ class SceneFrameNamesTest : public testing::TestWithParam<SceneRun> {};
 
 TEST_P(SceneFrameNamesTest, HeadlessRunFindsEveryFrame) {
   const SceneRun& run = GetParam();
-  // The process id keeps runs of other build trees on the machine out of this one's way.
+  // The process id keeps runs of other checkouts on the same machine out of this directory.
   fs::path dir = fs::path(testing::TempDir()) /
                  ("dwell_frames_" + std::to_string(getpid()) + "_" +
                   std::to_string(std::hash<std::string>{}(std::string(run.scene) + run.lang)));
