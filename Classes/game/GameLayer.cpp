@@ -31,9 +31,18 @@ namespace {
 GameLayer* sharedGameLayer = nullptr;
 
 const char* const kPreloadedEffects[] = {
-    "close_door_button.mp3", "train_departure_pa_1.mp3", "train_departure_pa_2.mp3", "click.mp3",
-    "cannot_close_door.mp3", "close_door_alert.mp3",     "click2.mp3",               "clean.mp3",
-    "train_arrival_1.mp3",   "train_arrival_2.mp3",      "train_arrival_3.mp3",      "train_arrival_4.mp3",
+    "close_door_button.mp3",
+    "train_departure_pa_1.mp3",
+    "train_departure_pa_2.mp3",
+    "click.mp3",
+    "cannot_close_door.mp3",
+    "close_door_alert.mp3",
+    "click2.mp3",
+    "clean.mp3",
+    "train_arrival_1.mp3",
+    "train_arrival_2.mp3",
+    "train_arrival_3.mp3",
+    "train_arrival_4.mp3",
     "train_arrival_pa.mp3",
 };
 
@@ -132,8 +141,8 @@ bool GameLayer::initWithStation(LineData* stage)
     layoutSize = layout.layoutSize;
     scale = layout.scale;
     xOffset = layout.xOffset;
-    log("size %f %f ( %f ) [ %f ] %f %f", winSize.width, winSize.height, director->getContentScaleFactor(), scale,
-        layoutSize.width, xOffset);
+    log("size %f %f ( %f ) [ %f ] %f %f", winSize.width, winSize.height, director->getContentScaleFactor(),
+        scale, layoutSize.width, xOffset);
 
     TextureCache::getInstance()->removeUnusedTextures();
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
@@ -252,8 +261,9 @@ void GameLayer::buildCars()
     const std::string gateRightFrame = formatText("platform_gate_%db.png", platDoor);
     const std::string trainDoorLeftFrame = formatText("traindoor_0%da.png", trainId);
     const std::string trainDoorRightFrame = formatText("traindoor_0%db.png", trainId);
-    const std::string statusFrame =
-        trainId == 5 && stationId == 27 ? formatText("trainstatus%da.png", trainId) : formatText("trainstatus%d.png", trainId);
+    const std::string statusFrame = trainId == 5 && stationId == 27
+                                        ? formatText("trainstatus%da.png", trainId)
+                                        : formatText("trainstatus%d.png", trainId);
 
     Sprite* end = frameSprite(formatText("train_0%da.png", trainId));
     place(end, {1, 1}, {0, H});
@@ -519,8 +529,8 @@ void GameLayer::buildBoard()
     Sprite* waveCaption = frameSprite("txt_trainwave_zh.png");
     place(waveCaption, {0.5f, 0.5f}, {160 * s, 150 * s});
     addTo(this, waveCaption, 2002);
-    trainCountLabel =
-        Label::create(formatText("%d/%d", game->trainIndex + 1, game->totalRound), "Arial Bold", 56 * pixelScale);
+    trainCountLabel = Label::create(formatText("%d/%d", game->trainIndex + 1, game->totalRound), "Arial Bold",
+                                    56 * pixelScale);
     trainCountLabel->setColor({255, 197, 12});
     place(trainCountLabel, {0.5f, 0.5f}, {160 * s, 90 * s});
     addChild(trainCountLabel, 2002);
@@ -556,14 +566,16 @@ Node* GameLayer::getTrainLayer() const
 
 float GameLayer::getDoorX(int doorIndex) const
 {
-    Node* lamp = doorLamps && doorIndex >= 0 ? doorLamps->objectAtIndex<Node>(static_cast<std::size_t>(doorIndex))
-                                             : nullptr;
+    Node* lamp = doorLamps && doorIndex >= 0
+                     ? doorLamps->objectAtIndex<Node>(static_cast<std::size_t>(doorIndex))
+                     : nullptr;
     return lamp ? lamp->getPosition().x : 0;
 }
 
 Sprite* GameLayer::getStaffIcon(int index) const
 {
-    return staffIcons && index >= 0 ? staffIcons->objectAtIndex<Sprite>(static_cast<std::size_t>(index)) : nullptr;
+    return staffIcons && index >= 0 ? staffIcons->objectAtIndex<Sprite>(static_cast<std::size_t>(index))
+                                    : nullptr;
 }
 
 bool GameLayer::isBlockingDoorway(const Passenger* passenger)

@@ -115,10 +115,10 @@ public:
     Game* game = nullptr;  // owned
     engine::Size layoutSize;
     engine::Size winSize;
-    engine::Array* doorLeaves = nullptr;  // of Sprite, retained; tag = closed x
-    engine::Array* doorLamps = nullptr;   // of Sprite, retained; two per car
-    engine::Array* staffIcons = nullptr;  // of Sprite, retained
-    engine::Array* faceIcons = nullptr;   // of Sprite, retained: happy, smile, normal, mad
+    engine::Array* doorLeaves = nullptr;          // of Sprite, retained; tag = closed x
+    engine::Array* doorLamps = nullptr;           // of Sprite, retained; two per car
+    engine::Array* staffIcons = nullptr;          // of Sprite, retained
+    engine::Array* faceIcons = nullptr;           // of Sprite, retained: happy, smile, normal, mad
     engine::OrderedSet* dragArrows = nullptr;     // of Sprite, retained; tag = touch id
     engine::OrderedSet* litterSprites = nullptr;  // of Sprite, retained; tag = picking touch id or 0
     engine::Layer* platformLayer = nullptr;       // child
@@ -129,8 +129,8 @@ public:
     bool doorsShownOpen = false;
     int trainId = 0;
     bool paused = false;
-    LineData* line = nullptr;       // borrowed from the catalogue
-    std::map<int, int> touchStartX;  // touch id -> start x, for swipes
+    LineData* line = nullptr;             // borrowed from the catalogue
+    std::map<int, int> touchStartX;       // touch id -> start x, for swipes
     engine::Sprite* phaseText = nullptr;  // child of the notice board
     engine::Label* timeLabel = nullptr;
     engine::Label* percentLabel = nullptr;

@@ -52,8 +52,8 @@ void click(const char* sound)
 Rect hitBox(const Passenger* passenger)
 {
     const Rect box = passenger->getBoundingBox();
-    return {box.origin.x + 0.25f * box.size.width, box.origin.y + 0.1f * box.size.height, 0.5f * box.size.width,
-            0.7f * box.size.height};
+    return {box.origin.x + 0.25f * box.size.width, box.origin.y + 0.1f * box.size.height,
+            0.5f * box.size.width, 0.7f * box.size.height};
 }
 
 bool isMovable(const Passenger* passenger)
@@ -125,7 +125,8 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
         }
         for (int i = kHiddenButton; i <= kPauseButton; ++i) {
             Sprite* button = buttonAt(i);
-            if (!button || button->getTag() != 1 || !button->getBoundingBox().containsPoint(screenPoint)) continue;
+            if (!button || button->getTag() != 1 || !button->getBoundingBox().containsPoint(screenPoint))
+                continue;
             heldButton = i;
             heldTouchId = id;
             button->stopAllActions();
@@ -408,8 +409,10 @@ void GameLayer::clickedButtonAction(int index)
         }
         currentCar = index;
         platformLayer->runAction(Sequence::create({
-            Ease::create(MoveTo::create(0.6f, {-index * layoutSize.width + xOffset, 0}), Easing::exponentialInOut),
-            CallFunc::create(this, selector(&GameLayer::releaseDelayed), String::createWithFormat("%d", index)),
+            Ease::create(MoveTo::create(0.6f, {-index * layoutSize.width + xOffset, 0}),
+                         Easing::exponentialInOut),
+            CallFunc::create(this, selector(&GameLayer::releaseDelayed),
+                             String::createWithFormat("%d", index)),
         }));
         click("click.mp3");
         return;
@@ -441,9 +444,11 @@ void GameLayer::clickedButtonAction(int index)
                 buttonFlashOff(kCloseDoorButton);
                 button->setScale(0.9f);
                 trainLayer->runAction(Sequence::create({
-                    CallFunc::create(this, selector(&GameLayer::playSound), String::create("train_departure_pa_1.mp3")),
+                    CallFunc::create(this, selector(&GameLayer::playSound),
+                                     String::create("train_departure_pa_1.mp3")),
                     DelayTime::create(6),
-                    CallFunc::create(this, selector(&GameLayer::playSound), String::create("train_departure_pa_2.mp3")),
+                    CallFunc::create(this, selector(&GameLayer::playSound),
+                                     String::create("train_departure_pa_2.mp3")),
                     CallFunc::create(game, selector(&Game::staffBlockDoor)),
                     DelayTime::create(1),
                     CallFunc::create(game, selector(&Game::genRushPassenger)),

@@ -4,12 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "audio/AudioEngine.h"
-#include "base/Array.h"
-#include "base/Format.h"
-#include "base/Log.h"
-#include "base/OrderedSet.h"
-#include "base/String.h"
+#include "Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"
@@ -21,13 +16,18 @@
 #include "actions/RotateTo.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
+#include "audio/AudioEngine.h"
+#include "base/Array.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/OrderedSet.h"
+#include "base/String.h"
 #include "game/Actor.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
 #include "resources/AnimationCache.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Sprite.h"
-#include "Utils.h"
 
 using namespace engine;
 
@@ -46,7 +46,8 @@ Action* tagged(Action* action, int tag)
 void showFrame(Sprite* sprite, const std::string& name)
 {
     if (!sprite) return;
-    if (Sprite* probe = Sprite::createWithSpriteFrameName(name)) sprite->setDisplayFrame(probe->getDisplayFrame());
+    if (Sprite* probe = Sprite::createWithSpriteFrameName(name))
+        sprite->setDisplayFrame(probe->getDisplayFrame());
 }
 
 }  // namespace
@@ -78,8 +79,9 @@ void GameLayer::trainLeaving()
     trainLayer->runAction(Sequence::create({
         DelayTime::create(2),
         CallFunc::create(this, selector(&GameLayer::playSound), String::create("train_departure.mp3")),
-        Ease::create(MoveTo::create(static_cast<float>(std::max(0, game->trainSpeed)), {-d * 5 * layoutSize.width, 0}),
-                     Easing::exponentialIn),
+        Ease::create(
+            MoveTo::create(static_cast<float>(std::max(0, game->trainSpeed)), {-d * 5 * layoutSize.width, 0}),
+            Easing::exponentialIn),
     }));
 }
 
@@ -211,7 +213,8 @@ void GameLayer::addLittering(Actor* actor)
             break;
         }
     }
-    Sprite* litter = Sprite::createWithSpriteFrameName(formatText("littering_cut%s.png", kinds[chosen].c_str()));
+    Sprite* litter =
+        Sprite::createWithSpriteFrameName(formatText("littering_cut%s.png", kinds[chosen].c_str()));
     if (!litter) return;
     const Vec2 at = actor->getPosition();
     litter->setPosition({at.x, at.y + actor->getBoundingBox().size.height / 2});

@@ -3,6 +3,7 @@
 // to date (time display, depth order, lamps, the status board and map icons).
 #include <cmath>
 
+#include "Utils.h"
 #include "base/Array.h"
 #include "base/Format.h"
 #include "base/Log.h"
@@ -13,14 +14,14 @@
 #include "game/Staff.h"
 #include "scene/Sprite.h"
 #include "text/Label.h"
-#include "Utils.h"
 
 using namespace engine;
 
 namespace {
 
 const Color3B kPhaseColours[] = {{0, 200, 0}, {100, 100, 200}, {200, 0, 0}};
-const char* const kPhaseFrames[] = {"txt_arrivaltime_zh.png", "txt_departuretime_zh.png", "txt_delaytime_zh.png"};
+const char* const kPhaseFrames[] = {"txt_arrivaltime_zh.png", "txt_departuretime_zh.png",
+                                    "txt_delaytime_zh.png"};
 
 // Shows `wanted` of the sprites and hides the others, unless it already shows.
 void showOnly(const std::vector<Sprite*>& sprites, Sprite* wanted)
@@ -110,11 +111,10 @@ void GameLayer::updateClock()
                     for (Ref* object : *doorLamps) {
                         const float lampX = static_cast<Node*>(object)->getPosition().x;
                         const int r = Utils::getRandom(0, 160);
-                        const int pick =
-                            Utils::getRandom(0, static_cast<int>(game->alightTypes.size()) - 1);
-                        Passenger* passenger = Passenger::spriteWithPosition(
-                            {lampX + (80 - r) * scale, (980 - 10 * k) * scale}, game->alightTypes[pick], game,
-                            false);
+                        const int pick = Utils::getRandom(0, static_cast<int>(game->alightTypes.size()) - 1);
+                        Passenger* passenger =
+                            Passenger::spriteWithPosition({lampX + (80 - r) * scale, (980 - 10 * k) * scale},
+                                                          game->alightTypes[pick], game, false);
                         if (!passenger) continue;
                         trainLayer->addChild(passenger, 3);
                         passenger->setup(Passenger::modeAlight);
@@ -127,7 +127,8 @@ void GameLayer::updateClock()
             }
         }
     }
-    if (t > departure - static_cast<float>(game->doorClosingAlert) && game->trainState == Game::trainDoorsOpen)
+    if (t > departure - static_cast<float>(game->doorClosingAlert) &&
+        game->trainState == Game::trainDoorsOpen)
         buttonFlashOn(kCloseDoorButton);
 
     game->updateGame(0);
@@ -242,13 +243,15 @@ void GameLayer::refreshStatus(const bool (&questionFlags)[4])
         if (!button) continue;
         const int load = game->doorLoad[car][0] + game->doorLoad[car][1];
         // No capacity reads as an empty car rather than a division by zero.
-        const int percent =
-            game->doorCapacity > 0 ? static_cast<int>(std::floor(load * 100.0 / (2.0 * game->doorCapacity))) : 0;
+        const int percent = game->doorCapacity > 0
+                                ? static_cast<int>(std::floor(load * 100.0 / (2.0 * game->doorCapacity)))
+                                : 0;
         setText(dynamic_cast<Label*>(button->getChildByTag(20)), formatText("%d%%", percent));
         const int box = percent >= 100 ? 13 : percent >= 50 ? 12 : 11;
         showOnly({carIcon(car, 11), carIcon(car, 12), carIcon(car, 13)}, carIcon(car, box));
 
-        const bool isBlocked = isBlockingDoorway(game->doorway[car][0]) || isBlockingDoorway(game->doorway[car][1]);
+        const bool isBlocked =
+            isBlockingDoorway(game->doorway[car][0]) || isBlockingDoorway(game->doorway[car][1]);
         if (isBlocked)
             iconFlashOn(car, 8, "");
         else

@@ -31,7 +31,8 @@ LineData* findStage(const std::string& argument, bool hasArgument)
             if (hasArgument && stage->stationId == wanted) return stage;
             // Stages are listed highest first: the last open one seen is the route's first.
             if (!hasArgument && !route->locked && !stage->locked &&
-                (!firstOpen || (firstOpen->lineId == stage->lineId && stage->stationId < firstOpen->stationId)))
+                (!firstOpen ||
+                 (firstOpen->lineId == stage->lineId && stage->stationId < firstOpen->stationId)))
                 firstOpen = stage;
         }
         if (!hasArgument && firstOpen) return firstOpen;

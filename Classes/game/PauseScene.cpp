@@ -98,5 +98,6 @@ void PauseScene::close()
         if (screen->game) screen->game->quitGame();
     }
     if (MainMenuScene* menu = MainMenuScene::create())
-        Director::getInstance()->replaceScene(SlideInTransition::create(0.2f, menu, SlideInTransition::Edge::left));
+        Director::getInstance()->replaceScene(
+            SlideInTransition::create(0.2f, menu, SlideInTransition::Edge::left));
 }

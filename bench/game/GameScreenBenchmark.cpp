@@ -86,7 +86,8 @@ static void BM_GameScreenFrameFullPlatform(benchmark::State& state)
     for (int car = 0; car < game->carCount; ++car) {
         for (int i = 0; i < 16; ++i) {
             Passenger* passenger = Passenger::spriteWithPosition(
-                {car * W + W * (0.15f + 0.05f * float(i)), H * (0.1f + 0.025f * float(i % 8))}, "1", game, false);
+                {car * W + W * (0.15f + 0.05f * float(i)), H * (0.1f + 0.025f * float(i % 8))}, "1", game,
+                false);
             if (!passenger) continue;
             layer->platformLayer->addChild(passenger);
             passenger->setup();

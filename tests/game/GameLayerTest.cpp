@@ -109,7 +109,8 @@ protected:
         for (Ref* object : *layer->game->passengers) {
             auto* passenger = static_cast<Passenger*>(object);
             passenger->removeActions();
-            if (std::find(kept.begin(), kept.end(), passenger) == kept.end()) passenger->setPosition({-5000, -5000});
+            if (std::find(kept.begin(), kept.end(), passenger) == kept.end())
+                passenger->setPosition({-5000, -5000});
         }
     }
 
@@ -183,7 +184,8 @@ TEST_F(GameLayerTest, LayoutShowsOneCarOnEveryWindowShape)
         // The first car's doors are on screen right of the margin; the second car's past the right edge.
         ASSERT_EQ(layer->doorLamps->count(), 2u * static_cast<std::size_t>(layer->game->carCount));
         for (std::size_t door = 0; door < layer->doorLamps->count(); ++door) {
-            const float x = windowPointOf(layer, layer->doorLamps->objectAtIndex<Node>(door)->getPosition()).x;
+            const float x =
+                windowPointOf(layer, layer->doorLamps->objectAtIndex<Node>(door)->getPosition()).x;
             if (door < 2) {
                 EXPECT_GT(x, c.xOffset);
                 EXPECT_LT(x, c.window.width);
@@ -434,7 +436,8 @@ TEST_F(GameLayerTest, LoadingSceneHandsOverToTheGameOnceItHasSlidIn)
     LineData* stage = LineData::create();
     stage->stationId = 1;
     stage->lineId = 1;
-    director->replaceScene(SlideInTransition::create(0.2f, LoadGameScene::scene(stage), SlideInTransition::Edge::right));
+    director->replaceScene(
+        SlideInTransition::create(0.2f, LoadGameScene::scene(stage), SlideInTransition::Edge::right));
     step(5);
     EXPECT_EQ(GameLayer::sharedGame(), nullptr);
     step(20);

@@ -47,8 +47,9 @@ protected:
     {
         std::ofstream(dir / "events.txt") << events;
         const fs::path report = dir / "report.json";
-        const std::string command = "'" + std::string(DWELL_EXE) + "' --headless --seed 3 --dt 0.05 --scene game:1" +
-                                    " --frames " + std::to_string(frames) + " --data-dir '" + (dir / "data").string() +
+        const std::string command = "'" + std::string(DWELL_EXE) +
+                                    "' --headless --seed 3 --dt 0.05 --scene game:1" + " --frames " +
+                                    std::to_string(frames) + " --data-dir '" + (dir / "data").string() +
                                     "' --events '" + (dir / "events.txt").string() + "' --report '" +
                                     report.string() + "' >'" + (dir / "out.txt").string() + "' 2>&1";
         GameRun run;
@@ -95,7 +96,8 @@ TEST_F(GameRunTest, ClosingTheDoorsOfEveryTrainReachesTheResult)
     EXPECT_EQ(run.report["assertions"], nlohmann::json::array());
     // Three trains left; the game did not time out.
     std::size_t departures = 0;
-    for (std::size_t at = run.output.find("nextTrain"); at != std::string::npos; at = run.output.find("nextTrain", at + 1))
+    for (std::size_t at = run.output.find("nextTrain"); at != std::string::npos;
+         at = run.output.find("nextTrain", at + 1))
         ++departures;
     EXPECT_EQ(departures, 3u);
 }
