@@ -40,8 +40,7 @@ public:
     SpriteButton* getRestButton() const { return restButton; }
     SpriteButton* getNextButton() const { return nextButton; }
     LineData* getNextLine() const { return nextLine; }
-    // Whether the board is counting or done (every element is in).
-    bool isCounting() const { return stage >= elementCount; }
+    // The counters are done and the buttons are coming in.
     bool areButtonsShown() const { return stage > elementCount + 7; }
 
 private:
