@@ -47,11 +47,6 @@ ResultScene* ResultScene::create()
     return engine::createObject<ResultScene>();
 }
 
-bool ResultScene::init()
-{
-    return BaseLayer::init();
-}
-
 bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeconds, int carriedPercentage,
                                  int satisfactionValue, int coinReward)
 {
@@ -67,7 +62,7 @@ bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeco
     line = stage;
     emblems = emblemCount;
     delay = static_cast<float>(delaySeconds);
-    // A share below zero is what a failed division leaves; nobody was short.
+    // A share below zero is what a failed division leaves: shown as none carried.
     percent = carriedPercentage < 0 ? 0 : carriedPercentage;
     satisfaction = satisfactionValue;
     coins = coinReward;

@@ -21,7 +21,6 @@ class ResultScene : public BaseLayer {
 public:
     // Only the layer itself; initWithResult builds the board.
     static ResultScene* create();
-    bool init() override;
 
     // Records, uploads and builds the board; false when there is no stage or
     // this board has recorded its game already.
