@@ -100,6 +100,7 @@ void ResultScene::buildBoard()
         addChild(banner);
         Utils::setPositionNative(banner, {0, 0});
         banner->setPosition(banner->getPosition().x, banner->getPosition().y + r);
+        Utils::spanWindowWidth(banner);
         if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("txt_title_result.png")) {
             title->setPosition(Ww / 2, Wh - banner->getContentSize().height / 2);
             addChild(title);
