@@ -28,6 +28,7 @@ struct SaveKey {
     static constexpr const char* userId = "userID";
     static constexpr const char* hasSetting = "hasSetting.txt";            // text "1"
     static constexpr const char* lastCheckVersion = "lastCheckVersion";    // decimal day number
+    static constexpr const char* souvenirOpen = "souvenirOpen_%d";         // itemId; 1 once opened
 
     // The key with its ids filled in: format(lineEmblem, 3) is "lineEmblem_3".
     static std::string format(const char* key, int first);

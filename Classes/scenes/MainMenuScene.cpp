@@ -54,6 +54,8 @@ bool MainMenuScene::init()
 {
     if (!BaseScene::init()) return false;
     const float s = designScale();
+    // A new menu has no overlay over it, whatever the last one left.
+    setOverlayOpen(false);
     AnalyticsEvents::enterMenu();
     updateSetting();
 

@@ -21,6 +21,7 @@
 #include "data/LineData.h"
 #include "data/SaveKey.h"
 #include "data/StaffData.h"
+#include "game/GameLayer.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"
@@ -29,7 +30,6 @@
 #include "scene/Director.h"
 #include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
-#include "shell/SceneRegistry.h"
 #include "scenes/GateKeeper.h"
 #include "scenes/LineSelectScene.h"
 #include "scenes/Popup.h"
@@ -280,13 +280,9 @@ void StationUpgradeScene::onBtnClick(engine::Ref* sender)
         director->replaceScene(
             engine::SlideInTransition::create(kSlideSeconds, previous, engine::SlideInTransition::Edge::left));
     } else if (sender == startButton) {
-        // The game screen of the stage, as the game family registers it.
-        engine::Scene* game =
-            engine::SceneRegistry::getInstance()->create("game", std::to_string(stage->stationId), true);
-        if (!game) return;
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p7.plist");
-        director->replaceScene(
-            engine::SlideInTransition::create(kSlideSeconds, game, engine::SlideInTransition::Edge::right));
+        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, GameLayer::scene(stage),
+                                                                 engine::SlideInTransition::Edge::right));
         AnalyticsEvents::enterGame();
         AnalyticsEvents::playGame(stage->lineId, stage->stationId);
     } else if (sender == capacityButton) {

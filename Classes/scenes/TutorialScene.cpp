@@ -6,7 +6,7 @@
 #include "actions/MoveTo.h"
 #include "actions/Sequence.h"
 #include "base/Create.h"
-#include "data/DataManager.h"
+#include "base/UserDefaults.h"
 #include "data/SaveKey.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
@@ -49,7 +49,7 @@ int TutorialScene::pageAfter(int page, int step)
 
 std::string TutorialScene::pictureOf(int page)
 {
-    const bool isEnglish = DataManager::getInstance()->getSaveData(SaveKey::settingLang) == "0";
+    const bool isEnglish = engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") == "0";
     const std::string number = std::to_string(page + 1);
     return isEnglish ? "tutorial/en/tutorial_en" + number + ".png" : "tutorial/cn/tutorial_zh" + number + ".png";
 }

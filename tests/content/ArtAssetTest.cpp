@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -72,6 +73,7 @@ protected:
         textures[stem] = list.textureFileName;
         frameRects[stem].clear();
         for (const auto& frame : list.frames) frameRects[stem].emplace_back(frame.name, frame.frame);
+        frames[stem] = list.frames;
         for (const auto& frame : list.frames) {
             EXPECT_LE(frame.frame.origin.x + frame.frame.size.width, tw) << stem << ": " << frame.name;
             EXPECT_LE(frame.frame.origin.y + frame.frame.size.height, th) << stem << ": " << frame.name;
@@ -85,6 +87,7 @@ protected:
     std::map<std::string, std::string> owner;  // frame name -> atlas
     std::map<std::string, std::string> textures;  // atlas -> texture file
     std::map<std::string, std::vector<std::pair<std::string, engine::Rect>>> frameRects;
+    std::map<std::string, std::vector<engine::AtlasList::Frame>> frames;  // by atlas
 };
 
 // Packing one frame must not wipe the frames packed before it.
@@ -156,6 +159,68 @@ TEST_F(ArtAssetTest, GeneratedContentStaysCompact)
         if (entry.is_regular_file()) total += entry.file_size();
     }
     EXPECT_LT(total, 60u * 1024 * 1024);
+}
+
+// A figure cut flat at its canvas edge (a hand, a foot, a briefcase) is a drawing that does not
+// fit its frame. Only pictures meant to run on into their neighbours (tiles, bands, backgrounds)
+// may touch it; the manifest says which.
+TEST_F(ArtAssetTest, NoFrameTouchesItsCanvasEdgeUnlessTheManifestSaysSo)
+{
+    // Entries marked "edges" name their frames with {field} templates: each becomes a wildcard.
+    std::vector<std::string> allowed;
+    for (const auto& atlas : manifest["atlases"])
+        for (const auto& entry : atlas["frames"])
+            if (entry.value("edges", false)) {
+                std::string pattern = entry["name"];
+                for (std::size_t open; (open = pattern.find('{')) != std::string::npos;)
+                    pattern.replace(open, pattern.find('}', open) - open + 1, "*");
+                allowed.push_back(pattern);
+            }
+    const auto matches = [](const std::string& name, const std::string& pattern) {
+        std::size_t at = 0, from = 0;
+        for (std::size_t star; (star = pattern.find('*', from)) != std::string::npos; from = star + 1) {
+            const std::string piece = pattern.substr(from, star - from);
+            if (from == 0 ? name.compare(0, piece.size(), piece) != 0 : name.find(piece, at) == std::string::npos)
+                return false;
+            at = (from == 0 ? 0 : name.find(piece, at)) + piece.size();
+        }
+        const std::string tail = pattern.substr(from);
+        return name.size() >= at + tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    const auto isAllowed = [&](const std::string& name) {
+        return std::any_of(allowed.begin(), allowed.end(),
+                           [&](const std::string& pattern) { return matches(name, pattern); });
+    };
+    std::size_t checked = 0;
+    for (const auto& [stem, list] : frames) {
+        std::string error;
+        SDL_Surface* rgba = engine::TextureCache::decodeFile((kAssets / textures[stem]).string(), error);
+        ASSERT_NE(rgba, nullptr) << textures[stem] << ": " << error;
+        const auto alphaAt = [&](int x, int y) {
+            return static_cast<const std::uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+        };
+        for (const engine::AtlasList::Frame& frame : list) {
+            if (isAllowed(frame.name)) continue;
+            ++checked;
+            const int x0 = int(frame.frame.origin.x), y0 = int(frame.frame.origin.y);
+            const int w = int(frame.isRotated ? frame.frame.size.height : frame.frame.size.width);
+            const int h = int(frame.isRotated ? frame.frame.size.width : frame.frame.size.height);
+            std::string touched;
+            for (int x = 0; x < w; ++x) {
+                if (alphaAt(x0 + x, y0) > 128 && touched.find("top") == std::string::npos) touched += " top";
+                if (alphaAt(x0 + x, y0 + h - 1) > 128 && touched.find("bottom") == std::string::npos)
+                    touched += " bottom";
+            }
+            for (int y = 0; y < h; ++y) {
+                if (alphaAt(x0, y0 + y) > 128 && touched.find("left") == std::string::npos) touched += " left";
+                if (alphaAt(x0 + w - 1, y0 + y) > 128 && touched.find("right") == std::string::npos)
+                    touched += " right";
+            }
+            EXPECT_TRUE(touched.empty()) << stem << ": " << frame.name << " touches its edge at" << touched;
+        }
+        SDL_FreeSurface(rgba);
+    }
+    EXPECT_GT(checked, 500u);
 }
 
 }  // namespace

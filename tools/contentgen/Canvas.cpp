@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,6 +36,9 @@ Canvas::Canvas(cairo_surface_t* adopted)
       cr_(cairo_create(adopted)),
       width_(cairo_image_surface_get_width(adopted)),
       height_(cairo_image_surface_get_height(adopted)) {}
+
+Canvas::Canvas(cairo_surface_t* adopted, int width, int height)
+    : surface_(adopted), cr_(cairo_create(adopted)), width_(width), height_(height) {}
 
 Canvas::~Canvas() {
   cairo_destroy(cr_);
@@ -167,6 +171,31 @@ void Canvas::mirror() {
   cairo_paint(cr_);
   cairo_restore(cr_);
   cairo_surface_destroy(copy);
+}
+
+bool paintedBounds(cairo_surface_t* recording, int width, int height, double& x, double& y, double& w,
+                   double& h) {
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3 * width, 3 * height);
+  cairo_t* cr = cairo_create(scratch);
+  cairo_set_source_surface(cr, recording, width, height);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(scratch);
+  const unsigned char* data = cairo_image_surface_get_data(scratch);
+  const int stride = cairo_image_surface_get_stride(scratch);
+  int minX = 3 * width, minY = 3 * height, maxX = -1, maxY = -1;
+  for (int py = 0; py < 3 * height; ++py) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + py * stride);
+    for (int px = 0; px < 3 * width; ++px) {
+      if ((row[px] >> 24) <= 1) continue;
+      minX = std::min(minX, px), maxX = std::max(maxX, px);
+      minY = std::min(minY, py), maxY = std::max(maxY, py);
+    }
+  }
+  cairo_surface_destroy(scratch);
+  if (maxX < 0 || minX == 0 || minY == 0 || maxX == 3 * width - 1 || maxY == 3 * height - 1) return false;
+  x = minX - width, y = minY - height, w = maxX - minX + 1, h = maxY - minY + 1;
+  return true;
 }
 
 }  // namespace contentgen

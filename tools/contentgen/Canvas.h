@@ -28,10 +28,19 @@ struct TextStyle {
   Rgba outlineColour;
 };
 
+// The box of the pixels a recording surface paints (alpha above 1/255), found by rendering it
+// into a scratch picture three times the canvas size around the canvas: exact where the
+// recording's own extents are only an estimate (stroke joins, text). False when nothing shows
+// or the painting reaches past the scratch picture.
+bool paintedBounds(cairo_surface_t* recording, int width, int height, double& x, double& y, double& w,
+                   double& h);
+
 class Canvas {
  public:
   Canvas(int width, int height);
   explicit Canvas(cairo_surface_t* adopted);
+  // A surface of another kind (a recording surface) that stands for a canvas of this size.
+  Canvas(cairo_surface_t* adopted, int width, int height);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;

@@ -78,7 +78,7 @@ const std::map<std::string, ArmPose>& armPoses() {
   static const std::map<std::string, ArmPose> table = {
       {"swing", [](Pose& p, double s, double) { p.nearArm = {-0.42 * s, 0.3}; p.farArm = {0.42 * s, 0.3}; }},
       {"hang", [](Pose& p, double, double t) { p.nearArm = {0.08 + 0.04 * t, 0.2}; p.farArm = {-0.1, 0.2}; }},
-      {"pump", [](Pose& p, double s, double) { p.nearArm = {-0.9 * s, 1.5}; p.farArm = {0.9 * s, 1.5}; }},
+      {"pump", [](Pose& p, double s, double) { p.nearArm = {-0.7 * s, 1.6}; p.farArm = {0.7 * s, 1.6}; }},
       {"lookdown", [](Pose& p, double, double t) { target(p, true, -13, -66 - t); p.farArm = {0.5, 1.3}; }},
       {"eat", [](Pose& p, double, double t) { target(p, true, -12 + 2 * t, -80 + 8 * t); p.farArm = {0.3, 1.2}; }},
       {"strum", [](Pose& p, double, double t) { target(p, true, -4, -50 - 3 * t); target(p, false, -24, -60); }},
@@ -93,8 +93,10 @@ const std::map<std::string, ArmPose>& armPoses() {
       {"akimbo", [](Pose& p, double, double) { target(p, true, -8, -56); p.farArm = {-0.7, 1.8}; }},
       {"paint", [](Pose& p, double, double t) { target(p, true, -24, -58 - 6 * t); p.farArm = {0.4, 1.4}; }},
       {"wave", [](Pose& p, double, double t) { p.nearArm = {2.7 - 0.3 * t, 0.5}; }},
-      {"block", [](Pose& p, double, double t) { p.nearArm = {1.5 + 0.1 * t, 0.1}; p.farArm = {-1.4 - 0.1 * t, -0.1}; }},
-      {"hurt", [](Pose& p, double, double t) { target(p, true, -6, -95); p.farArm = {-1.1 - 0.4 * t, 0.6}; }},
+      // Elbows out and forearms up, palms to the doors: as wide as a person blocking a door looks,
+      // yet inside the frame at full size.
+      {"block", [](Pose& p, double, double t) { p.nearArm = {0.75 + 0.05 * t, 2.0}; p.farArm = {-0.7 - 0.05 * t, -2.0}; }},
+      {"hurt", [](Pose& p, double, double t) { target(p, true, -6, -95); p.farArm = {-0.8 - 0.3 * t, 0.8}; }},
       {"work", [](Pose& p, double, double t) { p.nearArm = {1.1 + 0.5 * t, 1.0 - 0.4 * t}; p.farArm = {-0.1, 0.3}; }},
       {"ramp", [](Pose& p, double, double t) { target(p, true, -18, -30 + 4 * t); target(p, false, -14, -31 + 4 * t); }},
       {"point", [](Pose& p, double, double t) { p.nearArm = {2.0 + 0.2 * t, 0.1}; p.farArm = {-0.1, 0.2}; p.hold = "whistle"; }},
@@ -119,8 +121,8 @@ const std::map<std::string, LegPose>& legPoses() {
          p.farLeg = {-0.6 * s, 0.5 + 0.6 * std::max(0.0, s)};
        }},
       {"sprint", [](Pose& p, double s, double) {
-         p.nearLeg = {0.62 * s + 0.12, 0.4 + 1.0 * std::max(0.0, -s)};
-         p.farLeg = {-0.62 * s + 0.12, 0.4 + 1.0 * std::max(0.0, s)};
+         p.nearLeg = {0.5 * s + 0.1, 0.45 + 1.0 * std::max(0.0, -s)};
+         p.farLeg = {-0.5 * s + 0.1, 0.45 + 1.0 * std::max(0.0, s)};
        }},
       {"stagger", [](Pose& p, double, double t) { p.nearLeg = {-0.25 - 0.1 * t, 0.1}; p.farLeg = {0.2, 0.35}; }},
       {"ride", [](Pose& p, double, double) { p.mount = "ride"; }},
@@ -209,7 +211,7 @@ void drawPassenger(Canvas& c, const DrawContext& d) {
   std::string action = d.rec("action"), key = behaviourKeyOf(d, name);
   Pose pose = poseFor(d, action, frame, frames, key);
   if (action == "walkbad" || action == "staybad") addBehaviourProps(d, key, look);
-  drawPerson(c, d.palette, look, pose, c.width() / 2.0, c.height() - 2, unitFor(c, 6));
+  drawPersonInside(c, d.palette, look, pose, c.width() / 2.0, c.height() - 2, unitFor(c, 6));
 }
 
 Look staffLook(const DrawContext& d, const std::string& kind, const std::string& colour) {
@@ -245,7 +247,7 @@ void drawStaff(Canvas& c, const DrawContext& d) {
   if (action == "vanish") grow = 1.0 - 0.4 * frame / frames, fade = 1.0 - 0.75 * frame / frames;
   bool fading = action == "appear" || action == "vanish";
   if (fading) cairo_push_group(c.cr());
-  drawPerson(c, d.palette, look, pose, c.width() / 2.0, c.height() - 2, unit * grow);
+  drawPersonInside(c, d.palette, look, pose, c.width() / 2.0, c.height() - 2, unit * grow);
   if (fading) {
     cairo_pop_group_to_source(c.cr());
     cairo_paint_with_alpha(c.cr(), fade);
@@ -308,7 +310,7 @@ void drawPortrait(Canvas& c, const DrawContext& d) {
   }
   // The collection strip shows the whole person with what they bring along.
   double unit = std::min(unitFor(c, 10), (c.width() - 8) / look.span);
-  drawPerson(c, d.palette, look, pose, c.width() / 2.0, c.height() - 4, unit);
+  drawPersonInside(c, d.palette, look, pose, c.width() / 2.0, c.height() - 4, unit);
   if (variant == "shadow") tintDrawn(c, d.palette["ink"].mix(d.palette["sky"], 0.55).withAlpha(0.72));
   if (variant == "black") tintDrawn(c, d.palette["ink"]);
 }
@@ -322,7 +324,7 @@ void drawStaffFigure(Canvas& c, const DrawContext& d) {
   Pose pose = poseFor(d, "mood_" + mood, 1, 1, "");
   bool dim = d.p.value("dim", false);
   cairo_push_group(c.cr());
-  drawPerson(c, d.palette, look, pose, c.width() / 2.0, c.height() - 4, unitFor(c, 8));
+  drawPersonInside(c, d.palette, look, pose, c.width() / 2.0, c.height() - 4, unitFor(c, 8));
   cairo_pop_group_to_source(c.cr());
   cairo_paint_with_alpha(c.cr(), dim ? 0.4 : 1.0);
 }
@@ -341,8 +343,8 @@ void drawBehaviour(Canvas& c, const DrawContext& d) {
   Pose pose = poseFor(d, moving ? "walkbad" : "staybad", 1, moving ? 4 : 2, key);
   double captionH = h * 0.22;
   Canvas figureArea(static_cast<int>(w - 12), static_cast<int>(h - captionH - 10));
-  drawPerson(figureArea, d.palette, look, pose, figureArea.width() / 2.0, figureArea.height() - 2,
-             unitFor(figureArea, 4));
+  drawPersonInside(figureArea, d.palette, look, pose, figureArea.width() / 2.0, figureArea.height() - 2,
+                   unitFor(figureArea, 4));
   cairo_set_source_surface(c.cr(), figureArea.surface(), 6, 6);
   cairo_paint(c.cr());
   const Json& captions = d.p.value("captions", Json::object());

@@ -731,6 +731,8 @@ void drawEffect(const Person& f) {
   };
   if (e == "zzz") {
     TextStyle style;
+    // Round corners: a mitred Z spikes far past its strokes at its sharp turns.
+    cairo_set_line_join(f.cr, CAIRO_LINE_JOIN_ROUND);
     for (int i = 0; i < 3; ++i) {
       double k = i + t;
       P at = head + P{4 + k * 4, -R - 2 - k * 6};
@@ -973,6 +975,33 @@ void drawPerson(Canvas& c, const Palette& palette, const Look& look, const Pose&
   armShape(f, j.shoulder + P{-1.5, 0}, j.nearElbow, j.nearHand, look.top, look.skin, shortSleeve);
   drawHeld(f);
   drawEffect(f);
+  cairo_restore(cr);
+}
+
+void drawPersonInside(Canvas& c, const Palette& palette, const Look& look, const Pose& pose, double footX,
+                      double footY, double unit, double margin) {
+  // Drawn once as vectors to learn how far the pose reaches, then replayed fitted: still vectors,
+  // so the smaller figure stays as crisp as the others.
+  Canvas sketch(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr), c.width(), c.height());
+  drawPerson(sketch, palette, look, pose, footX, footY, unit);
+  double x, y, w, h;
+  if (!paintedBounds(sketch.surface(), c.width(), c.height(), x, y, w, h)) {
+    drawPerson(c, palette, look, pose, footX, footY, unit);
+    return;
+  }
+  double left = margin, right = c.width() - margin, top = margin, bottom = c.height() - margin;
+  double scale = 1;
+  if (x < left && footX > left) scale = std::min(scale, (footX - left) / (footX - x));
+  if (x + w > right && footX < right) scale = std::min(scale, (right - footX) / (x + w - footX));
+  if (y < top && footY > top) scale = std::min(scale, (footY - top) / (footY - y));
+  double lift = std::min(0.0, bottom - (footY + scale * (y + h - footY)));
+  cairo_t* cr = c.cr();
+  cairo_save(cr);
+  cairo_translate(cr, footX, footY + lift);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, -footX, -footY);
+  cairo_set_source_surface(cr, sketch.surface(), 0, 0);
+  cairo_paint(cr);
   cairo_restore(cr);
 }
 

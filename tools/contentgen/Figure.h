@@ -54,4 +54,10 @@ struct Pose {
 void drawPerson(Canvas& c, const Palette& palette, const Look& look, const Pose& pose, double footX,
                 double footY, double unit);
 
+// The same, kept `margin` pixels inside the canvas: a pose that reaches past an edge (arms spread
+// to block, a long stride, a dog on its lead) is drawn smaller about its feet, and lifted when its
+// feet would reach the bottom, so nothing is cut flat at the edge.
+void drawPersonInside(Canvas& c, const Palette& palette, const Look& look, const Pose& pose, double footX,
+                      double footY, double unit, double margin = 1.5);
+
 }  // namespace contentgen

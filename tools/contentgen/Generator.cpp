@@ -5,6 +5,7 @@
 #include "GameScreenPreview.h"
 #include "MenuScreenPreview.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,38 @@ namespace fs = std::filesystem;
 
 namespace contentgen {
 namespace {
+
+// Draws a frame so that nothing reaches its canvas edge (a cut-off hand, label or outline): drawn
+// once as vectors to see how far it reaches and replayed shrunk about the centre when it would
+// touch, so the picture stays as sharp as the rest.
+void drawInside(Canvas& canvas, DrawFunction draw, const DrawContext& context) {
+  constexpr double kMargin = 1.5;
+  // Bounded well past the canvas: a drawing that paints a whole group (a fade) reaches the bounds
+  // and is drawn as it is, since there is no outline to fit.
+  const double width = canvas.width(), height = canvas.height();
+  cairo_rectangle_t bounds{-width, -height, 3 * width, 3 * height};
+  Canvas sketch(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &bounds), canvas.width(),
+                canvas.height());
+  draw(sketch, context);
+  double x, y, w, h;
+  if (!paintedBounds(sketch.surface(), canvas.width(), canvas.height(), x, y, w, h)) {
+    draw(canvas, context);
+    return;
+  }
+  double cx = canvas.width() / 2.0, cy = canvas.height() / 2.0, scale = 1;
+  if (x < kMargin) scale = std::min(scale, (cx - kMargin) / (cx - x));
+  if (x + w > canvas.width() - kMargin) scale = std::min(scale, (cx - kMargin) / (x + w - cx));
+  if (y < kMargin) scale = std::min(scale, (cy - kMargin) / (cy - y));
+  if (y + h > canvas.height() - kMargin) scale = std::min(scale, (cy - kMargin) / (y + h - cy));
+  cairo_t* cr = canvas.cr();
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, -cx, -cy);
+  cairo_set_source_surface(cr, sketch.surface(), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
 
 constexpr const char* kStampFile = ".contentgen-stamps";
 
@@ -169,7 +202,10 @@ int Generator::run() {
     Canvas canvas(item.width, item.height);
     DrawContext context{item, item.params, item.params.value("lang", ""), palette,
                         manifest_.looks()};
-    draw(canvas, context);
+    if (item.atlas.empty() || item.params.value("edges", false))
+      draw(canvas, context);
+    else
+      drawInside(canvas, draw, context);
     if (item.params.value("rec", Json::object()).value("flip", "") == "-flip") canvas.mirror();
     cairo_surface_flush(canvas.surface());
     cairo_surface_t* s = cairo_surface_reference(canvas.surface());

@@ -1,0 +1,51 @@
+// CollectionScene: the passenger collection of the customer service centre:
+// every passenger type in one long strip, the types never carried as black
+// silhouettes. Tapping a carried type colours it and pops up its profile box
+// (name, description, quote, how many have been carried, head picture) above
+// it; two arrows slide the strip. Owns the passenger list; the strip, the
+// buttons and the box are its children.
+#pragma once
+
+#include "ui/BaseScene.h"
+
+namespace engine {
+class Array;
+class Label;
+class Sprite;
+}  // namespace engine
+
+class ListMenu;
+class SpriteButton;
+
+class CollectionScene : public BaseScene {
+public:
+    static CollectionScene* create();
+    bool init() override;
+    ~CollectionScene() override;
+
+    void setupList();
+    void onPassengerClick(engine::Ref* sender);
+    void onBtnClick(engine::Ref* sender) override;
+
+    SpriteButton* getBackButton() const { return _backButton; }
+    SpriteButton* getNextButton() const { return _nextButton; }
+    SpriteButton* getPreviousButton() const { return _previousButton; }
+    ListMenu* getStrip() const { return _strip; }
+    engine::Sprite* getProfileBox() const { return _profileBox; }
+    engine::Label* getNameLabel() const { return _nameLabel; }
+    engine::Label* getCountLabel() const { return _countLabel; }
+    engine::Sprite* getHeadPicture() const { return _headPicture; }
+
+private:
+    SpriteButton* _backButton = nullptr;  // children of the button menu
+    SpriteButton* _nextButton = nullptr;
+    SpriteButton* _previousButton = nullptr;
+    engine::Array* _passengers = nullptr;  // of PassengerData, retained
+    ListMenu* _strip = nullptr;            // child
+    engine::Sprite* _profileBox = nullptr;  // child, made on the first tap
+    engine::Label* _nameLabel = nullptr;    // children of the box
+    engine::Label* _descriptionLabel = nullptr;
+    engine::Label* _quoteLabel = nullptr;
+    engine::Label* _countLabel = nullptr;
+    engine::Sprite* _headPicture = nullptr;
+};

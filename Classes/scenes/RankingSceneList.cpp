@@ -1,0 +1,212 @@
+// The request, the reply read in memory, and the list of rows it gives.
+#include <nlohmann/json.hpp>
+
+#include "actions/ScaleTo.h"
+#include "actions/Sequence.h"
+#include "base/Array.h"
+#include "base/Dictionary.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/PlainName.h"
+#include "base/String.h"
+#include "data/DataManager.h"
+#include "data/FileOperation.h"
+#include "http/HttpClient.h"
+#include "http/HttpRequest.h"
+#include "http/HttpResponse.h"
+#include "network/BackendReply.h"
+#include "network/BackendRequest.h"
+#include "scene/Director.h"
+#include "scene/Sprite.h"
+#include "scenes/CentreLayout.h"
+#include "scenes/RankingScene.h"
+#include "text/Label.h"
+#include "ui/SpriteButton.h"
+#include "ui/WebSprite.h"
+#include "widgets/ListView.h"
+#include "widgets/ListViewCell.h"
+
+namespace {
+
+constexpr int kRowsShown = 5;
+
+engine::Label* addRowLabel(engine::Node* box, const std::string& text, float size, float x)
+{
+    engine::Label* label = engine::Label::create(text, "Arial", size);
+    label->setColor({0, 0, 0});
+    label->setPosition(x, box->getContentSize().height / 2);
+    box->addChild(label);
+    return label;
+}
+
+}  // namespace
+
+engine::Array* RankingScene::rowsOf(engine::Dictionary* reply, const std::string& key, bool* isList)
+{
+    engine::Array* rows = engine::Array::create();
+    auto* list = reply ? reply->objectForKey<engine::Array>(key) : nullptr;
+    if (isList) *isList = list != nullptr;
+    if (!list) return rows;
+    for (engine::Ref* row : *list) {
+        if (rows->count() >= maxRows) break;
+        if (dynamic_cast<engine::Dictionary*>(row)) rows->addObject(row);
+    }
+    return rows;
+}
+
+void RankingScene::sendRequest()
+{
+    if (_isRequestSent) return;
+    _isRequestSent = true;
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setUrl(BackendRequest::rankingUrl(BackendRequest::currentRankingRequest()));
+    request->setResponseCallback(this, engine::httpSelector(&RankingScene::onLoaded));
+    engine::HttpClient::getInstance()->send(request);
+}
+
+void RankingScene::showUnavailable(const char* why)
+{
+    engine::log("ranking: %s", why);
+    _messageLabel->setVisible(true);
+}
+
+void RankingScene::onLoaded(engine::Ref*, engine::HttpResponse* response)
+{
+    // Only the request still holds a scene that has gone, or is on its way out.
+    const bool isShown = isRunning() && !_isReversing;
+    if (!isShown) return;
+    const int status = response ? static_cast<int>(response->getResponseCode()) : 0;
+    std::string body = response ? response->getResponseText() : "";
+    if (!BackendReply::isUsable(isShown, status, body)) {
+        showUnavailable(response && !response->getErrorText().empty() ? response->getErrorText().c_str()
+                                                                       : "no usable reply");
+        return;
+    }
+    // Read here, in memory: what is on screen never depends on the file below.
+    if (!nlohmann::json::parse(body, nullptr, false).is_object()) {
+        showUnavailable("the reply is not a JSON object");
+        return;
+    }
+    engine::Dictionary* reply = DataManager::getInstance()->getJsonDataFromString(body);
+    if (!FileOperation::saveFile("ranking.txt", body.data(), body.size()))
+        engine::log("ranking: the reply is shown but could not be kept");
+    engine::releaseAndClear(_arrivedReply);
+    _arrivedReply = engine::retained(reply);
+    _arrivedBody = std::move(body);
+    scheduleOnce(engine::selector(&RankingScene::reload2), 0.3f);
+}
+
+void RankingScene::reload2(float)
+{
+    if (!_arrivedReply) return;
+    engine::releaseAndClear(_reply);
+    _reply = _arrivedReply;
+    _arrivedReply = nullptr;
+    if (BackendReply::saveUserId(_arrivedBody)) DataManager::getInstance()->flushSaveData();
+    _arrivedBody.clear();
+
+    bool hasAll = false;
+    bool hasFriends = false;
+    engine::releaseAndClear(_allRows);
+    engine::releaseAndClear(_friendRows);
+    _allRows = engine::retained(rowsOf(_reply, "alleRank", &hasAll));
+    _friendRows = engine::retained(rowsOf(_reply, "feRank", &hasFriends));
+    engine::releaseAndClear(_rows);
+    _rows = engine::retained(_allRows);
+    if (!hasAll || !hasFriends) showUnavailable("the reply lacks a ranking list");
+
+    const float s = CentreLayout::scale();
+    const engine::Size listSize{273 * s, 175 * s};
+    if (!_listView) {
+        _listView = engine::ListView::create(listSize, this);
+        _listView->setPosition((_outerBox->getContentSize().width - listSize.width) / 2 - s, 3 * s);
+        _outerBox->addChild(_listView, 1);
+    }
+    _listView->reload();
+}
+
+void RankingScene::reload()
+{
+    if (!_listView) return;
+    engine::releaseAndClear(_rows);
+    _rows = engine::retained(_listChoice == 1 ? _friendRows : _allRows);
+    engine::log("%d", static_cast<int>(_rows ? _rows->count() : 0));
+    _outerBox->stopAllActions();
+    _outerBox->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.0f), engine::ScaleTo::create(0.2f, 1.0f)}));
+    // Also when there are no rows: the list must not go on showing the other list's.
+    _listView->reload();
+}
+
+void RankingScene::updatePagingButtons()
+{
+    const int count = numberOfCells(nullptr);
+    _upButton->setEnabled(_firstRow > 0);
+    _downButton->setEnabled(count != _firstRow + kRowsShown);
+}
+
+void RankingScene::changePange(bool up)
+{
+    if (!_listView) return;
+    const int count = numberOfCells(nullptr);
+    _firstRow += up ? -1 : 1;
+    if (_firstRow > count - kRowsShown) _firstRow = count - kRowsShown;
+    if (_firstRow < 0) _firstRow = 0;
+    updatePagingButtons();
+    _listView->scrollToRow(_firstRow, true);
+}
+
+void RankingScene::didScrollToRow(engine::ListView*, int row)
+{
+    _firstRow = row < 0 ? 0 : row;
+    updatePagingButtons();
+}
+
+int RankingScene::numberOfCells(engine::ListView*)
+{
+    return _rows ? static_cast<int>(_rows->count()) : 0;
+}
+
+engine::ListViewCell* RankingScene::cellForRow(engine::ListView*, int row)
+{
+    engine::Node* picture = getItemSprite(row);
+    if (!picture) return nullptr;
+    const float s = CentreLayout::scale();
+    const engine::Size size = picture->getContentSize();
+    engine::ListViewCell* cell = engine::ListViewCell::create({size.width, size.height - 3 * s});
+    cell->setSelectionColor({79, 97, 165, 255});
+    cell->setOpacity(0);
+    picture->setPosition(size.width / 2, (size.height - 3 * s) / 2);
+    cell->addChild(picture);
+    return cell;
+}
+
+engine::Node* RankingScene::getItemSprite(int n)
+{
+    auto* row = _rows->objectAtIndex<engine::Dictionary>(static_cast<std::size_t>(n));
+    const float s = CentreLayout::scale();
+    engine::Sprite* box = engine::Sprite::createWithSpriteFrameName(n % 2 == 0 ? "box_rank_small_white.png"
+                                                                               : "box_rank_small_grey.png");
+    if (!box) return nullptr;
+    static const char* const crowns[] = {"icon_golden_crown.png", "icon_sliver_crown.png", "icon_bronz_crown.png"};
+    if (n < 3) CentreLayout::addFrame(box, crowns[n], {25 * s, 35 * s});
+    addRowLabel(box, engine::formatText("%d", n + 1), 18 * s, 24 * s);
+    if (engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName("box_fbhead.png")) {
+        frame->setPosition(75 * s, box->getContentSize().height / 2);
+        box->addChild(frame, -1);
+    }
+    const std::string name = row->valueForKey("name")->getText();
+    addRowLabel(box, name.empty() ? "p" + row->valueForKey("userID")->getText() : name, 14 * s, 148 * s);
+    const char* scoreKey = _mode == 1 ? "coin" : "emblem";
+    addRowLabel(box, engine::formatText("%d", row->valueForKey(scoreKey)->intValue()), 18 * s, 240 * s);
+
+    // The id names a picture address and a file: a row whose id is not plain gets no picture.
+    const std::string fbId = row->valueForKey("fbID")->getText();
+    if (!fbId.empty() && engine::isPlainName(fbId)) {
+        WebSprite* picture = WebSprite::create();
+        picture->setScale(0.75f * engine::Director::getInstance()->getWindowSizeInPixels().height / 320);
+        picture->setPosition(75 * s, box->getContentSize().height / 2);
+        box->addChild(picture, 999);
+        picture->initWithUrl(BackendRequest::currentPictureUrl(fbId), "fb_" + fbId + ".png");
+    }
+    return box;
+}

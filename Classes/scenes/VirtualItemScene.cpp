@@ -1,0 +1,232 @@
+#include "scenes/VirtualItemScene.h"
+
+#include "base/Array.h"
+#include "base/Create.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/UserDefaults.h"
+#include "data/DataManager.h"
+#include "data/SaveKey.h"
+#include "data/VirtualItem.h"
+#include "menu/Menu.h"
+#include "network/AnalyticsEvents.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/ColorLayer.h"
+#include "scene/Director.h"
+#include "scene/SlideInTransition.h"
+#include "scene/Sprite.h"
+#include "scenes/CentreLayout.h"
+#include "scenes/CustomerCenterScene.h"
+#include "scenes/DoYouKnowScene.h"
+#include "scenes/ViewItemScene.h"
+#include "text/Label.h"
+#include "ui/SpriteButton.h"
+#include "widgets/ListView.h"
+#include "widgets/ListViewCell.h"
+
+namespace {
+
+constexpr int kRowsShown = 3;
+
+}  // namespace
+
+VirtualItemScene* VirtualItemScene::create()
+{
+    return engine::createObject<VirtualItemScene>();
+}
+
+VirtualItemScene::~VirtualItemScene()
+{
+    engine::releaseAndClear(_souvenirs);
+}
+
+bool VirtualItemScene::isOpen(const VirtualItem* item, int emblemTotal)
+{
+    return item->needCoin <= emblemTotal ||
+           engine::UserDefaults::getInstance()->getIntegerForKey(
+               SaveKey::format(SaveKey::souvenirOpen, item->itemId).c_str(), 0) == 1;
+}
+
+int VirtualItemScene::saveOpenings(engine::Array* items, int emblemTotal)
+{
+    if (!items) return 0;
+    engine::UserDefaults* store = engine::UserDefaults::getInstance();
+    int opened = 0;
+    for (engine::Ref* object : *items) {
+        const auto* item = static_cast<const VirtualItem*>(object);
+        const std::string key = SaveKey::format(SaveKey::souvenirOpen, item->itemId);
+        if (item->needCoin > emblemTotal || store->getIntegerForKey(key.c_str(), 0) == 1) continue;
+        store->setIntegerForKey(key.c_str(), 1);
+        ++opened;
+    }
+    if (opened > 0) DataManager::getInstance()->flushSaveData();
+    return opened;
+}
+
+bool VirtualItemScene::init()
+{
+    if (!BaseScene::init()) return false;
+    AnalyticsEvents::enterSouvenir();
+    CentreLayout::loadCommonAtlas();
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p27.plist");
+    ViewItemScene::setViewOpen(false);
+    DoYouKnowScene::setFactOpen(false);
+
+    const float s = CentreLayout::scale();
+    const engine::Size w = CentreLayout::window();
+    CentreLayout::addBackground(this, "android_bg_customer_service.png");
+    addChild(engine::ColorLayer::create({181, 222, 236, 200}, w.width, w.height));
+
+    const engine::Selector click = engine::selector(&VirtualItemScene::onBtnClick);
+    _backButton = SpriteButton::create("button_back_zh.png", this, click);
+    _upButton = SpriteButton::create("button_up.png", this, click);
+    _downButton = SpriteButton::create("button_down.png", this, click);
+    if (!_backButton || !_upButton || !_downButton) return false;
+    _backButton->setPosition(50 * s, 25 * s);
+    _upButton->setDisabledImage(engine::Sprite::createWithSpriteFrameName("button_upgrey.png"));
+    _upButton->setScale(1.5f);
+    _upButton->setPosition(w.width - 30 * s, 232 * s);
+    _downButton->setDisabledImage(engine::Sprite::createWithSpriteFrameName("button_downgrey.png"));
+    _downButton->setScale(1.5f);
+    _downButton->setPosition(w.width - 30 * s, 40 * s);
+    engine::Menu* menu = engine::Menu::create({_backButton, _upButton, _downButton});
+    menu->setAnchorPoint({0, 0});
+    menu->setPosition(0, 0);
+    addChild(menu);
+
+    const float barHeight = CentreLayout::addTopBar(this, "txt_title_virtual item.png");
+    _emblemLabel = CentreLayout::addEmblemTotal(this, barHeight);
+    updateCoin();
+    CentreLayout::addFrame(this, "icon_smilestaff.png", {55 * s, 132 * s});
+    CentreLayout::addFrame(this, "icon_stafftalk.png", {61 * s, 221 * s});
+    CentreLayout::addFrame(this, "icon_stafftalk_welcome_zh.png", {61 * s, 226 * s});
+
+    _souvenirs = DataManager::getInstance()->parseItem();
+    saveOpenings(_souvenirs, DataManager::getInstance()->getCoin());
+    const engine::Size listSize{280 * s, 270 * s};
+    _listView = engine::ListView::create(listSize, this);
+    _listView->setPosition((w.width - listSize.width) / 2 + 20 * s, 5 * s);
+    addChild(_listView);
+
+    setClickDelegate(this, _backButton);
+    return true;
+}
+
+void VirtualItemScene::updateCoin()
+{
+    _emblemLabel->setString(engine::formatText("%d", DataManager::getInstance()->getCoin()));
+}
+
+int VirtualItemScene::numberOfCells(engine::ListView*)
+{
+    return _souvenirs ? static_cast<int>(_souvenirs->count()) : 0;
+}
+
+engine::ListViewCell* VirtualItemScene::cellForRow(engine::ListView* listView, int row)
+{
+    const engine::Size size = listView->getViewSize();
+    engine::ListViewCell* cell = engine::ListViewCell::create({size.width, size.height / kRowsShown});
+    cell->setOpacity(0);
+    cell->setSelectionColor({181, 222, 236, 0});
+    if (engine::Node* content = getItemSprite(row)) {
+        content->setPosition(cell->getContentSize().width / 2, cell->getContentSize().height / 2);
+        cell->addChild(content);
+    }
+    return cell;
+}
+
+void VirtualItemScene::didScrollToRow(engine::ListView*, int row)
+{
+    _firstRow = row < 0 ? 0 : row;
+    _upButton->setEnabled(_firstRow != 0);
+    _downButton->setEnabled(numberOfCells(nullptr) != _firstRow + kRowsShown);
+}
+
+engine::Node* VirtualItemScene::getItemSprite(int row)
+{
+    auto* item = _souvenirs->objectAtIndex<VirtualItem>(static_cast<std::size_t>(row));
+    const float s = CentreLayout::scale();
+    engine::Sprite* box = engine::Sprite::createWithSpriteFrameName("box_virtural.png");
+    if (!box) return nullptr;
+    engine::Label* name = engine::Label::create(CentreLayout::isEnglish() ? item->nameEn : item->name, "Arial",
+                                                12 * s, {180 * s, 27 * s}, engine::TextAlignment::left);
+    name->setColor({0, 0, 0});
+    name->setPosition(172 * s, 50 * s);
+    box->addChild(name);
+    CentreLayout::addFrame(box, item->pngSmall, {41 * s, 47 * s});
+
+    const engine::Selector view = engine::selector(&VirtualItemScene::viewItem);
+    SpriteButton* button = nullptr;
+    if (!isOpen(item, DataManager::getInstance()->getCoin())) {
+        button = SpriteButton::create("ui_button_unlock_zh.png", this, view);
+        if (button) {
+            engine::Label* needs = engine::Label::create(engine::formatText("%d", item->needCoin), "Arial", 14 * s,
+                                                         {180 * s, 27 * s}, engine::TextAlignment::left);
+            needs->setPosition(165 * s, 9 * s);
+            button->addChild(needs);
+            button->setEnabled(false);
+        }
+        CentreLayout::addFrame(box, "icon_lock_large.png", {14 * s, 69 * s});
+        box->setColor({166, 166, 166});
+    } else {
+        button = SpriteButton::create("button_browsesouvenir_zh.png", this, view);
+    }
+    if (button) {
+        button->setPosition(200 * s, 21 * s);
+        button->setTag(row);
+        engine::Menu* menu = engine::Menu::create({button});
+        menu->setAnchorPoint({0, 0});
+        menu->setPosition(0, 0);
+        box->addChild(menu);
+    }
+    return box;
+}
+
+void VirtualItemScene::viewItem(engine::Ref* sender)
+{
+    if (ViewItemScene::isViewOpen() || !sender) return;
+    // Rows scrolled out of the list cannot be hit: the scroll view clips its menus' items.
+    auto* button = static_cast<engine::Node*>(sender);
+    const int row = button->getTag();
+    if (row < 0 || row >= numberOfCells(nullptr)) return;
+    auto* item = _souvenirs->objectAtIndex<VirtualItem>(static_cast<std::size_t>(row));
+    engine::log("%d", item->itemId);
+    ViewItemScene* card = ViewItemScene::create();
+    if (!card->initWithItem(item)) return;
+    addChild(card);
+    ViewItemScene::setViewOpen(true);
+}
+
+void VirtualItemScene::onBtnClick(engine::Ref* sender)
+{
+    if (ViewItemScene::isViewOpen()) return;
+    if (sender == _backButton) {
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p27.plist");
+        if (CustomerCenterScene* centre = CustomerCenterScene::create())
+            engine::Director::getInstance()->replaceScene(
+                engine::SlideInTransition::create(0.2f, centre, engine::SlideInTransition::Edge::left));
+    } else if (sender == _upButton) {
+        changePange(true);
+    } else if (sender == _downButton) {
+        changePange(false);
+    }
+}
+
+void VirtualItemScene::updatePagingButtons(int target)
+{
+    const int last = numberOfCells(nullptr) - kRowsShown;
+    _upButton->setEnabled(target != 0);
+    _downButton->setEnabled(target != last);
+}
+
+void VirtualItemScene::changePange(bool up)
+{
+    const int count = numberOfCells(nullptr);
+    int target = _firstRow + (up ? -1 : 1);
+    if (target < 0) target = _firstRow = 0;
+    // Compared as unsigned: with fewer than three souvenirs the last-row bound never applies.
+    if (static_cast<unsigned>(target) > static_cast<unsigned>(count - kRowsShown))
+        target = _firstRow = count - kRowsShown;
+    updatePagingButtons(target);
+    _listView->scrollToRow(target, true);
+}

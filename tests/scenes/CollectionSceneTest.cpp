@@ -1,0 +1,110 @@
+// The passenger collection: which types show, what their profile says, and
+// where the strip and the box go.
+#include "scenes/CentreFixture.h"
+
+#include <cmath>
+
+#include "base/Array.h"
+#include "data/PassengerData.h"
+#include "data/SaveKey.h"
+#include "scene/Sprite.h"
+#include "scenes/CollectionScene.h"
+#include "scenes/PassengerItem.h"
+#include "text/Label.h"
+#include "ui/ListMenu.h"
+#include "ui/SpriteButton.h"
+
+namespace {
+
+class CollectionSceneTest : public CentreFixture {
+protected:
+    CollectionScene* openWithCounts(const std::vector<std::pair<int, int>>& counts)
+    {
+        for (const auto& [passengerId, count] : counts)
+            engine::UserDefaults::getInstance()->setIntegerForKey(
+                SaveKey::format(SaveKey::passengerTakeTime, passengerId), count);
+        CollectionScene* scene = CollectionScene::create();
+        EXPECT_NE(scene, nullptr);
+        run(scene);
+        return scene;
+    }
+    static PassengerItem* itemOf(CollectionScene* scene, int passengerId)
+    {
+        for (engine::Node* child : scene->getStrip()->getChildren())
+            if (auto* item = dynamic_cast<PassengerItem*>(child);
+                item && static_cast<PassengerData*>(item->getData())->passengerId == passengerId)
+                return item;
+        return nullptr;
+    }
+};
+
+TEST_F(CollectionSceneTest, CarriedTypesShowTheirCountsOthersStayBlack)
+{
+    CollectionScene* scene = openWithCounts({{1, 12}, {2, 1}, {4, 0}});
+    struct Case {
+        int passengerId;
+        bool isCarried;
+        const char* count;
+    };
+    const Case cases[] = {{1, true, "12"}, {2, true, "1"}, {3, false, ""}, {4, false, ""}};
+    for (const Case& c : cases) {
+        PassengerItem* item = itemOf(scene, c.passengerId);
+        ASSERT_NE(item, nullptr) << c.passengerId;
+        EXPECT_EQ(item->isEnabled(), c.isCarried) << c.passengerId;
+        tap(item);
+        if (!c.isCarried) continue;
+        ASSERT_NE(scene->getProfileBox(), nullptr);
+        EXPECT_EQ(scene->getCountLabel()->getString(), c.count);
+        EXPECT_TRUE(item->isSelected());
+        EXPECT_NE(scene->getHeadPicture(), nullptr);
+        frames(20);
+    }
+    // The second tap reused the box: the first figure lost its colour.
+    EXPECT_FALSE(itemOf(scene, 1)->isSelected());
+    EXPECT_TRUE(missingFrames().empty());
+}
+
+TEST_F(CollectionSceneTest, EnglishProfileUsesTheEnglishTexts)
+{
+    setLanguage(true);
+    CollectionScene* scene = openWithCounts({{1, 3}});
+    tap(itemOf(scene, 1));
+    auto* passenger = static_cast<PassengerData*>(itemOf(scene, 1)->getData());
+    EXPECT_EQ(scene->getNameLabel()->getString(), passenger->nameEn);
+}
+
+TEST_F(CollectionSceneTest, AFigureNearTheEdgeIsBroughtBackWithItsBox)
+{
+    CollectionScene* scene = openWithCounts({{8, 3}});
+    const float s = 720 / 320.0f;
+    PassengerItem* eighth = itemOf(scene, 8);
+    const float x = eighth->getPosition().x + scene->getStrip()->getPosition().x;
+    ASSERT_GT(x, 260 * s);
+    const float startX = scene->getStrip()->getPosition().x;
+    tap(eighth);
+    const engine::Vec2 boxStart = scene->getProfileBox()->getPosition();
+    EXPECT_FLOAT_EQ(boxStart.x, x + 50 * s);
+    frames(30);
+    const float shift = std::trunc(260 * s - x);
+    EXPECT_FLOAT_EQ(scene->getStrip()->getPosition().x, startX + shift);
+    EXPECT_NEAR(scene->getProfileBox()->getPosition().x, boxStart.x + shift, 0.01);
+    EXPECT_NEAR(scene->getProfileBox()->getPosition().y, boxStart.y - 20 * s, 0.01);
+}
+
+TEST_F(CollectionSceneTest, ArrowsFollowWhereTheStripWasBeforeTheMove)
+{
+    CollectionScene* scene = openWithCounts({});
+    EXPECT_FALSE(scene->getPreviousButton()->isEnabled());
+    // The strip starts at 110 units; each press moves it by 60.
+    tap(scene->getNextButton());
+    frames(30);
+    EXPECT_FALSE(scene->getPreviousButton()->isEnabled()) << "read before the move, at 110";
+    tap(scene->getNextButton());
+    frames(30);
+    EXPECT_TRUE(scene->getPreviousButton()->isEnabled()) << "at 50";
+    tap(scene->getPreviousButton());
+    frames(30);
+    EXPECT_TRUE(scene->getNextButton()->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "MenuSceneFixture.h"
+#include "data/SaveKey.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SettingScene.h"
+#include "text/Label.h"
+#include "ui/SpriteButton.h"
+
+namespace {
+
+engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
+
+class SettingSceneTest : public MenuSceneFixture {
+protected:
+    SettingScene* openSettings()
+    {
+        MainMenuScene* menu = MainMenuScene::create();
+        run(menu);
+        tap(menu->getSettingButton());
+        frames(30);
+        return dynamic_cast<SettingScene*>(menu->getChildren().back());
+    }
+    static bool shows(engine::Sprite* sprite, const char* frame)
+    {
+        return sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame));
+    }
+};
+
+TEST(SettingNameTest, TypedNamesAreCappedAndCleaned)
+{
+    const struct {
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"Ann Lee", "Ann Lee"},
+        {"Ann\nLee\t\x7f", "AnnLee"},
+        {"\x1b[31mred", "[31mred"},
+        {std::string(40, 'a'), std::string(32, 'a')},
+        {"站長" + std::string(31, 'b'), "站長" + std::string(30, 'b')},  // characters, not bytes
+        {"bad\xff\xfe utf8\xc3", "bad utf8"},
+        {"\xc2\x85next line", "next line"},  // a C1 control
+        {"\n\t", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SettingScene::cleanName(c.typed), c.kept) << c.typed;
+}
+
+TEST_F(SettingSceneTest, LanguageSwitchRebuildsTheCardsTextsAndPictures)
+{
+    SettingScene* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(shows(settings->getCard(), "box_setting_en.png"));
+    EXPECT_EQ(settings->getLanguageLabel()->getString(), "English");
+    tap(settings->getLanguageButton());
+    EXPECT_EQ(store()->getStringForKey(SaveKey::settingLang, ""), "1");
+    EXPECT_TRUE(shows(settings->getCard(), "box_setting_zh.png"));
+    EXPECT_TRUE(shows(static_cast<engine::Sprite*>(settings->getOkButton()->getNormalImage()), "button_settingok_zh.png"));
+    EXPECT_EQ(settings->getLanguageLabel()->getString(), LocalizedString("LANG_TC"));
+    EXPECT_NE(LocalizedString("LANG_TC"), "Traditional Chinese");
+    // The card stays where it was and its buttons work.
+    EXPECT_FLOAT_EQ(settings->getCard()->getPosition().y, 360);
+    tap(settings->getLanguageButton());
+    EXPECT_TRUE(shows(settings->getCard(), "box_setting_en.png"));
+    EXPECT_EQ(settings->getLanguageLabel()->getString(), "English");
+}
+
+TEST_F(SettingSceneTest, MusicAndSoundApplyAtOnceAndOkWritesTheSave)
+{
+    SettingScene* settings = openSettings();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    tap(settings->getMusicButton());
+    EXPECT_EQ(settings->getMusicLabel()->getString(), "OFF");
+    EXPECT_FLOAT_EQ(audio->getMusicVolume(), 0);
+    tap(settings->getSoundButton());
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0);
+    tap(settings->getMusicButton());
+    EXPECT_FLOAT_EQ(audio->getMusicVolume(), 1);
+    back();
+    EXPECT_NE(_data.read("UserDefault.xml").find("key=\"setting_sound\">0<"), std::string::npos);
+    frames(20);
+    EXPECT_FALSE(MainMenuScene::isOverlayOpen());
+}
+
+TEST_F(SettingSceneTest, ConfirmedNamesAreStoredCleanedAndCancelledOnesChangeNothing)
+{
+    SettingScene* settings = openSettings();
+    const struct {
+        const char* typed;
+        int button;
+        const char* stored;
+    } cases[] = {
+        {"Ann", 1, ""},
+        {"", 0, ""},
+        {"\n", 0, ""},
+        {"Ann\r\nLee", 0, "AnnLee"},
+        {"Bo", 1, "AnnLee"},
+    };
+    for (const auto& c : cases) {
+        tap(settings->getNameButton());
+        _host->callBack("clickSelector", {{"btnIdx", std::to_string(c.button)}, {"inputText", c.typed}});
+        frames(30);
+        EXPECT_EQ(store()->getStringForKey(SaveKey::userName, ""), c.stored) << c.typed;
+        EXPECT_EQ(store()->getStringForKey(SaveKey::fbName, ""), c.stored) << c.typed;
+        EXPECT_EQ(settings->getNameLabel()->getString(), c.stored) << c.typed;
+    }
+    EXPECT_EQ(_host->getMessages("createAlert").back().params["inputText"], "AnnLee");
+}
+
+}  // namespace
