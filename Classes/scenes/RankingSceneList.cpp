@@ -29,6 +29,8 @@
 namespace {
 
 constexpr int kRowsShown = 5;
+// Design units between the picture frame and the score.
+constexpr float kNameColumnWidth = 118;
 
 engine::Label* addRowLabel(engine::Node* box, const std::string& text, float size, float x)
 {
@@ -190,12 +192,18 @@ engine::Node* RankingScene::getItemSprite(int n)
     static const char* const crowns[] = {"icon_golden_crown.png", "icon_sliver_crown.png", "icon_bronz_crown.png"};
     if (n < 3) CentreLayout::addFrame(box, crowns[n], {25 * s, 35 * s});
     addRowLabel(box, engine::formatText("%d", n + 1), 18 * s, 24 * s);
-    if (engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName("box_fbhead.png")) {
+    // Drawn over the row box, which is opaque here, and under the picture.
+    engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName("box_fbhead.png");
+    if (frame) {
         frame->setPosition(75 * s, box->getContentSize().height / 2);
-        box->addChild(frame, -1);
+        box->addChild(frame);
     }
     const std::string name = row->valueForKey("name")->getText();
-    addRowLabel(box, name.empty() ? "p" + row->valueForKey("userID")->getText() : name, 14 * s, 148 * s);
+    // A long name or id is made smaller to stay in its column.
+    engine::Label* nameLabel =
+        addRowLabel(box, name.empty() ? "p" + row->valueForKey("userID")->getText() : name, 14 * s, 148 * s);
+    const float nameWidth = nameLabel->getContentSize().width;
+    if (nameWidth > kNameColumnWidth * s) nameLabel->setScale(kNameColumnWidth * s / nameWidth);
     const char* scoreKey = _mode == 1 ? "coin" : "emblem";
     addRowLabel(box, engine::formatText("%d", row->valueForKey(scoreKey)->intValue()), 18 * s, 240 * s);
 
@@ -204,6 +212,8 @@ engine::Node* RankingScene::getItemSprite(int n)
     if (!fbId.empty() && engine::isPlainName(fbId)) {
         WebSprite* picture = WebSprite::create();
         picture->setScale(0.75f * engine::Director::getInstance()->getWindowSizeInPixels().height / 320);
+        // Pictures of any size fill the frame once they arrive.
+        if (frame) picture->setImageSize({frame->getContentSize().width * 0.9f, frame->getContentSize().height * 0.9f});
         picture->setPosition(75 * s, box->getContentSize().height / 2);
         box->addChild(picture, 999);
         picture->initWithUrl(BackendRequest::currentPictureUrl(fbId), "fb_" + fbId + ".png");
