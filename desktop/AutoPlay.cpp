@@ -18,6 +18,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/Texture.h"
+#include "scenes/NoticeScene.h"
 
 using engine::EventScript;
 using engine::Node;
@@ -299,6 +300,16 @@ bool AutoPlay::planMenus(long frame)
                 tap(dialog->getButtonCenter(0), frame);
                 return true;
             }
+    // A bylaw notice over the game closes with a tap anywhere.
+    if (GameLayer* game = GameLayer::sharedGame()) {
+        for (Node* child : game->getChildren()) {
+            if (dynamic_cast<NoticeScene*>(child) && child->isRunning()) {
+                const engine::Size window = director->getWindowSize();
+                tap({window.width / 2, window.height / 2}, frame);
+                return true;
+            }
+        }
+    }
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     // The route map goes on only once a route is chosen (its bubble shows):
     // the player chooses the last route its emblems have opened.
