@@ -14,6 +14,7 @@
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "scenes/NoticeScene.h"
 
 using engine::EventScript;
 using engine::Node;
@@ -259,6 +260,16 @@ bool AutoPlay::planMenus(long frame)
 {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || engine::Director::getInstance()->isInTransition()) return false;
+    // A bylaw notice over the game closes with a tap anywhere.
+    if (GameLayer* game = GameLayer::sharedGame()) {
+        for (Node* child : game->getChildren()) {
+            if (dynamic_cast<NoticeScene*>(child) && child->isRunning()) {
+                const engine::Size window = engine::Director::getInstance()->getWindowSize();
+                tap({window.width / 2, window.height / 2}, frame);
+                return true;
+            }
+        }
+    }
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     for (const char* name : wayOnButtons) {
         const engine::SpriteFrame* frameOfButton =
