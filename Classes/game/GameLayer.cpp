@@ -287,7 +287,10 @@ void GameLayer::buildCars()
         doorLamps->addObject(lamp);
     };
 
-    for (int i = 0; i < game->carCount; ++i) {
+    // A window wider than 16:9 shows the platform left of the first car in
+    // its margin: that stretch gets the station's backdrop, without doors.
+    const int firstSection = xOffset > 0 ? -1 : 0;
+    for (int i = firstSection; i < game->carCount; ++i) {
         const float x = i * W;
         Sprite* view = spriteOf(viewTexture);
         place(view, {0, 1}, {x, H - 50 * s});
@@ -307,6 +310,7 @@ void GameLayer::buildCars()
         Sprite* floorSprite = spriteOf(floorTexture);
         place(floorSprite, {0, 1}, {x, 28 * s + gateY - heightOf(gate)});
         addTo(platformLayer, floorSprite, 1);
+        if (i < 0) continue;
 
         Sprite* body = frameSprite(bodyFrame);
         place(body, {0, 1}, {x, H});

@@ -13,10 +13,7 @@
 #include "game/PauseScene.h"
 #include "game/Staff.h"
 #include "scene/Sprite.h"
-#if __has_include("scenes/ResultScene.h")
 #include "scenes/ResultScene.h"
-#define DWELL_HAS_RESULT_SCENE 1
-#endif
 
 using namespace engine;
 
@@ -156,12 +153,10 @@ void GameLayer::showResult()
     const int percent = game->percent();
     log("show result %d %d %d %d %d", game->emblems, static_cast<int>(game->totalDelay), percent,
         static_cast<int>(game->satisfaction), game->rewardCoins);
-#ifdef DWELL_HAS_RESULT_SCENE
     ResultScene* result = ResultScene::create();
     if (!result) return;
     result->initWithResult(line, game->emblems, static_cast<int>(game->totalDelay), percent,
                            static_cast<int>(game->satisfaction), game->rewardCoins);
     result->setPosition({0, 0});
     if (Node* scene = ownScene()) scene->addChild(result, 0);
-#endif
 }

@@ -223,4 +223,60 @@ TEST_F(ArtAssetTest, NoFrameTouchesItsCanvasEdgeUnlessTheManifestSaysSo)
     EXPECT_GT(checked, 500u);
 }
 
+// Rows and columns holding opaque pixels of one frame, as [first, last] in frame pixels.
+struct PaintedBox {
+    int left = -1, top = -1, right = -1, bottom = -1;
+};
+
+class PaintedFrames : public ArtAssetTest {
+protected:
+    PaintedBox painted(const std::string& name)
+    {
+        PaintedBox box;
+        const std::string& stem = owner[name];
+        for (const engine::AtlasList::Frame& frame : frames[stem]) {
+            if (frame.name != name) continue;
+            std::string error;
+            SDL_Surface* rgba = engine::TextureCache::decodeFile((kAssets / textures[stem]).string(), error);
+            if (!rgba) return box;
+            const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+            box = {int(frame.frame.size.width), int(frame.frame.size.height), -1, -1};
+            for (int y = 0; y < int(frame.frame.size.height); ++y)
+                for (int x = 0; x < int(frame.frame.size.width); ++x) {
+                    const int at = (int(frame.frame.origin.y) + y) * rgba->pitch + (int(frame.frame.origin.x) + x) * 4;
+                    if (pixels[at + 3] <= 128) continue;
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                }
+            SDL_FreeSurface(rgba);
+        }
+        return box;
+    }
+};
+
+// The result board places each FAIL mark by its centre 192 design units (2.4 px each on the
+// 768-pixel screen the pictures are drawn for) right of the board's left edge.
+TEST_F(PaintedFrames, FailMarksSitInsideTheResultBoard)
+{
+    const PaintedBox board = painted("box_result_zh.png");
+    const PaintedBox mark = painted("txt_fail_en.png");
+    ASSERT_GE(board.right, 0);
+    ASSERT_GE(mark.right, 0);
+    const double markLeft = 192 * 2.4 - 80 / 2.0;
+    EXPECT_LE(markLeft + mark.right, board.right - 10) << "the mark reaches past the board's body";
+}
+
+// Each language's line of a picture is read at the same distance: the English one may not be
+// shrunk to a fraction of the Chinese one to fit its frame.
+TEST_F(PaintedFrames, EnglishLinesAreAsLegibleAsTheirChineseTwins)
+{
+    for (const char* stem : {"txt_pauseandrest"}) {
+        const PaintedBox zh = painted(std::string(stem) + "_zh.png");
+        const PaintedBox en = painted(std::string(stem) + "_en.png");
+        ASSERT_GE(zh.bottom, 0) << stem;
+        ASSERT_GE(en.bottom, 0) << stem;
+        EXPECT_GE(en.bottom - en.top + 1, 0.8 * (zh.bottom - zh.top + 1)) << stem;
+    }
+}
+
 }  // namespace

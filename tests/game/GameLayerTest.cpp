@@ -24,6 +24,7 @@
 #include "data/LineData.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
+#include "game/LoadGameScene.h"
 #include "game/Passenger.h"
 #include "game/PauseScene.h"
 #include "input/KeypadDispatcher.h"
@@ -415,4 +416,21 @@ TEST_F(GameLayerTest, MissingPicturesAreReportedAndTheScreenGoesOn)
     for (const std::string& message : AssertReporter::getInstance()->getMessages())
         isFrameMissing = isFrameMissing || message.find("Invalid spriteFrameName") != std::string::npos;
     EXPECT_TRUE(isFrameMissing);
+}
+
+TEST_F(GameLayerTest, LoadingSceneHandsOverToTheGameOnceItHasSlidIn)
+{
+    setWindow({1280, 720});
+    Director* director = Director::getInstance();
+    director->runWithScene(Scene::create());
+    step(1);
+    LineData* stage = LineData::create();
+    stage->stationId = 1;
+    stage->lineId = 1;
+    director->replaceScene(SlideInTransition::create(0.2f, LoadGameScene::scene(stage), SlideInTransition::Edge::right));
+    step(5);
+    EXPECT_EQ(GameLayer::sharedGame(), nullptr);
+    step(20);
+    ASSERT_NE(GameLayer::sharedGame(), nullptr);
+    EXPECT_EQ(director->getRunningScene(), GameLayer::sharedGame()->getParent());
 }

@@ -28,6 +28,14 @@ double outlineFor(double h) { return h >= 40 ? 2.5 : 2.0; }
 
 void drawText(Canvas& c, const DrawContext& d) {
   double w = c.width(), h = c.height();
+  // "plateBox" [x, y, w, h]: the plate and its text take only that part of the frame (a badge
+  // whose frame is placed by its centre but must sit further in).
+  cairo_save(c.cr());
+  if (d.p.contains("plateBox")) {
+    const Json& box = d.p["plateBox"];
+    cairo_translate(c.cr(), box[0].get<double>(), box[1].get<double>());
+    w = box[2].get<double>(), h = box[3].get<double>();
+  }
   std::string plate = d.p.value("plate", "none");
   Rgba ink = d.palette["ink"];
   double pad = 0;
@@ -70,6 +78,7 @@ void drawText(Canvas& c, const DrawContext& d) {
   double bottom = h - top;
   if (plate == "ribbon") top = h * 0.06, bottom = h * 0.86 - std::max(1.5, h * 0.05) * 2;
   drawLabel(c, d, d.p.value("text", Json()), pad, top, w - 2 * pad, bottom - top, style);
+  cairo_restore(c.cr());
 }
 
 // A pressable slab: a darker base below the face, the face with its light and shade bands, and

@@ -1,0 +1,17 @@
+// LoadGameScene: an empty scene that, once its entering transition has
+// finished, replaces itself with the game screen of its stage. The stage
+// record is borrowed from the catalogue.
+#pragma once
+
+#include "scene/Scene.h"
+
+class LineData;
+
+class LoadGameScene : public engine::Scene {
+public:
+    static LoadGameScene* scene(LineData* line);
+    bool init(LineData* stage);
+    void onEnterTransitionDidFinish() override;
+
+    LineData* line = nullptr;  // borrowed
+};
