@@ -25,6 +25,7 @@
 #include "scene/Director.h"
 #include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
+#include "scenes/CustomerCenterScene.h"
 #include "scenes/SettingScene.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/TutorialScene.h"
@@ -202,6 +203,11 @@ void MainMenuScene::onBtnClick(engine::Ref* sender)
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui2.plist");
         director->replaceScene(
             engine::SlideInTransition::create(kSlideSeconds, StationSelectScene::scene(), engine::SlideInTransition::Edge::right));
+    } else if (sender == staffOfficeButton) {
+        engine::AudioEngine::getInstance()->playMusic("customer_bgm.mp3", true);
+        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui2.plist");
+        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, CustomerCenterScene::create(),
+                                                                 engine::SlideInTransition::Edge::right));
     } else if (sender == tutorialButton) {
         addChild(TutorialScene::create(), kOverlayZ);
         setOverlayOpen(true);

@@ -22,6 +22,8 @@
 #include "scenes/MainMenuScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
+#include "ui/WebSprite.h"
+#include "network/BackendRequest.h"
 
 namespace {
 
@@ -90,12 +92,13 @@ bool SettingScene::init()
     updateMusic();
     updateSound();
     FacebookApi::login(false, nullptr, nullptr);
-    if (FacebookApi::isFacebookLoggedIn()) {
+    const bool isLoggedIn = FacebookApi::isFacebookLoggedIn();
+    if (isLoggedIn) {
+        showPicture(data()->getSaveData(SaveKey::fbId));
         nameLabel->setString(data()->getSaveData(SaveKey::fbName));
     } else {
         nameLabel->setString(data()->getSaveData(SaveKey::userName));
     }
-    const bool isLoggedIn = FacebookApi::isFacebookLoggedIn();
     loginButton->setVisible(!isLoggedIn);
     logoutButton->setVisible(isLoggedIn);
     setClickDelegate(this, okButton);
@@ -165,8 +168,21 @@ bool SettingScene::buildCard()
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     card->addChild(menu);
+    profilePicture = WebSprite::create();
+    profilePicture->setPosition(123 * s, 201 * s);
+    profilePicture->setVisible(false);
+    card->addChild(profilePicture);
+    if (wasLoggedIn) showPicture(data()->getSaveData(SaveKey::fbId));
     setClickDelegate(this, okButton);
     return true;
+}
+
+void SettingScene::showPicture(const std::string& fbId)
+{
+    const float s = designScale();
+    profilePicture->initWithUrl(BackendRequest::currentPictureUrl(fbId), "fbPicture_" + fbId + ".png");
+    profilePicture->setImageSize({40 * s, 40 * s});
+    profilePicture->setVisible(true);
 }
 
 void SettingScene::onBtnClick(engine::Ref* sender)
@@ -285,12 +301,14 @@ void SettingScene::updateFBProfile(engine::Ref* profile)
         store->setSaveData(SaveKey::fbName, name);
         store->setSaveData(SaveKey::fbId, shown->valueForKey("id")->getText());
         store->flushSaveData();
+        showPicture(shown->valueForKey("id")->getText());
         loginButton->setVisible(false);
         logoutButton->setVisible(true);
         return;
     }
     const std::string typed = store->getSaveData(SaveKey::userName);
     nameLabel->setString(typed.empty() ? LocalizedString("NO_LOGIN") : typed);
+    profilePicture->setVisible(false);
     loginButton->setVisible(true);
     logoutButton->setVisible(false);
 }

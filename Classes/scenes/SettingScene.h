@@ -18,6 +18,7 @@ class Sprite;
 }  // namespace engine
 
 class SpriteButton;
+class WebSprite;
 
 class SettingScene : public BaseLayer, public AlertViewDelegate {
 public:
@@ -57,10 +58,13 @@ public:
     SpriteButton* getSoundButton() const { return soundRight; }
     SpriteButton* getNameButton() const { return nameButton; }
     SpriteButton* getTermsButton() const { return termsButton; }
+    WebSprite* getProfilePicture() const { return profilePicture; }
 
 private:
     // The card and everything on it, in the language in effect.
     bool buildCard();
+    // The Facebook picture of `fbId`, shown.
+    void showPicture(const std::string& fbId);
     // The profile after a 0.3 s delay (a call-back action's form).
     void showProfileLater(engine::Node* node, engine::Ref* profile);
 
@@ -80,6 +84,7 @@ private:
     SpriteButton* soundLeft = nullptr;
     SpriteButton* soundRight = nullptr;
     SpriteButton* nameButton = nullptr;
+    WebSprite* profilePicture = nullptr;  // child of the card
     std::string cardLanguage;  // "setting_lang" the card was built in
     bool closing = false;
 };

@@ -14,6 +14,7 @@
 #include "data/SaveKey.h"
 #include "network/NetworkLoader.h"
 #include "scene/TransitionScene.h"
+#include "scenes/CustomerCenterScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SettingScene.h"
 #include "scenes/StationSelectScene.h"
@@ -190,6 +191,15 @@ TEST_F(MainMenuSceneTest, BackKeyDuringATransitionDoesNothing)
     EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
     EXPECT_NE(dynamic_cast<StationSelectScene*>(running()->getChildren().back()), nullptr);
     EXPECT_EQ(messages("showAlert"), 0u);
+}
+
+TEST_F(MainMenuSceneTest, StaffOfficeLeadsToTheCustomerServiceCentre)
+{
+    MainMenuScene* menu = openMenu();
+    tap(menu->getStaffOfficeButton());
+    frames(30);
+    EXPECT_NE(dynamic_cast<CustomerCenterScene*>(running()), nullptr);
+    EXPECT_TRUE(engine::AudioEngine::getInstance()->isMusicPlaying());
 }
 
 }  // namespace

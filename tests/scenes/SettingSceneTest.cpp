@@ -6,6 +6,7 @@
 #include "scenes/SettingScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
+#include "ui/WebSprite.h"
 
 namespace {
 
@@ -104,6 +105,28 @@ TEST_F(SettingSceneTest, ConfirmedNamesAreStoredCleanedAndCancelledOnesChangeNot
         EXPECT_EQ(settings->getNameLabel()->getString(), c.stored) << c.typed;
     }
     EXPECT_EQ(_host->getMessages("createAlert").back().params["inputText"], "AnnLee");
+}
+
+TEST_F(SettingSceneTest, FacebookProfileShowsAndLogoutFallsBackToTheTypedName)
+{
+    SettingScene* settings = openSettings();
+    EXPECT_EQ(settings->getNameLabel()->getString(), "");  // opened without Facebook or a typed name
+    EXPECT_FALSE(settings->getProfilePicture()->isVisible());
+    tap(settings->getLoginButton());
+    ASSERT_EQ(messages("fbLogin"), 1u);
+    _host->callBack("fbLoginSelector", {{"name", "Ann Lee"}, {"id", "1000123"}});
+    frames(30);
+    EXPECT_EQ(settings->getNameLabel()->getString(), "Ann Lee");
+    EXPECT_EQ(store()->getStringForKey(SaveKey::fbId, ""), "1000123");
+    EXPECT_TRUE(settings->getProfilePicture()->isVisible());
+    EXPECT_EQ(settings->getProfilePicture()->getFileName(), "fbPicture_1000123.png");
+    EXPECT_TRUE(settings->getLogoutButton()->isVisible());
+    EXPECT_FALSE(settings->getLoginButton()->isVisible());
+    tap(settings->getLogoutButton());
+    EXPECT_EQ(messages("fbLogout"), 1u);
+    EXPECT_EQ(settings->getNameLabel()->getString(), LocalizedString("NO_LOGIN"));
+    EXPECT_FALSE(settings->getProfilePicture()->isVisible());
+    EXPECT_TRUE(settings->getLoginButton()->isVisible());
 }
 
 }  // namespace
