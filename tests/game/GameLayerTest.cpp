@@ -9,6 +9,7 @@
 
 #include "GameApp.h"
 #include "ScreenCatalog.h"
+#include "analytics/AnalyticsReporter.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
 #include "base/Array.h"
@@ -27,6 +28,7 @@
 #include "game/LoadGameScene.h"
 #include "game/Passenger.h"
 #include "game/PauseScene.h"
+#include "http/HttpClient.h"
 #include "input/KeypadDispatcher.h"
 #include "input/Touch.h"
 #include "input/TouchDispatcher.h"
@@ -66,6 +68,10 @@ protected:
     void TearDown() override
     {
         Director::getInstance()->reset();
+        // The result board uploads the score and reports analytics on threads
+        // of their own, which write into the data directory: done before it goes.
+        HttpClient::destroyInstance();
+        AnalyticsReporter::destroyInstance();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         AnimationCache::getInstance()->removeAllAnimations();
         TextureCache::getInstance()->removeAllTextures();
