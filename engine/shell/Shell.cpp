@@ -40,6 +40,7 @@
 #include "shell/EventScript.h"
 #include "shell/RunReport.h"
 #include "shell/SceneRegistry.h"
+#include "shell/Services.h"
 #include "shell/ShellOptions.h"
 #include "shell/TouchFeed.h"
 
@@ -129,8 +130,9 @@ private:
 int ShellRun::run(const Shell::ApplicationFactory& createApplication)
 {
     // The run's own pool: the director drains it every frame, and whatever is
-    // still in it when the run ends is released before the shell returns.
+    // still in it when the run ends is released before the services end.
     AutoreleasePool pool;
+    Services::create();
     // The report covers this run only, also when a process runs several.
     AssertReporter::getInstance()->clear();
     const std::uint64_t logLinesBefore = getLogLineCount();
@@ -141,8 +143,8 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
             return 2;
         }
         const SceneRegistry* registry = SceneRegistry::getInstance();
-        if (!_script.checkSceneNames([registry](const std::string& name) { return registry->isScreenName(name); },
-                                     error)) {
+        if (!_script.checkSceneNames(
+                [registry](const std::string& name) { return registry->isScreenName(name); }, error)) {
             std::string known;
             for (const std::string& name : registry->screenNames()) known += "  " + name + "\n";
             std::fprintf(stderr, "dwell: %s; known scenes:\n%s", error.c_str(), known.c_str());
@@ -534,16 +536,14 @@ void ShellRun::enterForeground()
 void ShellRun::shutDown()
 {
     _touches.cancelAll();
-    Director* director = Director::getInstance();
-    director->reset();
-    director->setRenderDevice(nullptr);
-    HttpClient::destroyInstance();
-    AnalyticsReporter::destroyInstance();
-    AudioEngine::destroyInstance();
+    // The scenes leave while the application and every service still stand;
+    // then the reverse of the start: input, application, services, devices.
+    Director::getInstance()->reset();
     AssertReporter::getInstance()->setPresenter({});
     _input.reset();
     _application.reset();
-    HostBridge::destroyInstance();
+    AutoreleasePool::current().drain();
+    Services::destroy();
     _host = nullptr;
     _window.reset();
     _offscreen.reset();
