@@ -1,8 +1,11 @@
 // The `dwell` program: the desktop shell running the system's application.
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
+#include "AutoPlay.h"
 #include "GameAppEntry.h"
 #include "ScreenCatalog.h"
 #include "data/GameSettings.h"
@@ -39,8 +42,11 @@ int main(int argc, char** argv)
     GameSettings::addDefaults();
     // The shell has sized the window by now, as a platform's renderer would
     // report its surface.
-    return engine::Shell::run(argc, argv, [] {
-        const engine::Size size = engine::Director::getInstance()->getWindowSize();
-        return nativeInit(static_cast<int>(size.width), static_cast<int>(size.height));
-    });
+    return engine::Shell::run(
+        argc, argv,
+        [] {
+            const engine::Size size = engine::Director::getInstance()->getWindowSize();
+            return nativeInit(static_cast<int>(size.width), static_cast<int>(size.height));
+        },
+        [](double skill, std::uint32_t seed) { return std::make_unique<AutoPlay>(skill, seed); });
 }

@@ -1,5 +1,6 @@
 #include "game/Actor.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -48,7 +49,9 @@ float Actor::frameTime(const std::string& action) const
     const char* key = action == "walk"      ? "walkFrameIntTime"
                       : action == "walkbad" ? "walkbadFrameIntTime"
                                             : "stayFrameIntTime";
-    return typeData->valueForKey(key)->floatValue();
+    const float seconds = typeData->valueForKey(key)->floatValue();
+    // A timing that is no number would spoil every frame of the loop.
+    return std::isfinite(seconds) ? seconds : 0.1f;
 }
 
 void Actor::addOverlay(const std::string& action)
@@ -119,8 +122,8 @@ void Actor::remove()
     // The model's set may hold the last reference.
     retain();
     removeActions();
+    // The overlay is one of the children: it goes with them.
     removeAllChildren(true);
-    if (overlay && overlay->getParent()) overlay->removeFromParent(true);
     overlay = nullptr;
     engine::releaseAndClear(typeData);
     engine::log("release actor begin %d", addressNumber(this));

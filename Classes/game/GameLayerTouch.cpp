@@ -23,6 +23,7 @@
 #include "game/Passenger.h"
 #include "input/Touch.h"
 #include "scene/Sprite.h"
+#include "scenes/NoticeScene.h"
 
 using namespace engine;
 
@@ -371,6 +372,21 @@ bool GameLayer::callStaffTo(Passenger* passenger)
             hurry->setOpacity(0);
             hurry->stopAllActions();
         }
+    }
+    // The first time a behaviour is dealt with on this route, the game stops
+    // for its bylaw notice; the rest of the touch set is dropped.
+    if (passenger->mode != Passenger::modeRush && passenger->mode != Passenger::modeJump &&
+        passenger->state != Passenger::stateHurt && passenger->showBehavior()) {
+        passenger->callStaff(slot);
+        gamePause();
+        NoticeScene* notice = NoticeScene::create();
+        if (notice && notice->initWithPassengerID(std::atoi(passenger->typeName.c_str()))) {
+            notice->setCallBack(this, selector(&GameLayer::gameResume));
+            addChild(notice, 3000);
+        } else {
+            gameResume();
+        }
+        return false;
     }
     passenger->callStaff(slot);
     return true;

@@ -43,6 +43,7 @@ public:
     // engine's assertion names the frame).
     static Passenger* spriteWithPosition(engine::Vec2 point, const std::string& typeName, Game* game,
                                          bool allowBad);
+    using engine::Sprite::init;
     bool init(engine::Vec2 point, const std::string& typeName, Game* game, bool allowBad);
 
     // Finishes the set-up and starts it moving; setup() keeps the mode.

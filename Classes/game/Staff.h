@@ -23,6 +23,7 @@ public:
     // Null when its first "appear" frame is missing.
     static Staff* spriteWithPosition(engine::Vec2 point, const std::string& kind, const std::string& colour,
                                      int handler, int staffIndex);
+    using engine::Sprite::init;
     bool init(engine::Vec2 point, const std::string& kind, const std::string& colour, int handler,
               int staffIndex);
 

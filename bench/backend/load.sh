@@ -37,7 +37,7 @@ if [ $quick = 1 ]; then
 else
   players=10000 idle=10000 seconds=20
 fi
-threads=8
+threads=$(nproc)
 salt=bench-salt
 
 work=$(mktemp -d)

@@ -7,10 +7,20 @@
 
 namespace engine {
 
+namespace {
+AssertReporter* instance = nullptr;
+}  // namespace
+
 AssertReporter* AssertReporter::getInstance()
 {
-    static AssertReporter* instance = new AssertReporter();
+    if (!instance) instance = new AssertReporter();
     return instance;
+}
+
+void AssertReporter::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 void AssertReporter::report(const char* function, int line, const char* format, ...)

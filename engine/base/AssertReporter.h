@@ -18,6 +18,7 @@ public:
     using Presenter = std::function<void(const std::string& title, const std::string& message)>;
 
     static AssertReporter* getInstance();
+    static void destroyInstance();
 
     void report(const char* function, int line, const char* format, ...) __attribute__((format(printf, 4, 5)));
 

@@ -73,10 +73,20 @@ bool writeAll(int fd, const std::string& data)
 }
 }  // namespace
 
+namespace {
+FileUtils* instance = nullptr;
+}  // namespace
+
 FileUtils* FileUtils::getInstance()
 {
-    static FileUtils* instance = new FileUtils();
+    if (!instance) instance = new FileUtils();
     return instance;
+}
+
+void FileUtils::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 void FileUtils::addSearchPath(const std::string& path)

@@ -13,6 +13,7 @@ namespace engine {
 class FileUtils {
 public:
     static FileUtils* getInstance();
+    static void destroyInstance();
 
     // A trailing "/" is added when missing. Earlier paths win.
     void addSearchPath(const std::string& path);

@@ -2,10 +2,20 @@
 
 namespace engine {
 
+namespace {
+MainThreadQueue* instance = nullptr;
+}  // namespace
+
 MainThreadQueue* MainThreadQueue::getInstance()
 {
-    static MainThreadQueue* instance = new MainThreadQueue();
+    if (!instance) instance = new MainThreadQueue();
     return instance;
+}
+
+void MainThreadQueue::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 void MainThreadQueue::post(std::function<void()> task)

@@ -12,6 +12,7 @@ namespace engine {
 class MainThreadQueue {
 public:
     static MainThreadQueue* getInstance();
+    static void destroyInstance();
 
     void post(std::function<void()> task);
     // Runs the tasks posted before the call; tasks they post wait for the

@@ -4,10 +4,20 @@
 
 namespace engine {
 
+namespace {
+NotificationCenter* instance = nullptr;
+}  // namespace
+
 NotificationCenter* NotificationCenter::getInstance()
 {
-    static NotificationCenter* instance = new NotificationCenter();
+    if (!instance) instance = new NotificationCenter();
     return instance;
+}
+
+void NotificationCenter::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 void NotificationCenter::addObserver(Ref* target, Selector selector, const std::string& name)

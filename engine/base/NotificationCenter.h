@@ -16,6 +16,7 @@ namespace engine {
 class NotificationCenter {
 public:
     static NotificationCenter* getInstance();
+    static void destroyInstance();
 
     // Registering the same target, selector and name again changes nothing.
     void addObserver(Ref* target, Selector selector, const std::string& name);

@@ -7,10 +7,20 @@
 
 namespace engine {
 
+namespace {
+RandomSource* instance = nullptr;
+}  // namespace
+
 RandomSource* RandomSource::getInstance()
 {
-    static RandomSource* instance = new RandomSource();
+    if (!instance) instance = new RandomSource();
     return instance;
+}
+
+void RandomSource::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 std::uint32_t RandomSource::nextUint32()

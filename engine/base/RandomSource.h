@@ -15,6 +15,7 @@ namespace engine {
 class RandomSource {
 public:
     static RandomSource* getInstance();
+    static void destroyInstance();
 
     std::uint32_t nextUint32();
     // From now on the same seed gives the same numbers.

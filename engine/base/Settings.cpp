@@ -21,10 +21,20 @@ std::string trimmed(const std::string& text)
 }
 }  // namespace
 
+namespace {
+Settings* instance = nullptr;
+}  // namespace
+
 Settings* Settings::getInstance()
 {
-    static Settings* instance = new Settings();
+    if (!instance) instance = new Settings();
     return instance;
+}
+
+void Settings::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 std::vector<Settings::Line> Settings::parse(const std::string& text, const std::string& source)

@@ -19,6 +19,7 @@ public:
     static constexpr const char* kFileName = "dwell.conf";
 
     static Settings* getInstance();
+    static void destroyInstance();
 
     // Registers keys and their defaults, written as a config file ("key =
     // value" lines; a line "# secret" marks the next key as secret). A key

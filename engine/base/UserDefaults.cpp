@@ -13,10 +13,20 @@
 
 namespace engine {
 
+namespace {
+UserDefaults* instance = nullptr;
+}  // namespace
+
 UserDefaults* UserDefaults::getInstance()
 {
-    static UserDefaults* instance = new UserDefaults();
+    if (!instance) instance = new UserDefaults();
     return instance;
+}
+
+void UserDefaults::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 std::string UserDefaults::getFilePath() { return FileUtils::getInstance()->getWritablePath() + kFileName; }

@@ -30,6 +30,7 @@ public:
     using Entries = std::map<std::string, std::string>;
 
     static UserDefaults* getInstance();
+    static void destroyInstance();
 
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
     // The stored text read with atoi rules, or the default when absent.

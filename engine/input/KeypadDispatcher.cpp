@@ -8,10 +8,20 @@
 
 namespace engine {
 
+namespace {
+KeypadDispatcher* instance = nullptr;
+}  // namespace
+
 KeypadDispatcher* KeypadDispatcher::getInstance()
 {
-    static KeypadDispatcher instance;
-    return &instance;
+    if (!instance) instance = new KeypadDispatcher();
+    return instance;
+}
+
+void KeypadDispatcher::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate)

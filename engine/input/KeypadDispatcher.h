@@ -22,6 +22,7 @@ class Ref;
 class KeypadDispatcher {
 public:
     static KeypadDispatcher* getInstance();
+    static void destroyInstance();
 
     KeypadDispatcher() = default;
     KeypadDispatcher(const KeypadDispatcher&) = delete;

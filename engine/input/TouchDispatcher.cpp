@@ -10,10 +10,20 @@
 
 namespace engine {
 
+namespace {
+TouchDispatcher* instance = nullptr;
+}  // namespace
+
 TouchDispatcher* TouchDispatcher::getInstance()
 {
-    static TouchDispatcher instance;
-    return &instance;
+    if (!instance) instance = new TouchDispatcher();
+    return instance;
+}
+
+void TouchDispatcher::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 TouchDispatcher::~TouchDispatcher()

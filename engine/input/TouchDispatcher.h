@@ -30,6 +30,7 @@ class TargetedTouchDelegate;
 class TouchDispatcher {
 public:
     static TouchDispatcher* getInstance();
+    static void destroyInstance();
 
     TouchDispatcher() = default;
     ~TouchDispatcher();

@@ -4,10 +4,20 @@
 
 namespace engine {
 
+namespace {
+AnimationCache* instance = nullptr;
+}  // namespace
+
 AnimationCache* AnimationCache::getInstance()
 {
-    static AnimationCache instance;
-    return &instance;
+    if (!instance) instance = new AnimationCache();
+    return instance;
+}
+
+void AnimationCache::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 AnimationCache::~AnimationCache()

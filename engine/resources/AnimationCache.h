@@ -12,6 +12,7 @@ class Animation;
 class AnimationCache {
 public:
     static AnimationCache* getInstance();
+    static void destroyInstance();
 
     AnimationCache() = default;
     ~AnimationCache();

@@ -45,10 +45,20 @@ bool fitsTexture(const AtlasList::Frame& frame, const Texture* texture)
 
 }  // namespace
 
+namespace {
+SpriteFrameCache* instance = nullptr;
+}  // namespace
+
 SpriteFrameCache* SpriteFrameCache::getInstance()
 {
-    static SpriteFrameCache instance;
-    return &instance;
+    if (!instance) instance = new SpriteFrameCache();
+    return instance;
+}
+
+void SpriteFrameCache::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 SpriteFrameCache::~SpriteFrameCache()

@@ -18,6 +18,7 @@ class Texture;
 class SpriteFrameCache {
 public:
     static SpriteFrameCache* getInstance();
+    static void destroyInstance();
 
     SpriteFrameCache() = default;
     ~SpriteFrameCache();

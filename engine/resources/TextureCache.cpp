@@ -43,10 +43,20 @@ bool isPvrCcz(const std::vector<std::uint8_t>& bytes)
 
 }  // namespace
 
+namespace {
+TextureCache* instance = nullptr;
+}  // namespace
+
 TextureCache* TextureCache::getInstance()
 {
-    static TextureCache instance;
-    return &instance;
+    if (!instance) instance = new TextureCache();
+    return instance;
+}
+
+void TextureCache::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 TextureCache::~TextureCache()

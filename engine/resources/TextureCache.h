@@ -20,6 +20,7 @@ class Texture;
 class TextureCache {
 public:
     static TextureCache* getInstance();
+    static void destroyInstance();
 
     TextureCache() = default;
     ~TextureCache();

@@ -13,17 +13,36 @@
 
 namespace engine {
 
+namespace {
+Director* instance = nullptr;
+}  // namespace
+
 Director* Director::getInstance()
 {
-    // Never destroyed: scenes still running at exit are not worth a
-    // teardown-order problem with the other singletons.
-    static Director* instance = new Director();
+    if (!instance) instance = new Director();
     return instance;
+}
+
+void Director::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 Director::Director() : _scheduler(new Scheduler()), _actionManager(new ActionManager())
 {
     _scheduler->scheduleUpdate(_actionManager, selector(&ActionManager::update), false);
+}
+
+Director::~Director()
+{
+    // Scenes leave while the scheduler and the action manager still stand:
+    // their nodes unschedule themselves on the way out.
+    purge();
+    _scheduler->unscheduleEverything();
+    _actionManager->removeAllActions();
+    _actionManager->release();
+    _scheduler->release();
 }
 
 void Director::reset()

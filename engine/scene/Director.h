@@ -20,6 +20,7 @@ class Scheduler;
 class Director {
 public:
     static Director* getInstance();
+    static void destroyInstance();
 
     // Back to a fresh start: every scene and the overlay leave and are
     // cleaned up, all scheduled work and actions are dropped, the defaults
@@ -91,6 +92,7 @@ public:
 
 private:
     Director();
+    ~Director();
     void setNextScene();
     // Releases a scene taken off the stack, cleaning it up first when it is
     // not the running one.

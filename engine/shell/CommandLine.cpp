@@ -82,6 +82,13 @@ const std::vector<Flag>& flags()
          }},
         {"--report", 1, "FILE", "write a JSON report of the run at exit",
          [](ShellOptions& o, const auto& v) { return !(o.reportPath = v[0]).empty(); }},
+        {"--autoplay", 0, "", "let the program's own player play, through the same touches a person makes",
+         [](ShellOptions& o, const auto&) { return o.autoplays = true; }},
+        {"--autoplay-skill", 1, "0..1", "how well the player plays (default 1; implies --autoplay)",
+         [](ShellOptions& o, const auto& v) {
+             o.autoplays = true;
+             return readWholeDouble(v[0], 0, 1, o.autoplaySkill);
+         }},
         {"--help", 0, "", "show this text", [](ShellOptions& o, const auto&) { return o.showsUsage = true; }},
     };
     return table;

@@ -4,10 +4,20 @@
 
 namespace engine {
 
+namespace {
+SceneRegistry* instance = nullptr;
+}  // namespace
+
 SceneRegistry* SceneRegistry::getInstance()
 {
-    static SceneRegistry registry;
-    return &registry;
+    if (!instance) instance = new SceneRegistry();
+    return instance;
+}
+
+void SceneRegistry::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 void SceneRegistry::add(const std::string& name, Factory factory)

@@ -18,6 +18,7 @@ public:
     using Factory = std::function<Scene*(const std::string& argument, bool hasArgument)>;
 
     static SceneRegistry* getInstance();
+    static void destroyInstance();
 
     // A later registration under the same name replaces the earlier one.
     void add(const std::string& name, Factory factory);

@@ -40,6 +40,7 @@
 #include "shell/EventScript.h"
 #include "shell/RunReport.h"
 #include "shell/SceneRegistry.h"
+#include "shell/Services.h"
 #include "shell/ShellOptions.h"
 #include "shell/TouchFeed.h"
 
@@ -81,6 +82,7 @@ class ShellRun {
 public:
     explicit ShellRun(const ShellOptions& options) : _options(options) {}
     int run(const Shell::ApplicationFactory& createApplication);
+    void setPlayer(std::unique_ptr<AutoPlayer> player) { _player = std::move(player); }
 
 private:
     bool openDevices();
@@ -89,7 +91,8 @@ private:
     bool startScene();
     void loop();
     void stepFrame(float dt);
-    void applyScript();
+    // Runs one frame's actions, touch phases as one set per phase in order.
+    void applyActions(const std::vector<EventScript::Action>& actions);
     void noteScene();
     void noteOverlays(const Scene& scene);
     // Whether this frame must be drawn: always in a window; headless only
@@ -107,6 +110,7 @@ private:
 
     const ShellOptions& _options;
     EventScript _script;
+    std::unique_ptr<AutoPlayer> _player;
     RunReport _report;
     Clock::time_point _startTime = Clock::now();
     std::unique_ptr<WindowRenderDevice> _window;
@@ -126,8 +130,9 @@ private:
 int ShellRun::run(const Shell::ApplicationFactory& createApplication)
 {
     // The run's own pool: the director drains it every frame, and whatever is
-    // still in it when the run ends is released before the shell returns.
+    // still in it when the run ends is released before the services end.
     AutoreleasePool pool;
+    Services::create();
     // The report covers this run only, also when a process runs several.
     AssertReporter::getInstance()->clear();
     const std::uint64_t logLinesBefore = getLogLineCount();
@@ -138,8 +143,8 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
             return 2;
         }
         const SceneRegistry* registry = SceneRegistry::getInstance();
-        if (!_script.checkSceneNames([registry](const std::string& name) { return registry->isScreenName(name); },
-                                     error)) {
+        if (!_script.checkSceneNames(
+                [registry](const std::string& name) { return registry->isScreenName(name); }, error)) {
             std::string known;
             for (const std::string& name : registry->screenNames()) known += "  " + name + "\n";
             std::fprintf(stderr, "dwell: %s; known scenes:\n%s", error.c_str(), known.c_str());
@@ -356,7 +361,10 @@ void ShellRun::stepFrame(float dt)
         _input->updateTextInput();
         if (_isQuitting) return;
     }
-    applyScript();
+    const std::vector<EventScript::Action> scripted = _script.takeActions(frame);
+    _report.eventsApplied += static_cast<long>(scripted.size());
+    applyActions(scripted);
+    if (_player) applyActions(_player->play(frame));
 
     Director* director = Director::getInstance();
     _isLastFrameDrawn = mustDraw(frame);
@@ -386,12 +394,9 @@ bool ShellRun::mustDraw(long frame) const
     return !_options.screenshotPath.empty() && frame == _options.frames;
 }
 
-void ShellRun::applyScript()
+void ShellRun::applyActions(const std::vector<EventScript::Action>& actions)
 {
     using Kind = EventScript::Action::Kind;
-    const std::vector<EventScript::Action> actions = _script.takeActions(_report.frames + 1);
-    _report.eventsApplied += static_cast<long>(actions.size());
-    // Touch phases of one frame go out as one set per phase, in file order.
     for (std::size_t i = 0; i < actions.size();) {
         const Kind kind = actions[i].kind;
         std::vector<TouchFeed::Contact> contacts;
@@ -531,16 +536,14 @@ void ShellRun::enterForeground()
 void ShellRun::shutDown()
 {
     _touches.cancelAll();
-    Director* director = Director::getInstance();
-    director->reset();
-    director->setRenderDevice(nullptr);
-    HttpClient::destroyInstance();
-    AnalyticsReporter::destroyInstance();
-    AudioEngine::destroyInstance();
+    // The scenes leave while the application and every service still stand;
+    // then the reverse of the start: input, application, services, devices.
+    Director::getInstance()->reset();
     AssertReporter::getInstance()->setPresenter({});
     _input.reset();
     _application.reset();
-    HostBridge::destroyInstance();
+    AutoreleasePool::current().drain();
+    Services::destroy();
     _host = nullptr;
     _window.reset();
     _offscreen.reset();
@@ -549,7 +552,8 @@ void ShellRun::shutDown()
 
 }  // namespace
 
-int Shell::run(int argc, char** argv, const ApplicationFactory& createApplication)
+int Shell::run(int argc, char** argv, const ApplicationFactory& createApplication,
+               const AutoPlayerFactory& createPlayer)
 {
     ShellOptions options;
     std::string error;
@@ -561,7 +565,12 @@ int Shell::run(int argc, char** argv, const ApplicationFactory& createApplicatio
         std::fputs(CommandLine::usage("dwell").c_str(), stdout);
         return 0;
     }
+    if (options.autoplays && !createPlayer) {
+        std::fprintf(stderr, "dwell: this program has no player for --autoplay\n");
+        return 2;
+    }
     ShellRun run(options);
+    if (options.autoplays) run.setPlayer(createPlayer(options.autoplaySkill, options.seed.value_or(0)));
     return run.run(createApplication);
 }
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "shell/AutoPlayer.h"
+
 namespace engine {
 
 class Application;
@@ -21,7 +23,10 @@ public:
 
     // Exit codes: 0 done, 1 the run could not go on (no display, launch
     // failed), 2 bad input (flags, events file, scene name, config file).
-    static int run(int argc, char** argv, const ApplicationFactory& createApplication);
+    // `createPlayer` is the program's autoplay player, for --autoplay; a
+    // program without one refuses the flag.
+    static int run(int argc, char** argv, const ApplicationFactory& createApplication,
+                   const AutoPlayerFactory& createPlayer = {});
 };
 
 }  // namespace engine

@@ -32,6 +32,8 @@ struct ShellOptions {
     std::string sceneArgument;
     bool hasSceneArgument = false;
     std::string reportPath;
+    bool autoplays = false;
+    double autoplaySkill = 1;
 };
 
 }  // namespace engine

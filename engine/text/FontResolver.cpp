@@ -70,10 +70,20 @@ std::string matchPattern(const std::string& text)
 
 }  // namespace
 
+namespace {
+FontResolver* instance = nullptr;
+}  // namespace
+
 FontResolver* FontResolver::getInstance()
 {
-    static FontResolver instance;
-    return &instance;
+    if (!instance) instance = new FontResolver();
+    return instance;
+}
+
+void FontResolver::destroyInstance()
+{
+    delete instance;
+    instance = nullptr;
 }
 
 std::string FontResolver::patternFor(const std::string& fontName)

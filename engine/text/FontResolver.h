@@ -14,6 +14,7 @@ namespace engine {
 class FontResolver {
 public:
     static FontResolver* getInstance();
+    static void destroyInstance();
 
     // The font file for `fontName`; "" (with one log line) when nothing,
     // not even a default face, can be found.

@@ -226,3 +226,79 @@ TEST(BackendServerTest, DefaultsAreTheGamesBuiltInSettings)
     EXPECT_EQ(backend::portOfUrl("http://example.org/"), 80);
     EXPECT_EQ(backend::portOfUrl("ftp://example.org/"), 0);
 }
+
+TEST(BackendServerTest, NamesReachTheReplyAsValidJson)
+{
+    RunningBackend backend;
+    ASSERT_EQ(backend.error(), "");
+    struct Case {
+        const char* sent;
+        const char* shown;
+    };
+    const Case cases[] = {{"Ann \"the\" \\ Lee", "Ann \"the\" \\ Lee"},
+                          {"tab\there\nnew line", "tab\there\nnew line"},
+                          {"\xe4\xb8\xad\xe6\x96\x87", "\xe4\xb8\xad\xe6\x96\x87"},
+                          {"bad \xff byte", "bad \xef\xbf\xbd byte"},
+                          {"cut \xe4\xb8", "cut \xef\xbf\xbd\xef\xbf\xbd"},
+                          {"surrogate \xed\xa0\x80", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}};
+    for (const Case& c : cases) {
+        RankingRequest request = upload(backend);
+        request.userName = c.sent;
+        const auto result = backend.get(BackendRequest::rankingUrl(request));
+        ASSERT_TRUE(result) << c.sent;
+        const nlohmann::json reply = bodyOf(result);
+        ASSERT_TRUE(reply.is_object()) << result->body;
+        const std::string id = reply["userID"];
+        bool isFound = false;
+        for (const auto& row : reply["alleRank"]) {
+            if (row["userID"] != id) continue;
+            EXPECT_EQ(row["name"], c.shown) << c.sent;
+            isFound = true;
+        }
+        EXPECT_TRUE(isFound) << c.sent;
+    }
+}
+
+TEST(BackendServerTest, AFileDatabaseShowsEveryChangeAndKeepsItAcrossARestart)
+{
+    const auto directory =
+        std::filesystem::temp_directory_path() / ("dwell-backend-file-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    backend::BackendConfig config = RunningBackend::testConfig();
+    config.databasePath = (directory / "players.db").string();
+    std::string id;
+    {
+        RunningBackend backend(config);
+        ASSERT_EQ(backend.error(), "");
+        RankingRequest request = upload(backend);
+        id = bodyOf(backend.get(BackendRequest::rankingUrl(request)))["userID"];
+        ASSERT_FALSE(id.empty());
+        request.userId = id;
+        request.log.reset();
+        // Unchanged, then more emblems, then a new name: each reply shows the row as it now is.
+        struct Step {
+            int emblems;
+            const char* name;
+        };
+        for (const Step& step : {Step{7, "Ann Lee"}, Step{9, "Ann Lee"}, Step{9, "Ann"}}) {
+            request.emblemTotal = step.emblems;
+            request.stageEmblems = {{101, 3}, {102, step.emblems - 7}, {103, 2}, {201, 2}};
+            request.userName = step.name;
+            const nlohmann::json reply = bodyOf(backend.get(BackendRequest::rankingUrl(request)));
+            ASSERT_EQ(reply["alleRank"].size(), 1u) << step.emblems;
+            EXPECT_EQ(reply["alleRank"][0]["emblem"], std::to_string(step.emblems));
+            EXPECT_EQ(reply["allcRank"][0]["name"], step.name);
+        }
+    }
+    RunningBackend restarted(config);
+    ASSERT_EQ(restarted.error(), "");
+    RankingRequest request = upload(restarted);
+    request.userId = id;
+    request.emblemTotal = 9;
+    request.stageEmblems = {{101, 3}, {102, 2}, {103, 2}, {201, 2}};
+    const nlohmann::json reply = bodyOf(restarted.get(BackendRequest::rankingUrl(request)));
+    EXPECT_EQ(reply["userID"], id);
+    EXPECT_EQ(restarted.server().store().playerCount(), 1);
+    EXPECT_EQ(restarted.server().store().logCount(), 2);
+    std::filesystem::remove_all(directory);
+}

@@ -113,7 +113,9 @@ TEST(HttpServerTest, ConnectionsPastTheBoundAreRefusedWith503)
     // A place freed is a place taken again.
     held.pop_back();
     std::string again;
-    for (int attempt = 0; attempt < 20 && statusLine(again) != "HTTP/1.1 200 OK"; ++attempt) {
+    for (int attempt = 0; attempt < 40 && statusLine(again) != "HTTP/1.1 200 OK"; ++attempt) {
+        // The server learns of the closed connection on its own time.
+        if (attempt > 0) std::this_thread::sleep_for(50ms);
         RawConnection next(backend.port());
         next.send(kSettingRequest);
         again = next.receive(500ms, nullptr, kEndOfHeader);

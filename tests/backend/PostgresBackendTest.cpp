@@ -114,7 +114,7 @@ TEST_F(PostgresBackendTest, AnswersTheGamesRequestsAndReadsRankingsFromIndexes)
         std::string text;
         for (int i = 0; i < PQntuples(plan); ++i) text += std::string(PQgetvalue(plan, i, 0)) + "\n";
         PQclear(plan);
-        EXPECT_NE(text.find("Index Scan using players_by_"), std::string::npos) << text;
+        EXPECT_NE(text.find("Scan using players_ranked_by_"), std::string::npos) << text;
         EXPECT_EQ(text.find("Sort"), std::string::npos) << text;
     }
     PQfinish(conn);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -107,8 +108,10 @@ class SceneFrameNamesTest : public testing::TestWithParam<SceneRun> {};
 
 TEST_P(SceneFrameNamesTest, HeadlessRunFindsEveryFrame) {
   const SceneRun& run = GetParam();
-  fs::path dir = fs::path(testing::TempDir()) / ("dwell_frames_" + std::to_string(
-                                                     std::hash<std::string>{}(std::string(run.scene) + run.lang)));
+  // The process id keeps runs of other checkouts on the same machine out of this directory.
+  fs::path dir = fs::path(testing::TempDir()) /
+                 ("dwell_frames_" + std::to_string(getpid()) + "_" +
+                  std::to_string(std::hash<std::string>{}(std::string(run.scene) + run.lang)));
   SceneRunResult result = runScene(run, dir);
   ASSERT_EQ(result.exitCode, 0) << "scene '" << run.scene << "' did not run; see " << dir / "out.txt";
   EXPECT_FALSE(result.scenesEntered.empty()) << run.scene;

@@ -9,6 +9,7 @@
 
 #include "GameApp.h"
 #include "ScreenCatalog.h"
+#include "analytics/AnalyticsReporter.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
 #include "base/Array.h"
@@ -27,6 +28,7 @@
 #include "game/LoadGameScene.h"
 #include "game/Passenger.h"
 #include "game/PauseScene.h"
+#include "http/HttpClient.h"
 #include "input/KeypadDispatcher.h"
 #include "input/Touch.h"
 #include "input/TouchDispatcher.h"
@@ -37,6 +39,7 @@
 #include "scene/Scene.h"
 #include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
+#include "scenes/NoticeScene.h"
 #include "shell/SceneRegistry.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
@@ -66,6 +69,10 @@ protected:
     void TearDown() override
     {
         Director::getInstance()->reset();
+        // The result board uploads the score and reports analytics on threads
+        // of their own, which write into the data directory: done before it goes.
+        HttpClient::destroyInstance();
+        AnalyticsReporter::destroyInstance();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
         AnimationCache::getInstance()->removeAllAnimations();
         TextureCache::getInstance()->removeAllTextures();
@@ -433,4 +440,30 @@ TEST_F(GameLayerTest, LoadingSceneHandsOverToTheGameOnceItHasSlidIn)
     step(20);
     ASSERT_NE(GameLayer::sharedGame(), nullptr);
     EXPECT_EQ(director->getRunningScene(), GameLayer::sharedGame()->getParent());
+}
+
+TEST_F(GameLayerTest, FirstStaffCallForABehaviourPausesTheGameUnderItsNotice)
+{
+    GameLayer* layer = start({1280, 720});
+    Passenger* passenger = nullptr;
+    for (Ref* object : *layer->game->passengers)
+        if (!passenger && static_cast<Passenger*>(object)->getParent() == layer->platformLayer)
+            passenger = static_cast<Passenger*>(object);
+    ASSERT_NE(passenger, nullptr);
+    clearPlatform(layer, {passenger});
+    passenger->mode = 0;
+    passenger->state = 0;
+    passenger->hasBehavior = true;
+    passenger->setBad(true);
+    passenger->setPosition({600, 200});
+    const Rect box = passenger->getBoundingBox();
+    Touches finger({windowPointOf(layer, {box.getMidX(), box.getMinY() + 0.45f * box.size.height})});
+    finger.began();
+    ASSERT_EQ(passenger->touchId, finger.id(0));
+    finger.ended(0);
+    int notices = 0;
+    for (Node* child : layer->getChildren()) notices += dynamic_cast<NoticeScene*>(child) != nullptr;
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(layer->paused);
+    EXPECT_EQ(passenger->state, Passenger::stateWithStaff);
 }

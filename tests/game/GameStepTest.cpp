@@ -348,8 +348,12 @@ TEST_F(GameStepTest, MisbehaviourPicksJumpersBeforeTheTrainAndMakesTheRestBad)
         stepAt(1);
         const std::string outcome = p->mode == Passenger::modeJump ? "jump" : p->bad ? "bad" : "none";
         EXPECT_EQ(outcome, c.outcome) << c.name;
-        if (outcome == "jump") EXPECT_EQ(game->doorway[0][0], p) << c.name;
-        if (outcome != "none") EXPECT_EQ(p->state, Passenger::stateMadeBad) << c.name;
+        if (outcome == "jump") {
+            EXPECT_EQ(game->doorway[0][0], p) << c.name;
+        }
+        if (outcome != "none") {
+            EXPECT_EQ(p->state, Passenger::stateMadeBad) << c.name;
+        }
         engine::RandomSource::getInstance()->clearQueuedValues();
     }
 }

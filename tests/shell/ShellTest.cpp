@@ -172,6 +172,11 @@ TEST_F(ShellRunTest, ScriptedDesktopKeysAndWheelReachTheScreen)
     EXPECT_EQ(report["events_pending"], 0);
 }
 
+TEST_F(ShellRunTest, AutoplayNeedsAProgramWithAPlayer)
+{
+    EXPECT_EQ(run({"--headless", "--frames", "1", "--data-dir", (dir / "data").string(), "--autoplay"}), 2);
+}
+
 TEST_F(ShellRunTest, OneFingerTwiceInAFrameIsOneTouch)
 {
     // The drag and the tap both put finger 1 down before frame 3: one touch,

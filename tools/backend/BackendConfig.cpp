@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "base/SettingsDefaults.h"
 
@@ -68,6 +69,12 @@ int portOfUrl(const std::string& url)
     if (colon == std::string::npos || authority.find(']', colon) != std::string::npos) return 80;
     int port = 0;
     return parseInt(authority.substr(colon + 1), 1, 65535, port) ? port : 0;
+}
+
+int BackendConfig::defaultThreads()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors < 2 ? 2 : processors > 64 ? 64 : static_cast<int>(processors);
 }
 
 BackendConfig BackendConfig::defaults()
@@ -262,7 +269,8 @@ std::string BackendConfig::usage()
             "It answers GET qor_api/setting.php?n=0&lastupdate=... with the configured\n"
             "remote settings when they are newer, and GET qor_api/ranking.php?... by\n"
             "checking the request's key against the shared salt, storing the player's\n"
-            "scores and answering the rankings.\n"
+            "scores and answering the rankings, and GET /FBID/picture with a generated\n"
+            "profile picture (the game's default picture address).\n"
             "\n"
             "Options:\n"
             "  --host ADDRESS      address to listen on (default "
@@ -282,7 +290,7 @@ std::string BackendConfig::usage()
             "  --ranking-size N    rows per ranking list (default "
          << builtIn.rankingSize
          << ")\n"
-            "  --threads N         serving threads (default "
+            "  --threads N         serving threads (default: one per processor, here "
          << builtIn.threads
          << ")\n"
             "  --backlog N         connections the kernel queues before accept (default "

@@ -21,7 +21,7 @@ struct BackendConfig {
     std::string settingsPath;  // remote settings reply; empty: none offered
     std::string friendsPath;   // Facebook friend pairs; empty: none known
     int rankingSize = 50;      // rows per ranking list
-    int threads = 8;           // serving threads, also the database readers
+    int threads = defaultThreads();  // serving threads, also the database readers
     int backlog = 4096;        // the listen queue (the kernel may cap it)
     int maxConnections = 16384;
     int readTimeoutSeconds = 5;   // from a request's first byte to its last
@@ -32,6 +32,8 @@ struct BackendConfig {
     int stageCount = 30;
     bool wantsHelp = false;
 
+    // One serving thread a processor, 2 to 64.
+    static int defaultThreads();
     // Built-in defaults: "salt" and the port of "backend_url" from the engine's settings.
     static BackendConfig defaults();
 

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "AvatarPicture.h"
@@ -104,6 +105,67 @@ bool readFile(const std::string& path, std::string& text)
     buffer << in.rdbuf();
     text = buffer.str();
     return true;
+}
+
+// The length of the valid UTF-8 sequence at `text[i]`, or 0 when it is broken.
+std::size_t utf8Length(std::string_view text, std::size_t i)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// A JSON string of `text`. Names are the players' own bytes: a broken UTF-8
+// sequence becomes U+FFFD instead of breaking the whole reply.
+void appendJsonText(std::string& out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = utf8Length(text, i);
+            if (length == 0) {
+                out += "\xEF\xBF\xBD";
+                ++i;
+            } else {
+                out.append(text.substr(i, length));
+                i += length;
+            }
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    out += '"';
 }
 
 HttpAnswer refused(const char* why)
@@ -263,6 +325,11 @@ HttpAnswer BackendServer::answerPicture(const std::string& fbId) const
 
 std::string BackendServer::opaqueId(std::int64_t userId) const
 {
+    {
+        std::shared_lock<std::shared_mutex> lock(_opaqueMutex);
+        const auto found = _opaqueIds.find(userId);
+        if (found != _opaqueIds.end()) return found->second;
+    }
     const std::string id = std::to_string(userId);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestSize = 0;
@@ -270,8 +337,14 @@ std::string BackendServer::opaqueId(std::int64_t userId) const
          reinterpret_cast<const unsigned char*>(id.data()), id.size(), digest, &digestSize);
     std::uint64_t bits = 0;
     for (int i = 0; i < 8; ++i) bits = bits << 8 | digest[i];
-    std::string digits = std::to_string(bits % 10000000000000000000ull);
-    return "1" + std::string(19 - digits.size(), '0') + digits;
+    const std::string digits = std::to_string(bits % 10000000000000000000ull);
+    std::string opaque = "1" + std::string(19 - digits.size(), '0') + digits;
+    std::unique_lock<std::shared_mutex> lock(_opaqueMutex);
+    // The top lists name the same few players over and over; a bound keeps
+    // a long-running server from keeping every id it ever showed.
+    if (_opaqueIds.size() >= 100000) _opaqueIds.clear();
+    _opaqueIds.emplace(userId, opaque);
+    return opaque;
 }
 
 HttpAnswer BackendServer::answerRanking(const HttpRequest& request)
@@ -311,27 +384,35 @@ HttpAnswer BackendServer::answerRanking(const HttpRequest& request)
     const std::int64_t storedId = _store->record(report);
     if (storedId == 0) return {500, kRefused};
     const Rankings rankings = _store->rankings(report.fbId, _config.rankingSize);
-    const auto rowsJson = [&](const std::vector<RankRow>& rows) {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const RankRow& row : rows) {
-            list.push_back(
-                {{"name", row.name},
-                 {"userID", row.userId == storedId ? std::to_string(row.userId) : opaqueId(row.userId)},
-                 {"emblem", std::to_string(row.emblem)},
-                 {"coin", std::to_string(row.coin)},
-                 {"fbID", row.fbId}});
+    // Written straight into the reply: a ranking reply is four lists of fifty
+    // rows, and building a JSON tree of them cost more than the database.
+    std::string body;
+    body.reserve(12 * 1024);
+    body += "{\"userID\":\"" + std::to_string(storedId) + "\"";
+    const std::pair<const char*, const std::vector<RankRow>*> lists[] = {
+        {"alleRank", &rankings.byEmblem},
+        {"allcRank", &rankings.byCoin},
+        {"feRank", &rankings.friendsByEmblem},
+        {"fcRank", &rankings.friendsByCoin}};
+    for (const auto& [listName, rows] : lists) {
+        body += ",\"";
+        body += listName;
+        body += "\":[";
+        for (std::size_t i = 0; i < rows->size(); ++i) {
+            const RankRow& row = (*rows)[i];
+            body += i == 0 ? "{\"name\":" : ",{\"name\":";
+            appendJsonText(body, row.name);
+            body += ",\"userID\":\"";
+            body += row.userId == storedId ? std::to_string(row.userId) : opaqueId(row.userId);
+            body += "\",\"emblem\":\"" + std::to_string(row.emblem) + "\",\"coin\":\"" +
+                    std::to_string(row.coin) + "\",\"fbID\":";
+            appendJsonText(body, row.fbId);
+            body += '}';
         }
-        return list;
-    };
-    nlohmann::ordered_json reply;
-    reply["userID"] = std::to_string(storedId);
-    reply["alleRank"] = rowsJson(rankings.byEmblem);
-    reply["allcRank"] = rowsJson(rankings.byCoin);
-    reply["feRank"] = rowsJson(rankings.friendsByEmblem);
-    reply["fcRank"] = rowsJson(rankings.friendsByCoin);
-    // Names are the players' own bytes; a broken UTF-8 sequence becomes U+FFFD
-    // instead of failing the whole reply.
-    return {200, reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)};
+        body += ']';
+    }
+    body += '}';
+    return {200, std::move(body)};
 }
 
 }  // namespace backend

@@ -14,7 +14,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 
 #include "BackendConfig.h"
 #include "HttpAnswer.h"
@@ -62,7 +64,9 @@ private:
     std::string _settingsReply;       // body offered to older games; empty: none
     std::string _settingsLastUpdate;  // its "setting" "lastUpdate"
     std::string _rowIdKey;
-    std::FILE* _accessLog = nullptr;  // owned unless it is standard output
+    mutable std::shared_mutex _opaqueMutex;
+    mutable std::unordered_map<std::int64_t, std::string> _opaqueIds;  // computed ones
+    std::FILE* _accessLog = nullptr;                                   // owned unless it is standard output
 };
 
 // "lastUpdate" values compare as numbers when both are digits, else as texts

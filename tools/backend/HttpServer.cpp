@@ -56,8 +56,12 @@ class Session;
 
 struct HttpServer::Core {
     Core(HttpServerOptions options, Handler handler)
-        : options(std::move(options)), handler(std::move(handler)), ioc(this->options.threads)
+        : options(std::move(options)), handler(std::move(handler))
     {
+        for (int i = 1; i < std::max(1, this->options.threads); ++i) {
+            contexts.push_back(std::make_unique<net::io_context>(1));
+            keepRunning.push_back(net::make_work_guard(*contexts.back()));
+        }
     }
 
     void accept();
@@ -77,7 +81,13 @@ struct HttpServer::Core {
     std::mutex sessionsMutex;
     std::unordered_map<Session*, std::weak_ptr<Session>> sessions;  // not owned
     std::mutex logMutex;
-    net::io_context ioc;
+    // One event loop a thread, each with the connections it was handed: no
+    // lock is shared between threads on the way of a request. `ioc` also
+    // accepts; `contexts` are the other threads' loops.
+    net::io_context ioc{1};
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+    std::size_t nextContext = 0;
     tcp::acceptor acceptor{ioc};
     net::steady_timer retryTimer{ioc};
     net::steady_timer graceTimer{ioc};
@@ -245,7 +255,10 @@ void HttpServer::Core::remove(Session* session)
 
 void HttpServer::Core::accept()
 {
-    acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+    // Round the loops, the accepting one included.
+    const std::size_t pick = nextContext++ % (contexts.size() + 1);
+    net::io_context& context = pick == 0 ? ioc : *contexts[pick - 1];
+    acceptor.async_accept(context, [this](beast::error_code ec, tcp::socket socket) {
         if (isStopping) return;
         if (ec) {
             // Out of descriptors, usually: pause a moment instead of spinning.
@@ -294,10 +307,14 @@ void HttpServer::Core::beginStop()
         }
     }
     for (auto& session : live) net::post(session->executor(), [session] { session->closeIfIdle(); });
+    // The other loops end once their connections have.
+    for (auto& guard : keepRunning) guard.reset();
     if (open.load() == 0) return;
     graceTimer.expires_after(options.shutdownGrace);
     graceTimer.async_wait([this](beast::error_code ec) {
-        if (!ec) ioc.stop();
+        if (ec) return;
+        ioc.stop();
+        for (auto& context : contexts) context->stop();
     });
 }
 
@@ -354,7 +371,7 @@ void HttpServer::run()
     if (!_core->acceptor.is_open()) return;
     _core->accept();
     std::vector<std::thread> threads;
-    for (int i = 1; i < _core->options.threads; ++i) threads.emplace_back([this] { _core->ioc.run(); });
+    for (auto& context : _core->contexts) threads.emplace_back([&context] { context->run(); });
     _core->ioc.run();
     for (std::thread& thread : threads) thread.join();
 }

@@ -21,8 +21,10 @@ CREATE TABLE IF NOT EXISTS players (
     name TEXT NOT NULL DEFAULT '',
     fb_id TEXT NOT NULL DEFAULT '',
     updated_at BIGINT NOT NULL DEFAULT 0);
-CREATE INDEX IF NOT EXISTS players_by_emblem ON players (emblem DESC, coin DESC, id);
-CREATE INDEX IF NOT EXISTS players_by_coin ON players (coin DESC, emblem DESC, id);
+DROP INDEX IF EXISTS players_by_emblem;
+DROP INDEX IF EXISTS players_by_coin;
+CREATE INDEX IF NOT EXISTS players_ranked_by_emblem ON players (emblem DESC, coin DESC, id) INCLUDE (name, fb_id);
+CREATE INDEX IF NOT EXISTS players_ranked_by_coin ON players (coin DESC, emblem DESC, id) INCLUDE (name, fb_id);
 CREATE INDEX IF NOT EXISTS players_by_fb_id ON players (fb_id);
 CREATE TABLE IF NOT EXISTS stage_emblems (
     player_id BIGINT NOT NULL,
@@ -53,7 +55,9 @@ struct NamedStatement {
     const char* text;
 };
 
-constexpr std::array<NamedStatement, 14> kStatements = {{{"update_player", sql::kUpdatePlayer},
+constexpr std::array<NamedStatement, 16> kStatements = {{{"update_player", sql::kUpdatePlayer},
+                                                         {"stages_of", sql::kStagesOf},
+                                                         {"player_exists", sql::kPlayerExists},
                                                          {"insert_player", sql::kInsertPlayer},
                                                          {"upsert_stage", sql::kUpsertStage},
                                                          {"insert_log", sql::kInsertLog},
@@ -247,6 +251,11 @@ std::int64_t PostgresRankingStore::record(const PlayerReport& report)
         isStored = Connection::isDone(result);
         if (isStored && Connection::changedRows(result) == 1) userId = report.userId;
     }
+    if (isStored && report.userId > 0 && userId == 0) {
+        const Result result = c.run("player_exists", {std::to_string(report.userId)});
+        isStored = PQresultStatus(result.get()) == PGRES_TUPLES_OK;
+        if (isStored && PQntuples(result.get()) == 1) userId = report.userId;
+    }
     for (int attempt = 0; isStored && userId == 0 && attempt < 4; ++attempt) {
         const std::int64_t candidate = randomPlayerId();
         const Result result =
@@ -257,7 +266,15 @@ std::int64_t PostgresRankingStore::record(const PlayerReport& report)
     }
     isStored = isStored && userId != 0;
     const std::string player = std::to_string(userId);
-    for (const auto& [stationId, emblems] : report.stageEmblems) {
+    std::vector<std::pair<int, int>> stored;
+    if (isStored && userId == report.userId) {
+        const Result result = c.run("stages_of", {player});
+        for (int i = 0; PQresultStatus(result.get()) == PGRES_TUPLES_OK && i < PQntuples(result.get()); ++i) {
+            stored.emplace_back(std::atoi(PQgetvalue(result.get(), i, 0)),
+                                std::atoi(PQgetvalue(result.get(), i, 1)));
+        }
+    }
+    for (const auto& [stationId, emblems] : changedStages(report.stageEmblems, std::move(stored))) {
         if (!isStored) break;
         isStored = Connection::isDone(
             c.run("upsert_stage", {player, std::to_string(stationId), std::to_string(emblems)}));

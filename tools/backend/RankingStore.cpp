@@ -2,6 +2,8 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +53,20 @@ bool RankingStore::loadFriends(const std::string& path, std::string& error)
         return false;
     }
     return true;
+}
+
+std::vector<std::pair<int, int>> changedStages(const std::vector<std::pair<int, int>>& sent,
+                                               std::vector<std::pair<int, int>> stored)
+{
+    std::sort(stored.begin(), stored.end());
+    std::vector<std::pair<int, int>> changed;
+    for (const auto& stage : sent) {
+        const auto found = std::lower_bound(stored.begin(), stored.end(), std::pair{stage.first, INT_MIN});
+        if (found == stored.end() || found->first != stage.first || found->second != stage.second) {
+            changed.push_back(stage);
+        }
+    }
+    return changed;
 }
 
 std::int64_t randomPlayerId()

@@ -87,6 +87,11 @@ public:
     bool loadFriends(const std::string& path, std::string& error);
 };
 
+// The stages of `sent` whose emblems differ from `stored` or are not there:
+// the game sends every stage each time, and most have not changed.
+std::vector<std::pair<int, int>> changedStages(const std::vector<std::pair<int, int>>& sent,
+                                               std::vector<std::pair<int, int>> stored);
+
 // A new player's id: uniform over 1 to 2^63 - 1 from the kernel's random
 // source, so ids cannot be guessed from one another.
 std::int64_t randomPlayerId();

@@ -21,8 +21,10 @@ CREATE TABLE IF NOT EXISTS players (
     name TEXT NOT NULL DEFAULT '',
     fb_id TEXT NOT NULL DEFAULT '',
     updated_at INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX IF NOT EXISTS players_by_emblem ON players (emblem DESC, coin DESC, id);
-CREATE INDEX IF NOT EXISTS players_by_coin ON players (coin DESC, emblem DESC, id);
+DROP INDEX IF EXISTS players_by_emblem;
+DROP INDEX IF EXISTS players_by_coin;
+CREATE INDEX IF NOT EXISTS players_ranked_by_emblem ON players (emblem DESC, coin DESC, id, name, fb_id);
+CREATE INDEX IF NOT EXISTS players_ranked_by_coin ON players (coin DESC, emblem DESC, id, name, fb_id);
 CREATE INDEX IF NOT EXISTS players_by_fb_id ON players (fb_id);
 CREATE TABLE IF NOT EXISTS stage_emblems (
     player_id INTEGER NOT NULL,
@@ -50,7 +52,10 @@ CREATE TABLE IF NOT EXISTS backend_meta (
 
 enum Statement {
     kUpdatePlayer,
+    kPlayerExists,
+    kPlayerRow,
     kInsertPlayer,
+    kStagesOf,
     kUpsertStage,
     kInsertLog,
     kTopByEmblem,
@@ -66,10 +71,29 @@ enum Statement {
     kStatementCount
 };
 
-constexpr std::array<const char*, kStatementCount> kStatementSql = {
-    sql::kUpdatePlayer, sql::kInsertPlayer,    sql::kUpsertStage,   sql::kInsertLog,    sql::kTopByEmblem,
-    sql::kTopByCoin,    sql::kFriendsByEmblem, sql::kFriendsByCoin, sql::kInsertFriend, sql::kCountPlayers,
-    sql::kCountLogs,    sql::kAddMeta,         sql::kSetMeta,       sql::kGetMeta};
+struct StatementText {
+    Statement which;
+    const char* text;
+};
+
+constexpr StatementText kStatementTexts[] = {{kUpdatePlayer, sql::kUpdatePlayer},
+                                             {kPlayerExists, sql::kPlayerExists},
+                                             {kPlayerRow, sql::kPlayerRow},
+                                             {kInsertPlayer, sql::kInsertPlayer},
+                                             {kStagesOf, sql::kStagesOf},
+                                             {kUpsertStage, sql::kUpsertStage},
+                                             {kInsertLog, sql::kInsertLog},
+                                             {kTopByEmblem, sql::kTopByEmblem},
+                                             {kTopByCoin, sql::kTopByCoin},
+                                             {kFriendsByEmblem, sql::kFriendsByEmblem},
+                                             {kFriendsByCoin, sql::kFriendsByCoin},
+                                             {kInsertFriend, sql::kInsertFriend},
+                                             {kCountPlayers, sql::kCountPlayers},
+                                             {kCountLogs, sql::kCountLogs},
+                                             {kAddMeta, sql::kAddMeta},
+                                             {kSetMeta, sql::kSetMeta},
+                                             {kGetMeta, sql::kGetMeta}};
+static_assert(std::size(kStatementTexts) == kStatementCount, "every statement has its text");
 
 // Numbered parameters: "$k" is the k-th to appear, so it binds at index k.
 // (Not named bind: std::bind would win an unqualified call with a temporary.)
@@ -100,6 +124,9 @@ struct StatementUse {
     sqlite3_stmt* statement;
 };
 
+// Log pages (4 KiB each) past which a checkpoint starts the log over.
+constexpr int kRestartFrames = 4000;
+
 std::int64_t nowSeconds()
 {
     return static_cast<std::int64_t>(std::time(nullptr));
@@ -124,6 +151,9 @@ struct SqliteRankingStore::Connection {
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 5000);
+        // Pages are read through a mapping instead of a copy per read: every
+        // write makes the other connections read their pages again.
+        execute("PRAGMA mmap_size=1073741824");
         return true;
     }
 
@@ -142,9 +172,9 @@ struct SqliteRankingStore::Connection {
 
     bool prepare(const std::string& path, std::string& error)
     {
-        for (int i = 0; i < kStatementCount; ++i) {
-            if (sqlite3_prepare_v3(db, kStatementSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i],
-                                   nullptr) != SQLITE_OK) {
+        for (const StatementText& statement : kStatementTexts) {
+            if (sqlite3_prepare_v3(db, statement.text, -1, SQLITE_PREPARE_PERSISTENT,
+                                   &statements[statement.which], nullptr) != SQLITE_OK) {
                 error = "cannot prepare queries on " + path + ": " + sqlite3_errmsg(db);
                 return false;
             }
@@ -169,16 +199,18 @@ struct SqliteRankingStore::Connection {
         return rows;
     }
 
-    Rankings rankings(const std::string& fbId, int limit)
+    // The lists `rankings` lacks: the top lists unless `hasTop`, the friend
+    // lists when `fbId` is set; one read transaction, so all from one moment.
+    void readRankings(const std::string& fbId, int limit, bool hasTop, Rankings& rankings)
     {
-        Rankings rankings;
-        // One read transaction: the four lists come from the same moment.
-        if (!execute("BEGIN")) return rankings;
-        for (auto [which, rows] :
-             {std::pair{kTopByEmblem, &rankings.byEmblem}, std::pair{kTopByCoin, &rankings.byCoin}}) {
-            StatementUse use(statements[which]);
-            bindValue(statements[which], 1, std::int64_t{limit});
-            *rows = readRows(statements[which]);
+        if (!execute("BEGIN")) return;
+        if (!hasTop) {
+            for (auto [which, rows] :
+                 {std::pair{kTopByEmblem, &rankings.byEmblem}, std::pair{kTopByCoin, &rankings.byCoin}}) {
+                StatementUse use(statements[which]);
+                bindValue(statements[which], 1, std::int64_t{limit});
+                *rows = readRows(statements[which]);
+            }
         }
         if (!fbId.empty()) {
             for (auto [which, rows] : {std::pair{kFriendsByEmblem, &rankings.friendsByEmblem},
@@ -190,7 +222,35 @@ struct SqliteRankingStore::Connection {
             }
         }
         execute("COMMIT");
-        return rankings;
+    }
+
+    // Whether storing `report` would change nothing: same totals, name,
+    // Facebook id and stages.
+    bool isStored(const PlayerReport& report)
+    {
+        {
+            sqlite3_stmt* statement = statements[kPlayerRow];
+            StatementUse use(statement);
+            bindValue(statement, 1, report.userId);
+            if (sqlite3_step(statement) != SQLITE_ROW || sqlite3_column_int(statement, 0) != report.emblem ||
+                sqlite3_column_int(statement, 1) != report.coin || columnText(statement, 2) != report.name ||
+                (!report.fbId.empty() && columnText(statement, 3) != report.fbId)) {
+                return false;
+            }
+        }
+        return changedStages(report.stageEmblems, storedStages(report.userId)).empty();
+    }
+
+    std::vector<std::pair<int, int>> storedStages(std::int64_t userId)
+    {
+        std::vector<std::pair<int, int>> stored;
+        sqlite3_stmt* statement = statements[kStagesOf];
+        StatementUse use(statement);
+        bindValue(statement, 1, userId);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            stored.emplace_back(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1));
+        }
+        return stored;
     }
 
     std::int64_t count(Statement which)
@@ -240,7 +300,8 @@ bool SqliteRankingStore::start(const std::string& path, int connections, std::st
             return false;
         }
         // Checkpoints run on their own thread, not inside the commit that fills the log.
-        if (!_writer->execute("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;")) {
+        if (!_writer->execute("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA "
+                              "journal_size_limit=67108864;")) {
             error = "cannot set up database " + path + ": " + sqlite3_errmsg(db);
             return false;
         }
@@ -318,15 +379,23 @@ void SqliteRankingStore::checkpointLoop()
         engine::log("dwell-backend: no checkpoints: %s", error.c_str());
         return;
     }
+    // Waiting for readers: a moment, not the request connections' five seconds.
+    sqlite3_busy_timeout(connection.db, 100);
+    int logFrames = 0;
     std::unique_lock<std::mutex> lock(_checkpointMutex);
     while (!_isClosing) {
         _checkpointWake.wait_for(lock, std::chrono::seconds(1));
         if (_isClosing) break;
         lock.unlock();
-        int logFrames = 0, copiedFrames = 0;
-        // PASSIVE: copies what no reader still needs, never blocks a request.
-        const int result = sqlite3_wal_checkpoint_v2(connection.db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                                     &logFrames, &copiedFrames);
+        // PASSIVE copies what no reader still needs and never blocks a
+        // request. But while readers come and go without pause, the log is
+        // never started over and keeps growing (every read then searches a
+        // longer log); past a bound, RESTART waits a moment for the readers
+        // of the old log and starts it over, holding writers back for that
+        // moment and one sync of the file.
+        const int mode = logFrames > kRestartFrames ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+        int copiedFrames = 0;
+        const int result = sqlite3_wal_checkpoint_v2(connection.db, nullptr, mode, &logFrames, &copiedFrames);
         if (result != SQLITE_OK && result != SQLITE_BUSY) {
             engine::log("dwell-backend: checkpoint of %s failed: %s", _path.c_str(),
                         sqlite3_errmsg(connection.db));
@@ -363,7 +432,16 @@ void SqliteRankingStore::giveBackReader(std::unique_ptr<Connection> reader)
 
 std::int64_t SqliteRankingStore::record(const PlayerReport& report)
 {
+    // A ranking fetch that repeats what is stored is checked on a reader and
+    // never waits for the writer.
+    if (report.userId > 0 && !report.log && !_isMemory) {
+        std::unique_ptr<Connection> reader = takeReader();
+        const bool isUnchanged = reader && reader->isStored(report);
+        if (reader) giveBackReader(std::move(reader));
+        if (isUnchanged) return report.userId;
+    }
     std::lock_guard<std::mutex> lock(_writerMutex);
+    if (report.userId > 0 && !report.log && _isMemory && _writer->isStored(report)) return report.userId;
     Connection& writer = *_writer;
     if (!writer.execute("BEGIN IMMEDIATE")) {
         engine::log("dwell-backend: cannot write to %s: %s", _path.c_str(), sqlite3_errmsg(writer.db));
@@ -384,6 +462,15 @@ std::int64_t SqliteRankingStore::record(const PlayerReport& report)
         isStored = sqlite3_step(statement) == SQLITE_DONE;
         if (isStored && sqlite3_changes(writer.db) == 1) userId = report.userId;
     }
+    bool changesPlayers = userId != 0;
+    if (isStored && report.userId > 0 && userId == 0) {
+        sqlite3_stmt* statement = writer[kPlayerExists];
+        StatementUse use(statement);
+        bindValue(statement, 1, report.userId);
+        const int result = sqlite3_step(statement);
+        isStored = result == SQLITE_ROW || result == SQLITE_DONE;
+        if (result == SQLITE_ROW) userId = report.userId;
+    }
     // A clash with an existing id is all but impossible; a few draws settle it.
     for (int attempt = 0; isStored && userId == 0 && attempt < 4; ++attempt) {
         const std::int64_t candidate = randomPlayerId();
@@ -396,10 +483,15 @@ std::int64_t SqliteRankingStore::record(const PlayerReport& report)
         bindValue(statement, 5, report.fbId);
         bindValue(statement, 6, now);
         isStored = candidate != 0 && sqlite3_step(statement) == SQLITE_DONE;
-        if (isStored && sqlite3_changes(writer.db) == 1) userId = candidate;
+        if (isStored && sqlite3_changes(writer.db) == 1) {
+            userId = candidate;
+            changesPlayers = true;
+        }
     }
     isStored = isStored && userId != 0;
-    for (const auto& [stationId, emblems] : report.stageEmblems) {
+    std::vector<std::pair<int, int>> stored;
+    if (isStored && userId == report.userId) stored = writer.storedStages(userId);
+    for (const auto& [stationId, emblems] : changedStages(report.stageEmblems, std::move(stored))) {
         if (!isStored) break;
         sqlite3_stmt* statement = writer[kUpsertStage];
         StatementUse use(statement);
@@ -423,19 +515,42 @@ std::int64_t SqliteRankingStore::record(const PlayerReport& report)
         writer.execute("ROLLBACK");
         return 0;
     }
+    // After the commit: a reader that saw the old generation read no newer rows.
+    if (changesPlayers) ++_generation;
     return userId;
 }
 
 Rankings SqliteRankingStore::rankings(const std::string& fbId, int limit)
 {
+    Rankings rankings;
+    // Read before the lists: a write committed meanwhile leaves them marked older.
+    const std::uint64_t generation = _generation.load();
+    bool hasTop = false;
+    {
+        std::lock_guard<std::mutex> lock(_topMutex);
+        if (_topGeneration == generation && _topLimit == limit) {
+            rankings.byEmblem = _topByEmblem;
+            rankings.byCoin = _topByCoin;
+            hasTop = true;
+        }
+    }
+    if (hasTop && fbId.empty()) return rankings;
     if (_isMemory) {
         std::lock_guard<std::mutex> lock(_writerMutex);
-        return _writer->rankings(fbId, limit);
+        _writer->readRankings(fbId, limit, hasTop, rankings);
+    } else {
+        std::unique_ptr<Connection> reader = takeReader();
+        if (!reader) return rankings;
+        reader->readRankings(fbId, limit, hasTop, rankings);
+        giveBackReader(std::move(reader));
     }
-    std::unique_ptr<Connection> reader = takeReader();
-    if (!reader) return {};
-    Rankings rankings = reader->rankings(fbId, limit);
-    giveBackReader(std::move(reader));
+    if (!hasTop) {
+        std::lock_guard<std::mutex> lock(_topMutex);
+        _topGeneration = generation;
+        _topLimit = limit;
+        _topByEmblem = rankings.byEmblem;
+        _topByCoin = rankings.byCoin;
+    }
     return rankings;
 }
 

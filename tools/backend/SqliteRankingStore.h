@@ -4,12 +4,15 @@
 // process, and a power loss can cost the last second or so of commits but
 // never the file's consistency. One writer connection takes every write, one
 // at a time; ranking reads run on reader connections of their own (one per
-// request at a time, up to `connections`), so they never wait for the writer.
+// request at a time, up to `connections`), so they never wait for the writer;
+// a ranking fetch that changes nothing writes nothing. One process per file:
+// the cached top lists follow this process's writes only.
 // A thread of its own checkpoints the log into the file once a second: the
 // disk syncs happen there, never inside a request. Owns its connections and
 // that thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -55,6 +58,15 @@ private:
 
     std::mutex _readersMutex;
     std::vector<std::unique_ptr<Connection>> _idleReaders;
+
+    // The top lists are the same for every request until a player changes:
+    // they are read once per change. `_generation` counts committed changes.
+    std::atomic<std::uint64_t> _generation{0};
+    std::mutex _topMutex;
+    std::uint64_t _topGeneration = ~std::uint64_t{0};
+    int _topLimit = 0;
+    std::vector<RankRow> _topByEmblem;
+    std::vector<RankRow> _topByCoin;
 
     std::mutex _checkpointMutex;
     std::condition_variable _checkpointWake;

@@ -1,0 +1,284 @@
+#include "AutoPlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Array.h"
+#include "base/OrderedSet.h"
+#include "game/Game.h"
+#include "game/GameLayer.h"
+#include "game/Passenger.h"
+#include "menu/Menu.h"
+#include "menu/MenuItemSprite.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scenes/NoticeScene.h"
+
+using engine::EventScript;
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+// The ways on, most wanted first: the player goes on rather than back, and
+// never rests while a stage is left to play.
+const char* const wayOnButtons[] = {
+    "button_continue_zh.png",      "button_nextstation_zh.png", "button_totalscore_zh.png",
+    "button_quiz_continue_zh.png", "button_understand_round_zh.png", "button_retry_zh.png",
+    "button_nextround_zh.png",     "button_comestart_zh.png",   "button_start_zh.png",
+    "button_confirm_zh.png",
+};
+
+// A node's centre in window pixels.
+Vec2 windowCentre(const Node* node)
+{
+    const engine::Rect box = node->getBoundingBox();
+    const Vec2 centre{box.getMidX(), box.getMidY()};
+    return node->getParent() ? node->getParent()->convertToWorldSpace(centre) : centre;
+}
+
+bool isOnScreen(Vec2 at)
+{
+    const engine::Size window = engine::Director::getInstance()->getWindowSize();
+    return at.x > 2 && at.x < window.width - 2 && at.y > 2 && at.y < window.height - 2;
+}
+
+// Whether the node and every ancestor are shown.
+bool isShown(const Node* node)
+{
+    for (; node; node = node->getParent())
+        if (!node->isVisible() || node->getOpacity() == 0) return false;
+    return true;
+}
+
+// The first shown, enabled menu item under `node` whose normal picture is `frame`.
+engine::MenuItemSprite* findButton(Node* node, const engine::SpriteFrame* frame)
+{
+    if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) {
+        auto* picture = dynamic_cast<engine::Sprite*>(item->getNormalImage());
+        auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
+        if (picture && picture->getDisplayFrame() == frame && item->isEnabled() && isShown(item) &&
+            (!menu || menu->isEnabled()))
+            return item;
+    }
+    for (Node* child : node->getChildren())
+        if (engine::MenuItemSprite* found = findButton(child, frame)) return found;
+    return nullptr;
+}
+
+bool isAtPlatform(const Game& game)
+{
+    return game.trainState == Game::trainDoorsOpen || game.trainState == Game::trainDepartureAnnounced;
+}
+
+}  // namespace
+
+AutoPlay::AutoPlay(double skill, std::uint32_t seed) : _skill(std::clamp(skill, 0.0, 1.0)), _random(seed) {}
+
+std::vector<EventScript::Action> AutoPlay::play(long frame)
+{
+    if (_gesture.empty() && frame >= _nextThought) {
+        GameLayer* screen = GameLayer::sharedGame();
+        const bool isPlaying = screen && screen->game && !screen->paused && !screen->hasEnded &&
+                               screen->isRunning() && !engine::Director::getInstance()->isInTransition();
+        const bool isPlanned = isPlaying ? planGame(*screen, frame) : planMenus(frame);
+        // A quick player looks again a few frames later, a slow one after
+        // most of a second, and a little later after each gesture.
+        const double pause = 3 + (1 - _skill) * 30 + (isPlanned ? 2 : 0);
+        _nextThought = frame + long(pause + std::uniform_real_distribution<double>(0, pause / 2)(_random));
+    }
+    std::vector<EventScript::Action> due;
+    while (!_gesture.empty() && _gesture.front().frame <= frame) {
+        due.push_back(_gesture.front().action);
+        _gesture.erase(_gesture.begin());
+    }
+    return due;
+}
+
+bool AutoPlay::notices()
+{
+    // Even the best player misses nothing; at 0 it misses three chances in five.
+    return std::uniform_real_distribution<double>(0, 1)(_random) >= (1 - _skill) * 0.6;
+}
+
+void AutoPlay::tap(Vec2 at, long frame)
+{
+    using Kind = EventScript::Action::Kind;
+    EventScript::Action down;
+    down.kind = Kind::TouchBegan;
+    down.finger = finger;
+    down.location = at;
+    EventScript::Action up = down;
+    up.kind = Kind::TouchEnded;
+    _gesture.push_back({frame, down});
+    _gesture.push_back({frame + 1, up});
+}
+
+void AutoPlay::drag(Vec2 from, Vec2 to, long frame)
+{
+    using Kind = EventScript::Action::Kind;
+    constexpr int steps = 6;
+    EventScript::Action action;
+    action.finger = finger;
+    action.kind = Kind::TouchBegan;
+    action.location = from;
+    _gesture.push_back({frame, action});
+    for (int i = 1; i <= steps; ++i) {
+        action.kind = Kind::TouchMoved;
+        action.location = from + (to - from) * (float(i) / steps);
+        _gesture.push_back({frame + i, action});
+    }
+    action.kind = Kind::TouchEnded;
+    _gesture.push_back({frame + steps + 1, action});
+}
+
+bool AutoPlay::planGame(GameLayer& screen, long frame)
+{
+    return pickLitter(screen, frame) || callStaff(screen, frame) || closeDoors(screen, frame) ||
+           evenQueues(screen, frame) || lookAtOtherCars(screen, frame);
+}
+
+bool AutoPlay::pickLitter(GameLayer& screen, long frame)
+{
+    if (!screen.litterSprites) return false;
+    for (engine::Ref* member : *screen.litterSprites) {
+        auto* litter = dynamic_cast<engine::Sprite*>(member);
+        if (!litter || litter->getTag() != 0 || !litter->getParent()) continue;
+        const Vec2 at = windowCentre(litter);
+        if (!isOnScreen(at) || !notices()) continue;
+        tap(at, frame);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlay::callStaff(GameLayer& screen, long frame)
+{
+    // Staff come only while one of them is free.
+    bool isStaffFree = false;
+    if (screen.staffIcons)
+        for (engine::Ref* member : *screen.staffIcons)
+            if (auto* icon = dynamic_cast<engine::Sprite*>(member); icon && icon->getOpacity() == 0) isStaffFree = true;
+    if (!isStaffFree) return false;
+    for (engine::Ref* member : *screen.game->passengers) {
+        auto* passenger = dynamic_cast<Passenger*>(member);
+        if (!passenger || !(passenger->bad || passenger->mode == Passenger::modeRush)) continue;
+        if (passenger->mode >= Passenger::modeLeave || passenger->state == Passenger::stateWithStaff ||
+            passenger->touchId != 0 || !passenger->getParent())
+            continue;
+        const Vec2 at = windowCentre(passenger);
+        if (!isOnScreen(at) || !notices()) continue;
+        tap(at, frame);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlay::closeDoors(GameLayer& screen, long frame)
+{
+    const Game& game = *screen.game;
+    auto* button = screen.buttons ? screen.buttons->objectAtIndex<engine::Sprite>(GameLayer::kCloseDoorButton) : nullptr;
+    if (!button || game.trainState != Game::trainDoorsOpen || !screen.doorsShownOpen || button->getTag() != 1)
+        return false;
+    bool isQueueLeft = false;
+    for (int car = 0; car < game.carCount; ++car)
+        for (int door = 0; door < 2; ++door) {
+            if (game.alightingCount[car][door] > 0) return false;
+            const bool isDoorFull = game.doorCapacity > 0 && game.doorLoad[car][door] >= game.doorCapacity;
+            for (int side = 0; side < 2 && !isDoorFull; ++side) {
+                const engine::Array* queue = game.queues[4 * car + 2 * door + side];
+                if (queue && queue->count() > 0) isQueueLeft = true;
+            }
+        }
+    // The departure takes the announcements and the closing delay; passengers
+    // still board while they play, so a train due out goes even with a queue.
+    const float departure = 11.0f + float(game.doorClosingDelay);
+    const float dueOut = float(game.trainComing + game.trainWaiting) - departure * float(0.5 + (1 - _skill));
+    if (isQueueLeft && game.cycleTime < dueOut) return false;
+    if (!notices()) return false;
+    tap(windowCentre(button), frame);
+    return true;
+}
+
+bool AutoPlay::evenQueues(GameLayer& screen, long frame)
+{
+    const Game& game = *screen.game;
+    const int car = screen.currentCar;
+    if (car < 0 || car >= game.carCount) return false;
+    // Queues 4c to 4c + 3 stand left and right of the car's two doors; a
+    // passenger dragged sideways moves to the queue next to its own.
+    int longest = -1, longestCount = 0;
+    for (int q = 4 * car; q < 4 * car + 4; ++q) {
+        const int count = game.queues[q] ? int(game.queues[q]->count()) : 0;
+        if (count > longestCount) longest = q, longestCount = count;
+    }
+    if (longest < 0) return false;
+    const auto countOf = [&](int q) {
+        return q < 4 * car || q >= 4 * car + 4 || !game.queues[q] ? 1 << 20 : int(game.queues[q]->count());
+    };
+    const int left = countOf(longest - 1), right = countOf(longest + 1);
+    const bool toLeft = left <= right;
+    if (std::min(left, right) + 2 > longestCount) return false;
+    auto* tail = game.queues[longest]->objectAtIndex<Passenger>(game.queues[longest]->count() - 1);
+    if (!tail || tail->bad || tail->touchId != 0 || tail->state == Passenger::stateRushing) return false;
+    const Vec2 from = windowCentre(tail);
+    if (!isOnScreen(from) || !notices()) return false;
+    const float reach = screen.layoutSize.width / 8;
+    drag(from, from + Vec2(toLeft ? -reach : reach, 0), frame);
+    return true;
+}
+
+bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)
+{
+    const Game& game = *screen.game;
+    if (game.carCount < 2 || !screen.buttons || frame - _carLookedAt < 120) return false;
+    // A car with trouble to see to: litter, a misbehaving passenger, a long queue.
+    std::vector<int> trouble(game.carCount, 0);
+    for (engine::Ref* member : *game.passengers) {
+        auto* passenger = dynamic_cast<Passenger*>(member);
+        if (passenger && passenger->bad && passenger->mode < Passenger::modeLeave) {
+            const int car = std::clamp(passenger->car(), 0, game.carCount - 1);
+            trouble[std::size_t(car)] += 3;
+        }
+    }
+    for (int q = 0; q < 4 * game.carCount; ++q)
+        if (game.queues[q] && game.queues[q]->count() > 3) trouble[std::size_t(q / 4)] += 1;
+    int worst = screen.currentCar;
+    for (int car = 0; car < game.carCount; ++car)
+        if (trouble[std::size_t(car)] > trouble[std::size_t(worst)]) worst = car;
+    if (worst == screen.currentCar || !notices()) return false;
+    auto* button = screen.buttons->objectAtIndex<engine::Sprite>(std::size_t(worst));
+    if (!button) return false;
+    _carLookedAt = frame;
+    tap(windowCentre(button), frame);
+    return true;
+}
+
+bool AutoPlay::planMenus(long frame)
+{
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || engine::Director::getInstance()->isInTransition()) return false;
+    // A bylaw notice over the game closes with a tap anywhere.
+    if (GameLayer* game = GameLayer::sharedGame()) {
+        for (Node* child : game->getChildren()) {
+            if (dynamic_cast<NoticeScene*>(child) && child->isRunning()) {
+                const engine::Size window = engine::Director::getInstance()->getWindowSize();
+                tap({window.width / 2, window.height / 2}, frame);
+                return true;
+            }
+        }
+    }
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* name : wayOnButtons) {
+        const engine::SpriteFrame* frameOfButton =
+            frames->getSpriteFrameByName(engine::Sprite::resolveFrameName(name));
+        if (!frameOfButton) continue;
+        if (engine::MenuItemSprite* button = findButton(scene, frameOfButton)) {
+            tap(windowCentre(button), frame);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,61 @@
+// AutoPlay: the program's own player (`dwell --autoplay`). It is not part of
+// the game: it reads what the screens show (the game screen's model and
+// sprites, the buttons of the other screens, found by their pictures) and
+// answers with the touches a person would make: taps and drags, one gesture
+// at a time. On the game screen it picks up litter, sends staff to
+// misbehaving passengers, evens out the queues of the car on screen, looks
+// at the other cars, and closes the doors once boarding is done or the train
+// is due out. Elsewhere it presses the screen's way on (continue, next
+// stage, retry). Its skill (0 to 1) sets how quickly it reacts and how often
+// it misses something; the shell owns it for the run.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+#include "shell/AutoPlayer.h"
+
+class GameLayer;
+
+namespace engine {
+class Node;
+}
+
+class AutoPlay : public engine::AutoPlayer {
+public:
+    AutoPlay(double skill, std::uint32_t seed);
+
+    std::vector<engine::EventScript::Action> play(long frame) override;
+
+    // The finger the player uses, apart from the mouse's and a script's.
+    static constexpr int finger = 9;
+
+private:
+    struct Step {
+        long frame = 0;
+        engine::EventScript::Action action;
+    };
+
+    // Plans the next gesture; false when there is nothing worth doing.
+    bool planGame(GameLayer& screen, long frame);
+    bool planMenus(long frame);
+    void tap(engine::Vec2 at, long frame);
+    void drag(engine::Vec2 from, engine::Vec2 to, long frame);
+    // Whether to take this chance at all, by skill.
+    bool notices();
+
+    bool pickLitter(GameLayer& screen, long frame);
+    bool callStaff(GameLayer& screen, long frame);
+    bool closeDoors(GameLayer& screen, long frame);
+    bool evenQueues(GameLayer& screen, long frame);
+    bool lookAtOtherCars(GameLayer& screen, long frame);
+
+    double _skill;
+    std::mt19937 _random;
+    std::vector<Step> _gesture;  // the gesture being made, in frame order
+    long _nextThought = 0;       // no new gesture before this frame
+    long _carLookedAt = -1;      // the frame the player last changed cars
+};
