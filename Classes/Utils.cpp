@@ -40,3 +40,14 @@ void Utils::setPositionNative(engine::Node* node, engine::Vec2 point)
     node->setPosition(point.x + std::trunc(anchor.x * size.width),
                       std::trunc(parentHeight - anchor.y * size.height) - point.y);
 }
+
+void Utils::spanWindowWidth(engine::Node* node)
+{
+    if (!node) return;
+    const float width = node->getContentSize().width;
+    const float window = engine::Director::getInstance()->getWindowSize().width;
+    if (width <= 0 || width * node->getScaleX() >= window) return;
+    const float left = node->getPosition().x - node->getAnchorPoint().x * width * node->getScaleX();
+    node->setScaleX(window / width);
+    node->setPosition(left + node->getAnchorPoint().x * window, node->getPosition().y);
+}

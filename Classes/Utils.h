@@ -27,4 +27,8 @@ public:
     // its parent (of the window without one), y growing downward:
     // x = point.x + trunc(ax * w), y = trunc(H - ay * h) - point.y.
     static void setPositionNative(engine::Node* node, engine::Vec2 point);
+    // A full-width picture (banner, backdrop) placed at the window's left
+    // edge is stretched across a window wider than it, its left edge kept;
+    // on a narrower window it is left as it is.
+    static void spanWindowWidth(engine::Node* node);
 };

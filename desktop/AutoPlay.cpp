@@ -5,15 +5,19 @@
 
 #include "base/Array.h"
 #include "base/OrderedSet.h"
+#include "data/DataManager.h"
+#include "data/StationData.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
 #include "game/Passenger.h"
+#include "host/HostOverlay.h"
 #include "menu/Menu.h"
 #include "menu/MenuItemSprite.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
+#include "scene/Texture.h"
 #include "scenes/NoticeScene.h"
 
 using engine::EventScript;
@@ -22,13 +26,14 @@ using engine::Vec2;
 
 namespace {
 
-// The ways on, most wanted first: the player goes on rather than back, and
-// never rests while a stage is left to play.
+// The ways on, most wanted first, by the picture a button shows (its own or
+// one on it): the player goes on rather than back, and never rests while a
+// stage is left to play. Pictures loaded from files are matched by file name.
 const char* const wayOnButtons[] = {
-    "button_continue_zh.png",      "button_nextstation_zh.png", "button_totalscore_zh.png",
+    "button_continue_zh.png",      "button_nextstation_zh.png",      "button_totalscore_zh.png",
     "button_quiz_continue_zh.png", "button_understand_round_zh.png", "button_retry_zh.png",
-    "button_nextround_zh.png",     "button_comestart_zh.png",   "button_start_zh.png",
-    "button_confirm_zh.png",
+    "button_nextround_zh.png",     "button_comestart_zh.png",        "button_start_zh.png",
+    "button_confirm_zh.png",       "main_start.png",                 "play_button.png",
 };
 
 // A node's centre in window pixels.
@@ -45,26 +50,53 @@ bool isOnScreen(Vec2 at)
     return at.x > 2 && at.x < window.width - 2 && at.y > 2 && at.y < window.height - 2;
 }
 
-// Whether the node and every ancestor are shown.
+// Whether the node and every ancestor are shown. Opacity does not count: a
+// tap area is an invisible button.
 bool isShown(const Node* node)
 {
     for (; node; node = node->getParent())
-        if (!node->isVisible() || node->getOpacity() == 0) return false;
+        if (!node->isVisible()) return false;
     return true;
 }
 
-// The first shown, enabled menu item under `node` whose normal picture is `frame`.
-engine::MenuItemSprite* findButton(Node* node, const engine::SpriteFrame* frame)
+// Whether `node` or a sprite on it shows the picture: the cached frame
+// `frame`, or else a picture file of that name.
+bool showsPicture(const Node* node, const engine::SpriteFrame* frame, const std::string& name)
+{
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
+        if (frame && sprite->getDisplayFrame() == frame) return true;
+        const engine::Texture* texture = sprite->getTexture();
+        const std::string path = texture ? texture->getSourcePath() : "";
+        if (!frame && path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0)
+            return true;
+    }
+    for (const Node* child : node->getChildren())
+        if (showsPicture(child, frame, name)) return true;
+    return false;
+}
+
+// The first shown sprite under `node` showing the cached frame.
+const Node* findPicture(const Node* node, const engine::SpriteFrame* frame)
+{
+    if (!node->isVisible()) return nullptr;
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node); sprite && sprite->getDisplayFrame() == frame)
+        return node;
+    for (const Node* child : node->getChildren())
+        if (const Node* found = findPicture(child, frame)) return found;
+    return nullptr;
+}
+
+// The first shown, enabled menu item under `node` that shows the picture.
+engine::MenuItemSprite* findButton(Node* node, const engine::SpriteFrame* frame, const std::string& name)
 {
     if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) {
-        auto* picture = dynamic_cast<engine::Sprite*>(item->getNormalImage());
         auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
-        if (picture && picture->getDisplayFrame() == frame && item->isEnabled() && isShown(item) &&
-            (!menu || menu->isEnabled()))
+        if (item->getNormalImage() && showsPicture(item->getNormalImage(), frame, name) && item->isEnabled() &&
+            isShown(item) && (!menu || menu->isEnabled()))
             return item;
     }
     for (Node* child : node->getChildren())
-        if (engine::MenuItemSprite* found = findButton(child, frame)) return found;
+        if (engine::MenuItemSprite* found = findButton(child, frame, name)) return found;
     return nullptr;
 }
 
@@ -258,24 +290,50 @@ bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)
 
 bool AutoPlay::planMenus(long frame)
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || engine::Director::getInstance()->isInTransition()) return false;
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene || director->isInTransition()) return false;
+    // A dialog of the host over the game: its first button (accept, OK).
+    if (Node* overlay = director->getOverlay())
+        for (Node* child : overlay->getChildren())
+            if (auto* dialog = dynamic_cast<engine::HostOverlay*>(child); dialog && dialog->getButtonCount() > 0) {
+                tap(dialog->getButtonCenter(0), frame);
+                return true;
+            }
     // A bylaw notice over the game closes with a tap anywhere.
     if (GameLayer* game = GameLayer::sharedGame()) {
         for (Node* child : game->getChildren()) {
             if (dynamic_cast<NoticeScene*>(child) && child->isRunning()) {
-                const engine::Size window = engine::Director::getInstance()->getWindowSize();
+                const engine::Size window = director->getWindowSize();
                 tap({window.width / 2, window.height / 2}, frame);
                 return true;
             }
         }
     }
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    // The route map goes on only once a route is chosen (its bubble shows):
+    // the player chooses the last route its emblems have opened.
+    if (const engine::SpriteFrame* bubble = frames->getSpriteFrameByName("icon_bubble.png");
+        bubble && !findPicture(scene, bubble)) {
+        const engine::Array* routes = DataManager::getInstance()->getStationList();
+        const StationData* chosen = nullptr;
+        if (routes)
+            for (engine::Ref* member : *routes)
+                if (auto* route = dynamic_cast<StationData*>(member);
+                    route && route->unlockPoint <= DataManager::getInstance()->getCoin())
+                    chosen = route;
+        const engine::SpriteFrame* row =
+            chosen ? frames->getSpriteFrameByName(engine::Sprite::resolveFrameName("txt_route_" + chosen->lineShortName + ".png"))
+                   : nullptr;
+        if (const Node* title = row ? findPicture(scene, row) : nullptr) {
+            tap(windowCentre(title), frame);
+            return true;
+        }
+    }
     for (const char* name : wayOnButtons) {
-        const engine::SpriteFrame* frameOfButton =
-            frames->getSpriteFrameByName(engine::Sprite::resolveFrameName(name));
-        if (!frameOfButton) continue;
-        if (engine::MenuItemSprite* button = findButton(scene, frameOfButton)) {
+        const std::string resolved = engine::Sprite::resolveFrameName(name);
+        const engine::SpriteFrame* frameOfButton = frames->getSpriteFrameByName(resolved);
+        if (engine::MenuItemSprite* button = findButton(scene, frameOfButton, resolved)) {
             tap(windowCentre(button), frame);
             return true;
         }

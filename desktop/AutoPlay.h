@@ -5,8 +5,9 @@
 // at a time. On the game screen it picks up litter, sends staff to
 // misbehaving passengers, evens out the queues of the car on screen, looks
 // at the other cars, and closes the doors once boarding is done or the train
-// is due out. Elsewhere it presses the screen's way on (continue, next
-// stage, retry). Its skill (0 to 1) sets how quickly it reacts and how often
+// is due out. Elsewhere it presses the screen's way on (a dialog's first
+// button, continue, next stage, retry, start), and on the route map first
+// chooses the last route its emblems have opened. Its skill (0 to 1) sets how quickly it reacts and how often
 // it misses something; the shell owns it for the run.
 #pragma once
 

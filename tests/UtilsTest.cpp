@@ -105,6 +105,31 @@ TEST(UtilsTest, SetPositionNativeMeasuresFromTheParentsTopLeft)
     engine::Director::getInstance()->reset();
 }
 
+TEST(UtilsTest, SpanWindowWidthStretchesNarrowPicturesFromTheLeftEdge)
+{
+    const struct {
+        float window, width, anchorX;
+        float expectedScaleX, expectedX;
+    } cases[] = {
+        {2560, 1920, 0.5f, 2560.0f / 1920, 1280},  // a 16:9 banner on 64:27
+        {2560, 1920, 0.0f, 2560.0f / 1920, 0},
+        {1280, 1366, 0.5f, 1, 683},                // wider than the window: as it was
+        {1280, 1280, 0.5f, 1, 640},
+    };
+    for (const auto& c : cases) {
+        engine::Director::getInstance()->setWindowSize({c.window, 720});
+        engine::Node* node = engine::Node::create();
+        node->setContentSize({c.width, 90});
+        node->setAnchorPoint({c.anchorX, 0.5f});
+        node->setPosition(c.anchorX * c.width, 675);
+        Utils::spanWindowWidth(node);
+        EXPECT_FLOAT_EQ(node->getScaleX(), c.expectedScaleX) << c.width;
+        EXPECT_FLOAT_EQ(node->getPosition().x, c.expectedX) << c.width;
+        EXPECT_FLOAT_EQ(node->getPosition().y, 675) << c.width;
+    }
+    engine::Director::getInstance()->reset();
+}
+
 }  // namespace
 
 TEST(UtilsTest, QueuedValuesComeFirstThenTheSeededSequence)

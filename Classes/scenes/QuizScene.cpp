@@ -100,6 +100,7 @@ bool QuizScene::init()
     if (engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("bg_stars.png")) {
         addChild(background);
         Utils::setPositionNative(background, {0, 0});
+        Utils::spanWindowWidth(background);
     }
     office = engine::Sprite::createWithSpriteFrameName("bg_office.png");
     if (!office) office = engine::Sprite::create();

@@ -47,11 +47,6 @@ ResultScene* ResultScene::create()
     return engine::createObject<ResultScene>();
 }
 
-bool ResultScene::init()
-{
-    return BaseLayer::init();
-}
-
 bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeconds, int carriedPercentage,
                                  int satisfactionValue, int coinReward)
 {
@@ -67,7 +62,7 @@ bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeco
     line = stage;
     emblems = emblemCount;
     delay = static_cast<float>(delaySeconds);
-    // A share below zero is what a failed division leaves; nobody was short.
+    // A share below zero is what a failed division leaves: shown as none carried.
     percent = carriedPercentage < 0 ? 0 : carriedPercentage;
     satisfaction = satisfactionValue;
     coins = coinReward;
@@ -105,6 +100,7 @@ void ResultScene::buildBoard()
         addChild(banner);
         Utils::setPositionNative(banner, {0, 0});
         banner->setPosition(banner->getPosition().x, banner->getPosition().y + r);
+        Utils::spanWindowWidth(banner);
         if (engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("txt_title_result.png")) {
             title->setPosition(Ww / 2, Wh - banner->getContentSize().height / 2);
             addChild(title);

@@ -21,7 +21,6 @@ class ResultScene : public BaseLayer {
 public:
     // Only the layer itself; initWithResult builds the board.
     static ResultScene* create();
-    bool init() override;
 
     // Records, uploads and builds the board; false when there is no stage or
     // this board has recorded its game already.
@@ -40,8 +39,7 @@ public:
     SpriteButton* getRestButton() const { return restButton; }
     SpriteButton* getNextButton() const { return nextButton; }
     LineData* getNextLine() const { return nextLine; }
-    // Whether the board is counting or done (every element is in).
-    bool isCounting() const { return stage >= elementCount; }
+    // The counters are done and the buttons are coming in.
     bool areButtonsShown() const { return stage > elementCount + 7; }
 
 private:

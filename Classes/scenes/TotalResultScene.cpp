@@ -110,10 +110,12 @@ bool TotalResultScene::initWithStation(StationData* route)
     engine::Sprite* background = frameSprite("bg_stars.png");
     addChild(background);
     Utils::setPositionNative(background, {0, 0});
+    Utils::spanWindowWidth(background);
     if (engine::Sprite* banner = engine::Sprite::create("android_img_upper.png")) {
         addChild(banner);
         Utils::setPositionNative(banner, {0, 0});
         banner->setPosition(banner->getPosition().x, banner->getPosition().y + r);
+        Utils::spanWindowWidth(banner);
         engine::Sprite* title = frameSprite("txt_title_result.png");
         title->setPosition(Ww / 2, Wh - banner->getContentSize().height / 2);
         addChild(title);
