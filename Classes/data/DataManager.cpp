@@ -375,7 +375,7 @@ void DataManager::resetAfterTamper()
 
 void DataManager::flushSaveData()
 {
-    const std::string storeName = engine::UserDefaults::kFileName;
+    const std::string storeName = engine::UserDefaults::fileName;
     // A store that could not be read stays untouched: no check against it,
     // no digest over it (the store has said so once).
     if (store()->isSavingDisabled()) return;

@@ -39,7 +39,8 @@ public:
     engine::Array* getStaffList(const LineData* line);
     engine::Array* getGateKeeperList(const LineData* line);
 
-    // The emblem total.
+    // The emblem total. The names are the system's own: getCoin reads emblems,
+    // and setCoin and setMoney add their argument (docs/names.md).
     int getCoin() const { return emblemTotal; }
     void setCoin(int delta) { emblemTotal += delta; }
     // The player's money.

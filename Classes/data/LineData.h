@@ -9,6 +9,7 @@
 #include "base/Create.h"
 #include "base/Ref.h"
 
+// The name is the system's own: a LineData is a stage (docs/names.md).
 class LineData : public engine::Ref {
 public:
     static LineData* create() { return engine::createObject<LineData>(); }

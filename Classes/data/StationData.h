@@ -9,6 +9,7 @@
 #include "base/Create.h"
 #include "base/Ref.h"
 
+// The name is the system's own: a StationData is a route (docs/names.md).
 class StationData : public engine::Ref {
 public:
     static StationData* create() { return engine::createObject<StationData>(); }

@@ -59,7 +59,7 @@ bool DoYouKnowScene::initWithItem(VirtualItem* item)
     if (!_understoodButton) return false;
     _understoodButton->setPosition(305 * s, 20 * s);
     _menu = engine::Menu::create({_understoodButton});
-    _menu->setTouchPriority(engine::Menu::kOverlayTouchPriority);
+    _menu->setTouchPriority(engine::Menu::overlayTouchPriority);
     _menu->setAnchorPoint({0, 0});
     _menu->setPosition(0, 0);
     _card->addChild(_menu);

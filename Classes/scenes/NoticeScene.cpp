@@ -97,7 +97,7 @@ bool NoticeScene::initWithPassengerID(int id)
     for (engine::Node* image : {_closeAnywhereButton->getNormalImage(), _closeAnywhereButton->getSelectedImage()})
         if (image) image->setOpacity(0);
     engine::Menu* menu = engine::Menu::create({_backButton, _previousButton, _nextButton, _closeAnywhereButton});
-    menu->setTouchPriority(engine::Menu::kOverlayTouchPriority);
+    menu->setTouchPriority(engine::Menu::overlayTouchPriority);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu, 1);

@@ -120,7 +120,7 @@ bool Popup::initWithData(StaffData* data)
     confirmButton->setPosition(254 * s, 23 * s);
     // Its own priority: the card's buttons lie over the screen's.
     engine::Menu* menu = engine::Menu::create({cancelButton, confirmButton});
-    menu->setTouchPriority(engine::Menu::kOverlayTouchPriority);
+    menu->setTouchPriority(engine::Menu::overlayTouchPriority);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     box->addChild(menu, 1);

@@ -156,7 +156,7 @@ void ResultScene::buildBoard()
     nextButton = SpriteButton::create(goOnName, this, engine::selector(&ResultScene::onBtnClick));
     engine::Menu* menu = engine::Menu::create({nextButton, restButton});
     // Over the game screen's own buttons.
-    menu->setTouchPriority(engine::Menu::kOverlayTouchPriority);
+    menu->setTouchPriority(engine::Menu::overlayTouchPriority);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu);

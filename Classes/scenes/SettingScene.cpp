@@ -164,7 +164,7 @@ bool SettingScene::buildCard()
     engine::Menu* menu = engine::Menu::create({loginButton, logoutButton, okButton, languageLeft, languageRight,
                                                musicRight, musicLeft, soundRight, soundLeft, nameButton, termsButton});
     // The card lies over the main menu's buttons.
-    menu->setTouchPriority(engine::Menu::kOverlayTouchPriority);
+    menu->setTouchPriority(engine::Menu::overlayTouchPriority);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     card->addChild(menu);

@@ -71,7 +71,7 @@ bool TutorialScene::init()
     backButton->setPosition(60 * s, 25 * s);
     engine::Menu* menu = engine::Menu::create({backButton, previousButton, nextButton});
     // The book lies over the main menu's buttons.
-    menu->setTouchPriority(engine::Menu::kOverlayTouchPriority);
+    menu->setTouchPriority(engine::Menu::overlayTouchPriority);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu, 1);

@@ -55,7 +55,7 @@ bool ViewAnswerScene::initWithItem(QuizData* quiz)
     understoodButton = SpriteButton::create("button_understand_round_zh.png", this,
                                             engine::selector(&ViewAnswerScene::onBtnClick));
     menu = engine::Menu::create({understoodButton});
-    menu->setTouchPriority(engine::Menu::kOverlayTouchPriority);
+    menu->setTouchPriority(engine::Menu::overlayTouchPriority);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     answerBox->addChild(menu);

@@ -66,7 +66,7 @@ bool ViewItemScene::initWithItem(VirtualItem* item)
     _understoodButton->setPosition(225 * s, 25 * s);
     _doYouKnowButton->setPosition(70 * s, 25 * s);
     _menu = engine::Menu::create({_understoodButton, _doYouKnowButton});
-    _menu->setTouchPriority(engine::Menu::kOverlayTouchPriority);
+    _menu->setTouchPriority(engine::Menu::overlayTouchPriority);
     _menu->setAnchorPoint({0, 0});
     _menu->setPosition(0, 0);
     _card->addChild(_menu);

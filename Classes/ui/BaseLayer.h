@@ -9,7 +9,7 @@
 //     setClickDelegate(this, _backButton);
 // and override onBtnClick(sender), telling the buttons apart by sender. The
 // back key then calls onBtnClick(_backButton). An overlay whose menu overlaps
-// the screen below gives that menu Menu::kOverlayTouchPriority. While a scene
+// the screen below gives that menu Menu::overlayTouchPriority. While a scene
 // transition runs the back key reaches nobody.
 #pragma once
 

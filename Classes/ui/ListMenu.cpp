@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 // Where the list's assertions say they come from.
-constexpr const char* kSourcePath = "jni/../../Classes/ui/ListMenu";
+constexpr const char* sourcePath = "jni/../../Classes/ui/ListMenu";
 
 }  // namespace
 
@@ -26,7 +26,7 @@ ListMenu* ListMenu::create(std::initializer_list<MenuItemSprite*> items)
 
 ListMenu::ListMenu()
 {
-    setTouchPriority(kListTouchPriority);
+    setTouchPriority(listTouchPriority);
     setSwallowsTouches(false);
 }
 
@@ -106,7 +106,7 @@ bool ListMenu::touchBegan(Touch* touch)
 void ListMenu::touchMoved(Touch* touch)
 {
     if (getState() != State::tracking)
-        AssertReporter::getInstance()->report("touchMoved", 139, "%s", kSourcePath);
+        AssertReporter::getInstance()->report("touchMoved", 139, "%s", sourcePath);
     MenuItemSprite* current = itemForTouch(touch);
     if (current != getPressedItem() && !_isTouchOverLocked) {
         // Empty space keeps the entry selected; only another entry takes over.
@@ -122,7 +122,7 @@ void ListMenu::touchMoved(Touch* touch)
 void ListMenu::touchEnded(Touch* touch)
 {
     if (getState() != State::tracking)
-        AssertReporter::getInstance()->report("touchEnded", 163, "%s", kSourcePath);
+        AssertReporter::getInstance()->report("touchEnded", 163, "%s", sourcePath);
     // The entry's handler may replace the scene; the list outlives the call.
     retain();
     if (MenuItemSprite* pressed = retained(getPressedItem())) {

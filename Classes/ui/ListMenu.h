@@ -23,7 +23,7 @@
 
 class ListMenu : public engine::Menu {
 public:
-    static constexpr int kListTouchPriority = 2;
+    static constexpr int listTouchPriority = 2;
 
     static ListMenu* create();
     // Items in child order, laid out as they are added; nulls are skipped.

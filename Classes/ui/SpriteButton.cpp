@@ -46,7 +46,7 @@ void SpriteButton::activate()
 
 void SpriteButton::select()
 {
-    if (!getSelectedImage()) getNormalImage()->setColor(kPressedTint);
+    if (!getSelectedImage()) getNormalImage()->setColor(pressedTint);
     MenuItemSprite::select();
 }
 

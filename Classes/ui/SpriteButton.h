@@ -25,7 +25,7 @@ public:
                                 engine::Ref* target, engine::Selector selector);
 
     // The pressed tint of a button without a selected image.
-    static constexpr engine::Color3B kPressedTint{181, 222, 236};
+    static constexpr engine::Color3B pressedTint{181, 222, 236};
 
     void activate() override;
     void select() override;

@@ -31,7 +31,7 @@ void AssertReporter::report(const char* function, int line, const char* format, 
     va_end(args);
     const std::string message = formatText("%s function:%s line:%d", text.c_str(), function, line);
 
-    log("%s: %s", kTitle, message.c_str());
+    log("%s: %s", title, message.c_str());
     Presenter presenter;
     {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -39,7 +39,7 @@ void AssertReporter::report(const char* function, int line, const char* format, 
         presenter = _presenter;
     }
     // Outside the lock: a presenter may run a modal loop that asserts again.
-    if (presenter) presenter(kTitle, message);
+    if (presenter) presenter(title, message);
 }
 
 void AssertReporter::setPresenter(Presenter presenter)

@@ -14,7 +14,7 @@ namespace engine {
 
 class AssertReporter {
 public:
-    static constexpr const char* kTitle = "Assert error";
+    static constexpr const char* title = "Assert error";
     using Presenter = std::function<void(const std::string& title, const std::string& message)>;
 
     static AssertReporter* getInstance();

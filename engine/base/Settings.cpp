@@ -97,7 +97,7 @@ bool Settings::load(const std::string& configPath)
 
     bool isRead = true;
     const std::string path =
-        configPath.empty() ? FileUtils::getInstance()->getWritablePath() + kFileName : configPath;
+        configPath.empty() ? FileUtils::getInstance()->getWritablePath() + fileName : configPath;
     std::string text;
     const int readError = FileUtils::readFileAtPath(path, text);
     if (readError == 0) {

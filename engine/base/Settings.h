@@ -16,7 +16,7 @@ namespace engine {
 
 class Settings {
 public:
-    static constexpr const char* kFileName = "dwell.conf";
+    static constexpr const char* fileName = "dwell.conf";
 
     static Settings* getInstance();
     static void destroyInstance();

@@ -29,7 +29,7 @@ void UserDefaults::destroyInstance()
     instance = nullptr;
 }
 
-std::string UserDefaults::getFilePath() { return FileUtils::getInstance()->getWritablePath() + kFileName; }
+std::string UserDefaults::getFilePath() { return FileUtils::getInstance()->getWritablePath() + fileName; }
 
 bool UserDefaults::parse(std::string_view text, Entries& out, std::string& problem)
 {

@@ -26,7 +26,7 @@ namespace engine {
 
 class UserDefaults {
 public:
-    static constexpr const char* kFileName = "UserDefault.xml";
+    static constexpr const char* fileName = "UserDefault.xml";
     using Entries = std::map<std::string, std::string>;
 
     static UserDefaults* getInstance();

@@ -7,7 +7,7 @@
 //
 // Menus of equal priority are asked in the order they entered the scene, so
 // an overlay laid over a screen gives its menu a priority of its own:
-//     menu->setTouchPriority(Menu::kOverlayTouchPriority);
+//     menu->setTouchPriority(Menu::overlayTouchPriority);
 // and an overlay over that overlay one lower again.
 //
 // The menu is placed at the window centre by default and has no content
@@ -26,8 +26,11 @@ class Touch;
 
 class Menu : public Layer {
 public:
-    static constexpr int kTouchPriority = -128;
-    static constexpr int kOverlayTouchPriority = kTouchPriority - 1;
+    static constexpr int touchPriority = -128;
+    static constexpr int overlayTouchPriority = touchPriority - 1;
+    // Its former name, while screens written before the rename land.
+    [[deprecated("use overlayTouchPriority")]] static constexpr int kOverlayTouchPriority =
+        overlayTouchPriority;
 
     enum class State { waiting, tracking };
 
@@ -84,7 +87,7 @@ private:
     MenuItemSprite* _pressedItem = nullptr;  // retained while it is pressed
     MenuItemSprite* _hoveredItem = nullptr;  // retained while it shows the hover
     bool _isEnabled = true;
-    int _touchPriority = kTouchPriority;
+    int _touchPriority = touchPriority;
     bool _swallowsTouches = true;
 };
 

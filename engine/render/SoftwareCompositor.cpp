@@ -619,10 +619,10 @@ void SoftwareCompositor::draw(const RenderQueue& queue, Color4B background)
         std::unique_lock<std::mutex> lock(_mutex);
         _bandsDone.wait(lock, [&] { return _bandsLeft == 0; });
     }
-    dropUnusedCopies();
+    removeUnusedCopies();
 }
 
-void SoftwareCompositor::dropUnusedCopies()
+void SoftwareCompositor::removeUnusedCopies()
 {
     for (auto it = _tintedCopies.begin(); it != _tintedCopies.end();) {
         if (it->second.lastUsedFrame != _frameNumber) {

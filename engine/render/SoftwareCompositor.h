@@ -113,7 +113,7 @@ private:
     // A turned picture, filtered, row by row inside `box` and the band's clip.
     void runTurned(const Band& band, const Command& command, const pixman_box32_t& box);
     void runWorker(std::size_t bandIndex);
-    void dropUnusedCopies();
+    void removeUnusedCopies();
 
     SDL_Surface* _frame = nullptr;  // owned
     std::unordered_map<std::uint64_t, Picture> _pictures;

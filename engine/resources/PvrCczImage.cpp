@@ -9,16 +9,16 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kCczHeaderSize = 16;
-constexpr std::size_t kPvrHeaderSize = 52;
-constexpr std::uint32_t kPvr3Version = 0x03525650;              // "PVR\3" read little-endian
-constexpr std::uint64_t kPvr3Rgba8888 = 0x0808080861626772ull;  // 'r','g','b','a' with 8 bits each
-constexpr std::uint64_t kPvr3Bgra8888 = 0x0808080861726762ull;  // 'b','g','r','a'
-constexpr std::uint32_t kPvr3Premultiplied = 0x02;
-constexpr std::uint32_t kPvr2Rgba8888 = 0x12;
+constexpr std::size_t cczHeaderSize = 16;
+constexpr std::size_t pvrHeaderSize = 52;
+constexpr std::uint32_t pvr3Version = 0x03525650;              // "PVR\3" read little-endian
+constexpr std::uint64_t pvr3Rgba8888 = 0x0808080861626772ull;  // 'r','g','b','a' with 8 bits each
+constexpr std::uint64_t pvr3Bgra8888 = 0x0808080861726762ull;  // 'b','g','r','a'
+constexpr std::uint32_t pvr3Premultiplied = 0x02;
+constexpr std::uint32_t pvr2Rgba8888 = 0x12;
 // A decompressed texture larger than this is a corrupt or hostile length field.
-constexpr std::uint32_t kMaxUncompressed =
-    4 * kPvrHeaderSize + 4u * PvrCczImage::kMaxSide * PvrCczImage::kMaxSide;
+constexpr std::uint32_t maxUncompressed =
+    4 * pvrHeaderSize + 4u * PvrCczImage::maxSide * PvrCczImage::maxSide;
 
 std::uint32_t readBig32(const std::uint8_t* p)
 {
@@ -83,7 +83,7 @@ SDL_Surface* makeSurface(const std::uint8_t* pixels, std::uint32_t width, std::u
 
 bool checkSides(std::uint32_t width, std::uint32_t height, std::string& error)
 {
-    if (width == 0 || height == 0 || width > PvrCczImage::kMaxSide || height > PvrCczImage::kMaxSide) {
+    if (width == 0 || height == 0 || width > PvrCczImage::maxSide || height > PvrCczImage::maxSide) {
         error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " out of range";
         return false;
     }
@@ -94,7 +94,7 @@ bool checkSides(std::uint32_t width, std::uint32_t height, std::string& error)
 
 SDL_Surface* PvrCczImage::decode(const std::vector<std::uint8_t>& bytes, std::string& error)
 {
-    if (bytes.size() < kCczHeaderSize) {
+    if (bytes.size() < cczHeaderSize) {
         error = "file too short for a CCZ header";
         return nullptr;
     }
@@ -112,14 +112,14 @@ SDL_Surface* PvrCczImage::decode(const std::vector<std::uint8_t>& bytes, std::st
         return nullptr;
     }
     const std::uint32_t length = readBig32(header + 12);
-    if (length < kPvrHeaderSize || length > kMaxUncompressed) {
+    if (length < pvrHeaderSize || length > maxUncompressed) {
         error = "CCZ uncompressed length " + std::to_string(length) + " out of range";
         return nullptr;
     }
     std::vector<std::uint8_t> pvr(length);
     uLongf produced = length;
     const int status =
-        uncompress(pvr.data(), &produced, bytes.data() + kCczHeaderSize, bytes.size() - kCczHeaderSize);
+        uncompress(pvr.data(), &produced, bytes.data() + cczHeaderSize, bytes.size() - cczHeaderSize);
     if (status != Z_OK) {
         error = std::string("zlib: ") + zError(status);
         return nullptr;
@@ -133,11 +133,11 @@ SDL_Surface* PvrCczImage::decode(const std::vector<std::uint8_t>& bytes, std::st
 
 SDL_Surface* PvrCczImage::decodePvr(const std::uint8_t* data, std::size_t size, std::string& error)
 {
-    if (size < kPvrHeaderSize) {
+    if (size < pvrHeaderSize) {
         error = "data too short for a PVR header";
         return nullptr;
     }
-    if (readLittle32(data) == kPvr3Version) {
+    if (readLittle32(data) == pvr3Version) {
         const std::uint32_t flags = readLittle32(data + 4);
         const std::uint64_t format = readLittle64(data + 8);
         const std::uint32_t height = readLittle32(data + 24);
@@ -145,36 +145,36 @@ SDL_Surface* PvrCczImage::decodePvr(const std::uint8_t* data, std::size_t size, 
         const std::uint32_t metaDataSize = readLittle32(data + 48);
         static constexpr int rgba[4] = {0, 1, 2, 3};
         static constexpr int bgra[4] = {2, 1, 0, 3};
-        const int* order = format == kPvr3Rgba8888 ? rgba : format == kPvr3Bgra8888 ? bgra : nullptr;
+        const int* order = format == pvr3Rgba8888 ? rgba : format == pvr3Bgra8888 ? bgra : nullptr;
         if (!order) {
             error = "PVR pixel format is not uncompressed 32-bit RGBA";
             return nullptr;
         }
         if (!checkSides(width, height, error)) return nullptr;
         const std::uint64_t need =
-            std::uint64_t(kPvrHeaderSize) + metaDataSize + std::uint64_t(width) * height * 4;
+            std::uint64_t(pvrHeaderSize) + metaDataSize + std::uint64_t(width) * height * 4;
         if (need > size) {
             error = "PVR pixel data truncated";
             return nullptr;
         }
-        return makeSurface(data + kPvrHeaderSize + metaDataSize, width, height, order,
-                           (flags & kPvr3Premultiplied) != 0, error);
+        return makeSurface(data + pvrHeaderSize + metaDataSize, width, height, order,
+                           (flags & pvr3Premultiplied) != 0, error);
     }
-    if (readLittle32(data) == kPvrHeaderSize && std::memcmp(data + 44, "PVR!", 4) == 0) {
+    if (readLittle32(data) == pvrHeaderSize && std::memcmp(data + 44, "PVR!", 4) == 0) {
         const std::uint32_t height = readLittle32(data + 4);
         const std::uint32_t width = readLittle32(data + 8);
         const std::uint32_t flags = readLittle32(data + 16);
-        if ((flags & 0xff) != kPvr2Rgba8888) {
+        if ((flags & 0xff) != pvr2Rgba8888) {
             error = "PVR pixel format is not uncompressed 32-bit RGBA";
             return nullptr;
         }
         if (!checkSides(width, height, error)) return nullptr;
-        if (std::uint64_t(kPvrHeaderSize) + std::uint64_t(width) * height * 4 > size) {
+        if (std::uint64_t(pvrHeaderSize) + std::uint64_t(width) * height * 4 > size) {
             error = "PVR pixel data truncated";
             return nullptr;
         }
         static constexpr int rgba[4] = {0, 1, 2, 3};
-        return makeSurface(data + kPvrHeaderSize, width, height, rgba, false, error);
+        return makeSurface(data + pvrHeaderSize, width, height, rgba, false, error);
     }
     error = "not a PVR image";
     return nullptr;
@@ -188,11 +188,11 @@ std::vector<std::uint8_t> PvrCczImage::encode(SDL_Surface* surface)
     const auto height = static_cast<std::uint32_t>(rgba->h);
 
     std::vector<std::uint8_t> pvr;
-    pvr.reserve(kPvrHeaderSize + std::size_t(width) * height * 4);
-    writeLittle32(pvr, kPvr3Version);
+    pvr.reserve(pvrHeaderSize + std::size_t(width) * height * 4);
+    writeLittle32(pvr, pvr3Version);
     writeLittle32(pvr, 0);  // flags: straight alpha
-    writeLittle32(pvr, static_cast<std::uint32_t>(kPvr3Rgba8888));
-    writeLittle32(pvr, static_cast<std::uint32_t>(kPvr3Rgba8888 >> 32));
+    writeLittle32(pvr, static_cast<std::uint32_t>(pvr3Rgba8888));
+    writeLittle32(pvr, static_cast<std::uint32_t>(pvr3Rgba8888 >> 32));
     writeLittle32(pvr, 0);  // colour space: linear
     writeLittle32(pvr, 0);  // channel type: unsigned byte, normalised
     writeLittle32(pvr, height);
@@ -206,11 +206,11 @@ std::vector<std::uint8_t> PvrCczImage::encode(SDL_Surface* surface)
     SDL_FreeSurface(rgba);
 
     uLongf packedSize = compressBound(pvr.size());
-    std::vector<std::uint8_t> out(kCczHeaderSize + packedSize);
-    if (compress2(out.data() + kCczHeaderSize, &packedSize, pvr.data(), pvr.size(), Z_BEST_COMPRESSION) !=
+    std::vector<std::uint8_t> out(cczHeaderSize + packedSize);
+    if (compress2(out.data() + cczHeaderSize, &packedSize, pvr.data(), pvr.size(), Z_BEST_COMPRESSION) !=
         Z_OK)
         return {};
-    out.resize(kCczHeaderSize + packedSize);
+    out.resize(cczHeaderSize + packedSize);
     std::vector<std::uint8_t> header = {'C', 'C', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0};
     writeBig32(header, static_cast<std::uint32_t>(pvr.size()));
     std::copy(header.begin(), header.end(), out.begin());

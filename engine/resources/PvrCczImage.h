@@ -17,7 +17,7 @@ namespace engine {
 class PvrCczImage {
 public:
     // The largest image side accepted; bigger claims are treated as corrupt.
-    static constexpr std::uint32_t kMaxSide = 8192;
+    static constexpr std::uint32_t maxSide = 8192;
 
     // Null with `error` set when the bytes are not a readable .pvr.ccz.
     static SDL_Surface* decode(const std::vector<std::uint8_t>& bytes, std::string& error);

@@ -20,7 +20,7 @@ struct FontAlias {
 // Faces installed by scripts/setup that stand in for the fonts the content
 // names. Liberation Sans has Arial's metrics, so text fits its boxes the same;
 // URW Gothic Demi is a bold geometric display face close to the title font.
-constexpr FontAlias kAliases[] = {
+constexpr FontAlias aliases[] = {
     {"arial", "Liberation Sans:style=Regular"},
     {"arial bold", "Liberation Sans:style=Bold"},
     {"arial-boldmt", "Liberation Sans:style=Bold"},
@@ -89,7 +89,7 @@ void FontResolver::destroyInstance()
 std::string FontResolver::patternFor(const std::string& fontName)
 {
     const std::string key = lowercase(fontName);
-    for (const FontAlias& alias : kAliases)
+    for (const FontAlias& alias : aliases)
         if (key == alias.name) return alias.pattern;
     if (hasFontExtension(fontName)) return fontName.substr(0, fontName.size() - 4);
     return fontName;

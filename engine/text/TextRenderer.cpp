@@ -232,7 +232,7 @@ void composite(SDL_Surface* target, SDL_Surface* run, int x, int y)
 
 int clampSide(float side)
 {
-    return std::clamp(static_cast<int>(side + 0.5f), 0, TextRenderer::kMaxSide);
+    return std::clamp(static_cast<int>(side + 0.5f), 0, TextRenderer::maxSide);
 }
 
 }  // namespace
@@ -280,8 +280,8 @@ SDL_Surface* TextRenderer::render(const std::string& text, const Style& style, S
         textWidth = std::max(textWidth, widths.back());
     }
     const int textHeight = static_cast<int>(lines.size()) * lineSkip;
-    const int width = boxWidth > 0 ? boxWidth : std::min(textWidth, kMaxSide);
-    const int height = style.box.height > 0 ? clampSide(style.box.height) : std::min(textHeight, kMaxSide);
+    const int width = boxWidth > 0 ? boxWidth : std::min(textWidth, maxSide);
+    const int height = style.box.height > 0 ? clampSide(style.box.height) : std::min(textHeight, maxSide);
     size = {float(width), float(height)};
     if (width == 0 || height == 0) return nullptr;
 

@@ -19,7 +19,7 @@ namespace engine {
 class TextRenderer {
 public:
     // The largest surface side rendered; bigger boxes are cut to it.
-    static constexpr int kMaxSide = 8192;
+    static constexpr int maxSide = 8192;
 
     struct Style {
         std::string fontFile;

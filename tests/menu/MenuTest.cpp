@@ -192,9 +192,9 @@ TEST_F(MenuTest, AnOverlayMenuWithItsOwnPriorityIsHitBeforeTheScreensBelow)
         int priority;
         bool isOverlayHit;
     } cases[] = {
-        {"equal priority: the older menu", Menu::kTouchPriority, false},
-        {"overlay priority", Menu::kOverlayTouchPriority, true},
-        {"changed back while running", Menu::kTouchPriority, false},
+        {"equal priority: the older menu", Menu::touchPriority, false},
+        {"overlay priority", Menu::overlayTouchPriority, true},
+        {"changed back while running", Menu::touchPriority, false},
     };
     for (const auto& c : cases) {
         clicks->senders.clear();
@@ -207,11 +207,11 @@ TEST_F(MenuTest, AnOverlayMenuWithItsOwnPriorityIsHitBeforeTheScreensBelow)
     }
 
     // Changing the priority mid-touch lets go of it: nothing fires, nothing stays selected.
-    overlay->setTouchPriority(Menu::kOverlayTouchPriority);
+    overlay->setTouchPriority(Menu::overlayTouchPriority);
     overlayClicks->senders.clear();
     Touch* touch = press({100, 100});
     EXPECT_TRUE(cover->isSelected());
-    overlay->setTouchPriority(Menu::kOverlayTouchPriority - 1);
+    overlay->setTouchPriority(Menu::overlayTouchPriority - 1);
     EXPECT_FALSE(cover->isSelected());
     lift(touch);
     EXPECT_TRUE(overlayClicks->senders.empty());
@@ -266,7 +266,7 @@ TEST_F(MenuTest, ThePointerHoversTheItemAPressWouldHit)
     cover->setPosition(100, 100);
     Menu* overlay = Menu::create({cover});
     overlay->setPosition(0, 0);
-    overlay->setTouchPriority(Menu::kOverlayTouchPriority);
+    overlay->setTouchPriority(Menu::overlayTouchPriority);
     scene->addChild(overlay);
     dispatcher->pointerMoved({60, 100});
     EXPECT_TRUE(cover->isHovered());

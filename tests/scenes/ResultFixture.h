@@ -137,7 +137,7 @@ protected:
     // Settings as the installation would have them: the upload's address.
     void useBackend(const std::string& url)
     {
-        data().write(engine::Settings::kFileName, "backend_url = " + url + "\n");
+        data().write(engine::Settings::fileName, "backend_url = " + url + "\n");
         ASSERT_TRUE(engine::Settings::getInstance()->load());
     }
 
@@ -173,7 +173,7 @@ protected:
     {
         engine::UserDefaults::Entries entries;
         std::string problem;
-        EXPECT_TRUE(engine::UserDefaults::parse(data().read(engine::UserDefaults::kFileName), entries, problem))
+        EXPECT_TRUE(engine::UserDefaults::parse(data().read(engine::UserDefaults::fileName), entries, problem))
             << problem;
         return entries;
     }

@@ -113,7 +113,7 @@ TEST_P(ResultOutcomeTest, SavesOnceBeforeTheBoardAndShowsTheOutcome)
                                                            : c.emblemsAfter);
     EXPECT_EQ(numberOf(timeKey), c.timeAfter == kNone ? c.storedTime : c.timeAfter);
     EXPECT_EQ(numberOf(SaveKey::playerMoney), c.moneyAfter);
-    EXPECT_EQ(data().read("save.txt"), DataManager::saveDigest(data().read(engine::UserDefaults::kFileName)));
+    EXPECT_EQ(data().read("save.txt"), DataManager::saveDigest(data().read(engine::UserDefaults::fileName)));
     EXPECT_EQ(DataManager::getInstance()->getCoin(), emblemTotalBefore + c.emblemTotalGain);
     LineData* expectedNext = c.nextStationId ? line(c.nextStationId) : nullptr;
     EXPECT_EQ(result->getNextLine(), expectedNext);

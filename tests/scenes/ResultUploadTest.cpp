@@ -72,7 +72,7 @@ TEST_F(ResultUploadTest, ReferenceBackendTakesTheSignedScoreAndItsIdIsSaved)
             EXPECT_EQ(rankings.byEmblem[0].emblem, 2);
             EXPECT_EQ(rankings.byEmblem[0].coin, 650);
             EXPECT_EQ(savedText(SaveKey::userId), std::to_string(rankings.byEmblem[0].userId));
-            EXPECT_EQ(data().read("save.txt"), DataManager::saveDigest(data().read(engine::UserDefaults::kFileName)));
+            EXPECT_EQ(data().read("save.txt"), DataManager::saveDigest(data().read(engine::UserDefaults::fileName)));
         }
         scene->removeAllChildren();
         engine::HttpClient::destroyInstance();

@@ -135,8 +135,8 @@ TEST_F(SpriteButtonTest, PressTintsOnlyWithoutASelectedImageAndFiringPlaysTheCli
         bool fires;
     } cases[] = {
         {"by name: the pressed image, no tint", true, true, true, Color3B::white(), true},
-        {"no selected image: light blue", false, true, true, SpriteButton::kPressedTint, true},
-        {"lifted elsewhere: no click", false, true, false, SpriteButton::kPressedTint, false},
+        {"no selected image: light blue", false, true, true, SpriteButton::pressedTint, true},
+        {"lifted elsewhere: no click", false, true, false, SpriteButton::pressedTint, false},
         {"disabled: no tint, no sound", false, false, true, Color3B::white(), false},
     };
     for (const auto& c : cases) {
