@@ -66,19 +66,21 @@ TEST_F(GameQueueTest, HeadOfTheQueueIsAdmittedOnlyWhenTheDoorIsFree)
         const char* name;
         int alighting, load;
         bool doorwayTaken;
-        int guard;
+        int guard, capacity;
         bool admitted;
     } cases[] = {
-        {"free door", 0, 0, false, 0, true},
-        {"one more seat", 0, 5, false, 0, true},
-        {"passenger still alighting", 1, 0, false, 0, false},
-        {"door full", 0, 6, false, 0, false},
-        {"doorway taken", 0, 0, true, 0, false},
-        {"keeper blocks the door", 0, 0, false, 2, false},
+        {"free door", 0, 0, false, 0, 6, true},
+        {"one more seat", 0, 5, false, 0, 6, true},
+        {"passenger still alighting", 1, 0, false, 0, 6, false},
+        {"door full", 0, 6, false, 0, 6, false},
+        {"doorway taken", 0, 0, true, 0, 6, false},
+        {"keeper blocks the door", 0, 0, false, 2, 6, false},
+        {"stage without seats", 0, 0, false, 0, 0, false},
     };
     start();
     for (const auto& c : cases) {
         openForBoarding();
+        game->doorCapacity = c.capacity;
         game->alightingCount[0][0] = c.alighting;
         game->doorLoad[0][0] = c.load;
         game->doorGuard[0][0] = c.guard;
