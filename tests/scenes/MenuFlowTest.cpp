@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "base/TempDataDir.h"
 
@@ -41,6 +43,23 @@ TEST_P(MenuFlowTest, FirstRunReachesTheGameThroughEveryMenu)
     EXPECT_EQ(report["events_pending"], 0);
     EXPECT_TRUE(report["assertions"].empty()) << report["assertions"].dump();
     EXPECT_EQ(report["store"]["firstRun"], "1");
+
+    // Each screen reported, in the order the player met them.
+    std::vector<std::string> reported;
+    std::istringstream lines(dir.read("data/analytics.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto record = nlohmann::json::parse(line, nullptr, false);
+        if (!record.is_object() || !record.contains("name")) continue;
+        if (record["kind"] != "event" && record["kind"] != "timedEventStart") continue;
+        const std::string name = record["name"];
+        if (name == "EnterScene") {
+            reported.push_back(record["parameters"]["SceneName"]);
+        } else if (name == "StartGame" || name == "PlayGame") {
+            reported.push_back(name);
+        }
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{"StartGame", "Menu", "Line Select", "Station Select", "upgrade",
+                                                  "Game", "PlayGame"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuFlowTest, testing::Values("en", "zh"));
