@@ -140,6 +140,7 @@ protected:
         for (const char* atlas : {"passenger0.plist", "passenger1.plist", "staff0.plist", "ui.plist"}) {
             EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas)) << atlas;
         }
+        engine::releaseAndClear(line);
         line = engine::retained(LineData::create());
         line->stationId = authoredStage == 0 ? 1 : authoredStage;
         line->lineId = 1;

@@ -66,9 +66,19 @@ protected:
         registerGameScreens();
     }
 
+    // A stage record held for the test, as the catalogue holds its stages
+    // for the game screen, which only borrows its stage.
+    LineData* heldStage()
+    {
+        stages.push_back(retained(LineData::create()));
+        return stages.back();
+    }
+
     void TearDown() override
     {
         Director::getInstance()->reset();
+        for (LineData* stage : stages) stage->release();
+        stages.clear();
         // The result board uploads the score and reports analytics on threads
         // of their own, which write into the data directory: done before it goes.
         HttpClient::destroyInstance();
@@ -134,6 +144,7 @@ protected:
 
     TempDataDir data;
     std::vector<std::string> savedSearchPaths;
+    std::vector<LineData*> stages;  // retained
 };
 
 struct Touches {
@@ -391,7 +402,7 @@ TEST_F(GameLayerTest, SwipeReleasesOnlyTheCarItScrolledTo)
 TEST_F(GameLayerTest, AnOlderScreenGoingAwayKeepsTheNewerOneShared)
 {
     setWindow({1280, 720});
-    LineData* stage = LineData::create();
+    LineData* stage = heldStage();
     stage->stationId = 1;
     stage->lineId = 1;
     Scene* older = retained(GameLayer::scene(stage));
@@ -413,7 +424,7 @@ TEST_F(GameLayerTest, MissingPicturesAreReportedAndTheScreenGoesOn)
 {
     setWindow({1280, 720});
     // A stage the bundle does not know: no train or platform atlas of its number.
-    LineData* stage = LineData::create();
+    LineData* stage = heldStage();
     stage->stationId = 999;
     stage->lineId = 1;
     Director::getInstance()->runWithScene(GameLayer::scene(stage));
@@ -433,7 +444,7 @@ TEST_F(GameLayerTest, LoadingSceneHandsOverToTheGameOnceItHasSlidIn)
     Director* director = Director::getInstance();
     director->runWithScene(Scene::create());
     step(1);
-    LineData* stage = LineData::create();
+    LineData* stage = heldStage();
     stage->stationId = 1;
     stage->lineId = 1;
     director->replaceScene(

@@ -102,10 +102,12 @@ protected:
     // Finger down and up at the point, one frame apart.
     static void tap(engine::Vec2 at)
     {
-        engine::Touch* touch = engine::Touch::create(at);
+        // Held as the shell holds a contact: a frame drains the pool the touch was made in.
+        engine::Touch* touch = engine::retained(engine::Touch::create(at));
         engine::TouchDispatcher::getInstance()->touchesBegan({touch});
         frames(1);
         engine::TouchDispatcher::getInstance()->touchesEnded({touch});
+        touch->release();
         frames(1);
     }
     static void tap(const engine::Node* node) { tap(centreOf(node)); }

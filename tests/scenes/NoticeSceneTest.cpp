@@ -134,7 +134,8 @@ TEST_F(NoticeSceneTest, WithoutBadBehaviourThereAreNoPages)
                            {{"1", {{"passengerID", "1"}, {"shortName", "p01"}, {"name", "calm"}}},
                             {"2", {{"passengerID", "2"}, {"shortName", "p02"}, {"name", "quiet"}}}}}}};
     engine::FileUtils::getInstance()->setSearchPaths({bundle.assets(), DWELL_ASSET_DIR});
-    NoticeScene* notice = open(0);
+    // Held past its close, to see that it left.
+    NoticeScene* notice = engine::retained(open(0));
     frames(30);
     EXPECT_EQ(notice->getPageCount(), 0);
     EXPECT_FALSE(notice->getBehaviourPicture()->isVisible());
@@ -145,6 +146,7 @@ TEST_F(NoticeSceneTest, WithoutBadBehaviourThereAreNoPages)
     back();
     frames(30);
     EXPECT_EQ(notice->getParent(), nullptr);
+    notice->release();
 }
 
 }  // namespace

@@ -279,7 +279,8 @@ TEST_F(RankingReplyTest, BackDuringTheEntranceLeavesOnce)
     for (int pressedAt = 1; pressedAt < 66; pressedAt += 4) {
         SCOPED_TRACE(pressedAt);
         const int before = centresBuilt();
-        RankingScene* ranking = RankingScene::create();
+        // Held past the scene change, to ask it afterwards.
+        RankingScene* ranking = engine::retained(RankingScene::create());
         run(ranking);
         frames(pressedAt);
         back();
@@ -290,6 +291,7 @@ TEST_F(RankingReplyTest, BackDuringTheEntranceLeavesOnce)
         EXPECT_FALSE(ranking->isRequestSent());
         EXPECT_EQ(centresBuilt() - before, 1);
         engine::Director::getInstance()->reset();
+        ranking->release();
     }
 }
 

@@ -90,7 +90,8 @@ TEST_F(NumberRollTest, RollsFromItsStartToExactlyItsEndWithATickPerStep)
 
 TEST_F(NumberRollTest, ValuesNeverRunBackOrPastTheEnd)
 {
-    NumberRoll* action = NumberRoll::create(0.3f, 77, "%.3f");
+    // Held past its end, when the action manager lets go of it.
+    NumberRoll* action = engine::retained(NumberRoll::create(0.3f, 77, "%.3f"));
     action->setStartNum(3);
     float previous = 3;
     label->runAction(action);
@@ -102,6 +103,7 @@ TEST_F(NumberRollTest, ValuesNeverRunBackOrPastTheEnd)
         previous = shown;
     }
     EXPECT_EQ(action->getCurrentNum(), 77.0f);
+    action->release();
 }
 
 TEST_F(NumberRollTest, ACopyStartsFromZeroAgain)
