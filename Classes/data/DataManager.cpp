@@ -449,9 +449,9 @@ void DataManager::parseJSON(const nlohmann::ordered_json* node, engine::Ref* con
         return;
     }
     // Parsed text is already bounded; a tree built in code may not be.
-    if (depth > engine::kMaxNestingDepth) {
+    if (depth > engine::maxNestingDepth) {
         engine::log("DataManager: JSON nested deeper than %d levels; the deeper part is left out",
-                    engine::kMaxNestingDepth);
+                    engine::maxNestingDepth);
         return;
     }
     auto* array = isArray ? dynamic_cast<Array*>(container) : nullptr;

@@ -13,14 +13,14 @@ nlohmann::ordered_json JsonReader::parse(std::string_view text, const std::strin
         [&isTooDeep](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
             if ((event == nlohmann::ordered_json::parse_event_t::object_start ||
                  event == nlohmann::ordered_json::parse_event_t::array_start) &&
-                depth > kMaxNestingDepth)
+                depth > maxNestingDepth)
                 isTooDeep = true;
             // Nothing below the limit is kept, so the refused tree stays small.
             return !isTooDeep;
         };
     nlohmann::ordered_json tree = nlohmann::ordered_json::parse(text, watchDepth, false);
     if (isTooDeep) {
-        log("JsonReader: %s nests deeper than %d levels; refused", source.c_str(), kMaxNestingDepth);
+        log("JsonReader: %s nests deeper than %d levels; refused", source.c_str(), maxNestingDepth);
         return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
     }
     if (tree.is_discarded()) log("JsonReader: %s (%zu bytes) is not JSON", source.c_str(), text.size());

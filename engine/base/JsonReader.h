@@ -1,5 +1,5 @@
 // JsonReader: JSON text from outside (replies, host messages, saved replies)
-// parsed into a tree whose nesting is bounded by kMaxNestingDepth, so that a
+// parsed into a tree whose nesting is bounded by maxNestingDepth, so that a
 // walk over the tree may recurse. Stateless.
 #pragma once
 

@@ -5,6 +5,6 @@
 
 namespace engine {
 
-constexpr int kMaxNestingDepth = 256;
+constexpr int maxNestingDepth = 256;
 
 }  // namespace engine

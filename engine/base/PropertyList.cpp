@@ -66,8 +66,8 @@ struct Reader {
 
     Ref* value(const pugi::xml_node& node, int depth)
     {
-        if (depth > kMaxNestingDepth)
-            return fail("nesting deeper than " + std::to_string(kMaxNestingDepth), node);
+        if (depth > maxNestingDepth)
+            return fail("nesting deeper than " + std::to_string(maxNestingDepth), node);
         const std::string_view name = node.name();
         if (name == "dict") return dictionary(node, depth);
         if (name == "array") return array(node, depth);

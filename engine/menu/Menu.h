@@ -28,9 +28,6 @@ class Menu : public Layer {
 public:
     static constexpr int touchPriority = -128;
     static constexpr int overlayTouchPriority = touchPriority - 1;
-    // Its former name, while screens written before the rename land.
-    [[deprecated("use overlayTouchPriority")]] static constexpr int kOverlayTouchPriority =
-        overlayTouchPriority;
 
     enum class State { waiting, tracking };
 

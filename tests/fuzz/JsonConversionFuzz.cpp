@@ -52,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::AutoreleasePool pool;
     const std::string text(reinterpret_cast<const char*>(data), size);
     const engine::Dictionary* converted = DataManager::getInstance()->getJsonDataFromString(text);
-    if (!converted || depthOf(converted) > engine::kMaxNestingDepth + 1) std::abort();
+    if (!converted || depthOf(converted) > engine::maxNestingDepth + 1) std::abort();
     return 0;
 }
