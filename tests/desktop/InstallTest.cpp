@@ -86,7 +86,9 @@ TEST(Install, MenuEntryStartsTheGameInAWindow)
     ASSERT_NE(exec, std::string::npos);
     const std::string command = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
     const fs::path home = fs::path(temp.path()) / "home";
-    const int code = runShell("cd / && env -u DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER HOME='" + home.string() + "' XDG_DATA_HOME='" + home.string() +
+    // The display's own libraries (X, D-Bus) keep allocations until exit; the
+    // game's leaks are looked for in the headless runs.
+    const int code = runShell("cd / && env -u DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 HOME='" + home.string() + "' XDG_DATA_HOME='" + home.string() +
                               "/.local/share' PATH='" + (prefix / "bin").string() +
                               ":/usr/bin:/bin' xvfb-run -a -s '-screen 0 1280x800x24' " + command +
                               " --frames 30 >'" + out.string() + "' 2>&1");
