@@ -42,8 +42,8 @@ inline void removeDataDir(const std::string& dir)
 
 inline void install(const std::string& dataDir, int width, int height)
 {
+    engine::Director::destroyInstance();
     engine::Director* director = engine::Director::getInstance();
-    director->reset();
     director->setWindowSize({float(width), float(height)});
     director->setContentScaleFactor(768.0f / float(height));
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
@@ -53,7 +53,7 @@ inline void install(const std::string& dataDir, int width, int height)
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({DWELL_ASSET_DIR});
     files->setWritablePath(dataDir);
-    engine::UserDefaults::getInstance()->purge();
+    engine::UserDefaults::destroyInstance();
     GlobalSetting::unload();
     DataManager::destroyInstance();
     LanguageFrameName::install();

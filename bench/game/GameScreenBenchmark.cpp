@@ -75,7 +75,7 @@ static void BM_GameScreenFrameFullPlatform(benchmark::State& state)
 
     for (auto _ : state) Director::getInstance()->mainLoop(1.0f / 60);
 
-    Director::getInstance()->reset();
+    Director::destroyInstance();
     Director::getInstance()->setRenderDevice(nullptr);
     pool.drain();
     GameBench::removeDataDir(dataDir);
@@ -107,7 +107,7 @@ static void BM_MainMenuFrame(benchmark::State& state)
 
     for (auto _ : state) director->mainLoop(1.0f / 60);
 
-    director->reset();
+    Director::destroyInstance();
     pool.drain();
     GameBench::removeDataDir(dataDir);
 }
@@ -146,7 +146,7 @@ static void BM_WholeStageHeadless(benchmark::State& state)
         state.counters["game_seconds"] = 0.05 * static_cast<double>(frame);
     }
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0;
-    Director::getInstance()->reset();
+    Director::destroyInstance();
     pool.drain();
     GameBench::removeDataDir(dataDir);
 }

@@ -113,11 +113,11 @@ const ScreenChange kChanges[] = {
 // its first visit), run for a few frames.
 Scene* runSource(const char* from)
 {
+    Director::destroyInstance();
     Director* director = Director::getInstance();
-    director->reset();
     director->setWindowSize({1280, 720});
     director->setContentScaleFactor(768.0f / 720);
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    SpriteFrameCache::getInstance()->removeAllSpriteFrames();
     TextureCache::getInstance()->removeAllTextures();
     std::string name = from;
     std::string argument;
@@ -142,14 +142,14 @@ void BM_ScreenChange(benchmark::State& state, const ScreenChange& change)
     const std::string dataDir = GameBench::makeDataDir("screens");
     GameBench::install(dataDir, 1280, 720);
     auto device = OffscreenRenderDevice::create(1280, 720);
-    Director* director = Director::getInstance();
-    AssertReporter::getInstance()->clear();
+    AssertReporter::destroyInstance();
     for (auto _ : state) {
         Scene* from = runSource(change.from);
         if (!from) {
             state.SkipWithError("the screen to start from could not be made");
             break;
         }
+        Director* director = Director::getInstance();
         director->setRenderDevice(device.get());
         const auto started = std::chrono::steady_clock::now();
         const bool isPressed = change.press(from);
@@ -163,7 +163,7 @@ void BM_ScreenChange(benchmark::State& state, const ScreenChange& change)
     }
     // A screen that misses a picture does less than it should: the figure would flatter it.
     state.counters["assertions"] = double(AssertReporter::getInstance()->getCount());
-    director->reset();
+    Director::destroyInstance();
     pool.drain();
     GameBench::removeDataDir(dataDir);
 }
