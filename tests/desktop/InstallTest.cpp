@@ -75,14 +75,14 @@ TEST(Install, MenuEntryStartsTheGameInAWindow)
     const fs::path entry = prefix / "share/applications/org.dwell.game.desktop";
     const fs::path out = fs::path(temp.path()) / "out.txt";
     EXPECT_EQ(runShell("desktop-file-validate '" + entry.string() + "' >'" + out.string() + "' 2>&1"), 0)
-        << readFile(out);
+        << readInstalledFile(out);
     EXPECT_EQ(runShell("appstreamcli validate --no-net '" +
                        (prefix / "share/metainfo/org.dwell.game.metainfo.xml").string() + "' >'" + out.string() +
                        "' 2>&1"),
               0)
-        << readFile(out);
+        << readInstalledFile(out);
 
-    const std::string text = readFile(entry);
+    const std::string text = readInstalledFile(entry);
     const std::size_t exec = text.find("\nExec=");
     ASSERT_NE(exec, std::string::npos);
     const std::string command = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
@@ -93,8 +93,8 @@ TEST(Install, MenuEntryStartsTheGameInAWindow)
                               "/.local/share' PATH='" + (prefix / "bin").string() +
                               ":/usr/bin:/bin' xvfb-run -a -s '-screen 0 1280x800x24' " + command +
                               " --frames 30 >'" + out.string() + "' 2>&1");
-    EXPECT_EQ(code, 0) << readFile(out);
-    EXPECT_TRUE(fs::exists(home / ".local/share/dwell/UserDefault.xml")) << readFile(out);
+    EXPECT_EQ(code, 0) << readInstalledFile(out);
+    EXPECT_TRUE(fs::exists(home / ".local/share/dwell/UserDefault.xml")) << readInstalledFile(out);
 }
 
 #endif
