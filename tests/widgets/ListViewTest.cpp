@@ -39,8 +39,8 @@ class WidgetsListViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        Director::destroyInstance();
         Director* director = Director::getInstance();
-        director->reset();
         director->setWindowSize({200, 200});
         TouchDispatcher::getInstance()->removeAllDelegates();
         Scene* scene = Scene::create();
@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         touches.cancelAll();
-        Director::getInstance()->reset();
+        Director::destroyInstance();
     }
 
     void frames(int count)
