@@ -552,7 +552,7 @@ TEST_F(GameLayerTest, KeysPressTheButtonsTheyStandFor)
             EXPECT_EQ(layer->heldButton, -1);
         }
         EXPECT_EQ(AssertReporter::getInstance()->getCount(), 0u);
-        Director::getInstance()->reset();
+        Director::destroyInstance();
     }
 }
 
@@ -594,7 +594,7 @@ TEST_F(GameLayerTest, KeysAndTheWheelLeaveTheGameAloneUnderItsOverlaysAndInTrans
         EXPECT_EQ(layer->currentCar, 0);
         EXPECT_EQ(countPauseOverlays(scene), overlays);
         EXPECT_TRUE(layer->paused || Director::getInstance()->isInTransition());
-        Director::getInstance()->reset();
+        Director::destroyInstance();
     }
 }
 
@@ -631,6 +631,6 @@ TEST_F(GameLayerTest, PauseOverlayTakesTheKeyThatPausedTheGame)
         step(30);
         EXPECT_FALSE(layer->paused);
         EXPECT_EQ(countPauseOverlays(scene), 0);
-        Director::getInstance()->reset();
+        Director::destroyInstance();
     }
 }
