@@ -47,7 +47,9 @@ TEST_P(StageDifficultyTest, EarnsItsEmblems)
     const nlohmann::json& store = report["store"];
     const int emblems = store.contains(key) ? std::stoi(store[key].get<std::string>()) : 0;
     EXPECT_EQ(emblems, c.emblems) << store;
-    if (c.emblems == 0) EXPECT_EQ(store.dump().find("passengerTakeTime_"), std::string::npos) << store;
+    if (c.emblems == 0) {
+        EXPECT_EQ(store.dump().find("passengerTakeTime_"), std::string::npos) << store;
+    }
 }
 
 const StageCase kCases[] = {

@@ -29,8 +29,8 @@ bool UpgradeSave::write(const std::string& dataDir)
         return false;
     }
     engine::FileUtils::getInstance()->setWritablePath(std::filesystem::absolute(dataDir).string() + "/");
+    engine::UserDefaults::destroyInstance();
     engine::UserDefaults* store = engine::UserDefaults::getInstance();
-    store->purge();
     DataManager::destroyInstance();
     DataManager* data = DataManager::getInstance();
     for (engine::Ref* routeObject : *data->getStationList()) {
