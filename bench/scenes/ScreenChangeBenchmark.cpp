@@ -108,17 +108,21 @@ const ScreenChange kChanges[] = {
      }},
 };
 
-// The screen a player comes from, as they meet it: built after every cached
-// picture and atlas was dropped (so the new screen loads what it needs, as on
-// its first visit), run for a few frames.
-Scene* runSource(const char* from)
+// The screen a player comes from, as they meet it, run and drawn for a few frames. On
+// a first visit it is built after every cached picture and atlas was dropped,
+// so the new screen loads what it needs; on a later one the caches hold what
+// the last visit left.
+Scene* runSource(const char* from, bool isFirstVisit, RenderDevice* device)
 {
     Director::destroyInstance();
     Director* director = Director::getInstance();
     director->setWindowSize({1280, 720});
     director->setContentScaleFactor(768.0f / 720);
-    SpriteFrameCache::getInstance()->removeAllSpriteFrames();
-    TextureCache::getInstance()->removeAllTextures();
+    director->setRenderDevice(device);
+    if (isFirstVisit) {
+        SpriteFrameCache::getInstance()->removeAllSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+    }
     std::string name = from;
     std::string argument;
     const auto colon = name.find(':');
@@ -135,7 +139,8 @@ Scene* runSource(const char* from)
 
 // From the press to the new screen's first frame: the button's work (making
 // the screen, loading its atlases and pictures, laying it out) and the frame
-// that enters, visits and draws it at 1280 x 720 in software.
+// that enters, visits and draws it at 1280 x 720 in software. Argument 1: a
+// first visit; 0: a later one.
 void BM_ScreenChange(benchmark::State& state, const ScreenChange& change)
 {
     AutoreleasePool pool;
@@ -144,13 +149,12 @@ void BM_ScreenChange(benchmark::State& state, const ScreenChange& change)
     auto device = OffscreenRenderDevice::create(1280, 720);
     AssertReporter::destroyInstance();
     for (auto _ : state) {
-        Scene* from = runSource(change.from);
+        Scene* from = runSource(change.from, state.range(0) != 0, device.get());
         if (!from) {
             state.SkipWithError("the screen to start from could not be made");
             break;
         }
         Director* director = Director::getInstance();
-        director->setRenderDevice(device.get());
         const auto started = std::chrono::steady_clock::now();
         const bool isPressed = change.press(from);
         director->mainLoop(1.0f / 60);
@@ -172,6 +176,8 @@ const bool isRegistered = [] {
     for (const ScreenChange& change : kChanges) {
         benchmark::RegisterBenchmark((std::string("BM_ScreenChange/") + change.name).c_str(), BM_ScreenChange,
                                      change)
+            ->Arg(1)
+            ->Arg(0)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }
