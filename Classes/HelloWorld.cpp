@@ -21,6 +21,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/NextScreenPictures.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ bool HelloWorld::init()
     if (store->getStringForKey(SaveKey::settingLang, "").empty()) store->setStringForKey(SaveKey::settingLang, "1");
 
     addFlurry();
+    NextScreenPictures::preloadAfter("HelloWorld");
     return true;
 }
 
