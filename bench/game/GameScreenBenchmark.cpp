@@ -35,8 +35,8 @@ namespace {
 // seeded run; the game of `stage` running in a 1280 x 720 window.
 GameLayer* startGame(const char* stage, const std::string& dataDir)
 {
+    Director::destroyInstance();
     Director* director = Director::getInstance();
-    director->reset();
     director->setWindowSize({1280, 720});
     director->setContentScaleFactor(768.0f / 720);
     AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
@@ -104,7 +104,7 @@ static void BM_GameScreenFrameFullPlatform(benchmark::State& state)
 
     for (auto _ : state) Director::getInstance()->mainLoop(1.0f / 60);
 
-    Director::getInstance()->reset();
+    Director::destroyInstance();
     Director::getInstance()->setRenderDevice(nullptr);
     pool.drain();
     std::system(("rm -rf " + dataDir).c_str());
@@ -140,7 +140,7 @@ static void BM_WholeStageHeadless(benchmark::State& state)
         state.counters["game_seconds"] = 0.05 * static_cast<double>(frame);
     }
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0;
-    Director::getInstance()->reset();
+    Director::destroyInstance();
     pool.drain();
     std::system(("rm -rf " + dataDir).c_str());
 }

@@ -1,5 +1,6 @@
 // The installed game: `cmake --install` into a fresh prefix gives a `dwell` that
-// finds its assets from its own location and starts from anywhere.
+// finds its assets from its own location and starts from anywhere, and a menu
+// entry that desktops accept and that starts it in a window.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -60,6 +61,39 @@ TEST(Install, InstalledProgramStartsFromItsOwnAssets)
     EXPECT_EQ(code, 0) << log;
     EXPECT_NE(log.find("assets: " + assets.lexically_normal().string()), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(fs::path(temp.path()) / "data/UserDefault.xml"));
+}
+
+// What a desktop does with the entry: validate it and its metadata, then run its
+// Exec line from the menu's PATH, in a window on an X display, with the data in
+// the XDG data directory.
+TEST(Install, MenuEntryStartsTheGameInAWindow)
+{
+    TempDataDir temp;
+    const fs::path prefix = fs::path(temp.path()) / "prefix";
+    ASSERT_EQ(runShell("cmake --install '" DWELL_BINARY_DIR "' --prefix '" + prefix.string() + "' >/dev/null 2>&1"), 0);
+    const fs::path entry = prefix / "share/applications/org.dwell.game.desktop";
+    const fs::path out = fs::path(temp.path()) / "out.txt";
+    EXPECT_EQ(runShell("desktop-file-validate '" + entry.string() + "' >'" + out.string() + "' 2>&1"), 0)
+        << readFile(out);
+    EXPECT_EQ(runShell("appstreamcli validate --no-net '" +
+                       (prefix / "share/metainfo/org.dwell.game.metainfo.xml").string() + "' >'" + out.string() +
+                       "' 2>&1"),
+              0)
+        << readFile(out);
+
+    const std::string text = readFile(entry);
+    const std::size_t exec = text.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos);
+    const std::string command = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
+    const fs::path home = fs::path(temp.path()) / "home";
+    // The display's own libraries (X, D-Bus) keep allocations until exit; the
+    // game's leaks are looked for in the headless runs.
+    const int code = runShell("cd / && env -u DISPLAY -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=0 HOME='" + home.string() + "' XDG_DATA_HOME='" + home.string() +
+                              "/.local/share' PATH='" + (prefix / "bin").string() +
+                              ":/usr/bin:/bin' xvfb-run -a -s '-screen 0 1280x800x24' " + command +
+                              " --frames 30 >'" + out.string() + "' 2>&1");
+    EXPECT_EQ(code, 0) << readFile(out);
+    EXPECT_TRUE(fs::exists(home / ".local/share/dwell/UserDefault.xml")) << readFile(out);
 }
 
 #endif

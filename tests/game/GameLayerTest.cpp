@@ -52,7 +52,7 @@ class GameLayerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Director::getInstance()->reset();
+        Director::destroyInstance();
         AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
         savedSearchPaths = FileUtils::getInstance()->getSearchPaths();
         FileUtils::getInstance()->setSearchPaths({DWELL_ASSET_DIR});
@@ -62,7 +62,7 @@ protected:
         RandomSource::getInstance()->seed(11);
         std::srand(11);
         srand48(11);
-        AssertReporter::getInstance()->clear();
+        AssertReporter::destroyInstance();
         registerGameScreens();
     }
 
@@ -76,20 +76,20 @@ protected:
 
     void TearDown() override
     {
-        Director::getInstance()->reset();
+        Director::destroyInstance();
         for (LineData* stage : stages) stage->release();
         stages.clear();
         // The result board uploads the score and reports analytics on threads
         // of their own, which write into the data directory: done before it goes.
         HttpClient::destroyInstance();
         AnalyticsReporter::destroyInstance();
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        SpriteFrameCache::getInstance()->removeAllSpriteFrames();
         AnimationCache::getInstance()->removeAllAnimations();
         TextureCache::getInstance()->removeAllTextures();
         DataManager::destroyInstance();
         GlobalSetting::unload();
         FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
-        RandomSource::getInstance()->clearSeed();
+        RandomSource::destroyInstance();
     }
 
     static void setWindow(Size window)
@@ -206,7 +206,7 @@ TEST_F(GameLayerTest, LayoutShowsOneCarOnEveryWindowShape)
         }
         EXPECT_EQ(layer->buttons->count(), 7u);
         EXPECT_EQ(AssertReporter::getInstance()->getCount(), 0u);
-        Director::getInstance()->reset();
+        Director::destroyInstance();
     }
 }
 

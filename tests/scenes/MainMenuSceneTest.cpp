@@ -99,7 +99,7 @@ TEST_F(MainMenuSceneTest, ReferenceBackendRepliesChangeTheNextDaysMenu)
         const std::string expected = c.message ? c.message : bundleMessage;
         EXPECT_EQ(bundleSetting("ADMESSAGE1_en"), expected) << c.name;
         EXPECT_EQ(next->getTickerLabel()->getString(), expected) << c.name;
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
     }
 }
 

@@ -54,7 +54,7 @@ protected:
         FileUtils::getInstance()->setSearchPaths({data.path()});
         data.write("click.wav", soundfiles::wave(0.1));
         AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
-        AssertReporter::getInstance()->clear();
+        AssertReporter::destroyInstance();
         clicks = new Clicks();
         // Five 50 x 40 entries on the default grid (4 columns, spacing 3), the
         // menu at (100, 300): the first row's centres at x 100, 153, 206, 259,
@@ -72,7 +72,7 @@ protected:
     void TearDown() override
     {
         clicks->release();
-        AssertReporter::getInstance()->clear();
+        AssertReporter::destroyInstance();
         AudioEngine::destroyInstance();
         FileUtils::getInstance()->setSearchPaths(searchPaths);
         SceneTestFixture::TearDown();

@@ -47,15 +47,15 @@ protected:
         SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(atlas, {0, 0, 50, 40}),
                                                         "frame_button.png");
         AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
-        AssertReporter::getInstance()->clear();
+        AssertReporter::destroyInstance();
         clicks = new Clicks();
     }
     void TearDown() override
     {
         clicks->release();
-        AssertReporter::getInstance()->clear();
+        AssertReporter::destroyInstance();
         AudioEngine::destroyInstance();
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        SpriteFrameCache::getInstance()->removeAllSpriteFrames();
         TextureCache::getInstance()->removeAllTextures();
         FileUtils::getInstance()->setSearchPaths(searchPaths);
         SceneTestFixture::TearDown();

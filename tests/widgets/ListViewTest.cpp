@@ -38,8 +38,8 @@ class WidgetsListViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        Director::destroyInstance();
         Director* director = Director::getInstance();
-        director->reset();
         director->setWindowSize({200, 200});
         TouchDispatcher::getInstance()->removeAllDelegates();
         Scene* scene = Scene::create();
@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         touches.cancelAll();
-        Director::getInstance()->reset();
+        Director::destroyInstance();
     }
 
     void frames(int count)

@@ -19,8 +19,8 @@ class WidgetsScrollViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        Director::destroyInstance();
         Director* director = Director::getInstance();
-        director->reset();
         director->setWindowSize({400, 400});
         TouchDispatcher::getInstance()->removeAllDelegates();
         Scene* scene = Scene::create();
@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         touches.cancelAll();
-        Director::getInstance()->reset();
+        Director::destroyInstance();
     }
     void drag(Vec2 from, Vec2 by)
     {
