@@ -29,13 +29,13 @@ class GameAppTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
     }
     void TearDown() override
     {
         GameApp::setSharedGame(nullptr, nullptr);
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         engine::AnalyticsReporter::destroyInstance();
     }
     BundleFixture _bundle{{{"station", {{"1", {{"stationID", "1"}, {"lineID", "1"}}}}}}};
@@ -70,7 +70,7 @@ TEST_F(GameAppTest, FirstInitialisationLaunchesOnceAndLaterOnesOnlyReload)
 TEST_F(GameAppTest, ScaleFactorFollowsTheWindowHeight)
 {
     for (const auto& [height, factor] : {std::pair{1536, 0.5f}, {768, 1.0f}, {720, 768.0f / 720}}) {
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         std::unique_ptr<engine::Application> app = nativeInit(1280, height);
         ASSERT_NE(app, nullptr);
         app->applicationDidFinishLaunching();

@@ -58,7 +58,7 @@ TEST(UtilsTest, GetRandomStaysInRangeAndRepeatsUnderASeed)
     random->seed(42);
     std::vector<int> second;
     for (int i = 0; i < 20; ++i) second.push_back(Utils::getRandom(0, 1000));
-    random->clearSeed();
+    engine::RandomSource::destroyInstance();
     EXPECT_EQ(first, second);
 
     std::set<int> seen;
@@ -95,14 +95,14 @@ TEST(UtilsTest, SetPositionNativeMeasuresFromTheParentsTopLeft)
         EXPECT_FLOAT_EQ(node->getPosition().x, c.expectedX);
         EXPECT_FLOAT_EQ(node->getPosition().y, c.expectedY);
     }
-    engine::Director::getInstance()->reset();
+    engine::Director::destroyInstance();
     engine::Director::getInstance()->setWindowSize({1024, 768});
     engine::Node* orphan = engine::Node::create();
     orphan->setContentSize({10, 10});
     orphan->setAnchorPoint({0, 0});
     Utils::setPositionNative(orphan, {1, 2});
     EXPECT_FLOAT_EQ(orphan->getPosition().y, 766);
-    engine::Director::getInstance()->reset();
+    engine::Director::destroyInstance();
 }
 
 TEST(UtilsTest, SpanWindowWidthStretchesNarrowPicturesFromTheLeftEdge)
@@ -127,7 +127,7 @@ TEST(UtilsTest, SpanWindowWidthStretchesNarrowPicturesFromTheLeftEdge)
         EXPECT_FLOAT_EQ(node->getPosition().x, c.expectedX) << c.width;
         EXPECT_FLOAT_EQ(node->getPosition().y, 675) << c.width;
     }
-    engine::Director::getInstance()->reset();
+    engine::Director::destroyInstance();
 }
 
 }  // namespace
@@ -143,5 +143,5 @@ TEST(UtilsTest, QueuedValuesComeFirstThenTheSeededSequence)
     EXPECT_EQ(Utils::getRandom(0, 1000), 3);
     EXPECT_EQ(random->queuedCount(), 0u);
     EXPECT_EQ(Utils::getRandom(0, 1000), unqueued);
-    random->clearSeed();
+    engine::RandomSource::destroyInstance();
 }

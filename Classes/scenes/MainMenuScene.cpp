@@ -61,7 +61,7 @@ bool MainMenuScene::init()
     updateSetting();
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->removeSpriteFrames();
+    frames->removeAllSpriteFrames();
     frames->addSpriteFramesWithFile("common.plist");
     frames->addSpriteFramesWithFile("ui2.plist");
 

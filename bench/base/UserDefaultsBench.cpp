@@ -18,11 +18,11 @@ void UserDefaultsFlush2000Keys(benchmark::State& state)
     auto* files = engine::FileUtils::getInstance();
     const std::string previous = files->getWritablePath();
     files->setWritablePath(dir);
+    engine::UserDefaults::destroyInstance();
     auto* store = engine::UserDefaults::getInstance();
-    store->purge();
     for (int i = 0; i < 2000; ++i) store->setIntegerForKey("staffLevel_" + std::to_string(i) + "_1", i);
     for (auto _ : state) benchmark::DoNotOptimize(store->flush());
-    store->purge();
+    engine::UserDefaults::destroyInstance();
     files->setWritablePath(previous);
     std::filesystem::remove_all(dir);
 }

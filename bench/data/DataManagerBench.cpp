@@ -24,13 +24,13 @@ public:
         _previous = files->getWritablePath();
         files->setWritablePath(_dir);
         files->setSearchPaths({DWELL_ASSET_DIR});
-        engine::UserDefaults::getInstance()->purge();
+        engine::UserDefaults::destroyInstance();
     }
     ~BenchData()
     {
         DataManager::destroyInstance();
         GlobalSetting::unload();
-        engine::UserDefaults::getInstance()->purge();
+        engine::UserDefaults::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath(_previous);
         std::filesystem::remove_all(_dir);
     }

@@ -35,7 +35,7 @@ void runFullPlatform(benchmark::State& state, bool everyTick)
     auto* files = engine::FileUtils::getInstance();
     files->setWritablePath(dir + "/");
     files->setSearchPaths({DWELL_ASSET_DIR});
-    engine::UserDefaults::getInstance()->purge();
+    engine::UserDefaults::destroyInstance();
     constexpr int stage = 26;
     engine::UserDefaults* store = engine::UserDefaults::getInstance();
     for (int slot = 2; slot <= 8; slot += 2) store->setIntegerForKey(SaveKey::format(SaveKey::gateKeeperUnlock, stage, slot), 1);
@@ -44,8 +44,8 @@ void runFullPlatform(benchmark::State& state, bool everyTick)
     engine::RandomSource::getInstance()->seed(3);
     std::srand(3);
 
+    engine::Director::destroyInstance();
     engine::Director* director = engine::Director::getInstance();
-    director->reset();
     director->setWindowSize({1280, 720});
     engine::Scene* scene = engine::Scene::create();
     director->runWithScene(scene);
@@ -104,11 +104,11 @@ void runFullPlatform(benchmark::State& state, bool everyTick)
 
     scene->removeAllChildren();
     game->release();
-    director->reset();
+    engine::Director::destroyInstance();
     pool.drain();
     DataManager::destroyInstance();
     GlobalSetting::unload();
-    engine::UserDefaults::getInstance()->purge();
+    engine::UserDefaults::destroyInstance();
     std::filesystem::remove_all(dir);
 }
 void BM_GameUpdateFullPlatform(benchmark::State& state) { runFullPlatform(state, false); }

@@ -45,8 +45,8 @@ Texture* makeDiscTexture(int size)
 static void BM_RenderFrame300Sprites20Labels(benchmark::State& state)
 {
     AutoreleasePool pool;
+    Director::destroyInstance();
     Director* director = Director::getInstance();
-    director->reset();
     director->setWindowSize({1280, 720});
     auto device = OffscreenRenderDevice::create(1280, 720);
     director->setRenderDevice(device.get());
@@ -74,8 +74,7 @@ static void BM_RenderFrame300Sprites20Labels(benchmark::State& state)
 
     for (auto _ : state) director->mainLoop(1.0f / 60);
 
-    director->reset();
-    director->setRenderDevice(nullptr);
+    Director::destroyInstance();
     pool.drain();
 }
 BENCHMARK(BM_RenderFrame300Sprites20Labels)

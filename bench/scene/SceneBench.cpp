@@ -20,8 +20,8 @@ namespace {
 // 20 layers of 100 sprites, each sprite walking back and forth forever.
 Scene* buildCrowd()
 {
+    Director::destroyInstance();
     Director* director = Director::getInstance();
-    director->reset();
     Texture* texture = Texture::create(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
     Scene* scene = Scene::create();
     for (int layer = 0; layer < 20; ++layer) {
@@ -47,7 +47,7 @@ void BM_UpdateTwoThousandSpritesWithActions(benchmark::State& state)
     buildCrowd();
     Director* director = Director::getInstance();
     for (auto _ : state) director->mainLoop(1.0f / 60);
-    director->reset();
+    Director::destroyInstance();
     AutoreleasePool::current().drain();
 }
 BENCHMARK(BM_UpdateTwoThousandSpritesWithActions)->Unit(benchmark::kMicrosecond);
@@ -62,7 +62,7 @@ void BM_VisitTwoThousandSprites(benchmark::State& state)
         director->visit(queue);
         benchmark::DoNotOptimize(queue.size());
     }
-    director->reset();
+    Director::destroyInstance();
     AutoreleasePool::current().drain();
 }
 BENCHMARK(BM_VisitTwoThousandSprites)->Unit(benchmark::kMicrosecond);

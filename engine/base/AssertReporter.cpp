@@ -60,10 +60,4 @@ std::size_t AssertReporter::getCount() const
     return _messages.size();
 }
 
-void AssertReporter::clear()
-{
-    std::lock_guard<std::mutex> lock(_mutex);
-    _messages.clear();
-}
-
 }  // namespace engine

@@ -26,7 +26,6 @@ public:
     void setPresenter(Presenter presenter);
     std::vector<std::string> getMessages() const;
     std::size_t getCount() const;
-    void clear();
 
 private:
     AssertReporter() = default;

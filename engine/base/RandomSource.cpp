@@ -47,8 +47,6 @@ std::uint32_t RandomSource::nextUint32()
 
 void RandomSource::seed(std::uint32_t value) { _seeded.emplace(value); }
 
-void RandomSource::clearSeed() { _seeded.reset(); }
-
 void RandomSource::queueValues(const std::vector<std::uint32_t>& values)
 {
     _queued.insert(_queued.end(), values.begin(), values.end());

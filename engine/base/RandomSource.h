@@ -20,13 +20,11 @@ public:
     std::uint32_t nextUint32();
     // From now on the same seed gives the same numbers.
     void seed(std::uint32_t value);
-    // Back to the kernel's source.
-    void clearSeed();
     bool isSeeded() const { return _seeded.has_value(); }
     // The next draws give these values in order, then the source goes on as
     // before: a test can choose what each draw of the code under test sees.
     void queueValues(const std::vector<std::uint32_t>& values);
-    void clearQueuedValues() { _queued.clear(); }
+    void removeAllQueuedValues() { _queued.clear(); }
     std::size_t queuedCount() const { return _queued.size(); }
 
 private:

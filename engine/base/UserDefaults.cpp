@@ -210,16 +210,6 @@ bool UserDefaults::save()
     return true;
 }
 
-void UserDefaults::purge()
-{
-    _entries.clear();
-    _isLoaded = false;
-    _loadedPath.clear();
-    _isFileBlocked = false;
-    _isBlockReported = false;
-    _hasUnsavedChanges = false;
-}
-
 std::vector<std::pair<std::string, std::string>> UserDefaults::entries()
 {
     ensureLoaded();

@@ -1,7 +1,7 @@
 // UserDefaults: the key-value store of preferences and progress. Values are
 // texts (integers as decimal text) held in memory and written to
 // "UserDefault.xml" in the data directory only by flush(). The file is read on
-// first use, and again after purge() or when the data directory changes.
+// first use, and again when the data directory changes.
 //
 // File format, one element per entry, keys in sorted order:
 //   <userDefaults>
@@ -30,6 +30,8 @@ public:
     using Entries = std::map<std::string, std::string>;
 
     static UserDefaults* getInstance();
+    // Forgets what is in memory, unflushed changes included; the file stays
+    // and the next getInstance() reads it again.
     static void destroyInstance();
 
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
@@ -48,9 +50,6 @@ public:
         ensureLoaded();
         return _isFileBlocked;
     }
-    // Forgets what is in memory, unflushed changes included; the file stays
-    // and is read again on next use.
-    void purge();
 
     std::string getFilePath();
     // A copy of every entry, for the run report.

@@ -24,7 +24,7 @@ public:
     const std::vector<Message>& getMessages() const { return _messages; }
     // Messages with this method, oldest first.
     std::vector<Message> getMessages(const std::string& method) const;
-    void clearMessages() { _messages.clear(); }
+    void removeAllMessages() { _messages.clear(); }
 
     // As the host would: the game receives it on the main thread (HostBridge::callBack).
     void callBack(const std::string& name, const nlohmann::ordered_json& params = nullptr);

@@ -63,7 +63,7 @@ void SpriteFrameCache::destroyInstance()
 
 SpriteFrameCache::~SpriteFrameCache()
 {
-    removeSpriteFrames();
+    removeAllSpriteFrames();
 }
 
 std::string SpriteFrameCache::findTextureFile(const std::string& plistPath, const std::string& named) const
@@ -197,7 +197,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name)
     _frames.erase(it);
 }
 
-void SpriteFrameCache::removeSpriteFrames()
+void SpriteFrameCache::removeAllSpriteFrames()
 {
     for (auto& [name, entry] : _frames) entry.frame->release();
     _frames.clear();

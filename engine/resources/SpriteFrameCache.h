@@ -43,7 +43,7 @@ public:
     // The frames the list brought in, except names a later atlas took over.
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);
-    void removeSpriteFrames();
+    void removeAllSpriteFrames();
 
 private:
     bool load(const std::string& plist, Texture* texture);

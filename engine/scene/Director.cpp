@@ -38,28 +38,11 @@ Director::~Director()
 {
     // Scenes leave while the scheduler and the action manager still stand:
     // their nodes unschedule themselves on the way out.
-    purge();
+    removeAllScenes();
     _scheduler->unscheduleEverything();
     _actionManager->removeAllActions();
     _actionManager->release();
     _scheduler->release();
-}
-
-void Director::reset()
-{
-    purge();
-    _scheduler->unscheduleEverything();
-    _actionManager->removeAllActions();
-    _scheduler->scheduleUpdate(_actionManager, selector(&ActionManager::update), false);
-    _windowSize = {1024, 768};
-    _contentScaleFactor = 1;
-    _animationInterval = 1.0 / 60;
-    _isEnding = false;
-    _hasEnded = false;
-    _paused = false;
-    _animating = true;
-    _frameCount = 0;
-    _renderDevice = nullptr;
 }
 
 void Director::setWindowSize(Size size)
@@ -215,7 +198,7 @@ void Director::setNextScene()
     }
 }
 
-void Director::purge()
+void Director::removeAllScenes()
 {
     std::vector<Scene*> scenes;
     scenes.swap(_scenes);
@@ -236,7 +219,7 @@ void Director::mainLoop(float dt)
     MainThreadQueue::getInstance()->runPending();
     if (_isEnding) {
         _isEnding = false;
-        purge();
+        removeAllScenes();
         _hasEnded = true;
     } else if (_animating) {
         if (!_paused) _scheduler->update(dt);

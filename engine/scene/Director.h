@@ -20,13 +20,11 @@ class Scheduler;
 class Director {
 public:
     static Director* getInstance();
+    // Every scene and the overlay leave and are cleaned up, and all scheduled
+    // work and actions are dropped; the next getInstance() starts with the
+    // defaults (window 1024 x 768, scale factor 1, 1/60 s, running, not
+    // paused, no render device). Tests start over with it, one per scene.
     static void destroyInstance();
-
-    // Back to a fresh start: every scene and the overlay leave and are
-    // cleaned up, all scheduled work and actions are dropped, the defaults
-    // come back (window 1024 x 768, scale factor 1, 1/60 s, running, not
-    // paused) and the render device is cleared. Tests run one per scene.
-    void reset();
 
     // The window in window units; positions are window pixels, so its size
     // in pixels is the same.
@@ -97,7 +95,8 @@ private:
     // Releases a scene taken off the stack, cleaning it up first when it is
     // not the running one.
     void dropScene(Scene* scene);
-    void purge();
+    // Every scene and the overlay leave, the running one first.
+    void removeAllScenes();
 
     Size _windowSize{1024, 768};
     float _contentScaleFactor = 1;

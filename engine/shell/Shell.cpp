@@ -132,9 +132,9 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
     // The run's own pool: the director drains it every frame, and whatever is
     // still in it when the run ends is released before the services end.
     AutoreleasePool pool;
-    Services::create();
     // The report covers this run only, also when a process runs several.
-    AssertReporter::getInstance()->clear();
+    AssertReporter::destroyInstance();
+    Services::create();
     const std::uint64_t logLinesBefore = getLogLineCount();
     if (!_options.eventsPath.empty()) {
         std::string error;
@@ -538,7 +538,7 @@ void ShellRun::shutDown()
     _touches.cancelAll();
     // The scenes leave while the application and every service still stand;
     // then the reverse of the start: input, application, services, devices.
-    Director::getInstance()->reset();
+    Director::destroyInstance();
     AssertReporter::getInstance()->setPresenter({});
     _input.reset();
     _application.reset();

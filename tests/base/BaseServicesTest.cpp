@@ -24,8 +24,8 @@ TEST(Md5Test, KnownDigests)
 
 TEST(AssertReporterTest, FormatsRecordsAndPresents)
 {
+    engine::AssertReporter::destroyInstance();
     auto* reporter = engine::AssertReporter::getInstance();
-    reporter->clear();
     std::vector<std::string> shown;
     reporter->setPresenter([&](const std::string& title, const std::string& message) {
         shown.push_back(title + "|" + message);
@@ -42,7 +42,7 @@ TEST(AssertReporterTest, FormatsRecordsAndPresents)
     EXPECT_EQ(reporter->getMessages()[0], first);
     EXPECT_EQ(shown[0], "Assert error|" + first);
     EXPECT_EQ(capture.countContaining("Assert error"), 2u);
-    reporter->clear();
+    engine::AssertReporter::destroyInstance();
 }
 
 TEST(MainThreadQueueTest, RunsPostsFromOtherThreadsInOrderOnce)

@@ -18,11 +18,11 @@ public:
         _path = std::string(mkdtemp(pattern.data())) + "/";
         _previous = engine::FileUtils::getInstance()->getWritablePath();
         engine::FileUtils::getInstance()->setWritablePath(_path);
-        engine::UserDefaults::getInstance()->purge();
+        engine::UserDefaults::destroyInstance();
     }
     ~TempDataDir()
     {
-        engine::UserDefaults::getInstance()->purge();
+        engine::UserDefaults::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath(_previous);
         std::filesystem::remove_all(_path);
     }

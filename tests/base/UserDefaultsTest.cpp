@@ -37,7 +37,7 @@ TEST(UserDefaultsTest, FlushedValuesSurviveAReload)
     store()->setIntegerForKey("player_money", -300);
     ASSERT_TRUE(store()->flush());
 
-    store()->purge();
+    UserDefaults::destroyInstance();
     for (const auto& [key, value] : texts) EXPECT_EQ(store()->getStringForKey(key, "?"), value) << key;
     EXPECT_EQ(store()->getIntegerForKey("player_money", 0), -300);
     EXPECT_EQ(store()->getStringForKey("player_money"), "-300");
@@ -51,7 +51,7 @@ TEST(UserDefaultsTest, UnflushedChangesStayInMemoryOnly)
     store()->setIntegerForKey("a", 1);
     ASSERT_TRUE(store()->flush());
     store()->setIntegerForKey("a", 2);
-    store()->purge();
+    UserDefaults::destroyInstance();
     EXPECT_EQ(store()->getIntegerForKey("a", 0), 1);
 }
 
@@ -106,7 +106,7 @@ TEST(UserDefaultsTest, FailedFlushLeavesThePreviousSave)
 
     std::filesystem::remove(dir.path() + "UserDefault.xml.tmp");
     EXPECT_TRUE(store()->flush());
-    store()->purge();
+    UserDefaults::destroyInstance();
     EXPECT_EQ(store()->getIntegerForKey("lineEmblem_3", 0), 3);
 }
 
@@ -148,7 +148,7 @@ TEST(UserDefaultsTest, EveryCorruptFileKeepsItsOwnCopy)
                             "UserDefault.xml.corrupt.2"};
     for (int i = 0; i < 3; ++i) {
         dir.write("UserDefault.xml", contents[i]);
-        store()->purge();
+        UserDefaults::destroyInstance();
         engine::LogCapture capture;
         EXPECT_EQ(store()->getStringForKey("a", "none"), "none");
         EXPECT_EQ(capture.countContaining(dir.path() + asides[i]), 1u) << i;
@@ -169,7 +169,7 @@ TEST(UserDefaultsTest, ValuesReadBackExactlyAsWritten)
     TempDataDir dir;
     for (const auto& [key, value] : cases) store()->setStringForKey(key, value);
     ASSERT_TRUE(store()->flush());
-    store()->purge();
+    UserDefaults::destroyInstance();
     for (const auto& [key, value] : cases) EXPECT_EQ(store()->getStringForKey(key, "missing"), value) << key;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/LogCapture.h"
+#include "base/Store.h"
 #include "base/UserDefaults.h"
 #include "data/BundleFixture.h"
 #include "data/DataManager.h"
@@ -12,8 +13,6 @@
 #include "data/StationData.h"
 
 namespace {
-
-engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
 
 const std::vector<BundleSection> kOneStage = {
     {"station", {{"3", {{"stationID", "3"}, {"lineID", "1"}}}}},
@@ -34,7 +33,7 @@ TEST(SaveStoreTest, FirstFlushOfAFreshInstallWritesStoreAndDigest)
     EXPECT_EQ(capture.countContaining("xml reset"), 0u);
     EXPECT_TRUE(isDigest(bundle.data().read("save.txt")));
     EXPECT_EQ(bundle.data().read("save.txt"), DataManager::saveDigest(bundle.data().read("UserDefault.xml")));
-    store()->purge();
+    engine::UserDefaults::destroyInstance();
     EXPECT_EQ(store()->getIntegerForKey("x", -9), 1);
 }
 
@@ -72,7 +71,7 @@ TEST(SaveStoreTest, TamperedStoreLosesMoneyAndEmblemsOnly)
         if (c.saveText && !*c.saveText) std::filesystem::remove(bundle.data().path() + "save.txt");
         // A new run reads the edited files.
         DataManager::destroyInstance();
-        store()->purge();
+        engine::UserDefaults::destroyInstance();
         DataManager* data = DataManager::getInstance();
         EXPECT_EQ(data->getCoin(), 2) << c.name;
 
@@ -111,7 +110,7 @@ TEST(SaveStoreTest, SaveCutShortBeforeItsDigestKeepsTheProgress)
     bundle.data().write("save.txt.next", DataManager::saveDigest(bundle.data().read("UserDefault.xml")));
 
     DataManager::destroyInstance();
-    store()->purge();
+    engine::UserDefaults::destroyInstance();
     engine::LogCapture capture;
     DataManager::getInstance()->flushSaveData();
     EXPECT_EQ(capture.countContaining("xml reset"), 0u);
@@ -131,7 +130,7 @@ TEST(SaveStoreTest, MoneyChangesClampAndFlush)
 
     data->setMoney(-500);
     EXPECT_EQ(data->money, 0);
-    store()->purge();
+    engine::UserDefaults::destroyInstance();
     EXPECT_EQ(store()->getIntegerForKey("player_money", -1), 0);
     EXPECT_TRUE(bundle.data().exists("save.txt"));
 }
@@ -142,10 +141,10 @@ TEST(SaveStoreTest, RewardBeforeAnyMoneyReadLandsOnTheSavedBalance)
     store()->setIntegerForKey("player_money", 250);
     DataManager::getInstance()->flushSaveData();
     DataManager::destroyInstance();
-    store()->purge();
+    engine::UserDefaults::destroyInstance();
 
     DataManager::getInstance()->setMoney(40);
-    store()->purge();
+    engine::UserDefaults::destroyInstance();
     EXPECT_EQ(store()->getIntegerForKey("player_money", 0), 290);
 }
 
@@ -198,7 +197,7 @@ TEST(SaveStoreTest, DirectoriesInPlaceOfSaveFilesNeverAbortAFlush)
         DataManager::getInstance()->flushSaveData();
         std::filesystem::remove_all(bundle.data().path() + c.directory);
         std::filesystem::create_directories(bundle.data().path() + c.directory + "/inside");
-        store()->purge();
+        engine::UserDefaults::destroyInstance();
         store()->setIntegerForKey("lineClear_3", 1);
         engine::LogCapture capture;
         DataManager::getInstance()->flushSaveData();
@@ -216,7 +215,7 @@ TEST(SaveStoreTest, UnreadableStoreIsNeitherResetNorSignedOver)
     const std::string digest = bundle.data().read("save.txt");
     std::filesystem::remove(bundle.data().path() + "UserDefault.xml");
     std::filesystem::create_directories(bundle.data().path() + "UserDefault.xml/inside");
-    store()->purge();
+    engine::UserDefaults::destroyInstance();
     engine::LogCapture capture;
     DataManager::getInstance()->flushSaveData();
     DataManager::getInstance()->flushSaveData();

@@ -144,8 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::RandomSource::getInstance()->seed(static_cast<std::uint32_t>(size));
     std::srand(static_cast<unsigned>(size));
 
+    engine::Director::destroyInstance();
     engine::Director* director = engine::Director::getInstance();
-    director->reset();
     director->setWindowSize({1280, 720});
     engine::Scene* scene = engine::Scene::create();
     director->runWithScene(scene);
@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scene->removeAllChildren();
     game->release();
     stageRecord->release();
-    director->reset();
+    engine::Director::destroyInstance();
     engine::AnimationCache::getInstance()->removeAllAnimations();
     bundle->setObject(savedTypes, "passenger");
     savedTypes->release();

@@ -67,14 +67,14 @@ protected:
 
     void SetUp() override
     {
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         engine::Director::getInstance()->setWindowSize({W, H});
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         frame();
         engine::RandomSource::getInstance()->seed(1);
         std::srand(1);
-        engine::AssertReporter::getInstance()->clear();
+        engine::AssertReporter::destroyInstance();
         station = {{"stationID", "1"},
                    {"lineID", "1"},
                    {"stationShortName", "test"},
@@ -117,11 +117,10 @@ protected:
             game->release();
             game = nullptr;
         }
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         engine::AutoreleasePool::current().drain();
         engine::releaseAndClear(line);
-        engine::RandomSource::getInstance()->clearQueuedValues();
-        engine::RandomSource::getInstance()->clearSeed();
+        engine::RandomSource::destroyInstance();
         engine::AnimationCache::getInstance()->removeAllAnimations();
         bundle.reset();
     }

@@ -354,7 +354,7 @@ TEST_F(GameStepTest, MisbehaviourPicksJumpersBeforeTheTrainAndMakesTheRestBad)
         if (outcome != "none") {
             EXPECT_EQ(p->state, Passenger::stateMadeBad) << c.name;
         }
-        engine::RandomSource::getInstance()->clearQueuedValues();
+        engine::RandomSource::getInstance()->removeAllQueuedValues();
     }
 }
 
@@ -393,7 +393,7 @@ TEST_F(GameStepTest, RusherOnlyAtAFreeUnguardedDoorAndOncePerTrain)
             const int door = c.guard0 == 2 ? 1 : 0;
             EXPECT_FLOAT_EQ(p->getPosition().x, screen->getDoorX(door)) << c.name;
         }
-        engine::RandomSource::getInstance()->clearQueuedValues();
+        engine::RandomSource::getInstance()->removeAllQueuedValues();
     }
 }
 

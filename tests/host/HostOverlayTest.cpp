@@ -67,7 +67,7 @@ class HostOverlayTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         engine::Director::getInstance()->setWindowSize({1280, 720});
         engine::FileUtils::getInstance()->setSearchPaths({_data.path()});
         _host = new DesktopHost();
@@ -81,7 +81,7 @@ protected:
     {
         engine::TouchDispatcher::getInstance()->removeTargetedDelegate(&_game);
         HostBridge::destroyInstance();
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         engine::MainThreadQueue::getInstance()->runPending();
         _target->release();
         engine::FileUtils::getInstance()->setSearchPaths(_searchPaths);

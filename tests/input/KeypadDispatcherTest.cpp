@@ -67,8 +67,8 @@ TEST(KeypadDispatcherTest, DelegatesChangedDuringAPressTakeEffectSafely)
 
 TEST(KeypadDispatcherTest, PressesWhileScenesSlideReachNobody)
 {
+    Director::destroyInstance();
     Director* director = Director::getInstance();
-    director->reset();
     KeypadDispatcher dispatcher;
     std::vector<std::string> log;
     KeyRecorder screen("screen", &log);
@@ -85,7 +85,7 @@ TEST(KeypadDispatcherTest, PressesWhileScenesSlideReachNobody)
     ASSERT_FALSE(director->isInTransition());
     dispatcher.backClicked();
     EXPECT_EQ(log, std::vector<std::string>{"screen:back"});
-    director->reset();
+    Director::destroyInstance();
     AutoreleasePool::current().drain();
 }
 

@@ -38,13 +38,13 @@ class LayerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Director::getInstance()->reset();
+        Director::destroyInstance();
         TouchDispatcher::getInstance()->removeAllDelegates();
         KeypadDispatcher::getInstance()->removeAllDelegates();
     }
     void TearDown() override
     {
-        Director::getInstance()->reset();
+        Director::destroyInstance();
         pool.drain();
     }
     // Makes `scene` the running one.

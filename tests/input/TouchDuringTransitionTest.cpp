@@ -29,11 +29,15 @@ struct Claimer : TargetedTouchDelegate {
 
 class TouchDuringTransitionTest : public testing::Test {
 protected:
-    void SetUp() override { director->reset(); }
+    void SetUp() override
+    {
+        Director::destroyInstance();
+        director = Director::getInstance();
+    }
     void TearDown() override
     {
         TouchDispatcher::getInstance()->removeAllDelegates();
-        director->reset();
+        Director::destroyInstance();
         AutoreleasePool::current().drain();
     }
     void frames(int count)
@@ -41,7 +45,7 @@ protected:
         for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60);
     }
 
-    Director* director = Director::getInstance();
+    Director* director = nullptr;
 };
 
 TEST_F(TouchDuringTransitionTest, TouchBegunWhileScenesSlideReachesNobodyToItsEnd)

@@ -25,7 +25,7 @@ class MenuTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Director::getInstance()->reset();
+        Director::destroyInstance();
         TouchDispatcher::getInstance()->removeAllDelegates();
         clicks = new Clicks();
         // Three 100 x 50 items centred at (100, 100), (100, 200) and (150, 110):
@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        Director::getInstance()->reset();
+        Director::destroyInstance();
         pool.drain();
         clicks->release();
     }

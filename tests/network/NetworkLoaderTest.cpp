@@ -38,7 +38,7 @@ class NetworkLoaderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         _server.Get("/ok", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(R"({"setting":{}})", "application/json");
         });
@@ -62,7 +62,7 @@ protected:
         releaseHeldRequest();
         _server.stop();
         _thread.join();
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
     }
 
     std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }

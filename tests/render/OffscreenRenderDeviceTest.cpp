@@ -41,7 +41,7 @@ class RenderOffscreenTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Director::getInstance()->reset();
+        Director::destroyInstance();
         device = OffscreenRenderDevice::create(64, 64);
         ASSERT_NE(device, nullptr);
     }

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        SpriteFrameCache::getInstance()->removeAllSpriteFrames();
         AnimationCache::getInstance()->removeAllAnimations();
         pool.drain();
         TextureCache::getInstance()->removeAllTextures();
@@ -189,7 +189,7 @@ TEST_F(ResourceCacheTest, AtlasPrefersThePvrCczOfItsTextureStem)
         {"", false, true, 60},
     };
     for (const Case& c : cases) {
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        SpriteFrameCache::getInstance()->removeAllSpriteFrames();
         TextureCache::getInstance()->removeAllTextures();
         std::remove((dir.path() + "p4.pvr.ccz").c_str());
         std::remove((dir.path() + "p4.png").c_str());
@@ -220,7 +220,7 @@ TEST_F(ResourceCacheTest, RemovingAnAtlasKeepsFramesALaterAtlasTookOver)
     ASSERT_NE(cache->getSpriteFrameByName("f0.png"), nullptr);
     EXPECT_EQ(cache->getSpriteFrameByName("f0.png")->getTexture(),
               TextureCache::getInstance()->getTexture("b.png"));
-    cache->removeSpriteFrames();
+    cache->removeAllSpriteFrames();
     EXPECT_EQ(cache->count(), 0u);
 }
 

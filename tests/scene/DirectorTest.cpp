@@ -69,11 +69,16 @@ struct CountingDevice : RenderDevice {
 
 class DirectorTest : public testing::Test {
 protected:
-    void SetUp() override { director->reset(); }
+    void SetUp() override { startOver(); }
     void TearDown() override
     {
-        director->reset();
+        Director::destroyInstance();
         AutoreleasePool::current().drain();
+    }
+    void startOver()
+    {
+        Director::destroyInstance();
+        director = Director::getInstance();
     }
     RecordingScene* scene(const std::string& name)
     {
@@ -87,7 +92,7 @@ protected:
         for (int i = 0; i < count; ++i) director->mainLoop(1.0f / 60);
     }
 
-    Director* director = Director::getInstance();
+    Director* director = nullptr;
     std::vector<std::string> log;
 };
 
@@ -123,7 +128,7 @@ TEST_F(DirectorTest, SlideInTransitionsShowBothScenesThenHandOver)
     };
     const Case cases[] = {{SlideInTransition::Edge::left, -1024}, {SlideInTransition::Edge::right, 1024}};
     for (const Case& c : cases) {
-        director->reset();
+        startOver();
         log.clear();
         Texture* texture =
             Texture::create(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
@@ -192,7 +197,7 @@ TEST_F(DirectorTest, SceneUnderAPushedOneIsCleanedUpWhenDroppedInTheSameFrame)
         std::size_t sceneCount;
     };
     for (const Case& c : {Case{"pop then replace", true, 2}, Case{"pop twice", false, 1}}) {
-        director->reset();
+        startOver();
         log.clear();
         BusyNode::alive = 0;
         director->runWithScene(scene("H"));

@@ -14,7 +14,7 @@ class SceneTestFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         frame(0);
@@ -22,7 +22,7 @@ protected:
 
     void TearDown() override
     {
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         engine::AutoreleasePool::current().drain();
     }
 

@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         Sprite::setFrameNameResolver(nullptr);
-        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        SpriteFrameCache::getInstance()->removeAllSpriteFrames();
         texture->release();
         SceneTestFixture::TearDown();
     }
@@ -120,7 +120,7 @@ TEST_F(SpriteTest, FrameNamesGoThroughTheResolverAndMissingOnesAreReported)
             return name.substr(0, name.size() - zh.size()) + "_en.png";
         return name;
     });
-    AssertReporter::getInstance()->clear();
+    AssertReporter::destroyInstance();
     Sprite* sprite = Sprite::createWithSpriteFrameName("a_zh.png");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), (Size{8, 8}));
@@ -130,7 +130,7 @@ TEST_F(SpriteTest, FrameNamesGoThroughTheResolverAndMissingOnesAreReported)
     ASSERT_EQ(AssertReporter::getInstance()->getCount(), 1u);
     EXPECT_EQ(
         AssertReporter::getInstance()->getMessages()[0].rfind("Invalid spriteFrameName: nothing.png", 0), 0u);
-    AssertReporter::getInstance()->clear();
+    AssertReporter::destroyInstance();
 }
 
 TEST_F(SpriteTest, PictureFilesComeThroughTheTextureCache)

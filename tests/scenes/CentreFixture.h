@@ -39,8 +39,8 @@ protected:
     {
         _searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({DWELL_ASSET_DIR});
+        engine::Director::destroyInstance();
         engine::Director* director = engine::Director::getInstance();
-        director->reset();
         director->setWindowSize({1280, 720});
         director->setContentScaleFactor(768.0f / 720);
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
@@ -51,12 +51,12 @@ protected:
     void TearDown() override
     {
         engine::HttpClient::destroyInstance();
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         engine::AutoreleasePool::current().drain();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::SpriteFrameCache::getInstance()->removeAllSpriteFrames();
         engine::AnalyticsReporter::destroyInstance();
         engine::AudioEngine::destroyInstance();
-        engine::AssertReporter::getInstance()->clear();
+        engine::AssertReporter::destroyInstance();
         DataManager::destroyInstance();
         GlobalSetting::unload();
         engine::FileUtils::getInstance()->setSearchPaths(_searchPaths);

@@ -57,7 +57,7 @@ TEST_F(LineSelectSceneTest, FirstOpenStageNotYetClearedIsPreSelected)
         EXPECT_EQ(scene->getStartButton()->isVisible(), c.selected >= 0) << c.name;
         EXPECT_EQ(scene->getEmblemLabel()->getString(), "x" + std::to_string(emblemSum)) << c.name;
         EXPECT_EQ(scene->getTimeLabel()->getString(), std::to_string(timeSum)) << c.name;
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
     }
 }
 

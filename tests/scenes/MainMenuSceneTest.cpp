@@ -9,6 +9,7 @@
 #include "MenuSceneFixture.h"
 #include "backend/RunningBackend.h"
 #include "base/Dictionary.h"
+#include "base/Store.h"
 #include "base/String.h"
 #include "data/RemoteSetting.h"
 #include "data/SaveKey.h"
@@ -28,8 +29,6 @@ using namespace std::chrono_literals;
 
 std::string today() { return RemoteSetting::dayText(std::time(nullptr)); }
 std::string yesterday() { return std::to_string(std::stol(today()) - 1); }
-
-engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
 
 std::string bundleSetting(const char* key)
 {
@@ -99,7 +98,7 @@ TEST_F(MainMenuSceneTest, ReferenceBackendRepliesChangeTheNextDaysMenu)
         const std::string expected = c.message ? c.message : bundleMessage;
         EXPECT_EQ(bundleSetting("ADMESSAGE1_en"), expected) << c.name;
         EXPECT_EQ(next->getTickerLabel()->getString(), expected) << c.name;
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
     }
 }
 

@@ -41,8 +41,8 @@ protected:
         _searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({DWELL_ASSET_DIR});
         writeConfig("");
+        engine::Director::destroyInstance();
         engine::Director* director = engine::Director::getInstance();
-        director->reset();
         director->setWindowSize({1280, 720});
         director->setContentScaleFactor(768.0f / 720);
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SilentAudioBackend>());
@@ -56,10 +56,10 @@ protected:
 
     void TearDown() override
     {
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         engine::TouchDispatcher::getInstance()->removeAllDelegates();
         engine::KeypadDispatcher::getInstance()->removeAllDelegates();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::SpriteFrameCache::getInstance()->removeAllSpriteFrames();
         engine::HostBridge::destroyInstance();
         engine::AnalyticsReporter::destroyInstance();
         DataManager::destroyInstance();

@@ -240,7 +240,7 @@ TEST_F(RankingReplyTest, MalformedRepliesShowEmptyListsAndAMessage)
         if (std::string(c.what) == "unsafe ids") {
             EXPECT_EQ(pictures(rowParts(ranking, 0)), 0);
         }
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
     }
 }
 
@@ -290,7 +290,7 @@ TEST_F(RankingReplyTest, BackDuringTheEntranceLeavesOnce)
         EXPECT_NE(dynamic_cast<CustomerCenterScene*>(runningScene()), nullptr);
         EXPECT_FALSE(ranking->isRequestSent());
         EXPECT_EQ(centresBuilt() - before, 1);
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         ranking->release();
     }
 }

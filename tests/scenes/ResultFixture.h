@@ -101,8 +101,8 @@ protected:
 
     void SetUp() override
     {
+        engine::Director::destroyInstance();
         engine::Director* director = engine::Director::getInstance();
-        director->reset();
         director->setWindowSize({1280, 720});
         director->setContentScaleFactor(768.0f / 720);
         engine::TouchDispatcher::getInstance()->removeAllDelegates();
@@ -114,7 +114,7 @@ protected:
         host->setAnswer("getOpenUDID", "device-1");
         engine::HostBridge::getInstance()->setHost(std::move(host));
         useBackend(kNobodyListens);
-        engine::AssertReporter::getInstance()->clear();
+        engine::AssertReporter::destroyInstance();
         scene = engine::Scene::create();
         director->runWithScene(scene);
         frame();
@@ -123,13 +123,13 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(missingFrames(), std::vector<std::string>{});
-        engine::Director::getInstance()->reset();
+        engine::Director::destroyInstance();
         engine::HttpClient::destroyInstance();
         engine::AnalyticsReporter::destroyInstance();
         engine::HostBridge::destroyInstance();
         engine::AudioEngine::destroyInstance();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::RandomSource::getInstance()->clearSeed();
+        engine::SpriteFrameCache::getInstance()->removeAllSpriteFrames();
+        engine::RandomSource::destroyInstance();
         engine::AutoreleasePool::current().drain();
         bundle.reset();
     }

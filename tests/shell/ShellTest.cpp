@@ -123,7 +123,7 @@ protected:
     {
         SceneRegistry::getInstance()->remove("probe");
         SceneRegistry::getInstance()->remove("drawprobe");
-        UserDefaults::getInstance()->purge();
+        UserDefaults::destroyInstance();
         fs::remove_all(dir);
     }
 
@@ -222,10 +222,10 @@ TEST_F(ShellRunTest, SeedRepeatsEveryRandomSource)
     // Noise between the runs must not matter.
     std::srand(99);
     srand48(99);
-    RandomSource::getInstance()->clearSeed();
+    RandomSource::destroyInstance();
     EXPECT_EQ(drawsOfRun("11"), first);
     EXPECT_NE(drawsOfRun("12"), first);
-    RandomSource::getInstance()->clearSeed();
+    RandomSource::destroyInstance();
 }
 
 TEST_F(ShellRunTest, HeadlessRunDrawsOnlyTheFramesItSaves)

@@ -46,12 +46,12 @@ class BaseLayerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Director::getInstance()->reset();
+        Director::destroyInstance();
         clicks.clear();
     }
     void TearDown() override
     {
-        Director::getInstance()->reset();
+        Director::destroyInstance();
         pool.drain();
     }
     AutoreleasePool pool;

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <thread>
 
-#include "base/SettingsDefaults.h"
+#include "data/SettingsDefaults.h"
 
 namespace backend {
 
@@ -82,7 +82,7 @@ BackendConfig BackendConfig::defaults()
     BackendConfig config;
     std::string error;
     // The compiled-in file is ours; a key it lacks just keeps the field's default.
-    config.applyText(engine::kSettingsDefaults, "settings.defaults", error);
+    config.applyText(settingsDefaults, "settings.defaults", error);
     return config;
 }
 

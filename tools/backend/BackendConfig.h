@@ -1,5 +1,5 @@
 // BackendConfig: everything dwell-backend can be told, with its defaults.
-// The salt and the port default to the engine's built-in settings, so a game
+// The salt and the port default to the game's built-in settings, so a game
 // and a backend built from the same tree agree out of the box. Overrides come,
 // weakest first, from a config file (the game's own "key = value" format, so
 // a player's dwell.conf can be shared), DWELL_<KEY> environment variables and

@@ -1,0 +1,66 @@
+// The shipped stages as the program's own player meets them: the first stage
+// is cleared with every emblem by the best player, and a player who never
+// touches the game earns nothing, on the first stage as on the last.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "base/TempDataDir.h"
+
+#ifdef DWELL_EXE
+
+namespace {
+
+struct StageCase {
+    const char* name;
+    int stationId;
+    const char* player;  // the flags of the player, empty for nobody
+    long frames;         // enough for the game and its board
+    int emblems;
+};
+
+class StageDifficultyTest : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(StageDifficultyTest, EarnsItsEmblems)
+{
+    const StageCase& c = GetParam();
+    TempDataDir temp;
+    const std::string dir = temp.path() + "run";
+    const std::string command = "'" DWELL_EXE "' --headless --scene game:" + std::to_string(c.stationId) +
+                                " --dt 0.05 --seed 1 --frames " + std::to_string(c.frames) + " " + c.player +
+                                " --data-dir '" + dir + "' --report '" + dir + ".json' >'" + dir + ".log' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::ifstream in(dir + ".json");
+    const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    EXPECT_TRUE(report["assertions"].empty()) << report["assertions"];
+    // The game ended and its board recorded what it earned.
+    ASSERT_NE(report["overlays"].dump().find("ResultScene"), std::string::npos) << report["overlays"];
+    const std::string key = "lineEmblem_" + std::to_string(c.stationId);
+    const nlohmann::json& store = report["store"];
+    const int emblems = store.contains(key) ? std::stoi(store[key].get<std::string>()) : 0;
+    EXPECT_EQ(emblems, c.emblems) << store;
+    if (c.emblems == 0) {
+        EXPECT_EQ(store.dump().find("passengerTakeTime_"), std::string::npos) << store;
+    }
+}
+
+const StageCase kCases[] = {
+    {"FirstStageBestPlayer", 5, "--autoplay-skill 1", 7000, 3},
+    {"FirstStageIdle", 5, "", 4000, 0},
+    {"LastStageIdle", 26, "", 4000, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(ShippedStages, StageDifficultyTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+#endif

@@ -1,0 +1,15 @@
+// UpgradeSave: a data directory whose save holds every purchase of the
+// upgrade screen on every stage (all six staff at the top level, every gate
+// keeper, both station upgrades), written with the keys that screen writes
+// and flushed through DataManager, so the save's digest vouches for it and
+// the game reads it as a player's own. Uses the process's store and
+// catalogue; nothing is owned past the call.
+#pragma once
+
+#include <string>
+
+class UpgradeSave {
+public:
+    // False (with a line on standard error) when the save cannot be written.
+    static bool write(const std::string& dataDir);
+};
