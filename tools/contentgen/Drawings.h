@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "Looks.h"
 #include "Manifest.h"
 #include "Palette.h"
 
@@ -16,7 +17,7 @@ struct DrawContext {
   const Json& p;           // the recipe
   const std::string lang;  // "zh", "en" or "" (both)
   const Palette& palette;
-  const Json& looks;
+  const Looks& looks;
   Rgba colour(const std::string& key, const std::string& fallback) const {
     return palette[p.value(key, fallback)];
   }
