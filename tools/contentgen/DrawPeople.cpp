@@ -408,12 +408,12 @@ void drawMeter(Canvas& c, const DrawContext& d) {
 }  // namespace
 
 void addPeopleDrawings(DrawingTable& table) {
-  table["stafffigure"] = drawStaffFigure;
+  table["stafffigure"] = {drawStaffFigure, {{"mood", {"smile", "happy", "tired", "rest", "fail", "sad", "camera"}}}};
   table["behaviour"] = drawBehaviour;
   table["meter"] = drawMeter;
   table["passenger"] = drawPassenger;
   table["staff"] = drawStaff;
-  table["portrait"] = drawPortrait;
+  table["portrait"] = {drawPortrait, {{"variant", {"colour", "head", "shadow", "black"}}}};
 }
 
 }  // namespace contentgen

@@ -742,12 +742,13 @@ void drawSequence(Canvas& c, const DrawContext& d) {
 }  // namespace
 
 void addSceneDrawings(DrawingTable& table) {
-  table["background"] = drawBackground;
+  table["background"] = {drawBackground,
+                         {{"style", {"menu", "stars", "bar", "lowerbar", "panel", "title", "office", "customer", "collection", "route"}}}};
   table["map"] = drawMap;
   table["route"] = drawRoute;
   table["tutorial"] = drawTutorial;
   table["souvenir"] = drawSouvenir;
-  table["sequence"] = drawSequence;
+  table["sequence"] = {drawSequence, {{"style", {"sparkle", "coins", "car"}}}};
 }
 
 }  // namespace contentgen
