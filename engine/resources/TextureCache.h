@@ -7,6 +7,12 @@
 // its own loading thread: preloadImage decodes there, ahead of need, and the
 // decoded pixels (owned by the cache until addImage takes them) become a
 // texture on the main thread.
+//
+// Screens unload their atlases when they leave and the next screen often
+// loads the same ones again, so the pixels of a file whose texture has gone
+// are kept decoded (owned here), up to a budget of bytes, the least recently
+// kept going first; adding that file again takes them back instead of
+// decoding it, unless the file has changed since.
 #pragma once
 
 #include <condition_variable>
@@ -59,6 +65,14 @@ public:
     void reloadAllTextures();
     std::size_t count() const { return _textures.size(); }
 
+    // Called by a texture of a file as it goes: takes ownership of its
+    // pixels, kept when a cache is alive and they fit the budget.
+    static void keepDecoded(const std::string& fullPath, SDL_Surface* surface);
+    std::size_t getKeptBytes() const { return _keptBytes; }
+    // Bytes of pixels kept at most (64 MiB unless set); less drops the oldest.
+    void setKeptBudget(std::size_t bytes);
+    static constexpr std::size_t defaultKeptBudget = std::size_t(64) << 20;
+
     // Decodes a file by its full path into a new RGBA surface the caller
     // owns; null with `error` set when it cannot.
     static SDL_Surface* decodeFile(const std::string& fullPath, std::string& error);
@@ -78,8 +92,28 @@ private:
     // or failed. A file still queued leaves the queue: the caller decodes it.
     SDL_Surface* takePreloaded(const std::string& fullPath);
     void dropPreloaded();
+ std::mutex _loadingMutex;  // guards the four below
+    std::condition_variable _loadingChanged;
+    std::deque<std::string> _toLoad;              // full paths, oldest first
+    std::string _beingLoaded;                     // on the loading thread now; empty when idle
+    std::map<std::string, SDL_Surface*> _loaded;  // owned; null when decoding failed
+    bool _isStopping = false;
+    struct Kept {
+        std::string fullPath;
+        SDL_Surface* surface;  // owned
+        std::size_t bytes;
+        std::uintmax_t fileSize;  // the file's size and change time when kept
+        long long fileTime;
+    };
+    // Kept pixels of `fullPath` if the file is unchanged, handed to the
+    // caller; null otherwise.
+    SDL_Surface* takeKept(const std::string& fullPath);
+    void dropKept(std::size_t budget);
 
     std::map<std::string, Texture*> _textures;  // retained, by full path
+    std::vector<Kept> _kept;                    // oldest first
+    std::size_t _keptBytes = 0;
+    std::size_t _keptBudget = defaultKeptBudget;
 
     mutable std::mutex _loadingMutex;  // guards the four below
     std::condition_variable _loadingChanged;
