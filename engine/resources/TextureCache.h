@@ -92,12 +92,7 @@ private:
     // or failed. A file still queued leaves the queue: the caller decodes it.
     SDL_Surface* takePreloaded(const std::string& fullPath);
     void dropPreloaded();
- std::mutex _loadingMutex;  // guards the four below
-    std::condition_variable _loadingChanged;
-    std::deque<std::string> _toLoad;              // full paths, oldest first
-    std::string _beingLoaded;                     // on the loading thread now; empty when idle
-    std::map<std::string, SDL_Surface*> _loaded;  // owned; null when decoding failed
-    bool _isStopping = false;
+
     struct Kept {
         std::string fullPath;
         SDL_Surface* surface;  // owned
