@@ -1,8 +1,9 @@
 #include "HelloWorld.h"
 
+#include "Utils.h"
+#include "actions/DelayTime.h"
 #include "actions/RepeatForever.h"
 #include "actions/ScaleTo.h"
-#include "actions/DelayTime.h"
 #include "actions/Sequence.h"
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
@@ -74,6 +75,7 @@ bool HelloWorld::init()
         background->setAnchorPoint({0.5f, 0.5f});
         background->setPosition(W / 2, H / 2);
         addChild(background, 0);
+        Utils::tileWindowWidth(background);
         engine::log("size : %f %f %f %f", W, background->getContentSize().width, H,
                     background->getContentSize().height);
     }

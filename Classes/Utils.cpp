@@ -7,6 +7,7 @@
 #include "base/RandomSource.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
+#include "scene/Sprite.h"
 
 int Utils::getRandom(int lo, int hi)
 {
@@ -50,4 +51,26 @@ void Utils::spanWindowWidth(engine::Node* node)
     const float left = node->getPosition().x - node->getAnchorPoint().x * width * node->getScaleX();
     node->setScaleX(window / width);
     node->setPosition(left + node->getAnchorPoint().x * window, node->getPosition().y);
+}
+
+void Utils::tileWindowWidth(engine::Sprite* picture)
+{
+    engine::Node* parent = picture ? picture->getParent() : nullptr;
+    if (!parent || !picture->getTexture()) return;
+    const float width = picture->getContentSize().width * picture->getScaleX();
+    if (width <= 0) return;
+    const float window = engine::Director::getInstance()->getWindowSize().width;
+    const engine::Vec2 at = picture->getPosition();
+    const float left = at.x - picture->getAnchorPoint().x * width;
+    auto addCopy = [&](float shift) {
+        engine::Sprite* copy = engine::Sprite::createWithTexture(picture->getTexture());
+        if (!copy) return;
+        copy->setAnchorPoint(picture->getAnchorPoint());
+        copy->setScaleX(picture->getScaleX());
+        copy->setScaleY(picture->getScaleY());
+        copy->setPosition(at.x + shift, at.y);
+        parent->addChild(copy, picture->getZOrder());
+    };
+    for (float shift = width; left + shift < window; shift += width) addCopy(shift);
+    for (float shift = -width; left + shift + width > 0; shift -= width) addCopy(shift);
 }

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Node;
+class Sprite;
 }
 
 class Utils {
@@ -31,4 +32,9 @@ public:
     // edge is stretched across a window wider than it, its left edge kept;
     // on a narrower window it is left as it is.
     static void spanWindowWidth(engine::Node* node);
+    // A backdrop picture (already added to its parent) on a window wider
+    // than it is repeated edge to edge beside itself, left and right, until
+    // the window is covered: a scene drawn for 16:9 keeps its proportions on
+    // a wider window. The copies are siblings at the picture's z.
+    static void tileWindowWidth(engine::Sprite* picture);
 };

@@ -1,5 +1,8 @@
 #include "AutoPlay.h"
 
+#include "AutoPlayTour.h"
+#include "ScreenPictures.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,13 +14,11 @@
 #include "game/GameLayer.h"
 #include "game/Passenger.h"
 #include "host/HostOverlay.h"
-#include "menu/Menu.h"
 #include "menu/MenuItemSprite.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
-#include "scene/Texture.h"
 #include "scenes/NoticeScene.h"
 
 using engine::EventScript;
@@ -28,77 +29,15 @@ namespace {
 
 // The ways on, most wanted first, by the picture a button shows (its own or
 // one on it): the player goes on rather than back, and never rests while a
-// stage is left to play. Pictures loaded from files are matched by file name.
+// stage is left to play; a screen with no way on is left by its back button.
+// Pictures loaded from files are matched by file name.
 const char* const wayOnButtons[] = {
     "button_continue_zh.png",      "button_nextstation_zh.png",      "button_totalscore_zh.png",
     "button_quiz_continue_zh.png", "button_understand_round_zh.png", "button_retry_zh.png",
     "button_nextround_zh.png",     "button_comestart_zh.png",        "button_start_zh.png",
     "button_confirm_zh.png",       "main_start.png",                 "play_button.png",
+    "button_back_zh.png",
 };
-
-// A node's centre in window pixels.
-Vec2 windowCentre(const Node* node)
-{
-    const engine::Rect box = node->getBoundingBox();
-    const Vec2 centre{box.getMidX(), box.getMidY()};
-    return node->getParent() ? node->getParent()->convertToWorldSpace(centre) : centre;
-}
-
-bool isOnScreen(Vec2 at)
-{
-    const engine::Size window = engine::Director::getInstance()->getWindowSize();
-    return at.x > 2 && at.x < window.width - 2 && at.y > 2 && at.y < window.height - 2;
-}
-
-// Whether the node and every ancestor are shown. Opacity does not count: a
-// tap area is an invisible button.
-bool isShown(const Node* node)
-{
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-
-// Whether `node` or a sprite on it shows the picture: the cached frame
-// `frame`, or else a picture file of that name.
-bool showsPicture(const Node* node, const engine::SpriteFrame* frame, const std::string& name)
-{
-    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
-        if (frame && sprite->getDisplayFrame() == frame) return true;
-        const engine::Texture* texture = sprite->getTexture();
-        const std::string path = texture ? texture->getSourcePath() : "";
-        if (!frame && path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0)
-            return true;
-    }
-    for (const Node* child : node->getChildren())
-        if (showsPicture(child, frame, name)) return true;
-    return false;
-}
-
-// The first shown sprite under `node` showing the cached frame.
-const Node* findPicture(const Node* node, const engine::SpriteFrame* frame)
-{
-    if (!node->isVisible()) return nullptr;
-    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node); sprite && sprite->getDisplayFrame() == frame)
-        return node;
-    for (const Node* child : node->getChildren())
-        if (const Node* found = findPicture(child, frame)) return found;
-    return nullptr;
-}
-
-// The first shown, enabled menu item under `node` that shows the picture.
-engine::MenuItemSprite* findButton(Node* node, const engine::SpriteFrame* frame, const std::string& name)
-{
-    if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) {
-        auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
-        if (item->getNormalImage() && showsPicture(item->getNormalImage(), frame, name) && item->isEnabled() &&
-            isShown(item) && (!menu || menu->isEnabled()))
-            return item;
-    }
-    for (Node* child : node->getChildren())
-        if (engine::MenuItemSprite* found = findButton(child, frame, name)) return found;
-    return nullptr;
-}
 
 bool isAtPlatform(const Game& game)
 {
@@ -107,7 +46,12 @@ bool isAtPlatform(const Game& game)
 
 }  // namespace
 
-AutoPlay::AutoPlay(double skill, std::uint32_t seed) : _skill(std::clamp(skill, 0.0, 1.0)), _random(seed) {}
+AutoPlay::AutoPlay(double skill, std::uint32_t seed, bool tours)
+    : _skill(std::clamp(skill, 0.0, 1.0)), _random(seed), _tour(tours ? std::make_unique<AutoPlayTour>() : nullptr)
+{
+}
+
+AutoPlay::~AutoPlay() = default;
 
 std::vector<EventScript::Action> AutoPlay::play(long frame)
 {
@@ -115,7 +59,11 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
         GameLayer* screen = GameLayer::sharedGame();
         const bool isPlaying = screen && screen->game && !screen->paused && !screen->hasEnded &&
                                screen->isRunning() && !engine::Director::getInstance()->isInTransition();
-        if (isPlaying) {
+        Vec2 at;
+        if (_tour && _tour->plan(frame, at)) {
+            tap(at, frame);
+            _nextThought = frame + nextMenuLook(true);
+        } else if (isPlaying) {
             // The game's own clock: how quickly a player reacts is a matter of
             // seconds of play, whatever the frame rate.
             const double now = screen->game->runningTime;
@@ -126,11 +74,7 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
             _gameTime = now;
             if (now >= _nextGameThought) _nextGameThought = now + secondsToNextLook(planGame(*screen, frame));
         } else {
-            const bool isPlanned = planMenus(frame);
-            // A quick player looks again a few frames later, a slow one after
-            // most of a second, and a little later after each gesture.
-            const double pause = 3 + (1 - _skill) * 30 + (isPlanned ? 2 : 0);
-            _nextThought = frame + long(pause + std::uniform_real_distribution<double>(0, pause / 2)(_random));
+            _nextThought = frame + nextMenuLook(planMenus(frame));
         }
     }
     std::vector<EventScript::Action> due;
@@ -139,6 +83,14 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
         _gesture.erase(_gesture.begin());
     }
     return due;
+}
+
+long AutoPlay::nextMenuLook(bool hasActed)
+{
+    // A quick player looks again a few frames later, a slow one after most
+    // of a second, and a little later after each gesture.
+    const double pause = 3 + (1 - _skill) * 30 + (hasActed ? 2 : 0);
+    return long(pause + std::uniform_real_distribution<double>(0, pause / 2)(_random));
 }
 
 double AutoPlay::secondsToNextLook(bool hasActed)
@@ -204,8 +156,8 @@ bool AutoPlay::pickLitter(GameLayer& screen, long frame)
     for (engine::Ref* member : *screen.litterSprites) {
         auto* litter = dynamic_cast<engine::Sprite*>(member);
         if (!litter || litter->getTag() != 0 || !litter->getParent()) continue;
-        const Vec2 at = windowCentre(litter);
-        if (!isOnScreen(at) || !notices()) continue;
+        const Vec2 at = ScreenPictures::windowCentre(litter);
+        if (!ScreenPictures::isOnScreen(at) || !notices()) continue;
         tap(at, frame);
         return true;
     }
@@ -226,8 +178,8 @@ bool AutoPlay::callStaff(GameLayer& screen, long frame)
         if (passenger->mode >= Passenger::modeLeave || passenger->state == Passenger::stateWithStaff ||
             passenger->touchId != 0 || !passenger->getParent())
             continue;
-        const Vec2 at = windowCentre(passenger);
-        if (!isOnScreen(at) || !notices()) continue;
+        const Vec2 at = ScreenPictures::windowCentre(passenger);
+        if (!ScreenPictures::isOnScreen(at) || !notices()) continue;
         tap(at, frame);
         return true;
     }
@@ -259,7 +211,7 @@ bool AutoPlay::closeDoors(GameLayer& screen, long frame)
     const double dueOut = game.trainComing + game.trainWaiting - lead;
     if (isQueueLeft && game.cycleTime < dueOut) return false;
     if (!notices()) return false;
-    tap(windowCentre(button), frame);
+    tap(ScreenPictures::windowCentre(button), frame);
     return true;
 }
 
@@ -286,8 +238,8 @@ bool AutoPlay::evenQueues(GameLayer& screen, long frame)
     if (std::min(left, right) + slack > longestCount) return false;
     auto* tail = game.queues[longest]->objectAtIndex<Passenger>(game.queues[longest]->count() - 1);
     if (!tail || tail->bad || tail->touchId != 0 || tail->state == Passenger::stateRushing) return false;
-    const Vec2 from = windowCentre(tail);
-    if (!isOnScreen(from) || !notices()) return false;
+    const Vec2 from = ScreenPictures::windowCentre(tail);
+    if (!ScreenPictures::isOnScreen(from) || !notices()) return false;
     const float reach = screen.layoutSize.width / 8;
     drag(from, from + Vec2(toLeft ? -reach : reach, 0), frame);
     return true;
@@ -316,7 +268,7 @@ bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)
     auto* button = screen.buttons->objectAtIndex<engine::Sprite>(std::size_t(worst));
     if (!button) return false;
     _carLookedAt = _gameTime;
-    tap(windowCentre(button), frame);
+    tap(ScreenPictures::windowCentre(button), frame);
     return true;
 }
 
@@ -342,31 +294,38 @@ bool AutoPlay::planMenus(long frame)
             }
         }
     }
+    // A detour under way chooses its own way.
+    if (_tour && _tour->isWalking()) return false;
+    // The screen on top takes the presses: a card's button, not the one of
+    // the screen under it that shows the same picture.
+    Node* top = ScreenPictures::topScreen();
+    if (!top) return false;
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     // The route map goes on only once a route is chosen (its bubble shows):
-    // the player chooses the last route its emblems have opened.
+    // the player chooses the last route its emblems have opened; on a tour,
+    // the first route it has not finished, so that it plays them all.
     if (const engine::SpriteFrame* bubble = frames->getSpriteFrameByName("icon_bubble.png");
-        bubble && !findPicture(scene, bubble)) {
+        bubble && !ScreenPictures::findPicture(top, bubble)) {
         const engine::Array* routes = DataManager::getInstance()->getStationList();
         const StationData* chosen = nullptr;
+        int opened = 0;
         if (routes)
             for (engine::Ref* member : *routes)
                 if (auto* route = dynamic_cast<StationData*>(member);
-                    route && route->unlockPoint <= DataManager::getInstance()->getCoin())
+                    route && route->unlockPoint <= DataManager::getInstance()->getCoin() &&
+                    (!_tour || opened++ <= _tour->routesFinished()))
                     chosen = route;
         const engine::SpriteFrame* row =
             chosen ? frames->getSpriteFrameByName(engine::Sprite::resolveFrameName("txt_route_" + chosen->lineShortName + ".png"))
                    : nullptr;
-        if (const Node* title = row ? findPicture(scene, row) : nullptr) {
-            tap(windowCentre(title), frame);
+        if (const Node* title = row ? ScreenPictures::findPicture(top, row) : nullptr) {
+            tap(ScreenPictures::windowCentre(title), frame);
             return true;
         }
     }
     for (const char* name : wayOnButtons) {
-        const std::string resolved = engine::Sprite::resolveFrameName(name);
-        const engine::SpriteFrame* frameOfButton = frames->getSpriteFrameByName(resolved);
-        if (engine::MenuItemSprite* button = findButton(scene, frameOfButton, resolved)) {
-            tap(windowCentre(button), frame);
+        if (engine::MenuItemSprite* button = ScreenPictures::findButton(top, name)) {
+            tap(ScreenPictures::windowCentre(button), frame);
             return true;
         }
     }

@@ -7,11 +7,13 @@
 // at the other cars, and closes the doors once boarding is done or the train
 // is due out. Elsewhere it presses the screen's way on (a dialog's first
 // button, continue, next stage, retry, start), and on the route map first
-// chooses the last route its emblems have opened. Its skill (0 to 1) sets how quickly it reacts and how often
+// chooses the last route its emblems have opened (on a tour, the first it has
+// not finished). Its skill (0 to 1) sets how quickly it reacts and how often
 // it misses something; the shell owns it for the run.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "base/Geometry.h"
 #include "shell/AutoPlayer.h"
 
+class AutoPlayTour;
 class Game;
 class GameLayer;
 
@@ -28,7 +31,9 @@ class Node;
 
 class AutoPlay : public engine::AutoPlayer {
 public:
-    AutoPlay(double skill, std::uint32_t seed);
+    // `tours`: the player also takes the detours of an AutoPlayTour.
+    AutoPlay(double skill, std::uint32_t seed, bool tours = false);
+    ~AutoPlay() override;
 
     std::vector<engine::EventScript::Action> play(long frame) override;
 
@@ -48,6 +53,8 @@ private:
     void drag(engine::Vec2 from, engine::Vec2 to, long frame);
     // Whether to take this chance at all, by skill.
     bool notices();
+    // Frames until the player looks at a menu again, by skill.
+    long nextMenuLook(bool hasActed);
     // Seconds of play until the player looks at the game again, by skill.
     double secondsToNextLook(bool hasActed);
 
@@ -65,4 +72,5 @@ private:
     double _gameTime = 0;        // its clock when last looked at, in seconds
     double _nextGameThought = 0; // no new gesture in the game before this time
     double _carLookedAt = 0;     // the game time the player last changed cars
+    std::unique_ptr<AutoPlayTour> _tour;  // null for a plain player
 };

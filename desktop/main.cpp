@@ -48,5 +48,5 @@ int main(int argc, char** argv)
             const engine::Size size = engine::Director::getInstance()->getWindowSize();
             return nativeInit(static_cast<int>(size.width), static_cast<int>(size.height));
         },
-        [](double skill, std::uint32_t seed) { return std::make_unique<AutoPlay>(skill, seed); });
+        [](double skill, std::uint32_t seed, bool tours) { return std::make_unique<AutoPlay>(skill, seed, tours); });
 }

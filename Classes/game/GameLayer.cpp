@@ -132,6 +132,7 @@ bool GameLayer::initWithStation(LineData* stage)
 
     line = stage;
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     stationId = line ? line->stationId : 0;
 
     Director* director = Director::getInstance();

@@ -10,7 +10,8 @@
 // Sources by duty: GameLayer.cpp (construction, layout, clean-up),
 // GameLayerUpdate.cpp (the frame), GameLayerTouch.cpp (touches and buttons),
 // GameLayerTrain.cpp (doors, trains, lamps, icons, litter, sounds),
-// GameLayerPause.cpp (pause, resume, the result hand-off).
+// GameLayerPause.cpp (pause, resume, the result hand-off), GameLayerKeys.cpp
+// (the keyboard and the wheel).
 #pragma once
 
 #include <map>
@@ -89,6 +90,13 @@ public:
     // A touch location in the platform layer's space (the car on screen and
     // the margin of a window wider than 16:9 taken into account).
     engine::Vec2 platformPoint(engine::Vec2 windowPoint) const;
+
+    // The keyboard and the wheel (GameLayerKeys.cpp): Space or Enter press the
+    // close-door button, Left, Right and 1 to 4 tap the train map, P and the
+    // back key press the pause button; one notch of the wheel is one car.
+    bool keyPressed(engine::Key key) override;
+    void keyBackClicked() override;
+    bool wheelScrolled(float notches, const engine::Vec2& location) override;
 
     // Doors, trains and alerts (GameLayerTrain.cpp).
     void trainComing();
@@ -181,6 +189,12 @@ private:
     void setCarButtonsAdditive(bool additive);
     void springBack(engine::Sprite* button);
     void releaseDelayed(engine::Node* node, engine::Ref* data);
+
+    // Keys (GameLayerKeys.cpp).
+    void tapCarButton(int car);
+    void pressCloseDoorButton();
+    // Notches of the wheel not yet turned into a car.
+    float wheelTravel = 0;
 
     // Pause (GameLayerPause.cpp).
     void setFrozen(bool frozen);

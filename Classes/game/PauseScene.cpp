@@ -83,6 +83,13 @@ void PauseScene::onBtnClick(Ref* sender)
     }));
 }
 
+bool PauseScene::keyPressed(Key key)
+{
+    if (key != Key::p && key != Key::space && key != Key::enter) return false;
+    if (continueButton) continueButton->activate();
+    return true;
+}
+
 void PauseScene::close()
 {
     if (pressedButton == continueButton) {

@@ -1,6 +1,6 @@
 // PauseScene: the pause overlay laid over a frozen game: a board saying the
 // game rests, with End (leave for the main menu, nothing saved) and Continue
-// (resume, also the back key). The callback target is the game screen below
+// (resume, also the back key, P, Space and Enter). The callback target is the game screen below
 // it, borrowed: the overlay is a child of that screen's scene.
 #pragma once
 
@@ -21,6 +21,8 @@ public:
     // Called with a null sender when Continue closes the overlay.
     void setCallBack(engine::Ref* target, engine::Selector selector);
     void onBtnClick(engine::Ref* sender) override;
+    // P, Space and Enter press Continue: the key that paused the game resumes it.
+    bool keyPressed(engine::Key key) override;
     // Ends the overlay once its board has slid away.
     void close();
 

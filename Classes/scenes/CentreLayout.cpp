@@ -40,6 +40,7 @@ engine::Sprite* CentreLayout::addBackground(engine::Node* parent, const std::str
     if (!picture) return nullptr;
     parent->addChild(picture);
     Utils::setPositionNative(picture, {0, 0});
+    Utils::tileWindowWidth(picture);
     return picture;
 }
 
@@ -47,7 +48,12 @@ float CentreLayout::addTopBar(engine::Node* parent, const std::string& titleFram
 {
     const float s = scale();
     const engine::Size w = window();
-    engine::Sprite* bar = addBackground(parent, "android_img_upper.png");
+    engine::Sprite* bar = engine::Sprite::create("android_img_upper.png");
+    if (bar) {
+        parent->addChild(bar);
+        Utils::setPositionNative(bar, {0, 0});
+        Utils::spanWindowWidth(bar);
+    }
     const float barHeight = bar ? bar->getContentSize().height : 0;
     if (bar) bar->setPosition(bar->getPosition().x, bar->getPosition().y + s);
     addFrame(parent, titleFrame, {w.width / 2, w.height - barHeight / 2});

@@ -162,3 +162,27 @@ void CollectionScene::onBtnClick(engine::Ref* sender)
         _previousButton->setEnabled(x <= 50 * s);
     }
 }
+
+bool CollectionScene::isOverStrip(engine::Vec2 windowPoint) const
+{
+    // The strip runs off both sides of the screen: its row is what counts.
+    for (engine::Node* item : _strip->getChildren()) {
+        const engine::Rect box = item->getBoundingBox();
+        const float bottom = _strip->convertToWorldSpace({0, box.getMinY()}).y;
+        const float top = _strip->convertToWorldSpace({0, box.getMaxY()}).y;
+        if (windowPoint.y >= bottom && windowPoint.y <= top) return true;
+    }
+    return false;
+}
+
+void CollectionScene::wheelScrolled(float notches, const engine::Vec2& location)
+{
+    if (!isOverStrip(location)) return;
+    _wheelTravel += notches;
+    const int steps = static_cast<int>(_wheelTravel);
+    _wheelTravel -= static_cast<float>(steps);
+    // Away from the player goes back towards the first passengers. One press
+    // a turn: the arrows judge the end of the strip by where it was.
+    SpriteButton* arrow = steps > 0 ? _previousButton : _nextButton;
+    if (steps != 0 && arrow->isEnabled()) arrow->activate();
+}

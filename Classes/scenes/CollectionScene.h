@@ -2,7 +2,7 @@
 // every passenger type in one long strip, the types never carried as black
 // silhouettes. Tapping a carried type colours it and pops up its profile box
 // (name, description, quote, how many have been carried, head picture) above
-// it; two arrows slide the strip. Owns the passenger list; the strip, the
+// it; two arrows (or the wheel over the strip) slide the strip. Owns the passenger list; the strip, the
 // buttons and the box are its children.
 #pragma once
 
@@ -26,6 +26,8 @@ public:
     void setupList();
     void onPassengerClick(engine::Ref* sender);
     void onBtnClick(engine::Ref* sender) override;
+    // Over the strip's row, a notch presses the arrow that slides it that way.
+    void wheelScrolled(float notches, const engine::Vec2& location) override;
 
     SpriteButton* getBackButton() const { return _backButton; }
     SpriteButton* getNextButton() const { return _nextButton; }
@@ -37,6 +39,8 @@ public:
     engine::Sprite* getHeadPicture() const { return _headPicture; }
 
 private:
+    bool isOverStrip(engine::Vec2 windowPoint) const;
+
     SpriteButton* _backButton = nullptr;  // children of the button menu
     SpriteButton* _nextButton = nullptr;
     SpriteButton* _previousButton = nullptr;
@@ -48,4 +52,5 @@ private:
     engine::Label* _quoteLabel = nullptr;
     engine::Label* _countLabel = nullptr;
     engine::Sprite* _headPicture = nullptr;
+    float _wheelTravel = 0;  // notches not yet turned into a press
 };

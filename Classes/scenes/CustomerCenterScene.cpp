@@ -62,6 +62,7 @@ bool CustomerCenterScene::init()
     if (engine::Sprite* lowerBar = engine::Sprite::create("android_img_lower.png")) {
         lowerBar->setAnchorPoint({0, 0});
         lowerBar->setPosition(0, 0);
+        Utils::spanWindowWidth(lowerBar);
         addChild(lowerBar);
     }
     CentreLayout::addFrame(this, "title_nextrank_zh.png", {137 * s, 17 * s});

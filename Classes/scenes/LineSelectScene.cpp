@@ -85,6 +85,7 @@ bool LineSelectScene::initWithStation(StationData* shown)
     if (!background || !emblemIcon || !timerIcon) return false;
     addChild(background, -2);
     Utils::setPositionNative(background, {0, 0});
+    Utils::tileWindowWidth(background);
     addFrame(this, "txt_title-10.png", W - 70 * s, H - 30 * s);
     addChild(emblemIcon, 0);
     Utils::setPositionNative(emblemIcon, {10 * s, 10 * s});

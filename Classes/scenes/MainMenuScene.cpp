@@ -71,6 +71,7 @@ bool MainMenuScene::init()
     if (!background || !side || !box) return false;
     addChild(background, 0);
     Utils::setPositionNative(background, {0, 0});
+    Utils::tileWindowWidth(background);
     addChild(side, kFrontZ);
     Utils::setPositionNative(side, {0, 0});
     box->setPosition(63 * s, 255 * s);

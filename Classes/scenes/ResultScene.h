@@ -33,6 +33,8 @@ public:
     void runAction();
     void update(float dt) override;
     void onBtnClick(engine::Ref* sender) override;
+    // Space and Enter press the go-on button once it is shown.
+    bool keyPressed(engine::Key key) override;
     void showQuiz();
     void endQuiz(engine::Ref* answer);
 

@@ -1,5 +1,5 @@
-// ResultScene buttons: resting, going on (through the quiz now and then) and
-// the scene each leads to.
+// ResultScene buttons: resting, going on (through the quiz now and then, or
+// by Space and Enter) and the scene each leads to.
 #include "scenes/ResultScene.h"
 
 #include "Utils.h"
@@ -29,6 +29,13 @@ void ResultScene::onBtnClick(engine::Ref* sender)
             goOn();
         }
     }
+}
+
+bool ResultScene::keyPressed(engine::Key key)
+{
+    if (key != engine::Key::space && key != engine::Key::enter) return false;
+    if (nextButton && nextButton->isVisible()) nextButton->activate();
+    return true;
 }
 
 bool ResultScene::beginLeaving()

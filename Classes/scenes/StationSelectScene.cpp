@@ -97,6 +97,7 @@ bool StationSelectScene::init()
     addChild(map, -1);
     Utils::setPositionNative(topBar, {0, 0});
     topBar->setPosition(topBar->getPosition().x, topBar->getPosition().y + s);
+    Utils::spanWindowWidth(topBar);
     addChild(topBar, kFrontZ);
     const float bar = topBar->getContentSize().height;
     title->setPosition(W / 2, H - bar / 2);

@@ -143,6 +143,7 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     addChild(topBar, kBarZ);
     Utils::setPositionNative(topBar, {0, 0});
     topBar->setPosition(topBar->getPosition().x, topBar->getPosition().y + s);
+    Utils::spanWindowWidth(topBar);
     const float bar = topBar->getContentSize().height;
     addFrame(this, "txt_titleupgrade.png", W / 2, H - bar / 2, kBarZ);
     addFrame(this, "icon_qormoney.png", 30 * s, H - bar / 2, kBarZ);

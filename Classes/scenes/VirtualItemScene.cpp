@@ -15,6 +15,7 @@
 #include "scene/Director.h"
 #include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/DoYouKnowScene.h"
@@ -98,8 +99,9 @@ bool VirtualItemScene::init()
     _emblemLabel = CentreLayout::addEmblemTotal(this, barHeight);
     updateCoin();
     CentreLayout::addFrame(this, "icon_smilestaff.png", {55 * s, 132 * s});
-    CentreLayout::addFrame(this, "icon_stafftalk.png", {61 * s, 221 * s});
-    CentreLayout::addFrame(this, "icon_stafftalk_welcome_zh.png", {61 * s, 226 * s});
+    engine::Sprite* bubble = CentreLayout::addFrame(this, "icon_stafftalk.png", {61 * s, 221 * s});
+    engine::Sprite* greeting =
+        CentreLayout::addFrame(this, "icon_stafftalk_welcome_zh.png", {61 * s, 226 * s});
 
     _souvenirs = DataManager::getInstance()->parseItem();
     saveOpenings(_souvenirs, DataManager::getInstance()->getCoin());
@@ -107,9 +109,37 @@ bool VirtualItemScene::init()
     _listView = engine::ListView::create(listSize, this);
     _listView->setPosition((w.width - listSize.width) / 2 + 20 * s, 5 * s);
     addChild(_listView);
+    fitBubbleBeside(bubble, greeting,
+                    _listView->getPosition().x + (listSize.width - rowBoxWidth()) / 2 - 2 * s);
 
     setClickDelegate(this, _backButton);
     return true;
+}
+
+float VirtualItemScene::rowBoxWidth()
+{
+    engine::SpriteFrame* box =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("box_virtural.png");
+    return box ? box->getOriginalSize().width / engine::Director::getInstance()->getContentScaleFactor() : 0;
+}
+
+void VirtualItemScene::fitBubbleBeside(engine::Sprite* bubble, engine::Sprite* greeting, float rowsLeft)
+{
+    // A window narrower than 16:9 brings the list towards the staff member:
+    // the bubble and its greeting shrink about their centre rather than run
+    // under the rows.
+    if (!bubble) return;
+    const float halfWidth = bubble->getContentSize().width / 2;
+    const float room = rowsLeft - bubble->getPosition().x;
+    if (halfWidth <= 0 || room >= halfWidth) return;
+    const float scale = room > 0 ? room / halfWidth : 0;
+    bubble->setScale(scale);
+    if (!greeting) return;
+    greeting->setScale(scale);
+    // The greeting keeps its place inside the bubble as they shrink together.
+    const engine::Vec2 centre = bubble->getPosition();
+    const engine::Vec2 offset = greeting->getPosition() - centre;
+    greeting->setPosition(centre + offset * scale);
 }
 
 void VirtualItemScene::updateCoin()

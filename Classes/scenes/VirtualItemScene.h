@@ -15,6 +15,7 @@ class Array;
 class Label;
 class ListView;
 class Node;
+class Sprite;
 }  // namespace engine
 
 class SpriteButton;
@@ -54,6 +55,11 @@ public:
 
 private:
     void updatePagingButtons(int target);
+    // How wide a row's box is on the window.
+    static float rowBoxWidth();
+    // Shrinks the staff's speech bubble and greeting about the bubble's
+    // centre until the bubble ends left of `rowsLeft`.
+    static void fitBubbleBeside(engine::Sprite* bubble, engine::Sprite* greeting, float rowsLeft);
 
     engine::ListView* _listView = nullptr;  // child
     SpriteButton* _backButton = nullptr;    // children of the button menu

@@ -58,3 +58,9 @@ void BaseLayer::keyMenuClicked()
 {
     log("MENU clicked!");
 }
+
+bool BaseLayer::wheelScrolled(float notches, const Vec2& location)
+{
+    if (_delegateScene) _delegateScene->wheelScrolled(notches, location);
+    return true;
+}

@@ -10,7 +10,9 @@
 // and override onBtnClick(sender), telling the buttons apart by sender. The
 // back key then calls onBtnClick(_backButton). An overlay whose menu overlaps
 // the screen below gives that menu Menu::overlayTouchPriority. While a scene
-// transition runs the back key reaches nobody.
+// transition runs the back key reaches nobody. The lists of a screen are
+// newer than its base layer and take the wheel first; the layer then keeps
+// what is left of it from the screens below.
 #pragma once
 
 #include "base/Selector.h"
@@ -37,6 +39,9 @@ public:
     void keyBackClicked() override;
     // Logs "MENU clicked!"; nothing else.
     void keyMenuClicked() override;
+    // The wheel that no list above took goes to the delegate scene, if any,
+    // and stops here: a screen or overlay keeps it from the screens below.
+    bool wheelScrolled(float notches, const engine::Vec2& location) override;
 
 private:
     engine::Node* _clickNode = nullptr;   // borrowed

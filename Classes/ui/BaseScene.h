@@ -8,6 +8,7 @@
 // and implement onBtnClick(sender).
 #pragma once
 
+#include "base/Geometry.h"
 #include "base/Selector.h"
 #include "scene/Scene.h"
 
@@ -22,6 +23,9 @@ public:
     BaseLayer* getBaseLayer() const { return _baseLayer; }
 
     virtual void onBtnClick(engine::Ref* sender) = 0;
+    // The wheel over the screen that none of its scroll views took (window
+    // point, y up; notches positive away from the player). Nothing by default.
+    virtual void wheelScrolled(float notches, const engine::Vec2& location) {}
 
 private:
     BaseLayer* _baseLayer = nullptr;  // the first child

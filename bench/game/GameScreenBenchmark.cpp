@@ -1,22 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
-#include "ScreenCatalog.h"
-#include "audio/AudioEngine.h"
-#include "audio/SilentAudioBackend.h"
+#include "GameBench.h"
 #include "base/AutoreleasePool.h"
-#include "base/FileUtils.h"
 #include "base/OrderedSet.h"
-#include "base/RandomSource.h"
-#include "data/DataManager.h"
-#include "data/GlobalSetting.h"
-#include "data/LanguageFrameName.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
 #include "game/Passenger.h"
@@ -25,41 +14,21 @@
 #include "render/OffscreenRenderDevice.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
+#include "scenes/MainMenuScene.h"
 #include "shell/SceneRegistry.h"
 
 using namespace engine;
 
 namespace {
 
-// The shipped bundle and art, a data directory of its own, silence, and a
-// seeded run; the game of `stage` running in a 1280 x 720 window.
-GameLayer* startGame(const char* stage, const std::string& dataDir)
+// The game of `stage` running in a window of the given size.
+GameLayer* startGame(const char* stage, const std::string& dataDir, int width = 1280, int height = 720)
 {
-    Director::destroyInstance();
+    GameBench::install(dataDir, width, height);
     Director* director = Director::getInstance();
-    director->setWindowSize({1280, 720});
-    director->setContentScaleFactor(768.0f / 720);
-    AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
-    FileUtils* files = FileUtils::getInstance();
-    files->setSearchPaths({DWELL_ASSET_DIR});
-    files->setWritablePath(dataDir);
-    GlobalSetting::unload();
-    DataManager::destroyInstance();
-    LanguageFrameName::install();
-    RandomSource::getInstance()->seed(3);
-    std::srand(3);
-    srand48(3);
-    registerScreens();
     director->runWithScene(SceneRegistry::getInstance()->create("game", stage, true));
     director->mainLoop(0);
     return GameLayer::sharedGame();
-}
-
-std::string benchDataDir()
-{
-    const std::string dir = "/tmp/dwell-bench-game-" + std::to_string(getpid()) + "/";
-    std::system(("mkdir -p " + dir).c_str());
-    return dir;
 }
 
 void tap(Vec2 point)
@@ -73,13 +42,15 @@ void tap(Vec2 point)
 
 // One frame of the game screen with the platform full (16 passengers on each
 // of four cars, the train at the platform with its doors open): the update and
-// the software render at 1280 x 720. Wall time: the compositor runs bands on
-// threads of its own.
+// the software render at the window size given (width, height). Wall time: the
+// compositor runs bands on threads of its own.
 static void BM_GameScreenFrameFullPlatform(benchmark::State& state)
 {
     AutoreleasePool pool;
-    const std::string dataDir = benchDataDir();
-    GameLayer* layer = startGame("16", dataDir);
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const std::string dataDir = GameBench::makeDataDir("game");
+    GameLayer* layer = startGame("16", dataDir, width, height);
     Game* game = layer->game;
     const float W = layer->layoutSize.width;
     const float H = layer->layoutSize.height;
@@ -97,7 +68,7 @@ static void BM_GameScreenFrameFullPlatform(benchmark::State& state)
     // The train in and its doors open.
     game->runningTime = static_cast<float>(game->trainComing) + 20;
     for (int i = 0; i < 60; ++i) Director::getInstance()->mainLoop(1.0f / 60);
-    auto device = OffscreenRenderDevice::create(1280, 720);
+    auto device = OffscreenRenderDevice::create(width, height);
     Director::getInstance()->setRenderDevice(device.get());
     Director::getInstance()->mainLoop(1.0f / 60);
     state.counters["passengers"] = static_cast<double>(game->passengers->count());
@@ -107,9 +78,44 @@ static void BM_GameScreenFrameFullPlatform(benchmark::State& state)
     Director::destroyInstance();
     Director::getInstance()->setRenderDevice(nullptr);
     pool.drain();
-    std::system(("rm -rf " + dataDir).c_str());
+    GameBench::removeDataDir(dataDir);
 }
-BENCHMARK(BM_GameScreenFrameFullPlatform)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameScreenFrameFullPlatform)
+    ->Args({1280, 720})
+    ->Args({2560, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One frame of the main menu once its crowd is out (eight walkers on the
+// concourse, the ticker scrolling): update and software render at the window
+// size given (width, height), wall time.
+static void BM_MainMenuFrame(benchmark::State& state)
+{
+    AutoreleasePool pool;
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const std::string dataDir = GameBench::makeDataDir("menu");
+    GameBench::install(dataDir, width, height);
+    Director* director = Director::getInstance();
+    auto* menu = static_cast<MainMenuScene*>(SceneRegistry::getInstance()->create("menu", "", false));
+    director->runWithScene(menu);
+    for (int i = 0; i < 120; ++i) director->mainLoop(1.0f / 60);
+    auto device = OffscreenRenderDevice::create(width, height);
+    director->setRenderDevice(device.get());
+    director->mainLoop(1.0f / 60);
+    state.counters["walkers"] = static_cast<double>(menu->getCrowd()->passengers->count());
+
+    for (auto _ : state) director->mainLoop(1.0f / 60);
+
+    Director::destroyInstance();
+    pool.drain();
+    GameBench::removeDataDir(dataDir);
+}
+BENCHMARK(BM_MainMenuFrame)
+    ->Args({1280, 720})
+    ->Args({2560, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A whole game of stage 1 headless at 0.05 s a frame, from the first train
 // to the result hand-off, nothing drawn: every five seconds the player taps
@@ -118,7 +124,7 @@ BENCHMARK(BM_GameScreenFrameFullPlatform)->Unit(benchmark::kMillisecond)->UseRea
 static void BM_WholeStageHeadless(benchmark::State& state)
 {
     AutoreleasePool pool;
-    const std::string dataDir = benchDataDir();
+    const std::string dataDir = GameBench::makeDataDir("stage");
     double simulated = 0;
     double wall = 0;
     for (auto _ : state) {
@@ -142,6 +148,6 @@ static void BM_WholeStageHeadless(benchmark::State& state)
     state.counters["times_real_time"] = wall > 0 ? simulated / wall : 0;
     Director::destroyInstance();
     pool.drain();
-    std::system(("rm -rf " + dataDir).c_str());
+    GameBench::removeDataDir(dataDir);
 }
 BENCHMARK(BM_WholeStageHeadless)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

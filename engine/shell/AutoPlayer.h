@@ -20,7 +20,9 @@ public:
     virtual std::vector<EventScript::Action> play(long frame) = 0;
 };
 
-// `skill` 0 to 1 (1 plays its best); `seed` is the run's --seed, or 0.
-using AutoPlayerFactory = std::function<std::unique_ptr<AutoPlayer>(double skill, std::uint32_t seed)>;
+// `skill` 0 to 1 (1 plays its best); `seed` is the run's --seed, or 0;
+// `tours` asks for a player that also goes round every screen (--autoplay-tour).
+using AutoPlayerFactory =
+    std::function<std::unique_ptr<AutoPlayer>(double skill, std::uint32_t seed, bool tours)>;
 
 }  // namespace engine

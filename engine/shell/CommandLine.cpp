@@ -89,6 +89,9 @@ const std::vector<Flag>& flags()
              o.autoplays = true;
              return readWholeDouble(v[0], 0, 1, o.autoplaySkill);
          }},
+        {"--autoplay-tour", 0, "",
+         "the player also takes the detours a curious player takes, once each (implies --autoplay)",
+         [](ShellOptions& o, const auto&) { return o.autoplays = o.autoplayTours = true; }},
         {"--help", 0, "", "show this text", [](ShellOptions& o, const auto&) { return o.showsUsage = true; }},
     };
     return table;

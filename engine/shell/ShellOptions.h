@@ -34,6 +34,7 @@ struct ShellOptions {
     std::string reportPath;
     bool autoplays = false;
     double autoplaySkill = 1;
+    bool autoplayTours = false;
 };
 
 }  // namespace engine

@@ -99,6 +99,29 @@ void ListView::scrollToRow(int row, bool animated)
     setContentOffset({getContentOffset().x, y}, animated);
 }
 
+int ListView::getLastTopRow() const
+{
+    const float most = getContainer()->getContentSize().height - getViewSize().height;
+    for (int row = 0; row < getRowCount(); ++row)
+        if (rowTop(row) + 0.5f >= most) return row;
+    return std::max(0, getRowCount() - 1);
+}
+
+bool ListView::wheelScrolled(float notches, const Vec2& location)
+{
+    if (_cells.empty() || !isTakingWheelAt(location)) return false;
+    _wheelTravel += notches;
+    const int steps = static_cast<int>(_wheelTravel);
+    if (steps == 0) return true;
+    _wheelTravel -= static_cast<float>(steps);
+    // Away from the player goes back towards the first row.
+    const int from = _wheelRow >= 0 ? _wheelRow : getTopRow();
+    const int row = std::clamp(from - steps, 0, getLastTopRow());
+    _wheelRow = row;
+    scrollToRow(row, true);
+    return true;
+}
+
 void ListView::dragDidEnd()
 {
     if (_cells.empty()) return scrollDidEnd();
@@ -115,6 +138,7 @@ void ListView::dragDidEnd()
 
 void ListView::scrollDidEnd()
 {
+    _wheelRow = -1;
     if (_delegate) _delegate->didScrollToRow(this, getTopRow());
 }
 

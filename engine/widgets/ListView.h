@@ -1,7 +1,7 @@
 // ListView: a vertical list of cells in a scroll view, row 0 at the top, with
 // no separators between rows. The delegate (borrowed) gives the rows when the
 // list first enters the scene (or at an earlier reload); reload asks again. Dragging scrolls and comes to
-// rest with a row at the top; a tap selects the tapped row's cell and tells the delegate. The cells are
+// rest with a row at the top, and a notch of the wheel moves it a row; a tap selects the tapped row's cell and tells the delegate. The cells are
 // retained as children of the container.
 #pragma once
 
@@ -37,6 +37,10 @@ public:
     int getSelectedRow() const { return _selectedRow; }
 
     void onEnter() override;
+    // A row a notch, fractions adding up; notches that come while the list
+    // moves count from the row it is going to. Kept within the rows the
+    // content can bring to the top; didScrollToRow follows at rest.
+    bool wheelScrolled(float notches, const Vec2& location) override;
 
 protected:
     void dragDidEnd() override;
@@ -49,12 +53,16 @@ private:
     // Distance from the container's top to the view's top.
     float scrolledDistance() const;
     void selectRow(int row);
+    // The last row that can be brought to the top of the view.
+    int getLastTopRow() const;
 
     ListViewDelegate* _delegate = nullptr;  // borrowed
     std::vector<ListViewCell*> _cells;      // retained through the container; null for an empty row
     std::vector<float> _rowHeights;
     int _selectedRow = -1;
     bool _isLoaded = false;
+    float _wheelTravel = 0;  // notches not yet turned into a row
+    int _wheelRow = -1;      // where the wheel is taking the list, or -1 at rest
 };
 
 }  // namespace engine

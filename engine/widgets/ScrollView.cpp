@@ -22,6 +22,8 @@ bool ScrollView::init(Size viewSize, Node* container)
     _viewSize = viewSize;
     setContentSize(viewSize);
     setContainer(container);
+    // The wheel arrives through the keypad dispatcher, newest layer first.
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -142,6 +144,26 @@ bool ScrollView::isInsideView(Vec2 worldPoint) const
         if (!node->isVisible()) return false;
     // A view inside another view is reached only where the outer one shows it.
     return !clipsChildrenAt(worldPoint) && !isClippedAt(worldPoint);
+}
+
+bool ScrollView::isTakingWheelAt(Vec2 worldPoint) const
+{
+    return isRunning() && isTouchEnabled() && !_isDragging && isInsideView(worldPoint);
+}
+
+bool ScrollView::wheelScrolled(float notches, const Vec2& location)
+{
+    if (!isTakingWheelAt(location)) return false;
+    stopAnimation();
+    Vec2 offset = getContentOffset();
+    // The container's offset grows downwards and rightwards from the start.
+    if (_direction == ScrollDirection::horizontal)
+        offset.x += notches * wheelStep;
+    else
+        offset.y -= notches * wheelStep;
+    moveContainer(offset);
+    scrollDidEnd();
+    return true;
 }
 
 bool ScrollView::touchBegan(Touch* touch)

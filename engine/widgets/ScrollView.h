@@ -2,7 +2,8 @@
 // container inside the view size is drawn, and only that part can be hit:
 // menus in the container ignore touches outside the view. Dragging inside the
 // view (while touch is on) moves the container along the allowed direction,
-// kept within its bounds. A new container starts with its top left at the view's top left.
+// kept within its bounds; so does the mouse wheel over the view. A new
+// container starts with its top left at the view's top left.
 // The scroll view retains its container (a child); it is placed by its
 // bottom left corner like a layer.
 #pragma once
@@ -36,12 +37,21 @@ public:
     Vec2 getMinContentOffset() const;
     Vec2 getMaxContentOffset() const;
     bool isScrolling() const { return _isAnimating || _isDragging; }
+    bool isDragging() const { return _isDragging; }
 
     void update(float dt) override;
     void visit(RenderQueue& queue, const AffineTransform& parentToWorld) override;
 
     // Outside the view size: the container is not drawn there.
     bool clipsChildrenAt(Vec2 worldPoint) const override;
+
+    // The wheel over a view that can be dragged (touch on, in the running
+    // scene, shown there) and is not being dragged: a notch moves the
+    // container `wheelStep` along the view's direction (vertical when it has
+    // both), within bounds as a drag; away from the player goes back towards
+    // the start (the top, or the left). The wheel elsewhere is not used.
+    static constexpr float wheelStep = 40.0f;
+    bool wheelScrolled(float notches, const Vec2& location) override;
 
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
@@ -59,6 +69,8 @@ protected:
     // A touch that ended without ever moving far enough to scroll.
     virtual void touchDidTap(Touch* touch) {}
     bool isInsideView(Vec2 worldPoint) const;
+    // Whether the wheel at `worldPoint` is this view's (see wheelScrolled).
+    bool isTakingWheelAt(Vec2 worldPoint) const;
     // Moves the container within bounds without ending a scroll.
     void moveContainer(Vec2 offset);
 

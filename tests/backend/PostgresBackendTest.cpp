@@ -59,7 +59,7 @@ RankingRequest request(const RunningBackend& backend, const std::string& name, i
     return request;
 }
 
-nlohmann::json fetch(RunningBackend& backend, const RankingRequest& request)
+nlohmann::json fetchRanking(RunningBackend& backend, const RankingRequest& request)
 {
     const auto result = backend.get(BackendRequest::rankingUrl(request));
     return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
@@ -78,17 +78,17 @@ TEST_F(PostgresBackendTest, AnswersTheGamesRequestsAndReadsRankingsFromIndexes)
 {
     RunningBackend backend(config());
     ASSERT_EQ(backend.error(), "");
-    const nlohmann::json ann = fetch(backend, request(backend, "ann", 5, "fa"));
+    const nlohmann::json ann = fetchRanking(backend, request(backend, "ann", 5, "fa"));
     ASSERT_TRUE(ann.is_object());
     const std::string annId = ann["userID"];
     EXPECT_EQ(annId.find_first_not_of("0123456789"), std::string::npos) << annId;
-    fetch(backend, request(backend, "bob", 5, "fb"));
-    fetch(backend, request(backend, "cy", 4, "fc"));
+    fetchRanking(backend, request(backend, "bob", 5, "fb"));
+    fetchRanking(backend, request(backend, "cy", 4, "fc"));
     ASSERT_TRUE(backend.server().store().addFriendship("fa", "fc"));
 
     RankingRequest again = request(backend, "ann", 6, "fa");
     again.userId = annId;
-    const nlohmann::json reply = fetch(backend, again);
+    const nlohmann::json reply = fetchRanking(backend, again);
     EXPECT_EQ(reply["userID"], annId);
     EXPECT_EQ(names(reply["alleRank"]), "ann bob cy ");
     EXPECT_EQ(names(reply["feRank"]), "ann cy ");
@@ -126,23 +126,23 @@ TEST_F(PostgresBackendTest, SeveralBackendsShareOneDatabase)
     RunningBackend second(config());
     ASSERT_EQ(first->error(), "");
     ASSERT_EQ(second.error(), "");
-    const std::string annId = fetch(*first, request(*first, "ann", 5, ""))["userID"];
+    const std::string annId = fetchRanking(*first, request(*first, "ann", 5, ""))["userID"];
     ASSERT_FALSE(annId.empty());
 
     // The other process knows the player and updates the same row.
     RankingRequest throughSecond = request(second, "ann", 6, "");
     throughSecond.userId = annId;
-    const nlohmann::json reply = fetch(second, throughSecond);
+    const nlohmann::json reply = fetchRanking(second, throughSecond);
     EXPECT_EQ(reply["userID"], annId);
-    const std::string bobId = fetch(second, request(second, "bob", 4, ""))["userID"];
+    const std::string bobId = fetchRanking(second, request(second, "bob", 4, ""))["userID"];
     EXPECT_EQ(second.server().store().playerCount(), 2);
 
     // Both derive the same opaque id, so a player keeps one face behind the balancer.
     RankingRequest asBob = request(*first, "bob", 4, "");
     asBob.userId = bobId;
-    const nlohmann::json seenByFirst = fetch(*first, asBob);
+    const nlohmann::json seenByFirst = fetchRanking(*first, asBob);
     asBob.baseUrl = second.baseUrl();
-    const nlohmann::json seenBySecond = fetch(second, asBob);
+    const nlohmann::json seenBySecond = fetchRanking(second, asBob);
     EXPECT_EQ(seenByFirst["alleRank"][0]["name"], "ann");
     EXPECT_EQ(seenByFirst["alleRank"][0]["emblem"], "6");
     EXPECT_EQ(seenByFirst["alleRank"][0]["userID"], seenBySecond["alleRank"][0]["userID"]);

@@ -15,9 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAssets = DWELL_ASSET_DIR;
+const fs::path kAssetDir = DWELL_ASSET_DIR;
 
-std::string readFile(const fs::path& path)
+std::string readAsset(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -67,7 +67,7 @@ fs::path resolveSound(const std::string& name)
 {
     const std::string stem = name.substr(0, name.rfind('.'));
     for (const std::string& candidate : {name, stem + ".ogg", stem + ".wav"})
-        if (fs::is_regular_file(kAssets / candidate)) return kAssets / candidate;
+        if (fs::is_regular_file(kAssetDir / candidate)) return kAssetDir / candidate;
     return {};
 }
 
@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         // The tests depend on the assets target: a missing asset dir is a broken build, not a reason to pass.
-        ASSERT_TRUE(fs::is_directory(kAssets)) << "no asset dir at " << kAssets;
+        ASSERT_TRUE(fs::is_directory(kAssetDir)) << "no asset dir at " << kAssetDir;
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(ContentAssetTest, EverySoundResolvesToAPlayableFile)
     std::uintmax_t total = 0;
     for (const auto& [name, isMusic] : kSounds) {
         const fs::path path = resolveSound(name);
-        ASSERT_FALSE(path.empty()) << name << " resolves to no file in " << kAssets;
+        ASSERT_FALSE(path.empty()) << name << " resolves to no file in " << kAssetDir;
         total += fs::file_size(path);
         if (isMusic) {
             Mix_Music* music = Mix_LoadMUS(path.c_str());
@@ -130,12 +130,12 @@ TEST_F(ContentAssetTest, CheckFileSignsTheShippedBundle)
         salt.erase(salt.find_last_not_of(" \t\r") + 1);
     }
     ASSERT_FALSE(salt.empty());
-    const fs::path bundle = kAssets / "globalsetting.plist";
+    const fs::path bundle = kAssetDir / "globalsetting.plist";
     ASSERT_TRUE(fs::exists(bundle));
-    EXPECT_TRUE(readFile(bundle) ==
-                readFile(fs::path(DWELL_SOURCE_DIR) / "content/bundle/globalsetting.plist"))
+    EXPECT_TRUE(readAsset(bundle) ==
+                readAsset(fs::path(DWELL_SOURCE_DIR) / "content/bundle/globalsetting.plist"))
         << bundle << " is not the authored bundle: rebuild the assets";
-    const std::string check = readFile(kAssets / "check-android.txt");
+    const std::string check = readAsset(kAssetDir / "check-android.txt");
     ASSERT_GE(check.size(), 32u);
     EXPECT_EQ(check.substr(0, 32), md5Hex(salt + std::to_string(fs::file_size(bundle))));
 }
@@ -171,8 +171,8 @@ std::map<std::string, std::string> readLocalized(const fs::path& path)
 
 TEST_F(ContentAssetTest, LocalizedFilesHoldEveryKeyInBothLanguages)
 {
-    const auto en = readLocalized(kAssets / "Localized_en");
-    const auto zh = readLocalized(kAssets / "Localized_zh");
+    const auto en = readLocalized(kAssetDir / "Localized_en");
+    const auto zh = readLocalized(kAssetDir / "Localized_zh");
     for (const char* key : {"ACCEPT", "QUIT_GAME", "YES", "CANCEL", "LANG_TC", "NO_LOGIN", "Input_Your_Name",
                             "NOT_ENOUGH_MONEY"}) {
         ASSERT_TRUE(en.count(key)) << "Localized_en lacks " << key;
@@ -181,7 +181,7 @@ TEST_F(ContentAssetTest, LocalizedFilesHoldEveryKeyInBothLanguages)
         EXPECT_NE(en.at(key), zh.at(key)) << key << " is not translated";
     }
     EXPECT_EQ(zh.at("LANG_TC"), "繁體中文");
-    const std::string terms = readFile(kAssets / "tc.htm");
+    const std::string terms = readAsset(kAssetDir / "tc.htm");
     EXPECT_NE(terms.find("Terms of Use"), std::string::npos);
     EXPECT_NE(terms.find("使用條款"), std::string::npos);
 }

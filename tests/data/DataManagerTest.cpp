@@ -3,6 +3,7 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/LogCapture.h"
+#include "base/Store.h"
 #include "base/String.h"
 #include "base/UserDefaults.h"
 #include "data/BundleFixture.h"
@@ -19,8 +20,6 @@ namespace {
 
 using engine::Array;
 using engine::Dictionary;
-
-engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
 
 BundleEntry stage(int stationId, int lineId, const std::string& position = "0_0", int unlockPoint = 0)
 {

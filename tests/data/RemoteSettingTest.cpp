@@ -29,7 +29,7 @@ Dictionary* dictionaryOf(const nlohmann::ordered_json& node)
     return result;
 }
 
-const char* kBundle = R"({
+const char* kRemoteBundle = R"({
   "station": {"1": {"stationID": "1", "lineID": "1"}},
   "setting": {"lastUpdate": "20240601", "STAFF_UNLOCK_COST": "200", "ADMESSAGE1": "bundle",
               "STAFF_RANK_EMBLEM": "trainee_5,officer_15"},
@@ -38,7 +38,11 @@ const char* kBundle = R"({
 
 class RemoteSettingTest : public testing::Test {
 protected:
-    RemoteSettingTest() { _bundle.writeBundle(engine::PropertyList::toXml(dictionaryOf(nlohmann::ordered_json::parse(kBundle)))); }
+    RemoteSettingTest()
+    {
+        _bundle.writeBundle(
+            engine::PropertyList::toXml(dictionaryOf(nlohmann::ordered_json::parse(kRemoteBundle))));
+    }
 
     Dictionary* section(const char* name) { return GlobalSetting::globalSetting()->objectForKey<Dictionary>(name); }
     std::string settingValue(const char* key) { return section("setting")->valueForKey(key)->getText(); }

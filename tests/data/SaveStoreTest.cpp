@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/LogCapture.h"
+#include "base/Store.h"
 #include "base/UserDefaults.h"
 #include "data/BundleFixture.h"
 #include "data/DataManager.h"
@@ -12,8 +13,6 @@
 #include "data/StationData.h"
 
 namespace {
-
-engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
 
 const std::vector<BundleSection> kOneStage = {
     {"station", {{"3", {{"stationID", "3"}, {"lineID", "1"}}}}},

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path)
+std::string readInstalledFile(const fs::path& path)
 {
     std::ifstream in(path);
     std::stringstream text;
@@ -42,7 +42,7 @@ TEST(Install, InstalledProgramStartsFromItsOwnAssets)
     ASSERT_EQ(runShell("cmake --install '" DWELL_BINARY_DIR "' --prefix '" + prefix.string() + "' >'" +
                        temp.path() + "/install.txt' 2>&1"),
               0)
-        << readFile(fs::path(temp.path()) / "install.txt");
+        << readInstalledFile(fs::path(temp.path()) / "install.txt");
 
     const fs::path assets = prefix / "share/dwell/assets";
     for (const fs::path& installed :
@@ -51,13 +51,14 @@ TEST(Install, InstalledProgramStartsFromItsOwnAssets)
           prefix / "share/metainfo/org.dwell.game.metainfo.xml",
           prefix / "share/icons/hicolor/256x256/apps/org.dwell.game.png"})
         EXPECT_TRUE(fs::exists(installed)) << installed;
-    EXPECT_NE(readFile(prefix / "share/applications/org.dwell.game.desktop").find("Exec=dwell"), std::string::npos);
+    EXPECT_NE(readInstalledFile(prefix / "share/applications/org.dwell.game.desktop").find("Exec=dwell"),
+              std::string::npos);
 
     // Started from another directory, with its data in a fresh place.
     const fs::path out = fs::path(temp.path()) / "run.txt";
     const int code = runShell("cd / && '" + (prefix / "bin/dwell").string() + "' --headless --frames 3 --data-dir '" +
                               temp.path() + "/data' >'" + out.string() + "' 2>&1");
-    const std::string log = readFile(out);
+    const std::string log = readInstalledFile(out);
     EXPECT_EQ(code, 0) << log;
     EXPECT_NE(log.find("assets: " + assets.lexically_normal().string()), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(fs::path(temp.path()) / "data/UserDefault.xml"));
@@ -74,14 +75,14 @@ TEST(Install, MenuEntryStartsTheGameInAWindow)
     const fs::path entry = prefix / "share/applications/org.dwell.game.desktop";
     const fs::path out = fs::path(temp.path()) / "out.txt";
     EXPECT_EQ(runShell("desktop-file-validate '" + entry.string() + "' >'" + out.string() + "' 2>&1"), 0)
-        << readFile(out);
+        << readInstalledFile(out);
     EXPECT_EQ(runShell("appstreamcli validate --no-net '" +
                        (prefix / "share/metainfo/org.dwell.game.metainfo.xml").string() + "' >'" + out.string() +
                        "' 2>&1"),
               0)
-        << readFile(out);
+        << readInstalledFile(out);
 
-    const std::string text = readFile(entry);
+    const std::string text = readInstalledFile(entry);
     const std::size_t exec = text.find("\nExec=");
     ASSERT_NE(exec, std::string::npos);
     const std::string command = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);
@@ -92,8 +93,8 @@ TEST(Install, MenuEntryStartsTheGameInAWindow)
                               "/.local/share' PATH='" + (prefix / "bin").string() +
                               ":/usr/bin:/bin' xvfb-run -a -s '-screen 0 1280x800x24' " + command +
                               " --frames 30 >'" + out.string() + "' 2>&1");
-    EXPECT_EQ(code, 0) << readFile(out);
-    EXPECT_TRUE(fs::exists(home / ".local/share/dwell/UserDefault.xml")) << readFile(out);
+    EXPECT_EQ(code, 0) << readInstalledFile(out);
+    EXPECT_TRUE(fs::exists(home / ".local/share/dwell/UserDefault.xml")) << readInstalledFile(out);
 }
 
 #endif

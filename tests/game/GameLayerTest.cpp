@@ -1,10 +1,11 @@
 // The game screen over the shipped bundle and the generated art: layout on
 // every window shape, touches on a wide window and away from the first car,
 // overlays during the slide in, what a pause freezes, the end of a game
-// inside a frame, single presses, and clean-up.
+// inside a frame, single presses, the keyboard and the wheel, and clean-up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "GameApp.h"
@@ -480,4 +481,156 @@ TEST_F(GameLayerTest, FirstStaffCallForABehaviourPausesTheGameUnderItsNotice)
     EXPECT_EQ(notices, 1);
     EXPECT_TRUE(layer->paused);
     EXPECT_EQ(passenger->state, Passenger::stateWithStaff);
+}
+
+namespace {
+
+// The close-door button live over open doors that nobody alights from.
+void makeDoorsClosable(GameLayer* layer)
+{
+    Game* game = layer->game;
+    game->trainState = Game::trainDoorsOpen;
+    layer->doorsShownOpen = true;
+    for (auto& car : game->alightingCount)
+        for (int& count : car) count = 0;
+    layer->buttonFlashOn(GameLayer::kCloseDoorButton);
+}
+
+bool isDeparting(const GameLayer* layer)
+{
+    return layer->game->trainState == Game::trainDepartureAnnounced &&
+           layer->buttons->objectAtIndex<Node>(GameLayer::kCloseDoorButton)->getTag() == 0;
+}
+
+void press(const std::vector<Key>& keys)
+{
+    for (Key key : keys) KeypadDispatcher::getInstance()->keyPressed(key);
+}
+
+}  // namespace
+
+TEST_F(GameLayerTest, KeysPressTheButtonsTheyStandFor)
+{
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        bool isBackKey;
+        bool isDoorLive;
+        bool isDeparting;
+        int car;
+        bool isPaused;
+    };
+    const Case cases[] = {
+        {"space closes the live doors", {Key::space}, false, true, true, 0, false},
+        {"enter closes the live doors", {Key::enter}, false, true, true, 0, false},
+        {"space while the button is dark", {Key::space}, false, false, false, 0, false},
+        {"right goes to the next car", {Key::right}, false, false, false, 1, false},
+        {"left on the first car", {Key::left}, false, false, false, 0, false},
+        {"a digit names its car", {Key::digit2}, false, false, false, 1, false},
+        {"a car the stage lacks", {Key::digit3}, false, false, false, 0, false},
+        {"a second car key during the scroll", {Key::right, Key::left}, false, false, false, 1, false},
+        {"space during the scroll", {Key::right, Key::space}, false, true, true, 1, false},
+        {"p pauses", {Key::p}, false, true, false, 0, true},
+        {"the back key pauses", {}, true, true, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameLayer* layer = start({1280, 720});
+        ASSERT_EQ(layer->game->carCount, 2);
+        if (c.isDoorLive) makeDoorsClosable(layer);
+        const std::size_t overlaysBefore = countPauseOverlays(Director::getInstance()->getRunningScene());
+        press(c.keys);
+        if (c.isBackKey) KeypadDispatcher::getInstance()->backClicked();
+        EXPECT_EQ(isDeparting(layer), c.isDeparting);
+        EXPECT_EQ(layer->currentCar, c.car);
+        EXPECT_EQ(layer->paused, c.isPaused);
+        EXPECT_EQ(countPauseOverlays(Director::getInstance()->getRunningScene()),
+                  overlaysBefore + (c.isPaused ? 1 : 0));
+        // The car scroll ends and lets go of the car it was for.
+        step(60);
+        if (!c.isPaused) {
+            EXPECT_EQ(layer->heldButton, -1);
+        }
+        EXPECT_EQ(AssertReporter::getInstance()->getCount(), 0u);
+        Director::destroyInstance();
+    }
+}
+
+TEST_F(GameLayerTest, KeysAndTheWheelLeaveTheGameAloneUnderItsOverlaysAndInTransitions)
+{
+    struct Case {
+        const char* name;
+        std::function<void(GameLayer*)> cover;
+    };
+    const Case cases[] = {
+        {"pause overlay", [](GameLayer* layer) { layer->gamePauseLayer(); }},
+        {"result board", [](GameLayer* layer) { layer->showResult(); }},
+        {"bylaw notice",
+         [](GameLayer* layer) {
+             layer->gamePause();
+             NoticeScene* notice = NoticeScene::create();
+             ASSERT_TRUE(notice->initWithPassengerID(1));
+             notice->setCallBack(layer, selector(&GameLayer::gameResume));
+             layer->addChild(notice, 3000);
+         }},
+        {"transition",
+         [](GameLayer*) {
+             Director::getInstance()->replaceScene(
+                 SlideInTransition::create(0.2f, Scene::create(), SlideInTransition::Edge::left));
+             step(2);
+             ASSERT_TRUE(Director::getInstance()->isInTransition());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameLayer* layer = start({1280, 720});
+        Node* scene = Director::getInstance()->getRunningScene();
+        makeDoorsClosable(layer);
+        c.cover(layer);
+        const int overlays = countPauseOverlays(scene);
+        press({Key::space, Key::enter, Key::right, Key::digit3, Key::p});
+        KeypadDispatcher::getInstance()->wheelScrolled(-2, {640, 360});
+        EXPECT_FALSE(isDeparting(layer));
+        EXPECT_EQ(layer->currentCar, 0);
+        EXPECT_EQ(countPauseOverlays(scene), overlays);
+        EXPECT_TRUE(layer->paused || Director::getInstance()->isInTransition());
+        Director::destroyInstance();
+    }
+}
+
+TEST_F(GameLayerTest, WheelSwitchesACarANotch)
+{
+    GameLayer* layer = start({1280, 720});
+    ASSERT_EQ(layer->game->carCount, 2);
+    struct Turn {
+        float notches;
+        int car;
+    };
+    // Towards the player is on to the next car; fractions add up; past the ends nothing stays owed.
+    const Turn turns[] = {{-0.5f, 0}, {-0.5f, 1}, {-3, 1},   {5, 0}, {-0.25f, 0},
+                          {-0.75f, 1}, {0.5f, 1}, {-0.5f, 1}, {1, 0}, {-1, 1}};
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.notches);
+        EXPECT_TRUE(KeypadDispatcher::getInstance()->wheelScrolled(turn.notches, {640, 360}));
+        EXPECT_EQ(layer->currentCar, turn.car);
+        step(2);
+    }
+    step(60);
+    EXPECT_NEAR(layer->platformLayer->getPosition().x, -layer->layoutSize.width, 0.5);
+}
+
+TEST_F(GameLayerTest, PauseOverlayTakesTheKeyThatPausedTheGame)
+{
+    for (Key key : {Key::p, Key::space, Key::enter}) {
+        GameLayer* layer = start({1280, 720});
+        Node* scene = Director::getInstance()->getRunningScene();
+        press({Key::p});
+        ASSERT_EQ(countPauseOverlays(scene), 1);
+        step(30);
+        press({key});
+        step(30);
+        EXPECT_FALSE(layer->paused);
+        EXPECT_EQ(countPauseOverlays(scene), 0);
+        Director::destroyInstance();
+    }
 }

@@ -1,7 +1,7 @@
 // A whole game of stage 1 as a player plays it, run headless by the real
 // `dwell`: a script that sees to the passengers at the doors and closes the
-// doors of every train reaches the result; without input the game times out
-// with no emblems.
+// doors of every train reaches the result, by taps or by keys; without input
+// the game times out with no emblems.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -81,6 +81,35 @@ std::string attendTheDoors(int frames)
     return events;
 }
 
+std::size_t countDepartures(const std::string& output)
+{
+    std::size_t departures = 0;
+    for (std::size_t at = output.find("nextTrain"); at != std::string::npos; at = output.find("nextTrain", at + 1))
+        ++departures;
+    return departures;
+}
+
+// The same with the keyboard: the digit keys choose the car, Space closes the doors.
+std::string attendTheDoorsByKeys(int frames)
+{
+    std::string events;
+    for (int base = 20; base < frames; base += 100) {
+        const std::pair<int, std::string> actions[] = {
+            {0, "key 1"},
+            {20, "tap " + std::string(kLeftDoorway)},
+            {30, "tap " + std::string(kRightDoorway)},
+            {40, "key space"},
+            {50, "key 2"},
+            {70, "tap " + std::string(kLeftDoorway)},
+            {80, "tap " + std::string(kRightDoorway)},
+            {90, "key enter"},
+        };
+        for (const auto& [offset, action] : actions)
+            events += "at " + std::to_string(base + offset) + " " + action + "\n";
+    }
+    return events;
+}
+
 }  // namespace
 
 TEST_F(GameRunTest, ClosingTheDoorsOfEveryTrainReachesTheResult)
@@ -95,11 +124,18 @@ TEST_F(GameRunTest, ClosingTheDoorsOfEveryTrainReachesTheResult)
     EXPECT_EQ(run.report["overlays"][0], "ResultScene");
     EXPECT_EQ(run.report["assertions"], nlohmann::json::array());
     // Three trains left; the game did not time out.
-    std::size_t departures = 0;
-    for (std::size_t at = run.output.find("nextTrain"); at != std::string::npos;
-         at = run.output.find("nextTrain", at + 1))
-        ++departures;
-    EXPECT_EQ(departures, 3u);
+    EXPECT_EQ(countDepartures(run.output), 3u);
+}
+
+TEST_F(GameRunTest, TheKeyboardClosesTheDoorsOfEveryTrainToo)
+{
+    const GameRun run = play(attendTheDoorsByKeys(4800), 4800);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(run.report.is_object());
+    ASSERT_FALSE(run.report["overlays"].empty());
+    EXPECT_EQ(run.report["overlays"][0], "ResultScene");
+    EXPECT_EQ(run.report["assertions"], nlohmann::json::array());
+    EXPECT_EQ(countDepartures(run.output), 3u);
 }
 
 TEST_F(GameRunTest, WithoutInputTheGameTimesOutWithNoEmblems)

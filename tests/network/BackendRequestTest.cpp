@@ -124,7 +124,7 @@ TEST(BackendRequestTest, PictureAddressTakesOnlyPlainIds)
 
 namespace {
 
-BundleEntry stage(int stationId, int lineId)
+BundleEntry rankedStage(int stationId, int lineId)
 {
     return {std::to_string(stationId),
             {{"stationID", std::to_string(stationId)},
@@ -141,7 +141,8 @@ BundleEntry stage(int stationId, int lineId)
 
 TEST(BackendRequestTest, CurrentRequestReachesTheBackendAndItsIdIsKept)
 {
-    BundleFixture bundle({{"station", {stage(21, 2), stage(22, 2), stage(11, 1), stage(12, 1)}}});
+    BundleFixture bundle(
+        {{"station", {rankedStage(21, 2), rankedStage(22, 2), rankedStage(11, 1), rankedStage(12, 1)}}});
     engine::UserDefaults* store = engine::UserDefaults::getInstance();
     for (const auto& [stationId, emblems] : {std::pair{11, 1}, {12, 3}, {21, 2}, {22, 0}}) {
         store->setIntegerForKey(SaveKey::format(SaveKey::lineEmblem, stationId), emblems);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 struct AlertScreen : AlertViewDelegate {
     void alertViewClickedButtonAtIndex(int index, const std::string& input) override
@@ -53,7 +53,7 @@ protected:
     }
     void TearDown() override { engine::HostBridge::destroyInstance(); }
 
-    void press(const json& parameters)
+    void press(const OrderedJson& parameters)
     {
         _host->callBack("clickSelector", parameters);
         engine::MainThreadQueue::getInstance()->runPending();
@@ -76,17 +76,17 @@ TEST_F(NativeBridgeTest, QuitAlertNumbersItsButtonsInOrder)
     const auto& messages = _host->getMessages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[0].method, "createAlert");
-    EXPECT_EQ(messages[0].params, (json{{"title", "QUIT_GAME"},
-                                        {"message", ""},
-                                        {"btnTitle", "YES"},
-                                        {"use_handler", "use_handler"},
-                                        {"to_be_called", "clickSelector"}}));
+    EXPECT_EQ(messages[0].params, (OrderedJson{{"title", "QUIT_GAME"},
+                                               {"message", ""},
+                                               {"btnTitle", "YES"},
+                                               {"use_handler", "use_handler"},
+                                               {"to_be_called", "clickSelector"}}));
     EXPECT_EQ(messages[1].method, "addAlertButton");
-    EXPECT_EQ(
-        messages[1].params,
-        (json{{"use_handler", "use_handler"}, {"btnTitle", "CANCEL"}, {"to_be_called", "clickSelector"}}));
+    EXPECT_EQ(messages[1].params, (OrderedJson{{"use_handler", "use_handler"},
+                                               {"btnTitle", "CANCEL"},
+                                               {"to_be_called", "clickSelector"}}));
     EXPECT_EQ(messages[2].method, "showAlert");
-    EXPECT_EQ(messages[2].params, (json{{"use_handler", "use_handler"}}));
+    EXPECT_EQ(messages[2].params, (OrderedJson{{"use_handler", "use_handler"}}));
 
     press({{"btnIdx", "0"}});
     ASSERT_EQ(menu.presses.size(), 1u);
@@ -110,10 +110,11 @@ TEST_F(NativeBridgeTest, AlertAfterAWebViewTakesThePressAlone)
     AlertScreen menu;
     NativeBridge::showWebView("file:///android_asset/tc.htm", engine::Rect(0, 0, 1024, 768), "ACCEPT",
                               &title);
-    EXPECT_EQ(_host->getMessages("showWebView").at(0).params, (json{{"use_handler", "use_handler"},
-                                                                    {"url", "file:///android_asset/tc.htm"},
-                                                                    {"btnTitle", "ACCEPT"},
-                                                                    {"to_be_called", "clickSelector"}}));
+    EXPECT_EQ(_host->getMessages("showWebView").at(0).params,
+              (OrderedJson{{"use_handler", "use_handler"},
+                           {"url", "file:///android_asset/tc.htm"},
+                           {"btnTitle", "ACCEPT"},
+                           {"to_be_called", "clickSelector"}}));
     press({{"btnIdx", "0"}});
     EXPECT_EQ(title.presses, std::vector<int>{0});
 
@@ -146,7 +147,7 @@ TEST_F(NativeBridgeTest, LoginWithoutUiSendsNothing)
     ASSERT_EQ(_host->getMessages().size(), 1u);
     EXPECT_EQ(_host->getMessages()[0].method, "fbLogin");
     EXPECT_EQ(_host->getMessages()[0].params,
-              (json{{"to_be_called", "fbLoginSelector"}, {"use_handler", "use_handler"}}));
+              (OrderedJson{{"to_be_called", "fbLoginSelector"}, {"use_handler", "use_handler"}}));
     _host->callBack("fbLoginSelector", {{"name", "Ann"}, {"id", "1000123"}});
     _host->callBack("fbLoginSelector");
     engine::MainThreadQueue::getInstance()->runPending();
@@ -155,7 +156,7 @@ TEST_F(NativeBridgeTest, LoginWithoutUiSendsNothing)
     EXPECT_EQ(settings->name, "(none)");
 
     FacebookApi::logout();
-    EXPECT_EQ(_host->getMessages("fbLogout").at(0).params, (json{{"use_handler", "use_handler"}}));
+    EXPECT_EQ(_host->getMessages("fbLogout").at(0).params, (OrderedJson{{"use_handler", "use_handler"}}));
     settings->release();
 }
 
@@ -171,7 +172,7 @@ TEST_F(NativeBridgeTest, SessionIsOpenOnlyOnOneAndTheTokenIsNeverLogged)
         EXPECT_EQ(FacebookApi::isFacebookLoggedIn(), c.isOpen) << "answer '" << c.answer << "'";
     }
     EXPECT_EQ(capture.countContaining("isFacebookLoggedIn:1"), 1u);
-    EXPECT_EQ(_host->getMessages("isSessionValid").at(0).params, json::object());
+    EXPECT_EQ(_host->getMessages("isSessionValid").at(0).params, OrderedJson::object());
 
     _host->setAnswer("accessToken", "EAAB-secret-token");
     EXPECT_EQ(FacebookApi::accessToken(), "EAAB-secret-token");

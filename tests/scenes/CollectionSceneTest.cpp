@@ -1,5 +1,5 @@
 // The passenger collection: which types show, what their profile says, and
-// where the strip and the box go.
+// where the strip and the box go, by the arrows or the wheel.
 #include "scenes/CentreFixture.h"
 
 #include <cmath>
@@ -7,7 +7,9 @@
 #include "base/Array.h"
 #include "data/PassengerData.h"
 #include "data/SaveKey.h"
+#include "input/KeypadDispatcher.h"
 #include "scene/Sprite.h"
+#include "scenes/CentreLayout.h"
 #include "scenes/CollectionScene.h"
 #include "scenes/PassengerItem.h"
 #include "text/Label.h"
@@ -105,6 +107,27 @@ TEST_F(CollectionSceneTest, ArrowsFollowWhereTheStripWasBeforeTheMove)
     tap(scene->getPreviousButton());
     frames(30);
     EXPECT_TRUE(scene->getNextButton()->isEnabled());
+}
+
+TEST_F(CollectionSceneTest, WheelOverTheStripPressesTheArrowThatWay)
+{
+    CollectionScene* scene = openWithCounts({});
+    const float s = CentreLayout::scale();
+    engine::Node* first = scene->getStrip()->getChildren().front();
+    const engine::Vec2 over = first->convertToWorldSpace(
+        {first->getContentSize().width / 2, first->getContentSize().height / 2});
+    const float startX = scene->getStrip()->getPosition().x;
+    auto wheel = [](float notches, engine::Vec2 at) {
+        engine::KeypadDispatcher::getInstance()->wheelScrolled(notches, at);
+        frames(30);
+    };
+    wheel(1, over);  // back past the first passenger: its arrow is off
+    EXPECT_FLOAT_EQ(scene->getStrip()->getPosition().x, startX);
+    wheel(-0.5f, over);
+    wheel(-0.5f, over);
+    EXPECT_NEAR(scene->getStrip()->getPosition().x, startX - 60 * s, 0.01);
+    wheel(-1, {over.x, 2});  // below the strip
+    EXPECT_NEAR(scene->getStrip()->getPosition().x, startX - 60 * s, 0.01);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "MenuSceneFixture.h"
 #include "backend/RunningBackend.h"
 #include "base/Dictionary.h"
+#include "base/Store.h"
 #include "base/String.h"
 #include "data/RemoteSetting.h"
 #include "data/SaveKey.h"
@@ -28,8 +29,6 @@ using namespace std::chrono_literals;
 
 std::string today() { return RemoteSetting::dayText(std::time(nullptr)); }
 std::string yesterday() { return std::to_string(std::stol(today()) - 1); }
-
-engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
 
 std::string bundleSetting(const char* key)
 {

@@ -79,7 +79,7 @@ TEST_F(ResultUploadTest, ReferenceBackendTakesTheSignedScoreAndItsIdIsSaved)
     }
 }
 
-struct ReplyCase {
+struct UploadReplyCase {
     const char* what;
     int status;
     const char* body;
@@ -88,7 +88,7 @@ struct ReplyCase {
     const char* userId;  // stored afterwards, on disk
 };
 
-const ReplyCase kReplies[] = {
+const UploadReplyCase kReplies[] = {
     {"an id as text", 200, R"({"userID":"88"})", 0, false, "88"},
     {"an id as a number", 200, R"({"userID":88,"alleRank":[]})", 0, false, "88"},
     {"no id", 200, R"({"alleRank":[]})", 0, false, "77"},
@@ -104,7 +104,7 @@ const ReplyCase kReplies[] = {
 
 TEST_F(ResultUploadTest, ReplyKeepsTheStoredIdUnlessItCarriesAPlainOne)
 {
-    for (const ReplyCase& c : kReplies) {
+    for (const UploadReplyCase& c : kReplies) {
         httplib::Server server;
         std::string target;
         server.Get("/qor_api/ranking.php", [&](const httplib::Request& request, httplib::Response& response) {

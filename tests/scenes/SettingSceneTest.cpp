@@ -1,4 +1,5 @@
 #include "MenuSceneFixture.h"
+#include "base/Store.h"
 #include "data/SaveKey.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
@@ -9,8 +10,6 @@
 #include "ui/WebSprite.h"
 
 namespace {
-
-engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
 
 class SettingSceneTest : public MenuSceneFixture {
 protected:

@@ -1,5 +1,6 @@
 #include "MenuSceneFixture.h"
 #include "base/Array.h"
+#include "base/Store.h"
 #include "data/LineData.h"
 #include "data/SaveKey.h"
 #include "data/StaffData.h"
@@ -13,8 +14,6 @@
 #include "ui/SpriteButton.h"
 
 namespace {
-
-engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
 
 class StationUpgradeSceneTest : public MenuSceneFixture {
 protected:

@@ -1,9 +1,11 @@
 // Souvenirs: which open with the emblem total, the saved opening, the cards
-// over the list and the back key that reaches only the top card.
+// over the list and the back key that reaches only the top card, the wheel
+// that scrolls the list only while no card is over it.
 #include "scenes/CentreFixture.h"
 
 #include "base/Array.h"
 #include "data/VirtualItem.h"
+#include "input/KeypadDispatcher.h"
 #include "menu/Menu.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/DoYouKnowScene.h"
@@ -154,6 +156,31 @@ TEST_F(VirtualItemSceneTest, PagingStopsAtTheEnds)
     EXPECT_EQ(scene->getFirstRow(), count - 3);
     EXPECT_FALSE(scene->getDownButton()->isEnabled());
     EXPECT_TRUE(scene->getUpButton()->isEnabled());
+}
+
+TEST_F(VirtualItemSceneTest, WheelScrollsTheListOnlyWithNoCardOverIt)
+{
+    VirtualItemScene* scene = openWithEmblems(1000);
+    engine::ListView* list = scene->getListView();
+    const engine::Size view = list->getViewSize();
+    const engine::Vec2 over = list->convertToWorldSpace({view.width / 2, view.height / 2});
+    auto wheel = [](float notches, engine::Vec2 at) {
+        engine::KeypadDispatcher::getInstance()->wheelScrolled(notches, at);
+        frames(30);
+    };
+    wheel(-1, over);
+    EXPECT_EQ(scene->getFirstRow(), 1);
+    EXPECT_TRUE(scene->getUpButton()->isEnabled());
+    wheel(-1, {over.x, 2});  // below the list
+    EXPECT_EQ(scene->getFirstRow(), 1);
+
+    tap(rowButton(scene, 1));
+    frames(20);
+    ASSERT_EQ(cardsOn(scene), 1);
+    wheel(-1, over);
+    wheel(1, over);
+    EXPECT_EQ(scene->getFirstRow(), 1);
+    EXPECT_EQ(list->getTopRow(), 1);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(ShellCommandLineTest, ReadsEveryFlag)
          "7",          "--window", "800x600",  "--screenshot", "a.png",      "--screenshot-every",
          "10",         "shots",    "--events", "e.txt",        "--data-dir", "d",
          "--lang",     "zh",       "--config", "c.conf",       "--scene",    "game:35",
-         "--report",   "r.json"},
+         "--report",   "r.json",   "--autoplay-tour"},
         o, error))
         << error;
     EXPECT_TRUE(o.isHeadless);
@@ -35,6 +35,8 @@ TEST(ShellCommandLineTest, ReadsEveryFlag)
     EXPECT_TRUE(o.hasSceneArgument);
     EXPECT_EQ(o.sceneArgument, "35");
     EXPECT_EQ(o.reportPath, "r.json");
+    EXPECT_TRUE(o.autoplays);
+    EXPECT_TRUE(o.autoplayTours);
 }
 
 TEST(ShellCommandLineTest, RejectsBadFlagsNamingThem)
@@ -64,6 +66,6 @@ TEST(ShellCommandLineTest, UsageListsEveryFlag)
     const std::string usage = CommandLine::usage("dwell");
     for (const char* flag :
          {"--headless", "--frames", "--dt", "--realtime", "--seed", "--window", "--screenshot",
-          "--screenshot-every", "--events", "--data-dir", "--lang", "--config", "--scene", "--report"})
+          "--screenshot-every", "--events", "--data-dir", "--lang", "--config", "--scene", "--report", "--autoplay", "--autoplay-skill", "--autoplay-tour"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

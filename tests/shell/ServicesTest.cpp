@@ -36,7 +36,7 @@ using namespace engine;
 
 namespace {
 
-struct Receiver : Ref {
+struct ServiceReceiver : Ref {
     int clicks = 0;
     int responses = 0;
     void onClick(Ref*) { ++clicks; }
@@ -45,7 +45,7 @@ struct Receiver : Ref {
 
 // One round of a run's work on every service, leaving some of it unfinished
 // (a request in flight, a scene running, a texture cached) for the teardown.
-void useEveryService(Receiver* receiver)
+void useEveryService(ServiceReceiver* receiver)
 {
     Director* director = Director::getInstance();
     EXPECT_EQ(director->getFrameCount(), 0u) << "services start fresh";
@@ -58,7 +58,7 @@ void useEveryService(Receiver* receiver)
     Sprite* sprite = Sprite::createWithSpriteFrameName("round");
     sprite->runAction(MoveBy::create(10, {100, 0}));
     MenuItemSprite* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName("round"), nullptr,
-                                                  receiver, selector(&Receiver::onClick));
+                                                  receiver, selector(&ServiceReceiver::onClick));
     item->setPosition(20, 20);
     Menu* menu = Menu::create({item});
     menu->setPosition(0, 0);
@@ -80,7 +80,7 @@ void useEveryService(Receiver* receiver)
 
     HttpRequest* request = HttpRequest::create();
     request->setUrl("http://127.0.0.1:9/never");  // the discard port: refused or silent
-    request->setResponseCallback(receiver, httpSelector(&Receiver::onResponse));
+    request->setResponseCallback(receiver, httpSelector(&ServiceReceiver::onResponse));
     HttpClient::getInstance()->send(request);
     director->mainLoop(1.0f / 60);
 }
@@ -98,7 +98,7 @@ TEST(ServicesTest, BuildAndTearDownTwiceInOneProcess)
     Services::destroy();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        auto* receiver = new Receiver();
+        auto* receiver = new ServiceReceiver();
         Services::create();
         useEveryService(receiver);
         AutoreleasePool::current().drain();

@@ -20,7 +20,7 @@ using namespace engine;
 
 namespace {
 
-struct Clicks : Ref {
+struct ListClicks : Ref {
     std::vector<Ref*> senders;
     void onClick(Ref* sender) { senders.push_back(sender); }
 };
@@ -55,7 +55,7 @@ protected:
         data.write("click.wav", soundfiles::wave(0.1));
         AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
         AssertReporter::destroyInstance();
-        clicks = new Clicks();
+        clicks = new ListClicks();
         // Five 50 x 40 entries on the default grid (4 columns, spacing 3), the
         // menu at (100, 300): the first row's centres at x 100, 153, 206, 259,
         // the fifth entry below the first at (100, 257).
@@ -63,7 +63,7 @@ protected:
         list->setPosition(100, 300);
         for (int i = 0; i < 5; ++i) {
             ListItem* item = ListItem::create(box({50, 40}), box({50, 40}), nullptr);
-            item->setTarget(clicks, selector(&Clicks::onClick));
+            item->setTarget(clicks, selector(&ListClicks::onClick));
             list->addChild(item);
             items.push_back(item);
         }
@@ -110,7 +110,7 @@ protected:
 
     TempDataDir data;
     std::vector<std::string> searchPaths;
-    Clicks* clicks = nullptr;
+    ListClicks* clicks = nullptr;
     ListMenu* list = nullptr;
     std::vector<ListItem*> items;
 };
@@ -231,9 +231,9 @@ TEST_F(ListMenuTest, TouchesItIgnoresAndTouchesItShares)
 
     // A button over the list takes the touch away; away from the button the
     // list claims the touch and still lets the delegates after it see it.
-    auto* buttonClicks = new Clicks();
+    auto* buttonClicks = new ListClicks();
     MenuItemSprite* button =
-        MenuItemSprite::create(box({50, 40}), nullptr, buttonClicks, selector(&Clicks::onClick));
+        MenuItemSprite::create(box({50, 40}), nullptr, buttonClicks, selector(&ListClicks::onClick));
     button->setPosition(100, 300);
     Menu* buttons = Menu::create({button});
     buttons->setPosition(0, 0);
@@ -288,7 +288,7 @@ TEST_F(ListMenuTest, SetSelectedLeavesOneChoiceAndLeavingTheSceneLetsGo)
 
 TEST_F(ListMenuTest, EntriesCarryTheirRecordAndShowTheirEffectOncePerSelection)
 {
-    auto* record = new Clicks();
+    auto* record = new ListClicks();
     RecordItem* entry = RecordItem::create(record);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->hadDataAtInit);

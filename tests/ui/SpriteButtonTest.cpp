@@ -26,7 +26,7 @@ using namespace engine;
 
 namespace {
 
-struct Clicks : Ref {
+struct ButtonClicks : Ref {
     std::vector<Ref*> senders;
     void onClick(Ref* sender) { senders.push_back(sender); }
 };
@@ -48,7 +48,7 @@ protected:
                                                         "frame_button.png");
         AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
         AssertReporter::destroyInstance();
-        clicks = new Clicks();
+        clicks = new ButtonClicks();
     }
     void TearDown() override
     {
@@ -85,7 +85,7 @@ protected:
 
     TempDataDir data;
     std::vector<std::string> searchPaths;
-    Clicks* clicks = nullptr;
+    ButtonClicks* clicks = nullptr;
     Color3B pressedColor;
     bool wasSelectedShown = false;
 };
@@ -104,7 +104,7 @@ TEST_F(SpriteButtonTest, ByNameTwoSpritesOfAFrameOrElseOfAFileThePressedOneAFift
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SpriteButton* button = SpriteButton::create(c.name, clicks, selector(&Clicks::onClick));
+        SpriteButton* button = SpriteButton::create(c.name, clicks, selector(&ButtonClicks::onClick));
         ASSERT_NE(button, nullptr);
         auto* normal = dynamic_cast<Sprite*>(button->getNormalImage());
         auto* selected = dynamic_cast<Sprite*>(button->getSelectedImage());
@@ -120,7 +120,7 @@ TEST_F(SpriteButtonTest, ByNameTwoSpritesOfAFrameOrElseOfAFileThePressedOneAFift
     }
     EXPECT_EQ(AssertReporter::getInstance()->getCount(), 0u);
 
-    EXPECT_EQ(SpriteButton::create("missing.png", clicks, selector(&Clicks::onClick)), nullptr);
+    EXPECT_EQ(SpriteButton::create("missing.png", clicks, selector(&ButtonClicks::onClick)), nullptr);
     const std::vector<std::string> messages = AssertReporter::getInstance()->getMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("Invalid spriteFrameName: missing.png function:", 0), 0u);
@@ -144,9 +144,9 @@ TEST_F(SpriteButtonTest, PressTintsOnlyWithoutASelectedImageAndFiringPlaysTheCli
         clicks->senders.clear();
         AudioEngine::getInstance()->stopAllEffects();
         SpriteButton* button =
-            c.hasSelected ? SpriteButton::create("frame_button.png", clicks, selector(&Clicks::onClick))
+            c.hasSelected ? SpriteButton::create("frame_button.png", clicks, selector(&ButtonClicks::onClick))
                           : SpriteButton::create(Sprite::create("file_button.png"), nullptr, clicks,
-                                                 selector(&Clicks::onClick));
+                                                 selector(&ButtonClicks::onClick));
         button->setEnabled(c.isEnabled);
         tap(button, c.liftOnIt);
         EXPECT_EQ(pressedColor, c.pressed);

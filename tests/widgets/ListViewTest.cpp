@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/AutoreleasePool.h"
+#include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
 #include "render/OffscreenRenderDevice.h"
 #include "scene/Director.h"
@@ -150,4 +151,33 @@ TEST_F(WidgetsListViewTest, DrawsOnlyInsideTheView)
     EXPECT_EQ(device->getPixel(100, 45).b, 200);   // row 4, at the bottom
     EXPECT_EQ(device->getPixel(100, 35).b, 0);     // row 5 is below the view: cut off
     EXPECT_EQ(device->getPixel(45, 130).b, 0);
+}
+
+TEST_F(WidgetsListViewTest, WheelMovesARowANotchAndComesToRestOnIt)
+{
+    const Vec2 over = rowMiddle(2);
+    const struct {
+        std::vector<float> notches;  // in one frame
+        int topRow;
+    } turns[] = {
+        {{-1}, 1},
+        {{-0.5f}, 1},
+        {{-0.5f}, 2},
+        // Notches that come while the list moves count from where it is going.
+        {{-1, -1}, 4},
+        // The last full page is as far as the wheel goes, and nothing stays owed.
+        {{-20}, 5},
+        {{1}, 4},
+        {{9}, 0},
+    };
+    for (const auto& turn : turns) {
+        for (float notches : turn.notches)
+            EXPECT_TRUE(KeypadDispatcher::getInstance()->wheelScrolled(notches, over));
+        frames(20);
+        EXPECT_EQ(list->getTopRow(), turn.topRow);
+        ASSERT_FALSE(delegate.scrolledTo.empty());
+        EXPECT_EQ(delegate.scrolledTo.back(), turn.topRow);
+    }
+    EXPECT_FALSE(KeypadDispatcher::getInstance()->wheelScrolled(-1, {10, 10}));
+    EXPECT_EQ(list->getTopRow(), 0);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/AutoreleasePool.h"
+#include "input/KeypadDispatcher.h"
 #include "input/TouchDispatcher.h"
 #include "menu/Menu.h"
 #include "menu/MenuItemSprite.h"
@@ -130,4 +131,50 @@ TEST_F(WidgetsScrollViewTest, MenuItemsScrolledOutOfTheViewCannotBeHit)
     }
     menu->removeFromParent();
     clicks->release();
+}
+
+TEST_F(WidgetsScrollViewTest, WheelOverTheViewScrollsItWithinBounds)
+{
+    const Vec2 inside{150, 125};
+    const struct {
+        ScrollDirection direction;
+        float notches;
+        Vec2 expected;
+    } turns[] = {
+        // Towards the player goes on down the content; away comes back to the top.
+        {ScrollDirection::both, -1, {0, -150 + ScrollView::wheelStep}},
+        {ScrollDirection::vertical, -10, {0, 0}},
+        {ScrollDirection::vertical, 1, {0, -ScrollView::wheelStep}},
+        {ScrollDirection::vertical, 10, {0, -150}},
+        // A view that only goes sideways takes the wheel sideways.
+        {ScrollDirection::horizontal, -1, {-ScrollView::wheelStep, -150}},
+        {ScrollDirection::horizontal, 3, {0, -150}},
+    };
+    view->setTouchEnabled(true);
+    for (const auto& turn : turns) {
+        view->setDirection(turn.direction);
+        EXPECT_TRUE(KeypadDispatcher::getInstance()->wheelScrolled(turn.notches, inside));
+        EXPECT_EQ(view->getContentOffset(), turn.expected);
+    }
+}
+
+TEST_F(WidgetsScrollViewTest, WheelIsNotTakenOutsideHiddenOrUndraggable)
+{
+    const struct {
+        const char* name;
+        bool isTouchOn;
+        bool isShown;
+        Vec2 at;
+    } cases[] = {
+        {"outside the view", true, true, {50, 125}},
+        {"touch off", false, true, {150, 125}},
+        {"parent hidden", true, false, {150, 125}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->setTouchEnabled(c.isTouchOn);
+        view->getParent()->setVisible(c.isShown);
+        EXPECT_FALSE(KeypadDispatcher::getInstance()->wheelScrolled(-1, c.at));
+        EXPECT_EQ(view->getContentOffset(), (Vec2{0, -150}));
+    }
 }

@@ -36,31 +36,29 @@ Look lookFor(const DrawContext& d, const std::string& shortName) {
   look.shoes = pal["greyDark"];
   look.legs = look.skin;
   // The manifest's look of the type overrides the derived look, field by field.
-  const Json& entry = d.looks.value("types", Json::object()).value(shortName, Json::object());
-  auto colour = [&](const char* key, Rgba& field) {
-    if (entry.contains(key)) field = pal[entry[key].get<std::string>()];
+  const TypeLook* entry = d.looks.type(shortName);
+  if (!entry) return look;
+  auto set = [](auto& field, const auto& value) {
+    if (value) field = *value;
   };
-  colour("skin", look.skin);
-  colour("hair", look.hair);
-  colour("top", look.top);
-  colour("bottom", look.bottom);
-  colour("accent", look.accent);
-  colour("shoes", look.shoes);
-  colour("legs", look.legs);
-  look.hairStyle = entry.value("hairStyle", look.hairStyle);
-  look.hat = entry.value("hat", look.hat);
-  look.outfit = entry.value("outfit", look.outfit);
-  look.props = entry.value("props", std::vector<std::string>());
-  look.height = entry.value("height", look.height);
-  look.girth = entry.value("girth", look.girth);
-  look.stoop = entry.value("stoop", look.stoop);
-  look.shift = entry.value("shift", look.shift);
-  look.span = entry.value("span", look.span);
+  set(look.skin, entry->skin);
+  set(look.hair, entry->hair);
+  set(look.top, entry->top);
+  set(look.bottom, entry->bottom);
+  set(look.accent, entry->accent);
+  set(look.shoes, entry->shoes);
+  set(look.legs, entry->legs);
+  set(look.hairStyle, entry->hairStyle);
+  set(look.hat, entry->hat);
+  set(look.outfit, entry->outfit);
+  look.props = entry->props;
+  set(look.height, entry->height);
+  set(look.girth, entry->girth);
+  set(look.stoop, entry->stoop);
+  set(look.shift, entry->shift);
+  set(look.span, entry->span);
   return look;
 }
-
-// Named arm poses. `swing` runs 1 .. -1 across a loop's frames, `t` 0 .. 1.
-using ArmPose = std::function<void(Pose&, double swing, double t)>;
 
 void target(Pose& p, bool nearHand, double x, double y) {
   if (nearHand) {
@@ -74,86 +72,131 @@ void target(Pose& p, bool nearHand, double x, double y) {
   }
 }
 
-const std::map<std::string, ArmPose>& armPoses() {
-  static const std::map<std::string, ArmPose> table = {
-      {"swing", [](Pose& p, double s, double) { p.nearArm = {-0.42 * s, 0.3}; p.farArm = {0.42 * s, 0.3}; }},
-      {"hang", [](Pose& p, double, double t) { p.nearArm = {0.08 + 0.04 * t, 0.2}; p.farArm = {-0.1, 0.2}; }},
-      {"pump", [](Pose& p, double s, double) { p.nearArm = {-0.7 * s, 1.6}; p.farArm = {0.7 * s, 1.6}; }},
-      {"lookdown", [](Pose& p, double, double t) { target(p, true, -13, -66 - t); p.farArm = {0.5, 1.3}; }},
-      {"eat", [](Pose& p, double, double t) { target(p, true, -12 + 2 * t, -80 + 8 * t); p.farArm = {0.3, 1.2}; }},
-      {"strum", [](Pose& p, double, double t) { target(p, true, -4, -50 - 3 * t); target(p, false, -24, -60); }},
-      {"airplane", [](Pose& p, double s, double) { p.nearArm = {1.45 + 0.2 * s, 0.05}; p.farArm = {-1.45 + 0.2 * s, -0.05}; }},
-      {"reach", [](Pose& p, double, double) { target(p, true, -30, -68); target(p, false, -4, -86); }},
-      {"smoke", [](Pose& p, double, double t) { target(p, true, -11, -83 + 10 * t); p.farArm = {-0.05, 0.1}; }},
-      {"doze", [](Pose& p, double, double t) { p.nearArm = {0.02, 0.05 + 0.05 * t}; p.farArm = {-0.02, 0.05}; }},
-      {"shove", [](Pose& p, double s, double) { target(p, true, -30 - 2 * s, -66); target(p, false, -28 + 2 * s, -68); }},
-      {"game", [](Pose& p, double, double t) { target(p, true, -13, -61 - t); target(p, false, -10, -61 - t); }},
-      {"map", [](Pose& p, double, double t) { target(p, true, -13, -74 - t); target(p, false, -9, -75); }},
-      {"sneak", [](Pose& p, double s, double) { p.nearArm = {-0.5 * s - 0.2, 1.7}; p.farArm = {0.5 * s - 0.2, 1.7}; }},
-      {"akimbo", [](Pose& p, double, double) { target(p, true, -8, -56); p.farArm = {-0.7, 1.8}; }},
-      {"paint", [](Pose& p, double, double t) { target(p, true, -24, -58 - 6 * t); p.farArm = {0.4, 1.4}; }},
-      {"wave", [](Pose& p, double, double t) { p.nearArm = {2.7 - 0.3 * t, 0.5}; }},
-      // Elbows out and forearms up, palms to the doors: as wide as a person blocking a door looks,
-      // yet inside the frame at full size.
-      {"block", [](Pose& p, double, double t) { p.nearArm = {0.75 + 0.05 * t, 2.0}; p.farArm = {-0.7 - 0.05 * t, -2.0}; }},
-      {"hurt", [](Pose& p, double, double t) { target(p, true, -6, -95); p.farArm = {-0.8 - 0.3 * t, 0.8}; }},
-      {"work", [](Pose& p, double, double t) { p.nearArm = {1.1 + 0.5 * t, 1.0 - 0.4 * t}; p.farArm = {-0.1, 0.3}; }},
-      {"ramp", [](Pose& p, double, double t) { target(p, true, -18, -30 + 4 * t); target(p, false, -14, -31 + 4 * t); }},
-      {"point", [](Pose& p, double, double t) { p.nearArm = {2.0 + 0.2 * t, 0.1}; p.farArm = {-0.1, 0.2}; p.hold = "whistle"; }},
-  };
-  return table;
+// The named arm poses. `s` (the swing) runs 1 .. -1 across a loop's frames, `t` 0 .. 1.
+void applyArms(ArmPose arms, Pose& p, double s, double t) {
+  switch (arms) {
+    case ArmPose::swing:
+      p.nearArm = {-0.42 * s, 0.3}; p.farArm = {0.42 * s, 0.3};
+      return;
+    case ArmPose::hang:
+      p.nearArm = {0.08 + 0.04 * t, 0.2}; p.farArm = {-0.1, 0.2};
+      return;
+    case ArmPose::pump:
+      p.nearArm = {-0.7 * s, 1.6}; p.farArm = {0.7 * s, 1.6};
+      return;
+    case ArmPose::lookdown:
+      target(p, true, -13, -66 - t); p.farArm = {0.5, 1.3};
+      return;
+    case ArmPose::eat:
+      target(p, true, -12 + 2 * t, -80 + 8 * t); p.farArm = {0.3, 1.2};
+      return;
+    case ArmPose::strum:
+      target(p, true, -4, -50 - 3 * t); target(p, false, -24, -60);
+      return;
+    case ArmPose::airplane:
+      p.nearArm = {1.45 + 0.2 * s, 0.05}; p.farArm = {-1.45 + 0.2 * s, -0.05};
+      return;
+    case ArmPose::reach:
+      target(p, true, -30, -68); target(p, false, -4, -86);
+      return;
+    case ArmPose::smoke:
+      target(p, true, -11, -83 + 10 * t); p.farArm = {-0.05, 0.1};
+      return;
+    case ArmPose::doze:
+      p.nearArm = {0.02, 0.05 + 0.05 * t}; p.farArm = {-0.02, 0.05};
+      return;
+    case ArmPose::shove:
+      target(p, true, -30 - 2 * s, -66); target(p, false, -28 + 2 * s, -68);
+      return;
+    case ArmPose::game:
+      target(p, true, -13, -61 - t); target(p, false, -10, -61 - t);
+      return;
+    case ArmPose::map:
+      target(p, true, -13, -74 - t); target(p, false, -9, -75);
+      return;
+    case ArmPose::sneak:
+      p.nearArm = {-0.5 * s - 0.2, 1.7}; p.farArm = {0.5 * s - 0.2, 1.7};
+      return;
+    case ArmPose::akimbo:
+      target(p, true, -8, -56); p.farArm = {-0.7, 1.8};
+      return;
+    case ArmPose::paint:
+      target(p, true, -24, -58 - 6 * t); p.farArm = {0.4, 1.4};
+      return;
+    case ArmPose::wave:
+      p.nearArm = {2.7 - 0.3 * t, 0.5};
+      return;
+    // Elbows out and forearms up, palms to the doors: as wide as a person blocking a door
+    // looks, yet inside the frame at full size.
+    case ArmPose::block:
+      p.nearArm = {0.75 + 0.05 * t, 2.0}; p.farArm = {-0.7 - 0.05 * t, -2.0};
+      return;
+    case ArmPose::hurt:
+      target(p, true, -6, -95); p.farArm = {-0.8 - 0.3 * t, 0.8};
+      return;
+    case ArmPose::work:
+      p.nearArm = {1.1 + 0.5 * t, 1.0 - 0.4 * t}; p.farArm = {-0.1, 0.3};
+      return;
+    case ArmPose::ramp:
+      target(p, true, -18, -30 + 4 * t); target(p, false, -14, -31 + 4 * t);
+      return;
+    case ArmPose::point:
+      p.nearArm = {2.0 + 0.2 * t, 0.1}; p.farArm = {-0.1, 0.2}; p.hold = Hold::whistle;
+      return;
+  }
 }
 
-// Named leg poses over the same loop.
-using LegPose = std::function<void(Pose&, double swing, double t)>;
-
-const std::map<std::string, LegPose>& legPoses() {
-  static const std::map<std::string, LegPose> table = {
-      {"walk", [](Pose& p, double s, double) {
-         p.nearLeg = {0.42 * s, 0.12 + 0.5 * std::max(0.0, -s) * (1 - std::abs(s)) * 2};
-         p.farLeg = {-0.42 * s, 0.12 + 0.5 * std::max(0.0, s) * (1 - std::abs(s)) * 2};
-         if (std::abs(s) < 0.6) (s > 0 ? p.farLeg : p.nearLeg).bend += 0.35;
-       }},
-      {"stand", [](Pose& p, double, double t) { p.nearLeg = {0.06, 0.04 * t}; p.farLeg = {-0.05, 0.0}; }},
-      {"wide", [](Pose& p, double, double) { p.nearLeg = {0.36, 0.05}; p.farLeg = {-0.36, 0.05}; }},
-      {"run", [](Pose& p, double s, double) {
-         p.nearLeg = {0.6 * s, 0.5 + 0.6 * std::max(0.0, -s)};
-         p.farLeg = {-0.6 * s, 0.5 + 0.6 * std::max(0.0, s)};
-       }},
-      {"sprint", [](Pose& p, double s, double) {
-         p.nearLeg = {0.5 * s + 0.1, 0.45 + 1.0 * std::max(0.0, -s)};
-         p.farLeg = {-0.5 * s + 0.1, 0.45 + 1.0 * std::max(0.0, s)};
-       }},
-      {"stagger", [](Pose& p, double, double t) { p.nearLeg = {-0.25 - 0.1 * t, 0.1}; p.farLeg = {0.2, 0.35}; }},
-      {"ride", [](Pose& p, double, double) { p.mount = "ride"; }},
-      {"crouch", [](Pose& p, double, double) { p.nearLeg = {0.9, 1.5}; p.farLeg = {0.2, 1.2}; }},
-  };
-  return table;
+// The named leg poses over the same loop.
+void applyLegs(LegPose legs, Pose& p, double s, double t) {
+  switch (legs) {
+    case LegPose::walk:
+      p.nearLeg = {0.42 * s, 0.12 + 0.5 * std::max(0.0, -s) * (1 - std::abs(s)) * 2};
+      p.farLeg = {-0.42 * s, 0.12 + 0.5 * std::max(0.0, s) * (1 - std::abs(s)) * 2};
+      if (std::abs(s) < 0.6) (s > 0 ? p.farLeg : p.nearLeg).bend += 0.35;
+      return;
+    case LegPose::stand:
+      p.nearLeg = {0.06, 0.04 * t}; p.farLeg = {-0.05, 0.0};
+      return;
+    case LegPose::wide:
+      p.nearLeg = {0.36, 0.05}; p.farLeg = {-0.36, 0.05};
+      return;
+    case LegPose::run:
+      p.nearLeg = {0.6 * s, 0.5 + 0.6 * std::max(0.0, -s)};
+      p.farLeg = {-0.6 * s, 0.5 + 0.6 * std::max(0.0, s)};
+      return;
+    case LegPose::sprint:
+      p.nearLeg = {0.5 * s + 0.1, 0.45 + 1.0 * std::max(0.0, -s)};
+      p.farLeg = {-0.5 * s + 0.1, 0.45 + 1.0 * std::max(0.0, s)};
+      return;
+    case LegPose::stagger:
+      p.nearLeg = {-0.25 - 0.1 * t, 0.1}; p.farLeg = {0.2, 0.35};
+      return;
+    case LegPose::ride:
+      p.mount = Mount::ride;
+      return;
+    case LegPose::crouch:
+      p.nearLeg = {0.9, 1.5}; p.farLeg = {0.2, 1.2};
+      return;
+  }
 }
 
 // Applies one entry of the manifest's action or behaviour table to the pose.
-void applyRecipe(Pose& pose, const Json& recipe, double swing, double t) {
-  if (!recipe.is_object()) return;
-  if (recipe.contains("legs")) {
-    auto it = legPoses().find(recipe["legs"].get<std::string>());
-    if (it != legPoses().end()) it->second(pose, swing, t);
-  }
-  if (recipe.contains("arms")) {
+void applyRecipe(Pose& pose, const PoseRecipe& recipe, double swing, double t) {
+  if (recipe.legs) applyLegs(*recipe.legs, pose, swing, t);
+  if (recipe.arms) {
     pose.hasNearHandTarget = pose.hasFarHandTarget = false;
-    std::string arms = recipe["arms"].get<std::string>();
-    auto it = armPoses().find(arms);
-    if (it != armPoses().end()) it->second(pose, swing, t);
+    applyArms(*recipe.arms, pose, swing, t);
     // Loose arms leave the hands to the props (the stroller's handle, the wheelchair's rims).
-    bool loose = arms == "swing" || arms == "hang" || arms == "pump";
+    bool loose = *recipe.arms == ArmPose::swing || *recipe.arms == ArmPose::hang || *recipe.arms == ArmPose::pump;
     pose.nearHandBusy = !loose;
-    pose.farHandBusy = !loose && recipe.value("oneHand", false) == false;
+    pose.farHandBusy = !loose && !recipe.oneHand;
   }
-  pose.lean = recipe.value("lean", pose.lean);
-  pose.headTilt = recipe.value("tilt", pose.headTilt);
-  pose.face = recipe.value("face", pose.face);
-  pose.hold = recipe.value("hold", pose.hold);
-  pose.effect = recipe.value("effect", pose.effect);
-  pose.playing = recipe.value("playing", pose.playing);
+  pose.lean = recipe.lean.value_or(pose.lean);
+  pose.headTilt = recipe.tilt.value_or(pose.headTilt);
+  pose.face = recipe.face.value_or(pose.face);
+  pose.hold = recipe.hold.value_or(pose.hold);
+  pose.effect = recipe.effect.value_or(pose.effect);
+  pose.playing = recipe.playing.value_or(pose.playing);
 }
 
 // The pose of one frame: the action's recipe, then for the misbehaving actions the recipe of
@@ -165,34 +208,32 @@ Pose poseFor(const DrawContext& d, const std::string& action, int frame, int fra
   double swing = std::cos(t * M_PI);
   pose.phase = t;
   pose.frame = frame;
-  const Json& actions = d.looks.value("actions", Json::object());
   bool bad = action == "walkbad" || action == "staybad";
   std::string base = action == "walkbad" ? "walk" : action == "staybad" ? "stay" : action;
-  applyRecipe(pose, actions.value(base, Json::object()), swing, t);
+  if (const PoseRecipe* recipe = d.looks.action(base)) applyRecipe(pose, *recipe, swing, t);
   if (bad) {
-    const Json& behaviours = d.looks.value("behaviours", Json::object());
-    Json recipe = behaviours.value(behaviourKey, behaviours.value("default", Json::object()));
+    const PoseRecipe* known = d.looks.behaviour(behaviourKey);
+    if (!known) known = d.looks.behaviour("default");
+    PoseRecipe recipe = known ? *known : PoseRecipe();
     // Standing still, a behaviour stands on its "standLegs" (the action's stance when it has none).
-    if (action == "staybad") {
-      if (recipe.contains("standLegs")) recipe["legs"] = recipe["standLegs"];
-      else recipe.erase("legs");
-    }
+    if (action == "staybad") recipe.legs = recipe.standLegs;
     applyRecipe(pose, recipe, swing, t);
   }
   return pose;
 }
 
 std::string behaviourKeyOf(const DrawContext& d, const std::string& shortName) {
-  const Json& type = d.looks.value("types", Json::object()).value(shortName, Json::object());
-  if (type.contains("bad")) return type["bad"].get<std::string>();
+  const TypeLook* type = d.looks.type(shortName);
+  if (type && !type->bad.empty()) return type->bad;
   std::string behaviour = d.rec("behavior");
   return behaviour.empty() ? "default" : behaviour;
 }
 
 // A behaviour may bring its own props (the easel, the second suitcase).
 void addBehaviourProps(const DrawContext& d, const std::string& key, Look& look) {
-  const Json& recipe = d.looks.value("behaviours", Json::object()).value(key, Json::object());
-  for (const std::string& prop : recipe.value("props", std::vector<std::string>())) look.props.push_back(prop);
+  if (const PoseRecipe* recipe = d.looks.behaviour(key)) {
+    look.props.insert(look.props.end(), recipe->props.begin(), recipe->props.end());
+  }
 }
 
 std::string shortNameOf(const DrawContext& d) {
@@ -214,28 +255,9 @@ void drawPassenger(Canvas& c, const DrawContext& d) {
   drawPersonInside(c, d.palette, look, pose, c.width() / 2.0, c.height() - 2, unitFor(c, 6));
 }
 
-Look staffLook(const DrawContext& d, const std::string& kind, const std::string& colour) {
-  const Json& staff = d.looks.value("staff", Json::object());
-  const Json& entry = staff.value(kind, Json::object());
-  const Palette& pal = d.palette;
-  Look look;
-  look.skin = pal[entry.value("skin", "skin1")];
-  look.hair = pal[entry.value("hair", "hairDark")];
-  look.top = pal[entry.value("top", "blueDark")];
-  look.bottom = pal[entry.value("bottom", "ink")];
-  look.shoes = pal["ink"];
-  look.legs = look.skin;
-  look.accent = pal[staff.value("colours", Json::object()).value(colour, "blue")];
-  look.outfit = entry.value("outfit", "staff");
-  look.hat = entry.value("hat", "staff");
-  look.hairStyle = entry.value("hairStyle", "short");
-  look.props = entry.value("props", std::vector<std::string>());
-  return look;
-}
-
 void drawStaff(Canvas& c, const DrawContext& d) {
   std::string kind = d.rec("kind"), action = d.rec("action");
-  Look look = staffLook(d, kind, d.rec("colour"));
+  Look look = d.looks.staff(kind, d.rec("colour"));
   int frame = std::atoi(d.rec("frame").c_str());
   int frames = std::atoi(d.rec("frames").c_str());
   // Staff work their own way: the assistance staff lays the ramp, the others direct.
@@ -297,13 +319,16 @@ void drawPortrait(Canvas& c, const DrawContext& d) {
     // Head and shoulders: the figure drawn large, its head near the middle of the disc.
     Look bust = look;
     bust.props.erase(std::remove_if(bust.props.begin(), bust.props.end(),
-                                    [](const std::string& p) { return p == "stroller" || p == "dog" || p == "bicycle" || p == "suitcase" || p == "suitcase2"; }),
+                                    [](Prop p) {
+                                      return p == Prop::stroller || p == Prop::dog || p == Prop::bicycle ||
+                                             p == Prop::suitcase || p == Prop::suitcase2;
+                                    }),
                      bust.props.end());
     // The shift that centres a person with a stroller or a dog as a group would push a lone
     // head off the disc.
     bust.shift = 0;
     double unit = h / 40.0;
-    double headFromFeet = look.has("wheelchair") ? 64 : 100 * look.height - 10;
+    double headFromFeet = look.has(Prop::wheelchair) ? 64 : 100 * look.height - 10;
     drawPerson(c, d.palette, bust, pose, w * 0.5, h * 0.47 + headFromFeet * unit, unit);
     cairo_restore(c.cr());
     return;
@@ -318,7 +343,7 @@ void drawPortrait(Canvas& c, const DrawContext& d) {
 // The station staff member of the menus, in a mood: smile, tired, fail, rest, happy, sad, camera.
 void drawStaffFigure(Canvas& c, const DrawContext& d) {
   std::string mood = d.p.value("mood", "smile");
-  Look look = staffLook(d, "1", "b");
+  Look look = d.looks.staff("1", "b");
   if (d.p.contains("uniform")) look.top = d.palette[d.p.value("uniform", "blueDark")];
   if (d.p.contains("accent")) look.accent = d.palette[d.p.value("accent", "blue")];
   Pose pose = poseFor(d, "mood_" + mood, 1, 1, "");
@@ -338,8 +363,8 @@ void drawBehaviour(Canvas& c, const DrawContext& d) {
   std::string key = behaviourKeyOf(d, name);
   addBehaviourProps(d, key, look);
   // Behaviours on the move (rushing, riding, running about) are shown mid-stride.
-  const Json& recipe = d.looks.value("behaviours", Json::object()).value(key, Json::object());
-  bool moving = recipe.contains("legs") && !recipe.contains("standLegs");
+  const PoseRecipe* recipe = d.looks.behaviour(key);
+  bool moving = recipe && recipe->legs && !recipe->standLegs;
   Pose pose = poseFor(d, moving ? "walkbad" : "staybad", 1, moving ? 4 : 2, key);
   double captionH = h * 0.22;
   Canvas figureArea(static_cast<int>(w - 12), static_cast<int>(h - captionH - 10));
@@ -383,12 +408,12 @@ void drawMeter(Canvas& c, const DrawContext& d) {
 }  // namespace
 
 void addPeopleDrawings(DrawingTable& table) {
-  table["stafffigure"] = drawStaffFigure;
+  table["stafffigure"] = {drawStaffFigure, {{"mood", {"smile", "happy", "tired", "rest", "fail", "sad", "camera"}}}};
   table["behaviour"] = drawBehaviour;
   table["meter"] = drawMeter;
   table["passenger"] = drawPassenger;
   table["staff"] = drawStaff;
-  table["portrait"] = drawPortrait;
+  table["portrait"] = {drawPortrait, {{"variant", {"colour", "head", "shadow", "black"}}}};
 }
 
 }  // namespace contentgen

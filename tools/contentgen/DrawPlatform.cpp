@@ -333,7 +333,7 @@ void drawWall(Canvas& c, const DrawContext& d) {
 void addPlatformDrawings(DrawingTable& table) {
   table["floor"] = drawFloor;
   table["gate"] = drawGate;
-  table["leaf"] = drawLeaf;
+  table["leaf"] = {drawLeaf, {{"side", {"left", "right"}}}};
   table["lamp"] = drawLamp;
   table["view"] = drawView;
   table["toptext"] = drawTopText;

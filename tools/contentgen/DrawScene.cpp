@@ -253,10 +253,13 @@ void drawBackground(Canvas& c, const DrawContext& d) {
     double tabH = h * 0.18;
     drawBandedBox(c, d, 4, tabH * 0.5, w - 8, h - tabH * 0.5 - 4, 18, fill, kOutline);
     for (double y = tabH * 1.4; y < h - 24; y += 30) c.line(24, y, w - 24, y, ink.withAlpha(0.05), 1.5);
-    drawBandedBox(c, d, 16, 0, w * 0.22, tabH, 10, ink, kOutline);
-    c.box(16 + w * 0.03, tabH - 8, w * 0.16, 4, 2, d.palette["amber"], ink, 0);
+    // The heading tab sits inside the box, right of the left end where the upgrade
+    // screen lays its two upgrade cards over the panels.
+    double tabX = 228, tabY = tabH * 0.5 + 6, tabW = 300;
+    drawBandedBox(c, d, tabX, tabY, tabW, tabH, 10, ink, kOutline);
+    c.box(tabX + 40, tabY + tabH - 8, tabW - 80, 4, 2, d.palette["amber"], ink, 0);
     TextStyle tab{tabH * 0.62, d.palette["white"], true, 0.5};
-    c.text(d.text("caption"), 24, 0, w * 0.22 - 16, tabH - 6, tab);
+    c.text(d.text("caption"), tabX + 8, tabY, tabW - 16, tabH - 6, tab);
     return;
   }
   c.verticalGradient(0, 0, w, h, sky.mix(d.palette["white"], 0.35), sky);
@@ -739,12 +742,13 @@ void drawSequence(Canvas& c, const DrawContext& d) {
 }  // namespace
 
 void addSceneDrawings(DrawingTable& table) {
-  table["background"] = drawBackground;
+  table["background"] = {drawBackground,
+                         {{"style", {"menu", "stars", "bar", "lowerbar", "panel", "title", "office", "customer", "collection", "route"}}}};
   table["map"] = drawMap;
   table["route"] = drawRoute;
   table["tutorial"] = drawTutorial;
   table["souvenir"] = drawSouvenir;
-  table["sequence"] = drawSequence;
+  table["sequence"] = {drawSequence, {{"style", {"sparkle", "coins", "car"}}}};
 }
 
 }  // namespace contentgen

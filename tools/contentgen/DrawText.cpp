@@ -205,8 +205,8 @@ void drawBandedBox(Canvas& c, const DrawContext& d, double x, double y, double w
 }
 
 void addTextDrawings(DrawingTable& table) {
-  table["text"] = drawText;
-  table["button"] = drawButton;
+  table["text"] = {drawText, {{"plate", {"none", "ribbon", "pill", "board"}}}};
+  table["button"] = {drawButton, {{"shape", {"pill", "round"}}}};
   table["panel"] = drawPanel;
 }
 

@@ -298,9 +298,9 @@ void addTrainDrawings(DrawingTable& table) {
   table["carbody"] = drawCarBody;
   table["trainend"] = drawEnd;
   table["coupling"] = drawCoupling;
-  table["traindoor"] = drawTrainDoor;
+  table["traindoor"] = {drawTrainDoor, {{"side", {"left", "right"}}}};
   table["trainstatus"] = drawStatus;
-  table["smalltrain"] = drawSmallTrain;
+  table["smalltrain"] = {drawSmallTrain, {{"look", {"car", "cab", "track"}}}};
 }
 
 }  // namespace contentgen

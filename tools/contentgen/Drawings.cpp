@@ -1,5 +1,6 @@
 #include "Drawings.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace contentgen {
@@ -18,7 +19,9 @@ std::string DrawContext::rec(const std::string& key) const {
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-DrawFunction findDrawing(const std::string& kind) {
+namespace {
+
+const DrawingTable& drawings() {
   static const DrawingTable table = [] {
     DrawingTable t;
     addTextDrawings(t);
@@ -29,8 +32,44 @@ DrawFunction findDrawing(const std::string& kind) {
     addSceneDrawings(t);
     return t;
   }();
-  auto it = table.find(kind);
-  return it == table.end() ? nullptr : it->second;
+  return table;
+}
+
+bool checkItem(const Item& item) {
+  auto it = drawings().find(item.kind);
+  if (it == drawings().end()) {
+    std::fprintf(stderr, "contentgen: manifest entry %s has an unknown drawing kind \"%s\"\n",
+                 item.name.c_str(), item.kind.c_str());
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [field, names] : it->second.choices) {
+    auto value = item.params.find(field);
+    if (value == item.params.end()) continue;
+    if (value->is_string() && names.count(value->get<std::string>())) continue;
+    std::string known;
+    for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "contentgen: manifest entry %s (%s) has an unknown %s %s; known: %s\n",
+                 item.name.c_str(), item.kind.c_str(), field.c_str(), value->dump().c_str(), known.c_str());
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+DrawFunction findDrawing(const std::string& kind) {
+  auto it = drawings().find(kind);
+  return it == drawings().end() ? nullptr : it->second.draw;
+}
+
+bool checkRecipes(const Manifest& manifest) {
+  bool ok = true;
+  for (const AtlasSpec& atlas : manifest.atlases()) {
+    for (const Item& item : atlas.frames) ok = checkItem(item) && ok;
+  }
+  for (const Item& item : manifest.pictures()) ok = checkItem(item) && ok;
+  return ok;
 }
 
 }  // namespace contentgen

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "Canvas.h"
+#include "Looks.h"
 #include "Manifest.h"
 #include "Palette.h"
 
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace contentgen {
 
@@ -16,7 +19,7 @@ struct DrawContext {
   const Json& p;           // the recipe
   const std::string lang;  // "zh", "en" or "" (both)
   const Palette& palette;
-  const Json& looks;
+  const Looks& looks;
   Rgba colour(const std::string& key, const std::string& fallback) const {
     return palette[p.value(key, fallback)];
   }
@@ -26,10 +29,24 @@ struct DrawContext {
 };
 
 using DrawFunction = void (*)(Canvas&, const DrawContext&);
-using DrawingTable = std::map<std::string, DrawFunction>;
+
+// One drawing kind: how it draws, and the recipe fields that choose one of its variants by name
+// ("style", "plate", "side", ...) with every name it knows. The drawing compares the names it is
+// given; checkRecipes makes sure, at load, that it is never given one it does not know.
+struct Drawing {
+  using Choices = std::map<std::string, std::set<std::string>>;
+  Drawing() = default;
+  Drawing(DrawFunction draw_, Choices choices_ = {}) : draw(draw_), choices(std::move(choices_)) {}
+  DrawFunction draw = nullptr;
+  Choices choices;
+};
+using DrawingTable = std::map<std::string, Drawing>;
 
 // Null when no drawing of that kind exists.
 DrawFunction findDrawing(const std::string& kind);
+// False, with one log line per problem, when an item of the manifest has a kind no drawing has or
+// names a variant its drawing does not know.
+bool checkRecipes(const Manifest& manifest);
 
 void addTextDrawings(DrawingTable& table);
 void addIconDrawings(DrawingTable& table);

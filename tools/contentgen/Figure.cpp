@@ -7,7 +7,7 @@
 
 namespace contentgen {
 
-bool Look::has(const std::string& prop) const {
+bool Look::has(Prop prop) const {
   return std::find(props.begin(), props.end(), prop) != props.end();
 }
 
@@ -117,8 +117,8 @@ void solve(Person& f) {
   const Look& look = f.look;
   Joints& j = f.j;
   double hipY = -f.legLen - pose.bob;
-  if (pose.mount == "sit") hipY = -31;
-  if (pose.mount == "ride") hipY = -50;
+  if (pose.mount == Mount::sit) hipY = -31;
+  if (pose.mount == Mount::ride) hipY = -50;
   j.hip = {0, hipY};
   f.upperLean = pose.lean + look.stoop;
   j.shoulder = leanAbout({1.5, hipY - f.torsoLen + 3}, j.hip, f.upperLean);
@@ -130,7 +130,7 @@ void solve(Person& f) {
     shinAngle = l.upper - l.bend;
     ankle = knee + dir(shinAngle) * f.shin;
   };
-  if (pose.mount == "ride") {
+  if (pose.mount == Mount::ride) {
     // Feet on the pedals, which turn with the phase; the crank sits below and ahead of the saddle.
     P crank{-5, -15};
     double a = pose.phase * 2 * M_PI;
@@ -145,7 +145,7 @@ void solve(Person& f) {
     leg(pose.nearLeg, j.nearKnee, j.nearAnkle, j.nearShin);
     leg(pose.farLeg, j.farKnee, j.farAnkle, j.farShin);
     // Keep the lower foot on the ground: the whole stance rises or sinks with the legs.
-    if (pose.mount.empty()) {
+    if (pose.mount == Mount::none) {
       double lift = -4.3 - std::max(j.nearAnkle.y, j.farAnkle.y);
       for (P* p : {&j.hip, &j.shoulder, &j.neck, &j.head, &j.nearKnee, &j.nearAnkle, &j.farKnee, &j.farAnkle}) {
         p->y += lift;
@@ -209,10 +209,10 @@ void drawTorso(const Person& f) {
   const Look& look = f.look;
   withTorsoFrame(f, [&] {
     double w = f.torsoW, L = f.torsoLen;
-    double bottom = look.outfit == "coat" || look.outfit == "smock" || look.outfit == "chef" ? 12 : 4;
+    double bottom = look.outfit == Outfit::coat || look.outfit == Outfit::smock || look.outfit == Outfit::chef ? 12 : 4;
     std::vector<P> outline = torsoOutline(f, bottom);
     // Skirt or dress below the waist.
-    if (look.outfit == "dress") {
+    if (look.outfit == Outfit::dress) {
       f.smooth({{-w * 0.5, -2}, {w * 0.45, -2}, {w * 0.7, 18}, {-w * 0.78, 18}}, 0.5);
       f.fillOutline(look.bottom);
     }
@@ -227,7 +227,7 @@ void drawTorso(const Person& f) {
     cairo_rectangle(f.cr, -w * 0.5, -L + 4, w * 0.16, L * 0.5);
     f.fill(f.light(look.top, 0.28).withAlpha(0.7));
     Rgba white = f.pal["white"];
-    if (look.outfit == "suit" || look.outfit == "uniform") {
+    if (look.outfit == Outfit::suit || look.outfit == Outfit::uniform) {
       // Shirt opening and tie.
       f.smooth({{-w * 0.46, -L + 1}, {-w * 0.12, -L - 1}, {-w * 0.3, -L * 0.45}}, 0.4);
       f.fillOutline(white, f.lw * 0.7);
@@ -236,26 +236,26 @@ void drawTorso(const Person& f) {
       cairo_move_to(f.cr, -w * 0.05, -L);
       cairo_line_to(f.cr, -w * 0.28, -L * 0.4);
       f.stroke(f.shade(look.top, 0.35), f.lw * 0.7);
-    } else if (look.outfit == "coat" || look.outfit == "chef" || look.outfit == "smock") {
-      for (int i = 0; i < 3; ++i) f.disc({-w * 0.3, -L * 0.75 + i * L * 0.3}, 1.2, look.outfit == "chef" ? f.ink : f.shade(look.top, 0.4));
-      if (look.outfit == "chef") {
+    } else if (look.outfit == Outfit::coat || look.outfit == Outfit::chef || look.outfit == Outfit::smock) {
+      for (int i = 0; i < 3; ++i) f.disc({-w * 0.3, -L * 0.75 + i * L * 0.3}, 1.2, look.outfit == Outfit::chef ? f.ink : f.shade(look.top, 0.4));
+      if (look.outfit == Outfit::chef) {
         for (int i = 0; i < 3; ++i) f.disc({-w * 0.05, -L * 0.75 + i * L * 0.3}, 1.2, f.ink);
       }
       cairo_move_to(f.cr, -w * 0.5, -3);
       cairo_line_to(f.cr, w * 0.48, -3);
       f.stroke(f.shade(look.top, 0.3), f.lw * 0.8);
-    } else if (look.outfit == "hoodie") {
+    } else if (look.outfit == Outfit::hoodie) {
       f.smooth({{-w * 0.45, -L * 0.35}, {w * 0.1, -L * 0.35}, {w * 0.05, -L * 0.08}, {-w * 0.5, -L * 0.08}}, 0.5);
       f.fillOutline(f.shade(look.top, 0.12), f.lw * 0.7);
       cairo_move_to(f.cr, -w * 0.3, -L);
       cairo_line_to(f.cr, -w * 0.34, -L * 0.72);
       f.stroke(white, f.lw * 0.8);
-    } else if (look.outfit == "jersey") {
+    } else if (look.outfit == Outfit::jersey) {
       cairo_rectangle(f.cr, -w, -L * 0.62, 2 * w, L * 0.16);
       f.fill(look.accent);
       cairo_rectangle(f.cr, -w, -L * 0.3, 2 * w, L * 0.08);
       f.fill(look.accent);
-    } else if (look.outfit == "vest") {
+    } else if (look.outfit == Outfit::vest) {
       // Staff: a high-visibility vest with reflective bands and a name badge.
       f.smooth({{-w * 0.55, -L + 2}, {w * 0.1, -L + 1}, {w * 0.55, -L * 0.3}, {w * 0.5, 2}, {-w * 0.5, 2}}, 0.6);
       f.fillOutline(look.accent, f.lw * 0.7);
@@ -265,7 +265,7 @@ void drawTorso(const Person& f) {
       }
       f.rect(-w * 0.42, -L * 0.86, 5, 3.6, 0.8);
       f.fillOutline(white, f.lw * 0.5);
-    } else if (look.outfit == "staff") {
+    } else if (look.outfit == Outfit::staff) {
       // Staff jacket: lapels, a coloured tie and a name badge.
       f.smooth({{-w * 0.46, -L + 1}, {-w * 0.12, -L - 1}, {-w * 0.3, -L * 0.5}}, 0.4);
       f.fillOutline(white, f.lw * 0.7);
@@ -287,28 +287,28 @@ void drawTorso(const Person& f) {
 }
 
 void drawHairBack(const Person& f) {
-  const std::string& style = f.look.hairStyle;
+  const HairStyle style = f.look.hairStyle;
   double R = f.headR;
-  if (style == "long") {
+  if (style == HairStyle::longHair) {
     f.smooth({{-R * 0.2, -R * 0.9}, {R * 1.05, -R * 0.5}, {R * 1.1, R * 1.5}, {R * 0.1, R * 1.55}, {-R * 0.1, R * 0.2}}, 0.8);
     f.fillOutline(f.look.hair);
-  } else if (style == "ponytail") {
+  } else if (style == HairStyle::ponytail) {
     f.smooth({{R * 0.7, -R * 0.6}, {R * 1.5, -R * 0.2}, {R * 1.45, R * 0.9}, {R * 0.9, R * 0.3}}, 0.9);
     f.fillOutline(f.look.hair);
-  } else if (style == "bun") {
+  } else if (style == HairStyle::bun) {
     f.disc({R * 0.75, -R * 0.8}, R * 0.45, f.look.hair);
   }
 }
 
 void drawHairFront(const Person& f) {
-  const std::string& style = f.look.hairStyle;
+  const HairStyle style = f.look.hairStyle;
   double R = f.headR;
-  if (style == "bald") {
+  if (style == HairStyle::bald) {
     f.smooth({{R * 0.3, -R * 0.3}, {R * 1.02, -R * 0.2}, {R * 0.95, R * 0.5}, {R * 0.45, R * 0.35}}, 0.9);
     f.fillOutline(f.look.hair, f.lw * 0.7);
     return;
   }
-  if (style == "curly") {
+  if (style == HairStyle::curly) {
     for (int i = 0; i < 7; ++i) {
       double a = M_PI * (1.0 + i / 6.0) - 0.1;
       f.disc({std::cos(a) * R * 0.85 + R * 0.1, std::sin(a) * R * 0.85 - R * 0.1}, R * 0.42, f.look.hair);
@@ -326,21 +326,21 @@ void drawHairFront(const Person& f) {
 }
 
 void drawHat(const Person& f) {
-  const std::string& hat = f.look.hat;
+  const Hat hat = f.look.hat;
   double R = f.headR;
   Rgba accent = f.look.accent;
-  if (hat == "cap" || hat == "staff") {
-    Rgba crown = hat == "staff" ? f.pal["blueDark"] : accent;
+  if (hat == Hat::cap || hat == Hat::staff) {
+    Rgba crown = hat == Hat::staff ? f.pal["blueDark"] : accent;
     f.smooth({{-R * 0.95, -R * 0.35}, {-R * 0.8, -R * 1.05}, {R * 0.2, -R * 1.3}, {R * 1.0, -R * 0.8}, {R * 1.05, -R * 0.3}}, 0.8);
     f.fillOutline(crown);
     f.smooth({{-R * 1.75, -R * 0.3}, {-R * 0.6, -R * 0.5}, {-R * 0.6, -R * 0.22}, {-R * 1.7, -R * 0.1}}, 0.6);
     f.fillOutline(f.shade(crown, 0.25));
-    if (hat == "staff") {
+    if (hat == Hat::staff) {
       cairo_rectangle(f.cr, -R * 0.9, -R * 0.62, R * 1.95, R * 0.28);
       f.fill(accent);
       f.disc({-R * 0.45, -R * 0.92}, R * 0.2, f.pal["amber"]);
     }
-  } else if (hat == "helmet") {
+  } else if (hat == Hat::helmet) {
     f.smooth({{-R * 1.15, -R * 0.1}, {-R * 0.7, -R * 1.2}, {R * 0.5, -R * 1.3}, {R * 1.2, -R * 0.5}, {R * 1.1, -R * 0.05}}, 0.9);
     f.fillOutline(accent);
     for (double x : {-0.3, 0.2, 0.65}) {
@@ -348,55 +348,55 @@ void drawHat(const Person& f) {
       cairo_line_to(f.cr, R * (x + 0.05), -R * 0.4);
       f.stroke(f.shade(accent, 0.35), f.lw * 0.8);
     }
-  } else if (hat == "beret") {
+  } else if (hat == Hat::beret) {
     f.smooth({{-R * 1.0, -R * 0.55}, {-R * 0.3, -R * 1.35}, {R * 1.2, -R * 1.1}, {R * 1.0, -R * 0.55}}, 0.9);
     f.fillOutline(accent);
-  } else if (hat == "chef") {
+  } else if (hat == Hat::chef) {
     f.rect(-R * 0.85, -R * 1.0, R * 1.8, R * 0.45, R * 0.1);
     f.fillOutline(f.pal["white"]);
     for (double x : {-0.5, 0.05, 0.55}) f.disc({R * x, -R * 1.55}, R * 0.55, f.pal["white"]);
     f.rect(-R * 0.85, -R * 1.3, R * 1.8, R * 0.5, 0);
     f.fill(f.pal["white"]);
-  } else if (hat == "nurse") {
+  } else if (hat == Hat::nurse) {
     f.smooth({{-R * 0.8, -R * 0.7}, {-R * 0.5, -R * 1.35}, {R * 0.7, -R * 1.3}, {R * 0.9, -R * 0.7}}, 0.5);
     f.fillOutline(f.pal["white"]);
     cairo_rectangle(f.cr, -R * 0.05, -R * 1.2, R * 0.14, R * 0.42);
     f.fill(f.pal["red"]);
     cairo_rectangle(f.cr, -R * 0.19, -R * 1.06, R * 0.42, R * 0.14);
     f.fill(f.pal["red"]);
-  } else if (hat == "sunhat") {
+  } else if (hat == Hat::sunhat) {
     f.smooth({{-R * 2.0, -R * 0.45}, {R * 2.0, -R * 0.45}, {R * 1.9, -R * 0.2}, {-R * 1.9, -R * 0.2}}, 0.8);
     f.fillOutline(accent);
     f.smooth({{-R * 0.9, -R * 0.4}, {-R * 0.7, -R * 1.3}, {R * 0.8, -R * 1.3}, {R * 0.95, -R * 0.4}}, 0.8);
     f.fillOutline(accent);
     cairo_rectangle(f.cr, -R * 0.92, -R * 0.72, R * 1.86, R * 0.22);
     f.fill(f.pal["red"]);
-  } else if (hat == "beanie") {
+  } else if (hat == Hat::beanie) {
     f.smooth({{-R * 1.05, -R * 0.35}, {-R * 0.8, -R * 1.2}, {R * 0.3, -R * 1.4}, {R * 1.05, -R * 0.9}, {R * 1.08, -R * 0.3}}, 0.8);
     f.fillOutline(accent);
     f.disc({R * 0.2, -R * 1.45}, R * 0.28, f.pal["white"]);
-  } else if (hat == "headband") {
+  } else if (hat == Hat::headband) {
     f.smooth({{-R * 1.02, -R * 0.6}, {R * 1.02, -R * 0.55}, {R * 1.0, -R * 0.25}, {-R * 1.04, -R * 0.3}}, 0.4);
     f.fillOutline(accent, f.lw * 0.8);
   }
 }
 
 void drawFace(const Person& f) {
-  const std::string& face = f.pose.face;
+  const Face face = f.pose.face;
   double R = f.headR;
   Rgba ink = f.ink;
   double lw = f.lw;
   // Ear, then the eyes toward the front of the head (a three-quarter view), cheek and mouth.
   f.disc({R * 0.3, R * 0.1}, R * 0.24, f.look.skin);
-  double ey = face == "down" ? R * 0.1 : -R * 0.05;
+  double ey = face == Face::down ? R * 0.1 : -R * 0.05;
   P nearEye{-R * 0.32, ey}, farEye{-R * 0.78, ey};
-  if (face == "sleep") {
+  if (face == Face::sleep) {
     for (P e : {nearEye, farEye}) {
       cairo_new_sub_path(f.cr);
       cairo_arc(f.cr, e.x, e.y, R * 0.14, 0.1, M_PI - 0.1);
       f.stroke(ink, lw * 0.8);
     }
-  } else if (face == "dizzy") {
+  } else if (face == Face::dizzy) {
     for (P e : {nearEye, farEye}) {
       double s = R * 0.13;
       f.segment(e + P{-s, -s}, e + P{s, s}, ink, lw * 0.8);
@@ -411,7 +411,7 @@ void drawFace(const Person& f) {
     f.fill(f.pal["white"]);
   }
   // Eyebrows tell the mood.
-  double browTilt = face == "frown" || face == "open" ? 0.12 : face == "worried" ? -0.12 : 0;
+  double browTilt = face == Face::frown || face == Face::open ? 0.12 : face == Face::worried ? -0.12 : 0;
   for (P e : {nearEye, farEye}) {
     f.segment(e + P{-R * 0.13, -R * (0.28 + browTilt)}, e + P{R * 0.13, -R * (0.28 - browTilt)}, f.shade(f.look.hair, 0.2), lw * 0.7);
   }
@@ -424,19 +424,19 @@ void drawFace(const Person& f) {
   f.circle({-R * 0.2, R * 0.35}, R * 0.18);
   f.fill(f.pal["red"].withAlpha(0.22));
   P mouth{-R * 0.62, R * 0.55};
-  if (face == "open") {
+  if (face == Face::open) {
     f.smooth({mouth + P{-R * 0.2, -R * 0.08}, mouth + P{R * 0.2, -R * 0.08}, mouth + P{R * 0.05, R * 0.3}, mouth + P{-R * 0.15, R * 0.25}}, 0.8);
     f.fillOutline(f.pal["red"].mix(ink, 0.3), lw * 0.6);
-  } else if (face == "frown" || face == "worried" || face == "dizzy") {
+  } else if (face == Face::frown || face == Face::worried || face == Face::dizzy) {
     cairo_new_sub_path(f.cr);
     cairo_arc(f.cr, mouth.x, mouth.y + R * 0.22, R * 0.2, M_PI * 1.2, M_PI * 1.8);
     f.stroke(ink, lw * 0.75);
-  } else if (face == "chew") {
+  } else if (face == Face::chew) {
     f.circle(mouth, R * 0.13);
     f.fillOutline(f.pal["red"].mix(ink, 0.2), lw * 0.5);
     f.circle({-R * 0.5, R * 0.45}, R * 0.2);
     f.fill(f.look.skin.mix(f.pal["red"], 0.15));
-  } else if (face == "neutral" || face == "sleep" || face == "down") {
+  } else if (face == Face::neutral || face == Face::sleep || face == Face::down) {
     f.segment(mouth + P{-R * 0.15, 0}, mouth + P{R * 0.12, 0}, ink, lw * 0.7);
   } else {
     cairo_new_sub_path(f.cr);
@@ -459,10 +459,10 @@ void drawHead(const Person& f) {
   f.circle({0, 0}, R);
   cairo_restore(f.cr);
   f.fillOutline(f.look.skin);
-  if (f.look.hat != "helmet") drawHairFront(f);
+  if (f.look.hat != Hat::helmet) drawHairFront(f);
   drawFace(f);
-  if (f.look.has("glasses") || f.look.has("shades")) {
-    bool dark = f.look.has("shades");
+  if (f.look.has(Prop::glasses) || f.look.has(Prop::shades)) {
+    bool dark = f.look.has(Prop::shades);
     for (double x : {-0.32, -0.78}) {
       f.circle({R * x, -R * 0.05}, R * 0.22);
       if (dark) f.fillOutline(f.ink, f.lw * 0.6);
@@ -471,7 +471,7 @@ void drawHead(const Person& f) {
     f.segment({-R * 0.1, -R * 0.05}, {R * 0.4, -R * 0.1}, f.ink, f.lw * 0.6);
   }
   drawHat(f);
-  if (f.look.has("headphones")) {
+  if (f.look.has(Prop::headphones)) {
     cairo_new_sub_path(f.cr);
     cairo_arc(f.cr, R * 0.15, -R * 0.05, R * 1.12, M_PI * 1.05, M_PI * 1.95);
     f.stroke(f.ink, R * 0.22);
@@ -483,50 +483,50 @@ void drawHead(const Person& f) {
 
 // What the near hand holds, drawn over the hand.
 void drawHeld(const Person& f) {
-  const std::string& hold = f.pose.hold;
+  const Hold hold = f.pose.hold;
   P h = f.j.nearHand;
   Rgba ink = f.ink;
-  if (hold == "phone") {
+  if (hold == Hold::phone) {
     f.rect(h.x - 3.2, h.y - 8, 5, 8.5, 1);
     f.fillOutline(ink, f.lw * 0.6);
     f.rect(h.x - 2.5, h.y - 7.2, 3.6, 6.2, 0.6);
     f.fill(f.pal["skyMid"].mix(f.pal["white"], 0.3));
     f.disc(h + P{0.5, 0}, f.armW * 0.45, f.look.skin);
-  } else if (hold == "console") {
+  } else if (hold == Hold::console) {
     f.rect(h.x - 8, h.y - 5, 14, 7, 2.5);
     f.fillOutline(f.pal["purple"], f.lw * 0.7);
     f.rect(h.x - 4, h.y - 4, 6, 4.5, 0.6);
     f.fill(f.pal["skyMid"].mix(f.pal["white"], 0.3));
     f.disc(h + P{-6, -1.5}, 0.9, f.pal["red"]);
-  } else if (hold == "snack") {
+  } else if (hold == Hold::snack) {
     f.smooth({h + P{-5, -4}, h + P{3, -4}, h + P{3, -1}, h + P{-5, -1}}, 1);
     f.fillOutline(f.pal["amber"].mix(f.pal["brown"], 0.3), f.lw * 0.6);
     cairo_rectangle(f.cr, h.x - 5.5, h.y - 1.6, 9, 1.6);
     f.fill(f.pal["green"]);
     f.smooth({h + P{-5, -1}, h + P{3, -1}, h + P{3, 1.8}, h + P{-5, 1.8}}, 1);
     f.fillOutline(f.pal["amber"].mix(f.pal["brown"], 0.3), f.lw * 0.6);
-  } else if (hold == "map") {
+  } else if (hold == Hold::map) {
     f.smooth({h + P{-12, -12}, h + P{2, -13}, h + P{3, 1}, h + P{-11, 2}}, 0.15);
     f.fillOutline(f.pal["paper"], f.lw * 0.7);
     f.segment(h + P{-5, -12.5}, h + P{-4, 1.5}, f.pal["grey"], f.lw * 0.6);
     f.segment(h + P{-10, -6}, h + P{0, -8}, f.pal["blue"], f.lw * 0.9);
     f.disc(h + P{-7, -9}, 1.2, f.pal["red"]);
-  } else if (hold == "cigarette") {
+  } else if (hold == Hold::cigarette) {
     f.segment(h + P{-1, -1}, h + P{-6, -2}, f.pal["white"], 1.6);
     f.disc(h + P{-6.2, -2}, 0.9, f.pal["orange"]);
-  } else if (hold == "brush") {
+  } else if (hold == Hold::brush) {
     f.segment(h, h + P{-7, -6}, f.pal["brown"], 1.5);
     f.disc(h + P{-7.5, -6.5}, 1.4, f.pal["red"]);
-  } else if (hold == "briefcase") {
+  } else if (hold == Hold::briefcase) {
     f.rect(h.x - 7, h.y + 1, 14, 10, 1.5);
     f.fillOutline(f.pal["brown"]);
     f.segment({h.x - 7, h.y + 5}, {h.x + 7, h.y + 5}, f.shade(f.pal["brown"], 0.35), f.lw * 0.6);
-  } else if (hold == "coffee") {
+  } else if (hold == Hold::coffee) {
     f.smooth({h + P{-3, -6}, h + P{3, -6}, h + P{2.2, 2}, h + P{-2.2, 2}}, 0.4);
     f.fillOutline(f.pal["white"], f.lw * 0.6);
     cairo_rectangle(f.cr, h.x - 2.8, h.y - 3, 5.6, 2.4);
     f.fill(f.pal["brown"]);
-  } else if (hold == "whistle") {
+  } else if (hold == Hold::whistle) {
     f.disc(h + P{-2, -1}, 1.8, f.pal["silver"]);
   }
 }
@@ -642,21 +642,21 @@ void drawBackProps(const Person& f) {
   const Look& look = f.look;
   withTorsoFrame(f, [&] {
     double w = f.torsoW, L = f.torsoLen;
-    if (look.has("bigbackpack")) {
+    if (look.has(Prop::bigbackpack)) {
       f.rect(w * 0.3, -L - 10, 15, L + 10, 5);
       f.fillOutline(look.accent);
       f.rect(w * 0.32, -L * 0.4, 13, 8, 2.5);
       f.fillOutline(f.shade(look.accent, 0.18), f.lw * 0.8);
       f.rect(w * 0.2, -L - 15, 18, 6.5, 3.2);
       f.fillOutline(f.pal["green"].mix(f.pal["greyDark"], 0.3), f.lw * 0.8);
-    } else if (look.has("backpack") || look.has("schoolbag")) {
-      bool school = look.has("schoolbag");
+    } else if (look.has(Prop::backpack) || look.has(Prop::schoolbag)) {
+      bool school = look.has(Prop::schoolbag);
       f.rect(w * 0.3, -L + 1, school ? 12 : 11, L * 0.72, school ? 2 : 4);
       f.fillOutline(look.accent);
       f.rect(w * 0.3, -L + 1, school ? 12 : 11, L * 0.25, 2);
       f.fillOutline(f.shade(look.accent, 0.2), f.lw * 0.8);
     }
-    if (look.has("guitar") && !f.pose.playing) {
+    if (look.has(Prop::guitar) && !f.pose.playing) {
       cairo_save(f.cr);
       cairo_translate(f.cr, w * 0.55, -L * 0.4);
       cairo_rotate(f.cr, 0.35);
@@ -664,7 +664,7 @@ void drawBackProps(const Person& f) {
       f.fillOutline(f.pal["ink"].mix(f.pal["purple"], 0.35));
       cairo_restore(f.cr);
     }
-    if (look.has("canvas") && !f.pose.playing) {
+    if (look.has(Prop::canvas) && !f.pose.playing) {
       f.rect(w * 0.1, -L - 22, 22, 40, 1);
       f.fillOutline(f.pal["paper"]);
       f.rect(w * 0.1 + 3, -L - 19, 16, 34, 0.5);
@@ -675,7 +675,7 @@ void drawBackProps(const Person& f) {
       f.fill(f.pal["green"]);
     }
   });
-  if (look.has("backpack") || look.has("bigbackpack") || look.has("schoolbag")) {
+  if (look.has(Prop::backpack) || look.has(Prop::bigbackpack) || look.has(Prop::schoolbag)) {
     withTorsoFrame(f, [&] {
       f.segment({f.torsoW * 0.1, -f.torsoLen - 0.5}, {f.torsoW * 0.3, -f.torsoLen * 0.35}, f.shade(look.accent, 0.3), 2.4);
     });
@@ -684,7 +684,7 @@ void drawBackProps(const Person& f) {
 
 void drawFrontProps(const Person& f) {
   const Look& look = f.look;
-  if (look.has("scarf")) {
+  if (look.has(Prop::scarf)) {
     withTorsoFrame(f, [&] {
       double L = f.torsoLen, w = f.torsoW;
       f.smooth({{-w * 0.5, -L}, {w * 0.4, -L - 1}, {w * 0.38, -L + 4}, {-w * 0.5, -L + 4.5}}, 0.6);
@@ -695,7 +695,7 @@ void drawFrontProps(const Person& f) {
       f.fill(f.pal["white"]);
     });
   }
-  if (look.has("camera")) {
+  if (look.has(Prop::camera)) {
     withTorsoFrame(f, [&] {
       double L = f.torsoLen, w = f.torsoW;
       f.segment({-w * 0.2, -L}, {-w * 0.45, -L * 0.55}, f.ink, 0.8);
@@ -704,7 +704,7 @@ void drawFrontProps(const Person& f) {
       f.disc({-w * 0.62 + 2.5, -L * 0.62 + 2.8}, 1.8, f.pal["sky"]);
     });
   }
-  if (look.has("tote")) {
+  if (look.has(Prop::tote)) {
     P at = leanAbout({-2, f.j.hip.y - 6}, f.j.hip, f.upperLean);
     f.segment(f.j.shoulder + P{-1, 0}, at + P{1, -4}, f.shade(look.accent, 0.3), 1.4);
     f.rect(at.x - 5, at.y - 4, 11, 11, 2);
@@ -713,8 +713,8 @@ void drawFrontProps(const Person& f) {
 }
 
 void drawEffect(const Person& f) {
-  const std::string& e = f.pose.effect;
-  if (e.empty()) return;
+  const Effect e = f.pose.effect;
+  if (e == Effect::none) return;
   P head = f.j.head;
   double R = f.headR;
   double t = f.pose.phase;
@@ -729,7 +729,7 @@ void drawEffect(const Person& f) {
     f.segment(at + P{2.3, 0}, at + P{2.3, -8}, ink, 1);
     f.segment(at + P{2.3, -8}, at + P{5.5, -6}, ink, 1.2);
   };
-  if (e == "zzz") {
+  if (e == Effect::zzz) {
     TextStyle style;
     // Round corners: a mitred Z spikes far past its strokes at its sharp turns.
     cairo_set_line_join(f.cr, CAIRO_LINE_JOIN_ROUND);
@@ -743,52 +743,52 @@ void drawEffect(const Person& f) {
       cairo_line_to(f.cr, at.x + s, at.y + s);
       f.stroke(f.pal["blue"], 1.3);
     }
-  } else if (e == "notes" || e == "sound") {
+  } else if (e == Effect::notes || e == Effect::sound) {
     Rgba cols[] = {f.pal["purple"], f.pal["red"], f.pal["blue"]};
     for (int i = 0; i < 3; ++i) {
       double k = std::fmod(i * 0.33 + t * 0.5, 1.0);
-      P from = e == "notes" ? f.j.nearHand : f.j.nearHand + P{-4, -6};
+      P from = e == Effect::notes ? f.j.nearHand : f.j.nearHand + P{-4, -6};
       note(from + P{-6 - k * 10 + i * 4, -10 - k * 16 - i * 3}, cols[i]);
     }
-    if (e == "sound") {
+    if (e == Effect::sound) {
       for (int i = 0; i < 2; ++i) {
         cairo_new_sub_path(f.cr);
         cairo_arc(f.cr, f.j.nearHand.x - 6, f.j.nearHand.y - 2, 5 + i * 4, M_PI * 0.8, M_PI * 1.25);
         f.stroke(f.pal["red"], 1.2);
       }
     }
-  } else if (e == "smoke") {
+  } else if (e == Effect::smoke) {
     P from = f.j.nearHand + P{-6, -3};
     for (int i = 0; i < 3; ++i) {
       double k = i + t;
       f.circle(from + P{-2 + std::sin(k * 2) * 2, -5 - k * 7}, 2.2 + k * 1.2);
       f.fill(f.pal["grey"].withAlpha(0.55 - i * 0.12));
     }
-  } else if (e == "crumbs") {
+  } else if (e == Effect::crumbs) {
     for (int i = 0; i < 4; ++i) {
       P at = f.j.nearHand + P{-2 + i * 2.5, 6 + std::fmod(i * 7 + t * 20, 24)};
       f.rect(at.x, at.y, 2, 1.6, 0.3);
       f.fill(f.pal["amberDark"]);
     }
-  } else if (e == "shout") {
+  } else if (e == Effect::shout) {
     for (int i = 0; i < 3; ++i) {
       cairo_new_sub_path(f.cr);
       cairo_arc(f.cr, head.x - R * 0.6, head.y + R * 0.5, R * (0.7 + i * 0.45 + t * 0.2), M_PI * 0.8, M_PI * 1.2);
       f.stroke(f.pal["red"], 1.4);
     }
-  } else if (e == "sweat" || e == "dash") {
+  } else if (e == Effect::sweat || e == Effect::dash) {
     for (int i = 0; i < 2; ++i) {
       P at = head + P{R * (0.8 + i * 0.5), -R * (0.4 - i * 0.5)};
       f.smooth({at + P{0, -3}, at + P{1.6, 0.8}, at + P{-1.6, 0.8}}, 0.9);
       f.fillOutline(f.pal["skyMid"], f.lw * 0.6);
     }
-    if (e == "dash") {
+    if (e == Effect::dash) {
       for (int i = 0; i < 3; ++i) {
         double y = f.j.hip.y - 10 + i * 12, x = f.torsoW * 0.8 + (i % 2) * 4;
         f.segment({x, y}, {x + 10 + (i == 1 ? 4 : 0), y}, f.pal["white"].mix(f.pal["sky"], 0.3), 1.6);
       }
     }
-  } else if (e == "stars") {
+  } else if (e == Effect::stars) {
     cairo_save(f.cr);
     cairo_translate(f.cr, head.x, head.y - R * 1.1);
     for (int i = 0; i < 3; ++i) {
@@ -803,10 +803,10 @@ void drawEffect(const Person& f) {
       f.fillOutline(f.pal["amber"], f.lw * 0.6);
     }
     cairo_restore(f.cr);
-  } else if (e == "glow") {
+  } else if (e == Effect::glow) {
     f.circle(f.j.nearHand + P{-1, -4}, 7);
     f.fill(f.pal["skyMid"].withAlpha(0.25));
-  } else if (e == "wave") {
+  } else if (e == Effect::wave) {
     for (int i = 0; i < 2; ++i) {
       cairo_new_sub_path(f.cr);
       cairo_arc(f.cr, f.j.nearHand.x, f.j.nearHand.y, 5 + i * 3, M_PI * 1.1, M_PI * 1.5);
@@ -821,9 +821,9 @@ void drawPerson(Canvas& c, const Palette& palette, const Look& look, const Pose&
                 double footY, double unit) {
   Pose pose = inPose;
   // Props that need a hand set where it goes, unless the pose already placed it.
-  bool wheelchair = look.has("wheelchair");
-  if (wheelchair) pose.mount = "sit";
-  if (pose.mount == "sit") {
+  bool wheelchair = look.has(Prop::wheelchair);
+  if (wheelchair) pose.mount = Mount::sit;
+  if (pose.mount == Mount::sit) {
     pose.nearLeg = {M_PI / 2, M_PI / 2};
     pose.farLeg = {M_PI / 2 - 0.1, M_PI / 2 - 0.1};
   }
@@ -841,33 +841,35 @@ void drawPerson(Canvas& c, const Palette& palette, const Look& look, const Pose&
   };
   double k = look.height;
   // Things always in hand when the pose holds nothing else.
-  for (const char* item : {"phone", "console", "coffee"}) {
-    if (look.has(item) && pose.hold.empty() && !pose.hasNearHandTarget) {
-      pose.hold = item;
+  const std::pair<Prop, Hold> carried[] = {
+      {Prop::phone, Hold::phone}, {Prop::console, Hold::console}, {Prop::coffee, Hold::coffee}};
+  for (const auto& [item, hold] : carried) {
+    if (look.has(item) && pose.hold == Hold::none && !pose.hasNearHandTarget) {
+      pose.hold = hold;
       nearTarget(-10, -58 * k);
     }
   }
-  if (pose.mount == "ride") {
+  if (pose.mount == Mount::ride) {
     nearTarget(-25, -51);
     farTarget(-23, -52);
-  } else if (look.has("bicycle")) {
+  } else if (look.has(Prop::bicycle)) {
     nearTarget(-26, -52 * k);
   }
-  if (look.has("stroller")) {
+  if (look.has(Prop::stroller)) {
     nearTarget(-19, -54);
     farTarget(-17, -55);
   }
-  if (wheelchair && pose.hold.empty()) {
+  if (wheelchair && pose.hold == Hold::none) {
     double a = -0.6 + std::sin(pose.phase * 2 * M_PI) * 0.7;
     nearTarget(4 - std::sin(a) * 15, -17 - std::cos(a) * 15);
     farTarget(6 - std::sin(a) * 14, -18 - std::cos(a) * 14);
   }
-  if (look.has("dog")) {
+  if (look.has(Prop::dog)) {
     if (pose.nearHandBusy) farTarget(-22, -46);
     else nearTarget(-24, -46);
   }
-  if (look.has("cane") && pose.hold.empty()) nearTarget(-13, -40 * k);
-  if (look.has("suitcase") && !pose.hasFarHandTarget && pose.hold != "map") farTarget(15, -41 * k);
+  if (look.has(Prop::cane) && pose.hold == Hold::none) nearTarget(-13, -40 * k);
+  if (look.has(Prop::suitcase) && !pose.hasFarHandTarget && pose.hold != Hold::map) farTarget(15, -41 * k);
 
   cairo_t* cr = c.cr();
   cairo_save(cr);
@@ -892,13 +894,13 @@ void drawPerson(Canvas& c, const Palette& palette, const Look& look, const Pose&
   const Joints& j = f.j;
 
   // Shadow on the floor.
-  c.ellipse(0, -0.8, wheelchair || look.has("stroller") || look.has("bicycle") || look.has("dog") ? 34 : 18, 3.4);
+  c.ellipse(0, -0.8, wheelchair || look.has(Prop::stroller) || look.has(Prop::bicycle) || look.has(Prop::dog) ? 34 : 18, 3.4);
   c.setColour(ink.withAlpha(0.16));
   cairo_fill(cr);
 
-  bool shortSleeve = look.outfit == "tee" || look.outfit == "jersey" || look.outfit == "dress";
-  Rgba legColour = look.outfit == "dress" ? look.legs : look.bottom;
-  if (look.has("suitcase")) {
+  bool shortSleeve = look.outfit == Outfit::tee || look.outfit == Outfit::jersey || look.outfit == Outfit::dress;
+  Rgba legColour = look.outfit == Outfit::dress ? look.legs : look.bottom;
+  if (look.has(Prop::suitcase)) {
     P hand = j.farHand;
     double x0 = std::max(hand.x + 2, 12.0);
     f.rect(x0, -33 * k, 17, 30 * k, 3);
@@ -909,43 +911,43 @@ void drawPerson(Canvas& c, const Palette& palette, const Look& look, const Pose&
     f.disc({x0 + 14, -2}, 2, f.pal["ink"]);
     f.capsule({{x0 + 3, -33 * k}, hand}, f.pal["greyDark"], 1.4);
   }
-  if (look.has("suitcase2")) {
+  if (look.has(Prop::suitcase2)) {
     f.rect(-30, -26, 15, 24, 3);
     f.fillOutline(f.pal["teal"]);
     f.disc({-27, -2}, 2, f.pal["ink"]);
     f.disc({-18, -2}, 2, f.pal["ink"]);
   }
-  if (look.has("bicycle") && pose.mount != "ride") drawBicycle(f);
+  if (look.has(Prop::bicycle) && pose.mount != Mount::ride) drawBicycle(f);
   if (wheelchair) drawWheelchair(f, false);
-  if (look.has("easel") && pose.playing) {
+  if (look.has(Prop::easel) && pose.playing) {
     f.capsule({{-26, 0}, {-31, -62}}, f.pal["brown"], 1.8);
     f.capsule({{-40, 0}, {-33, -62}}, f.pal["brown"], 1.8);
   }
 
   // Far limbs, a shade darker.
   armShape(f, j.shoulder + P{2.5, 0}, j.farElbow, j.farHand, f.shade(look.top), f.shade(look.skin, 0.12), shortSleeve);
-  if (look.has("briefcase") && pose.hold != "briefcase" && !look.has("bicycle")) {
+  if (look.has(Prop::briefcase) && pose.hold != Hold::briefcase && !look.has(Prop::bicycle)) {
     f.rect(j.farHand.x - 7, j.farHand.y + 1, 14, 10, 1.5);
     f.fillOutline(f.shade(f.pal["brown"], 0.15));
   }
-  if (look.has("snackbag") && pose.hold.empty()) {
+  if (look.has(Prop::snackbag) && pose.hold == Hold::none) {
     f.smooth({j.farHand + P{-4, -1}, j.farHand + P{4, -1}, j.farHand + P{5, 10}, j.farHand + P{-5, 10}}, 0.5);
     f.fillOutline(f.pal["red"]);
   }
   legShape(f, j.hip + P{2, 0}, j.farKnee, j.farAnkle, f.shade(legColour));
   shoe(f, j.farAnkle, j.farShin, f.shade(look.shoes, 0.15));
-  if (pose.mount == "ride") drawBicycle(f);
+  if (pose.mount == Mount::ride) drawBicycle(f);
   drawBackProps(f);
   legShape(f, j.hip + P{-2, 0}, j.nearKnee, j.nearAnkle, legColour);
   shoe(f, j.nearAnkle, j.nearShin, look.shoes);
-  if (pose.mount == "sit") {
+  if (pose.mount == Mount::sit) {
     // The lap in the seat.
     f.capsule({j.hip + P{2, 0}, j.nearKnee}, look.bottom, f.legW);
   }
   drawTorso(f);
   drawHead(f);
   drawFrontProps(f);
-  if (look.has("guitar") && pose.playing) {
+  if (look.has(Prop::guitar) && pose.playing) {
     cairo_save(cr);
     P body = leanAbout({-4, j.hip.y - 8}, j.hip, f.upperLean);
     cairo_translate(cr, body.x, body.y);
@@ -956,13 +958,13 @@ void drawPerson(Canvas& c, const Palette& palette, const Look& look, const Pose&
     f.disc({1, -1}, 2.4, ink);
     cairo_restore(cr);
   }
-  if (look.has("cane") && pose.hold.empty()) {
+  if (look.has(Prop::cane) && pose.hold == Hold::none) {
     f.capsule({j.nearHand + P{0, -2}, {j.nearHand.x - 5, -1}}, f.pal["brown"], 1.8);
   }
-  if (look.has("whitecane")) f.capsule({j.farHand, {j.farHand.x - 6, -1}}, f.pal["white"], 1.4);
-  if (look.has("dog")) drawDog(f);
-  if (look.has("stroller")) drawStroller(f);
-  if (look.has("easel") && pose.playing) {
+  if (look.has(Prop::whitecane)) f.capsule({j.farHand, {j.farHand.x - 6, -1}}, f.pal["white"], 1.4);
+  if (look.has(Prop::dog)) drawDog(f);
+  if (look.has(Prop::stroller)) drawStroller(f);
+  if (look.has(Prop::easel) && pose.playing) {
     f.rect(-44, -66, 22, 26, 1);
     f.fillOutline(f.pal["paper"]);
     f.circle({-30, -56}, 3);

@@ -6,24 +6,41 @@
 #include "Canvas.h"
 #include "Palette.h"
 
-#include <string>
 #include <vector>
 
 namespace contentgen {
 
+// What a person can be drawn with. The manifest names them in text; Looks turns the names into
+// these once, at load, so a misspelt name stops the build instead of drawing a default.
+enum class HairStyle { shortHair, longHair, bun, ponytail, curly, bald };
+enum class Hat { none, cap, helmet, beret, chef, nurse, sunhat, beanie, headband, staff };
+enum class Outfit { tee, suit, coat, hoodie, dress, uniform, jersey, smock, chef, vest, staff };
+enum class Prop {
+  briefcase, backpack, bigbackpack, schoolbag, suitcase, suitcase2, guitar, canvas, easel,
+  stroller, dog, bicycle, wheelchair, cane, whitecane, camera, glasses, headphones, scarf, shades,
+  snackbag, tote, phone, console, coffee
+};
+enum class Face { smile, neutral, open, frown, sleep, dizzy, down, chew, worried };
+// What the near hand holds.
+enum class Hold { none, phone, console, snack, map, cigarette, brush, briefcase, coffee, whistle };
+// Drawn around the figure.
+enum class Effect { none, zzz, notes, sound, smoke, crumbs, shout, sweat, dash, stars, glow, wave };
+// ride: on the bicycle; sit: in the wheelchair.
+enum class Mount { none, ride, sit };
+
 struct Look {
   Rgba skin, hair, top, bottom, accent, shoes, legs;
-  std::string hairStyle = "short";  // short, long, bun, ponytail, curly, bald
-  std::string hat;                  // cap, helmet, beret, chef, nurse, sunhat, beanie, headband, staff
-  std::string outfit = "tee";       // tee, suit, coat, hoodie, dress, uniform, jersey, smock, chef, vest
-  std::vector<std::string> props;   // briefcase, backpack, bigbackpack, suitcase, guitar, stroller, ...
+  HairStyle hairStyle = HairStyle::shortHair;
+  Hat hat = Hat::none;
+  Outfit outfit = Outfit::tee;
+  std::vector<Prop> props;
   double height = 1.0;              // 1 adult, about 0.7 a child
   double girth = 1.0;
   double stoop = 0;                 // radians the upper body bends forward with age
   double span = 56;                 // figure units wide with its props, for pictures that must fit it
   double shift = 0;                 // figure units the person stands right of the picture's middle,
                                     // so that a person with a stroller or a dog is centred as a group
-  bool has(const std::string& prop) const;
+  bool has(Prop prop) const;
 };
 
 // Joint angles in radians: 0 hangs straight down, positive swings toward the front (left).
@@ -41,10 +58,10 @@ struct Pose {
   double bob = 0;        // whole body up, figure units
   double phase = 0;      // 0..1 through the action, for wheels, pedals and effects
   int frame = 1;
-  std::string face = "smile";  // smile, neutral, open, frown, sleep, dizzy, down, chew, worried
-  std::string hold;            // what the near hand holds: phone, snack, console, map, cigarette, ...
-  std::string effect;          // drawn around the figure: zzz, notes, smoke, crumbs, shout, ...
-  std::string mount;           // ride (on the bicycle), sit (in the wheelchair)
+  Face face = Face::smile;
+  Hold hold = Hold::none;
+  Effect effect = Effect::none;
+  Mount mount = Mount::none;
   bool playing = false;        // the guitar or easel is in use in front of the body
   bool nearHandBusy = false, farHandBusy = false;  // the pose uses the hand: props leave it alone
 };

@@ -1,5 +1,7 @@
 #include "Manifest.h"
 
+#include "Palette.h"
+
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -119,11 +121,11 @@ bool Manifest::load(const std::string& path, const Bundle& bundle) {
   }
   sets_ = root.value("sets", Json::object());
   palette_ = root.value("palette", Json::object());
-  looks_ = root.value("looks", Json::object());
+  const Json looks = root.value("looks", Json::object());
   words_ = root.value("words", Json::object());
   previews_ = root.value("previews", Json::object());
-  salt_ = palette_.dump() + looks_.dump();
-  bool ok = true;
+  salt_ = palette_.dump() + looks.dump();
+  bool ok = looks_.load(looks, Palette(palette_));
   for (const Json& atlas : root.value("atlases", Json::array())) {
     for (const Json& record : recordsOf(atlas.value("each", Json()))) {
       AtlasSpec expanded;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Bundle.h"
+#include "Looks.h"
 
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ class Manifest {
   const std::vector<AtlasSpec>& atlases() const { return atlases_; }
   const std::vector<Item>& pictures() const { return pictures_; }
   const Json& palette() const { return palette_; }
-  const Json& looks() const { return looks_; }
+  const Looks& looks() const { return looks_; }
   // The review previews of the game screen: {"window": [w, h], "stages": [{"stationID", "lang"}]}.
   const Json& previews() const { return previews_; }
   const Bundle& bundle() const { return *bundle_; }
@@ -47,7 +48,7 @@ class Manifest {
   std::string salt_;  // palette and looks: a change to either draws everything again
   Json sets_ = Json::object();
   Json palette_ = Json::object();
-  Json looks_ = Json::object();
+  Looks looks_;
   Json words_ = Json::object();
   Json previews_ = Json::object();
   std::vector<AtlasSpec> atlases_;

@@ -435,6 +435,8 @@ void drawIconKind(Canvas& c, const DrawContext& d) {
 
 }  // namespace
 
-void addIconDrawings(DrawingTable& table) { table["icon"] = drawIconKind; }
+void addIconDrawings(DrawingTable& table) {
+  table["icon"] = {drawIconKind, {{"captionSide", {"below", "right"}}}};
+}
 
 }  // namespace contentgen

@@ -2,6 +2,7 @@
 // Usage: contentgen --manifest FILE --out DIR --cache DIR [--bundle FILE] [--jobs N]
 //                   [--contact-sheets DIR]
 #include "Bundle.h"
+#include "Drawings.h"
 #include "Generator.h"
 #include "Manifest.h"
 
@@ -41,6 +42,6 @@ int main(int argc, char** argv) {
   contentgen::Bundle bundle;
   if (!bundle.load(bundlePath)) return 1;
   contentgen::Manifest manifest;
-  if (!manifest.load(manifestPath, bundle)) return 1;
+  if (!manifest.load(manifestPath, bundle) || !contentgen::checkRecipes(manifest)) return 1;
   return contentgen::Generator(manifest, options).run();
 }

@@ -1,0 +1,181 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "GameBench.h"
+#include "audio/AudioEngine.h"
+#include "base/AssertReporter.h"
+#include "base/AutoreleasePool.h"
+#include "data/DataManager.h"
+#include "game/GameLayer.h"
+#include "render/OffscreenRenderDevice.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scenes/CustomerCenterScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/QuizScene.h"
+#include "scenes/TotalResultScene.h"
+#include "shell/SceneRegistry.h"
+#include "ui/SpriteButton.h"
+
+using namespace engine;
+
+namespace {
+
+// One screen change as a player makes it: the screen they come from, running,
+// and what its button does. The slide between the two is left out: the
+// button's work is timed with the new screen's first frame, entered straight.
+struct ScreenChange {
+    const char* name;
+    const char* from;  // as --scene names it
+    std::function<bool(Scene* from)> press;
+};
+
+bool replaceWith(const char* scene, const char* argument = nullptr)
+{
+    Scene* next = SceneRegistry::getInstance()->create(scene, argument ? argument : "", argument != nullptr);
+    if (!next) return false;
+    Director::getInstance()->replaceScene(next);
+    return true;
+}
+
+MainMenuScene* menuOf(Scene* scene)
+{
+    return dynamic_cast<MainMenuScene*>(scene);
+}
+
+const ScreenChange kChanges[] = {
+    {"menu", "title", [](Scene*) { return replaceWith("menu"); }},
+    {"map", "menu",
+     [](Scene*) {
+         SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui2.plist");
+         return replaceWith("map");
+     }},
+    {"line", "map", [](Scene*) { return replaceWith("line", "1"); }},
+    {"upgrade", "line:1", [](Scene*) { return replaceWith("upgrade"); }},
+    {"settings", "menu",
+     [](Scene* from) {
+         if (!menuOf(from)) return false;
+         menuOf(from)->onBtnClick(menuOf(from)->getSettingButton());
+         return true;
+     }},
+    {"tutorial", "menu",
+     [](Scene* from) {
+         if (!menuOf(from)) return false;
+         menuOf(from)->onBtnClick(menuOf(from)->getTutorialButton());
+         return true;
+     }},
+    {"centre", "menu",
+     [](Scene*) {
+         AudioEngine::getInstance()->playMusic("customer_bgm.mp3", true);
+         SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui2.plist");
+         return replaceWith("centre");
+     }},
+    {"collection", "centre", [](Scene*) { return replaceWith("collection"); }},
+    {"notices", "centre",
+     [](Scene* from) {
+         auto* centre = dynamic_cast<CustomerCenterScene*>(from);
+         if (!centre) return false;
+         centre->onBtnClick(centre->getNoticeButton());
+         return true;
+     }},
+    {"souvenirs", "centre", [](Scene*) { return replaceWith("souvenirs"); }},
+    {"ranking", "centre", [](Scene*) { return replaceWith("ranking"); }},
+    {"result", "game:5",
+     [](Scene*) {
+         GameLayer* game = GameLayer::sharedGame();
+         if (!game) return false;
+         game->showResult();
+         return true;
+     }},
+    {"total", "result:5:2:12:86:75:150",
+     [](Scene*) {
+         TotalResultScene* total = TotalResultScene::create();
+         if (!total || !total->initWithStation(DataManager::getInstance()->getStationById(1))) return false;
+         Director::getInstance()->replaceScene(total);
+         return true;
+     }},
+    {"quiz", "result:5:2:12:86:75:150",
+     [](Scene*) {
+         QuizScene* quiz = QuizScene::create();
+         if (!quiz) return false;
+         Director::getInstance()->pushScene(quiz);
+         return true;
+     }},
+};
+
+// The screen a player comes from, as they meet it: built after every cached
+// picture and atlas was dropped (so the new screen loads what it needs, as on
+// its first visit), run for a few frames.
+Scene* runSource(const char* from)
+{
+    Director::destroyInstance();
+    Director* director = Director::getInstance();
+    director->setWindowSize({1280, 720});
+    director->setContentScaleFactor(768.0f / 720);
+    SpriteFrameCache::getInstance()->removeAllSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+    std::string name = from;
+    std::string argument;
+    const auto colon = name.find(':');
+    if (colon != std::string::npos) {
+        argument = name.substr(colon + 1);
+        name.erase(colon);
+    }
+    Scene* scene = SceneRegistry::getInstance()->create(name, argument, colon != std::string::npos);
+    if (!scene) return nullptr;
+    director->runWithScene(scene);
+    for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60);
+    return director->getRunningScene();
+}
+
+// From the press to the new screen's first frame: the button's work (making
+// the screen, loading its atlases and pictures, laying it out) and the frame
+// that enters, visits and draws it at 1280 x 720 in software.
+void BM_ScreenChange(benchmark::State& state, const ScreenChange& change)
+{
+    AutoreleasePool pool;
+    const std::string dataDir = GameBench::makeDataDir("screens");
+    GameBench::install(dataDir, 1280, 720);
+    auto device = OffscreenRenderDevice::create(1280, 720);
+    AssertReporter::destroyInstance();
+    for (auto _ : state) {
+        Scene* from = runSource(change.from);
+        if (!from) {
+            state.SkipWithError("the screen to start from could not be made");
+            break;
+        }
+        Director* director = Director::getInstance();
+        director->setRenderDevice(device.get());
+        const auto started = std::chrono::steady_clock::now();
+        const bool isPressed = change.press(from);
+        director->mainLoop(1.0f / 60);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (!isPressed) {
+            state.SkipWithError("the new screen could not be made");
+            break;
+        }
+    }
+    // A screen that misses a picture does less than it should: the figure would flatter it.
+    state.counters["assertions"] = double(AssertReporter::getInstance()->getCount());
+    Director::destroyInstance();
+    pool.drain();
+    GameBench::removeDataDir(dataDir);
+}
+
+const bool isRegistered = [] {
+    for (const ScreenChange& change : kChanges) {
+        benchmark::RegisterBenchmark((std::string("BM_ScreenChange/") + change.name).c_str(), BM_ScreenChange,
+                                     change)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,60 @@
+// AutoPlayTour: the detours a curious player takes beside playing
+// (`dwell --autoplay-tour`), so that one run goes through every screen. It is
+// a plan of legs, each a row of presses on buttons found by their pictures,
+// walked once per run: pause a game and go on, pause one and end it; answer a
+// quiz and read its answer; after a result, rest and go round the customer
+// service centre (collection, notices, souvenirs with a card and its fact,
+// ranking), the settings (the language switched), the tutorial. It also
+// counts the routes finished, so the player takes the routes in order. The
+// player (AutoPlay) owns it and makes the gestures it asks for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+
+class AutoPlayTour {
+public:
+    AutoPlayTour();
+
+    // Looks at the screen on top at `frame`; true with `at` set when the tour
+    // presses there now.
+    bool plan(long frame, engine::Vec2& at);
+    // While a leg is walked the player makes no way on of its own.
+    bool isWalking() const { return _leg >= 0; }
+    // Routes whose total the player has seen this run.
+    int routesFinished() const { return _routesFinished; }
+
+    struct Step {
+        enum Kind { press, look };
+        Kind kind;
+        const char* screen;   // the screen on top the press is made on
+        const char* picture;  // what the press is made on, or what a look waits to see
+        const char* next;     // the screen on top a press leads to; null: the same screen
+        int wait;             // frames the screen is looked at before the press; a look's patience
+    };
+    struct Leg {
+        const char* name;
+        const char* trigger;  // the screen on top that starts the leg
+        int after;            // a leg that must have been walked first, or -1
+        std::vector<Step> steps;
+    };
+
+private:
+    void startLeg(int leg, long frame);
+    void nextStep(long frame);
+    // `why` the leg gives up, or null when it was walked to its end.
+    void endLeg(const char* why);
+
+    std::vector<Leg> _legs;
+    std::vector<bool> _isWalked;
+    int _leg = -1;               // the leg under way, or -1
+    std::size_t _step = 0;       // its step
+    std::string _lastTop;        // the screen on top at the last look
+    long _topSince = 0;          // the frame it came on top
+    long _stepSince = 0;         // the frame the step began
+    long _pressedAt = -1;        // the frame of the step's last press, or -1
+    int _presses = 0;            // presses made on the step
+    int _routesFinished = 0;
+};

@@ -1,0 +1,214 @@
+// Screens laid out at the three window shapes a desktop player meets (16:9,
+// 4:3 and 64:27): backdrops and bars reach both window edges, parts that
+// must not meet stay apart, and a panel holds its own buttons. Boxes are
+// the nodes' content rectangles on the window.
+#include "scenes/MenuSceneFixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HelloWorld.h"
+#include "base/Array.h"
+#include "data/LineData.h"
+#include "data/StationData.h"
+#include "resources/TextureCache.h"
+#include "scene/Sprite.h"
+#include "scenes/CustomerCenterScene.h"
+#include "scenes/LineSelectScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/QuizScene.h"
+#include "scenes/StationSelectScene.h"
+#include "scenes/StationUpgradeScene.h"
+#include "scenes/ViewAnswerScene.h"
+#include "scenes/VirtualItemScene.h"
+#include "ui/SpriteButton.h"
+
+namespace {
+
+struct Shape {
+    float width, height;
+};
+const Shape kShapes[] = {{1280, 720}, {1024, 768}, {2560, 1080}};
+
+engine::Rect worldBox(const engine::Node* node)
+{
+    const engine::Size size = node->getContentSize();
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (engine::Vec2 corner :
+         {engine::Vec2{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}}) {
+        const engine::Vec2 at = node->convertToWorldSpace(corner);
+        left = std::min(left, at.x);
+        right = std::max(right, at.x);
+        bottom = std::min(bottom, at.y);
+        top = std::max(top, at.y);
+    }
+    return {left, bottom, right - left, top - bottom};
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b)
+{
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+bool isInside(const engine::Rect& inner, const engine::Rect& outer)
+{
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
+           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+bool isShown(const engine::Node* node)
+{
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+void collect(engine::Node* root, const std::function<bool(const engine::Sprite*)>& wanted,
+             std::vector<engine::Sprite*>& out)
+{
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(root); sprite && wanted(sprite) && isShown(sprite))
+        out.push_back(sprite);
+    for (engine::Node* child : root->getChildren()) collect(child, wanted, out);
+}
+
+// The shown sprites of a picture file.
+std::vector<engine::Sprite*> picturesOf(engine::Node* root, const std::string& file)
+{
+    const engine::Texture* texture = engine::TextureCache::getInstance()->addImage(file);
+    std::vector<engine::Sprite*> out;
+    if (texture)
+        collect(
+            root, [&](const engine::Sprite* s) { return s->getTexture() == texture; }, out);
+    return out;
+}
+
+// The shown sprites of a frame, named as the screens name it.
+std::vector<engine::Sprite*> framesOf(engine::Node* root, const std::string& name)
+{
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(engine::Sprite::resolveFrameName(name));
+    std::vector<engine::Sprite*> out;
+    if (frame)
+        collect(
+            root, [&](const engine::Sprite* s) { return s->isFrameDisplayed(frame); }, out);
+    return out;
+}
+
+// How much of [0, width] the boxes leave uncovered, in pixels.
+float uncoveredWidth(std::vector<engine::Rect> boxes, float width)
+{
+    std::sort(boxes.begin(), boxes.end(),
+              [](const auto& a, const auto& b) { return a.getMinX() < b.getMinX(); });
+    float reached = 0, gaps = 0;
+    for (const engine::Rect& box : boxes) {
+        if (box.getMinX() > reached) gaps += std::min(box.getMinX(), width) - reached;
+        reached = std::max(reached, box.getMaxX());
+        if (reached >= width) break;
+    }
+    return gaps + std::max(0.0f, width - reached);
+}
+
+LineData* firstStage()
+{
+    auto* route = DataManager::getInstance()->getStationList()->objectAtIndex<StationData>(0);
+    return route->lines->objectAtIndex<LineData>(0);
+}
+
+class ScreenLayoutTest : public MenuSceneFixture {
+protected:
+    void useShape(const Shape& shape)
+    {
+        engine::Director* director = engine::Director::getInstance();
+        director->setWindowSize({shape.width, shape.height});
+        director->setContentScaleFactor(768.0f / shape.height);
+    }
+};
+
+TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
+{
+    const struct {
+        const char* screen;
+        std::function<engine::Scene*()> open;
+        const char* picture;
+    } cases[] = {
+        {"title", [] { return HelloWorld::scene(); }, "bg_android.png"},
+        {"main menu", [] { return MainMenuScene::create(); }, "android_bg.png"},
+        {"route map", [] { return StationSelectScene::scene(); }, "android_img_upper.png"},
+        {"line select",
+         [] {
+             LineSelectScene* scene = LineSelectScene::create();
+             scene->initWithStation(DataManager::getInstance()->getStationById(1));
+             return scene;
+         },
+         "android_p6_background.png"},
+        {"upgrade",
+         [] {
+             StationUpgradeScene* scene = StationUpgradeScene::create();
+             scene->initWithStation(firstStage());
+             return scene;
+         },
+         "android_img_upper.png"},
+        {"centre", [] { return CustomerCenterScene::create(); }, "android_bg_customer_service.png"},
+        {"centre", [] { return CustomerCenterScene::create(); }, "android_img_upper.png"},
+        {"centre", [] { return CustomerCenterScene::create(); }, "android_img_lower.png"},
+    };
+    for (const Shape& shape : kShapes) {
+        useShape(shape);
+        for (const auto& c : cases) {
+            engine::Scene* scene = c.open();
+            ASSERT_NE(scene, nullptr) << c.screen;
+            scene->retain();
+            std::vector<engine::Rect> boxes;
+            for (engine::Sprite* sprite : picturesOf(scene, c.picture)) boxes.push_back(worldBox(sprite));
+            EXPECT_FALSE(boxes.empty()) << c.screen << " " << c.picture;
+            EXPECT_LT(uncoveredWidth(boxes, shape.width), 1.0f)
+                << c.screen << " " << c.picture << " at " << shape.width << "x" << shape.height;
+            scene->release();
+        }
+    }
+}
+
+TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
+{
+    const struct {
+        const char* screen;
+        std::function<engine::Scene*()> open;
+        const char* part;
+        const char* other;
+        bool isInOther;  // else the two stay apart
+    } cases[] = {
+        {"souvenirs", [] { return VirtualItemScene::create(); }, "icon_stafftalk.png", "box_virtural.png",
+         false},
+        {"quiz answer",
+         [] {
+             QuizScene* quiz = QuizScene::create();
+             quiz->showAnswer();
+             return quiz;
+         },
+         "button_understand_round_zh.png", "box_answer.png", true},
+    };
+    for (const Shape& shape : kShapes) {
+        useShape(shape);
+        for (const auto& c : cases) {
+            run(c.open());
+            frames(30);  // the overlays slide in
+            const std::vector<engine::Sprite*> parts = framesOf(running(), c.part);
+            const std::vector<engine::Sprite*> others = framesOf(running(), c.other);
+            ASSERT_FALSE(parts.empty()) << c.screen << " " << c.part;
+            ASSERT_FALSE(others.empty()) << c.screen << " " << c.other;
+            for (engine::Sprite* part : parts) {
+                for (engine::Sprite* other : others) {
+                    const bool holds = c.isInOther ? isInside(worldBox(part), worldBox(other))
+                                                   : !overlaps(worldBox(part), worldBox(other));
+                    EXPECT_TRUE(holds) << c.screen << ": " << c.part << (c.isInOther ? " outside " : " over ")
+                                       << c.other << " at " << shape.width << "x" << shape.height;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
