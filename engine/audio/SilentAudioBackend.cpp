@@ -3,6 +3,8 @@
 #include "audio/SoundDuration.h"
 #include "base/Log.h"
 
+#include <iterator>
+
 namespace engine {
 
 double SilentAudioBackend::lengthOf(const std::string& path)
@@ -100,8 +102,11 @@ bool SilentAudioBackend::hasMusicEnded()
 
 void SilentAudioBackend::update(float dt)
 {
-    for (auto& [id, voice] : _effects) {
-        if (!voice.isPaused) voice.elapsed += dt;
+    for (auto it = _effects.begin(); it != _effects.end();) {
+        if (!it->second.isPaused) it->second.elapsed += dt;
+        // An ended one-shot effect gives its voice back, as a device's
+        // channel does: a long run does not carry every sound it played.
+        it = it->second.hasEnded() ? _effects.erase(it) : std::next(it);
     }
     if (_hasMusic && !_music.isPaused) _music.elapsed += dt;
 }

@@ -1,7 +1,8 @@
 // SilentAudioBackend: an audio device that plays nothing, for headless runs
 // and tests. It reads each sound's length from its file and keeps a clock per
 // sound, advanced by update(), so one-shot effects and music end when they
-// would on a real device; paused sounds keep their place.
+// would on a real device (and give their voice back); paused sounds keep
+// their place.
 #pragma once
 
 #include <map>
@@ -33,6 +34,9 @@ public:
     void setMusicVolume(float volume) override {}
 
     void update(float dt) override;
+
+    // Effects holding a voice: sounding, paused or looping.
+    std::size_t getVoiceCount() const { return _effects.size(); }
 
 private:
     struct Voice {

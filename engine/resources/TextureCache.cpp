@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <utility>
 #include <iterator>
 #include <limits>
 
@@ -29,10 +32,23 @@ SDL_Surface* toRgba(SDL_Surface* decoded, std::string& error)
         error = IMG_GetError();
         return nullptr;
     }
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) error = SDL_GetError();
     return rgba;
+}
+
+// A file's size and change time: kept pixels are only as good as the file
+// they came from. Nothing when the file cannot be read.
+std::optional<std::pair<std::uintmax_t, long long>> fileStamp(const std::string& fullPath)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fullPath, error);
+    if (error) return std::nullopt;
+    const auto changed = std::filesystem::last_write_time(fullPath, error);
+    if (error) return std::nullopt;
+    return std::make_pair(size, static_cast<long long>(changed.time_since_epoch().count()));
 }
 
 bool isPvrCcz(const std::vector<std::uint8_t>& bytes)
@@ -62,6 +78,9 @@ void TextureCache::destroyInstance()
 TextureCache::~TextureCache()
 {
     removeAllTextures();
+    // Textures going after this point free their own pixels.
+    if (instance == this) instance = nullptr;
+    dropKept(0);
 }
 
 SDL_Surface* TextureCache::decodeFile(const std::string& fullPath, std::string& error)
@@ -112,7 +131,8 @@ Texture* TextureCache::addImage(const std::string& path)
     }
     if (auto it = _textures.find(fullPath); it != _textures.end()) return it->second;
     std::string error;
-    SDL_Surface* surface = decodeFile(fullPath, error);
+    SDL_Surface* surface = takeKept(fullPath);
+    if (!surface) surface = decodeFile(fullPath, error);
     Texture* texture = surface ? Texture::create(surface, fullPath) : nullptr;
     if (!texture) {
         log("TextureCache: cannot load \"%s\": %s", fullPath.c_str(),
@@ -161,6 +181,52 @@ void TextureCache::removeAllTextures()
 {
     for (auto& [path, texture] : _textures) texture->release();
     _textures.clear();
+    // Asked to let go of everything (a memory warning, a test's fresh start).
+    dropKept(0);
+}
+
+void TextureCache::keepDecoded(const std::string& fullPath, SDL_Surface* surface)
+{
+    if (!surface) return;
+    const std::size_t bytes = std::size_t(surface->pitch) * std::size_t(surface->h);
+    const auto stamp = instance ? fileStamp(fullPath) : std::nullopt;
+    if (!instance || !stamp || bytes > instance->_keptBudget) {
+        SDL_FreeSurface(surface);
+        return;
+    }
+    if (SDL_Surface* older = instance->takeKept(fullPath)) SDL_FreeSurface(older);
+    instance->dropKept(instance->_keptBudget - bytes);
+    instance->_kept.push_back({fullPath, surface, bytes, stamp->first, stamp->second});
+    instance->_keptBytes += bytes;
+}
+
+void TextureCache::setKeptBudget(std::size_t bytes)
+{
+    _keptBudget = bytes;
+    dropKept(bytes);
+}
+
+SDL_Surface* TextureCache::takeKept(const std::string& fullPath)
+{
+    const auto it = std::find_if(_kept.begin(), _kept.end(), [&](const Kept& kept) { return kept.fullPath == fullPath; });
+    if (it == _kept.end()) return nullptr;
+    SDL_Surface* surface = it->surface;
+    const auto stamp = fileStamp(fullPath);
+    const bool isCurrent = stamp && stamp->first == it->fileSize && stamp->second == it->fileTime;
+    _keptBytes -= it->bytes;
+    _kept.erase(it);
+    if (isCurrent) return surface;
+    SDL_FreeSurface(surface);
+    return nullptr;
+}
+
+void TextureCache::dropKept(std::size_t budget)
+{
+    while (_keptBytes > budget && !_kept.empty()) {
+        SDL_FreeSurface(_kept.front().surface);
+        _keptBytes -= _kept.front().bytes;
+        _kept.erase(_kept.begin());
+    }
 }
 
 void TextureCache::reloadAllTextures()

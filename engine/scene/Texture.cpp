@@ -6,6 +6,7 @@
 
 #include "base/Create.h"
 #include "base/Log.h"
+#include "resources/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/TextureHolder.h"
 
@@ -39,7 +40,11 @@ Texture::~Texture()
     // A holder may remove itself from other textures while it is told.
     const std::vector<TextureHolder*> holders = std::move(_holders);
     for (TextureHolder* holder : holders) holder->onTextureDestroyed(getId());
-    if (_surface) SDL_FreeSurface(_surface);
+    // The pixels of a file may come back with the next screen.
+    if (_surface && !_sourcePath.empty())
+        TextureCache::keepDecoded(_sourcePath, _surface);
+    else if (_surface)
+        SDL_FreeSurface(_surface);
 }
 
 void Texture::addHolder(TextureHolder* holder)

@@ -89,6 +89,21 @@ TEST_F(AudioEngineTest, OneShotEffectsEndAfterTheirLengthAndLoopsDoNot)
     EXPECT_GT(audio()->playEffect("tick.mp3"), loop) << "ids are never reused";
 }
 
+TEST_F(AudioEngineTest, SilentEffectsThatEndedGiveTheirVoicesBack)
+{
+    engine::SilentAudioBackend backend;
+    const std::string tick = _data.path() + "tick.wav";
+    for (engine::AudioBackend::EffectId id = 1; id <= 100; ++id) ASSERT_TRUE(backend.playEffect(id, tick, false));
+    ASSERT_TRUE(backend.playEffect(101, _data.path() + "crowd.ogg", true));
+    ASSERT_TRUE(backend.playEffect(102, tick, false));
+    backend.pauseEffect(102);
+    backend.update(0.3f);
+    EXPECT_EQ(backend.getVoiceCount(), 2u);  // the loop and the paused one
+    EXPECT_TRUE(backend.hasEffectEnded(1));
+    EXPECT_FALSE(backend.hasEffectEnded(101));
+    EXPECT_FALSE(backend.hasEffectEnded(102));
+}
+
 TEST_F(AudioEngineTest, PausingAllEffectsHoldsThemUntilResumed)
 {
     AudioEngine::EffectId tick = audio()->playEffect("tick.mp3");

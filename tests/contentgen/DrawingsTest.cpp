@@ -36,12 +36,15 @@ TEST(DrawingsTest, KnownVariantsPassAndAMisspeltOneFailsNamingTheEntry)
     };
     const Case cases[] = {
         {R"([{"file": "title.png", "kind": "text", "size": [8, 8], "plate": "ribon"}])",
-         "contentgen: manifest entry title.png (text) has an unknown plate \"ribon\"; known: board, none, pill, "
+         "contentgen: manifest entry title.png (text) has an unknown plate \"ribon\"; known: board, none, "
+         "pill, "
          "ribbon\n"},
         {R"([{"file": "door.png", "kind": "traindoor", "size": [8, 8], "side": "rigth"}])",
-         "contentgen: manifest entry door.png (traindoor) has an unknown side \"rigth\"; known: left, right\n"},
+         "contentgen: manifest entry door.png (traindoor) has an unknown side \"rigth\"; known: left, "
+         "right\n"},
         {R"([{"file": "staff.png", "kind": "stafffigure", "size": [8, 8], "mood": "glad"}])",
-         "contentgen: manifest entry staff.png (stafffigure) has an unknown mood \"glad\"; known: camera, fail, "
+         "contentgen: manifest entry staff.png (stafffigure) has an unknown mood \"glad\"; known: camera, "
+         "fail, "
          "happy, rest, sad, smile, tired\n"},
         {R"([{"file": "x.png", "kind": "txet", "size": [8, 8]}])",
          "contentgen: manifest entry x.png has an unknown drawing kind \"txet\"\n"},

@@ -110,6 +110,44 @@ TEST_F(ResourceCacheTest, TextureIsDecodedOnceAndUnusedOnesAreDropped)
     texture->release();
 }
 
+// A screen's atlas dropped as it leaves comes back with the next screen from
+// its kept pixels; a file changed meanwhile is decoded again, and beyond the
+// budget the pixels kept first go first.
+TEST_F(ResourceCacheTest, PixelsOfADroppedPictureComeBackUnlessItsFileChanged)
+{
+    TextureCache* cache = TextureCache::getInstance();
+    writePng("a.png", 4, 4, 10);
+    writePng("b.png", 4, 4, 20);
+    cache->addImage("a.png");
+    cache->addImage("b.png");
+    pool.drain();
+    cache->removeUnusedTextures();
+    constexpr std::size_t fourByFour = 4 * 4 * 4;
+    EXPECT_EQ(cache->getKeptBytes(), 2 * fourByFour);
+    Texture* a = cache->addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(redOf(a), 10);
+    EXPECT_EQ(cache->getKeptBytes(), fourByFour);
+
+    // Another size, so another stamp whatever the grain of the file clock.
+    writePng("b.png", 4, 2, 99);
+    Texture* b = cache->addImage("b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPixelSize(), Size(4, 2));
+    EXPECT_EQ(redOf(b), 99);
+    EXPECT_EQ(cache->getKeptBytes(), 0u);
+
+    // Room for a's pixels only: b's, kept after them, push them out.
+    cache->setKeptBudget(fourByFour);
+    pool.drain();
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getKeptBytes(), fourByFour / 2);
+    cache->setKeptBudget(TextureCache::defaultKeptBudget);
+    EXPECT_EQ(redOf(cache->addImage("a.png")), 10);
+    cache->removeAllTextures();
+    EXPECT_EQ(cache->getKeptBytes(), 0u);
+}
+
 TEST_F(ResourceCacheTest, ReloadDecodesTheFileAgainIntoTheSameTexture)
 {
     writePng("a.png", 2, 2, 10);

@@ -5,71 +5,78 @@
 
 namespace contentgen {
 
-double DrawContext::number(const std::string& key, double fallback) const {
-  auto it = p.find(key);
-  if (it == p.end()) return fallback;
-  if (it->is_number()) return it->get<double>();
-  if (it->is_string()) return std::atof(it->get<std::string>().c_str());
-  return fallback;
+double DrawContext::number(const std::string& key, double fallback) const
+{
+    auto it = p.find(key);
+    if (it == p.end()) return fallback;
+    if (it->is_number()) return it->get<double>();
+    if (it->is_string()) return std::atof(it->get<std::string>().c_str());
+    return fallback;
 }
 
-std::string DrawContext::rec(const std::string& key) const {
-  const Json& record = p.value("rec", Json::object());
-  auto it = record.find(key);
-  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+std::string DrawContext::rec(const std::string& key) const
+{
+    const Json& record = p.value("rec", Json::object());
+    auto it = record.find(key);
+    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 namespace {
 
-const DrawingTable& drawings() {
-  static const DrawingTable table = [] {
-    DrawingTable t;
-    addTextDrawings(t);
-    addIconDrawings(t);
-    addPeopleDrawings(t);
-    addPlatformDrawings(t);
-    addTrainDrawings(t);
-    addSceneDrawings(t);
-    return t;
-  }();
-  return table;
+const DrawingTable& drawings()
+{
+    static const DrawingTable table = [] {
+        DrawingTable t;
+        addTextDrawings(t);
+        addIconDrawings(t);
+        addPeopleDrawings(t);
+        addPlatformDrawings(t);
+        addTrainDrawings(t);
+        addSceneDrawings(t);
+        return t;
+    }();
+    return table;
 }
 
-bool checkItem(const Item& item) {
-  auto it = drawings().find(item.kind);
-  if (it == drawings().end()) {
-    std::fprintf(stderr, "contentgen: manifest entry %s has an unknown drawing kind \"%s\"\n",
-                 item.name.c_str(), item.kind.c_str());
-    return false;
-  }
-  bool ok = true;
-  for (const auto& [field, names] : it->second.choices) {
-    auto value = item.params.find(field);
-    if (value == item.params.end()) continue;
-    if (value->is_string() && names.count(value->get<std::string>())) continue;
-    std::string known;
-    for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
-    std::fprintf(stderr, "contentgen: manifest entry %s (%s) has an unknown %s %s; known: %s\n",
-                 item.name.c_str(), item.kind.c_str(), field.c_str(), value->dump().c_str(), known.c_str());
-    ok = false;
-  }
-  return ok;
+bool checkItem(const Item& item)
+{
+    auto it = drawings().find(item.kind);
+    if (it == drawings().end()) {
+        std::fprintf(stderr, "contentgen: manifest entry %s has an unknown drawing kind \"%s\"\n",
+                     item.name.c_str(), item.kind.c_str());
+        return false;
+    }
+    bool ok = true;
+    for (const auto& [field, names] : it->second.choices) {
+        auto value = item.params.find(field);
+        if (value == item.params.end()) continue;
+        if (value->is_string() && names.count(value->get<std::string>())) continue;
+        std::string known;
+        for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "contentgen: manifest entry %s (%s) has an unknown %s %s; known: %s\n",
+                     item.name.c_str(), item.kind.c_str(), field.c_str(), value->dump().c_str(),
+                     known.c_str());
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace
 
-DrawFunction findDrawing(const std::string& kind) {
-  auto it = drawings().find(kind);
-  return it == drawings().end() ? nullptr : it->second.draw;
+DrawFunction findDrawing(const std::string& kind)
+{
+    auto it = drawings().find(kind);
+    return it == drawings().end() ? nullptr : it->second.draw;
 }
 
-bool checkRecipes(const Manifest& manifest) {
-  bool ok = true;
-  for (const AtlasSpec& atlas : manifest.atlases()) {
-    for (const Item& item : atlas.frames) ok = checkItem(item) && ok;
-  }
-  for (const Item& item : manifest.pictures()) ok = checkItem(item) && ok;
-  return ok;
+bool checkRecipes(const Manifest& manifest)
+{
+    bool ok = true;
+    for (const AtlasSpec& atlas : manifest.atlases()) {
+        for (const Item& item : atlas.frames) ok = checkItem(item) && ok;
+    }
+    for (const Item& item : manifest.pictures()) ok = checkItem(item) && ok;
+    return ok;
 }
 
 }  // namespace contentgen

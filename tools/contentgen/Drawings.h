@@ -15,17 +15,18 @@
 namespace contentgen {
 
 struct DrawContext {
-  const Item& item;
-  const Json& p;           // the recipe
-  const std::string lang;  // "zh", "en" or "" (both)
-  const Palette& palette;
-  const Looks& looks;
-  Rgba colour(const std::string& key, const std::string& fallback) const {
-    return palette[p.value(key, fallback)];
-  }
-  double number(const std::string& key, double fallback) const;
-  std::string text(const std::string& key) const { return textFor(p.value(key, Json()), lang); }
-  std::string rec(const std::string& key) const;
+    const Item& item;
+    const Json& p;           // the recipe
+    const std::string lang;  // "zh", "en" or "" (both)
+    const Palette& palette;
+    const Looks& looks;
+    Rgba colour(const std::string& key, const std::string& fallback) const
+    {
+        return palette[p.value(key, fallback)];
+    }
+    double number(const std::string& key, double fallback) const;
+    std::string text(const std::string& key) const { return textFor(p.value(key, Json()), lang); }
+    std::string rec(const std::string& key) const;
 };
 
 using DrawFunction = void (*)(Canvas&, const DrawContext&);
@@ -34,11 +35,11 @@ using DrawFunction = void (*)(Canvas&, const DrawContext&);
 // ("style", "plate", "side", ...) with every name it knows. The drawing compares the names it is
 // given; checkRecipes makes sure, at load, that it is never given one it does not know.
 struct Drawing {
-  using Choices = std::map<std::string, std::set<std::string>>;
-  Drawing() = default;
-  Drawing(DrawFunction draw_, Choices choices_ = {}) : draw(draw_), choices(std::move(choices_)) {}
-  DrawFunction draw = nullptr;
-  Choices choices;
+    using Choices = std::map<std::string, std::set<std::string>>;
+    Drawing() = default;
+    Drawing(DrawFunction draw_, Choices choices_ = {}) : draw(draw_), choices(std::move(choices_)) {}
+    DrawFunction draw = nullptr;
+    Choices choices;
 };
 using DrawingTable = std::map<std::string, Drawing>;
 

@@ -16,9 +16,31 @@ enum class HairStyle { shortHair, longHair, bun, ponytail, curly, bald };
 enum class Hat { none, cap, helmet, beret, chef, nurse, sunhat, beanie, headband, staff };
 enum class Outfit { tee, suit, coat, hoodie, dress, uniform, jersey, smock, chef, vest, staff };
 enum class Prop {
-  briefcase, backpack, bigbackpack, schoolbag, suitcase, suitcase2, guitar, canvas, easel,
-  stroller, dog, bicycle, wheelchair, cane, whitecane, camera, glasses, headphones, scarf, shades,
-  snackbag, tote, phone, console, coffee
+    briefcase,
+    backpack,
+    bigbackpack,
+    schoolbag,
+    suitcase,
+    suitcase2,
+    guitar,
+    canvas,
+    easel,
+    stroller,
+    dog,
+    bicycle,
+    wheelchair,
+    cane,
+    whitecane,
+    camera,
+    glasses,
+    headphones,
+    scarf,
+    shades,
+    snackbag,
+    tote,
+    phone,
+    console,
+    coffee
 };
 enum class Face { smile, neutral, open, frown, sleep, dizzy, down, chew, worried };
 // What the near hand holds.
@@ -29,41 +51,41 @@ enum class Effect { none, zzz, notes, sound, smoke, crumbs, shout, sweat, dash, 
 enum class Mount { none, ride, sit };
 
 struct Look {
-  Rgba skin, hair, top, bottom, accent, shoes, legs;
-  HairStyle hairStyle = HairStyle::shortHair;
-  Hat hat = Hat::none;
-  Outfit outfit = Outfit::tee;
-  std::vector<Prop> props;
-  double height = 1.0;              // 1 adult, about 0.7 a child
-  double girth = 1.0;
-  double stoop = 0;                 // radians the upper body bends forward with age
-  double span = 56;                 // figure units wide with its props, for pictures that must fit it
-  double shift = 0;                 // figure units the person stands right of the picture's middle,
-                                    // so that a person with a stroller or a dog is centred as a group
-  bool has(Prop prop) const;
+    Rgba skin, hair, top, bottom, accent, shoes, legs;
+    HairStyle hairStyle = HairStyle::shortHair;
+    Hat hat = Hat::none;
+    Outfit outfit = Outfit::tee;
+    std::vector<Prop> props;
+    double height = 1.0;  // 1 adult, about 0.7 a child
+    double girth = 1.0;
+    double stoop = 0;  // radians the upper body bends forward with age
+    double span = 56;  // figure units wide with its props, for pictures that must fit it
+    double shift = 0;  // figure units the person stands right of the picture's middle,
+                       // so that a person with a stroller or a dog is centred as a group
+    bool has(Prop prop) const;
 };
 
 // Joint angles in radians: 0 hangs straight down, positive swings toward the front (left).
 struct Limb {
-  double upper = 0, bend = 0;  // bend: the lower segment's angle relative to the upper one
+    double upper = 0, bend = 0;  // bend: the lower segment's angle relative to the upper one
 };
 
 struct Pose {
-  Limb nearArm{0.1, 0.25}, farArm{-0.1, 0.25};
-  Limb nearLeg, farLeg;
-  bool hasNearHandTarget = false, hasFarHandTarget = false;
-  double nearHandX = 0, nearHandY = 0, farHandX = 0, farHandY = 0;  // figure units, feet at 0
-  double lean = 0;       // upper body, forward positive
-  double headTilt = 0;   // forward (down) positive
-  double bob = 0;        // whole body up, figure units
-  double phase = 0;      // 0..1 through the action, for wheels, pedals and effects
-  int frame = 1;
-  Face face = Face::smile;
-  Hold hold = Hold::none;
-  Effect effect = Effect::none;
-  Mount mount = Mount::none;
-  bool playing = false;        // the guitar or easel is in use in front of the body
-  bool nearHandBusy = false, farHandBusy = false;  // the pose uses the hand: props leave it alone
+    Limb nearArm{0.1, 0.25}, farArm{-0.1, 0.25};
+    Limb nearLeg, farLeg;
+    bool hasNearHandTarget = false, hasFarHandTarget = false;
+    double nearHandX = 0, nearHandY = 0, farHandX = 0, farHandY = 0;  // figure units, feet at 0
+    double lean = 0;                                                  // upper body, forward positive
+    double headTilt = 0;                                              // forward (down) positive
+    double bob = 0;                                                   // whole body up, figure units
+    double phase = 0;  // 0..1 through the action, for wheels, pedals and effects
+    int frame = 1;
+    Face face = Face::smile;
+    Hold hold = Hold::none;
+    Effect effect = Effect::none;
+    Mount mount = Mount::none;
+    bool playing = false;                            // the guitar or easel is in use in front of the body
+    bool nearHandBusy = false, farHandBusy = false;  // the pose uses the hand: props leave it alone
 };
 
 // Draws the person with its feet at (footX, footY) pixels, `unit` pixels per figure unit (an

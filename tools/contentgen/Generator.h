@@ -15,24 +15,24 @@
 namespace contentgen {
 
 struct GeneratorOptions {
-  std::string outDir;
-  std::string cacheDir;
-  std::string contactDir;  // empty: no contact sheets
-  int jobs = 2;
+    std::string outDir;
+    std::string cacheDir;
+    std::string contactDir;  // empty: no contact sheets
+    int jobs = 2;
 };
 
 class Generator {
- public:
-  Generator(const Manifest& manifest, GeneratorOptions options);
-  // Returns 0 when every output was written, 1 otherwise (each failure logged).
-  int run();
+public:
+    Generator(const Manifest& manifest, GeneratorOptions options);
+    // Returns 0 when every output was written, 1 otherwise (each failure logged).
+    int run();
 
- private:
-  void writePreviews(const std::map<const Item*, cairo_surface_t*>& surfaces) const;
-  void pruneCache(const std::string& cacheDir) const;
+private:
+    void writePreviews(const std::map<const Item*, cairo_surface_t*>& surfaces) const;
+    void pruneCache(const std::string& cacheDir) const;
 
-  const Manifest& manifest_;
-  GeneratorOptions options_;
+    const Manifest& manifest_;
+    GeneratorOptions options_;
 };
 
 }  // namespace contentgen

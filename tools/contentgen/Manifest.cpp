@@ -12,256 +12,267 @@ namespace {
 // Bump when a drawing changes, so that every picture is drawn again.
 constexpr const char* kGeneratorVersion = "contentgen-31";
 
-const std::set<std::string> kControlKeys = {"name", "file", "kind", "size", "each", "where",
+const std::set<std::string> kControlKeys = {"name", "file",    "kind", "size", "each",   "where",
                                             "part", "actions", "flip", "with", "sizeFor"};
 
-std::string recordText(const Json& record, const std::string& key) {
-  auto it = record.find(key);
-  if (it == record.end()) return "";
-  if (it->is_string()) return it->get<std::string>();
-  if (it->is_number_integer()) return std::to_string(it->get<long long>());
-  return "";
+std::string recordText(const Json& record, const std::string& key)
+{
+    auto it = record.find(key);
+    if (it == record.end()) return "";
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    return "";
 }
 
-Json fillAll(const Json& value, const Json& record) {
-  if (value.is_string()) return fillPlaceholders(value.get<std::string>(), record);
-  if (value.is_array()) {
-    Json out = Json::array();
-    for (const Json& v : value) out.push_back(fillAll(v, record));
-    return out;
-  }
-  if (value.is_object()) {
-    Json out = Json::object();
-    for (const auto& [k, v] : value.items()) out[k] = fillAll(v, record);
-    return out;
-  }
-  return value;
+Json fillAll(const Json& value, const Json& record)
+{
+    if (value.is_string()) return fillPlaceholders(value.get<std::string>(), record);
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const Json& v : value) out.push_back(fillAll(v, record));
+        return out;
+    }
+    if (value.is_object()) {
+        Json out = Json::object();
+        for (const auto& [k, v] : value.items()) out[k] = fillAll(v, record);
+        return out;
+    }
+    return value;
 }
 
 // "@word" values name an entry of the manifest's word table ({"zh", "en"}); unknown words stay
 // as the plain word, so data the table does not know yet still draws readably.
-void resolveWords(Json& value, const Json& words) {
-  if (value.is_string()) {
-    std::string s = value.get<std::string>();
-    if (s.size() > 1 && s[0] == '@') value = words.contains(s.substr(1)) ? words[s.substr(1)] : Json(s.substr(1));
-  } else if (value.is_structured()) {
-    for (auto& child : value) resolveWords(child, words);
-  }
+void resolveWords(Json& value, const Json& words)
+{
+    if (value.is_string()) {
+        std::string s = value.get<std::string>();
+        if (s.size() > 1 && s[0] == '@')
+            value = words.contains(s.substr(1)) ? words[s.substr(1)] : Json(s.substr(1));
+    } else if (value.is_structured()) {
+        for (auto& child : value) resolveWords(child, words);
+    }
 }
 
-bool matches(const Json& where, const Json& record) {
-  if (!where.is_object()) return true;
-  for (const auto& [key, wanted] : where.items()) {
-    std::string want = wanted.is_string() ? wanted.get<std::string>() : wanted.dump();
-    if (recordText(record, key) != want) return false;
-  }
-  return true;
+bool matches(const Json& where, const Json& record)
+{
+    if (!where.is_object()) return true;
+    for (const auto& [key, wanted] : where.items()) {
+        std::string want = wanted.is_string() ? wanted.get<std::string>() : wanted.dump();
+        if (recordText(record, key) != want) return false;
+    }
+    return true;
 }
 
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
-    s.replace(at, from.size(), to);
-  }
+void replaceAll(std::string& s, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
+        s.replace(at, from.size(), to);
+    }
 }
 
 }  // namespace
 
-std::string fillPlaceholders(const std::string& pattern, const Json& record) {
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    std::size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string::npos;
-    if (close == std::string::npos) {
-      out += pattern[i];
-      continue;
-    }
-    std::string choices = pattern.substr(i + 1, close - i - 1) + "|";
-    std::string value;
-    for (std::size_t start = 0, bar; (bar = choices.find('|', start)) != std::string::npos;
-         start = bar + 1) {
-      std::string choice = choices.substr(start, bar - start);
-      value = choice.size() >= 2 && choice.front() == '\'' ? choice.substr(1, choice.size() - 2)
-                                                           : recordText(record, choice);
-      if (!value.empty()) break;
-    }
-    out += value;
-    i = close;
-  }
-  return out;
-}
-
-std::string textFor(const Json& text, const std::string& lang) {
-  if (text.is_string()) return text.get<std::string>();
-  if (!text.is_object()) return "";
-  std::string key = lang.empty() ? "zh" : lang;
-  return text.contains(key) ? text[key].get<std::string>() : "";
-}
-
-std::string recipeHash(const std::string& data) {
-  unsigned long long h = 1469598103934665603ull;
-  for (unsigned char c : std::string(kGeneratorVersion) + data) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", h);
-  return hex;
-}
-
-bool Manifest::load(const std::string& path, const Bundle& bundle) {
-  bundle_ = &bundle;
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "contentgen: cannot open the manifest %s\n", path.c_str());
-    return false;
-  }
-  Json root = Json::parse(in, nullptr, false, true);
-  if (root.is_discarded() || !root.is_object()) {
-    std::fprintf(stderr, "contentgen: the manifest %s is not valid JSON\n", path.c_str());
-    return false;
-  }
-  sets_ = root.value("sets", Json::object());
-  palette_ = root.value("palette", Json::object());
-  const Json looks = root.value("looks", Json::object());
-  words_ = root.value("words", Json::object());
-  previews_ = root.value("previews", Json::object());
-  salt_ = palette_.dump() + looks.dump();
-  bool ok = looks_.load(looks, Palette(palette_));
-  for (const Json& atlas : root.value("atlases", Json::array())) {
-    for (const Json& record : recordsOf(atlas.value("each", Json()))) {
-      AtlasSpec expanded;
-      expanded.name = fillPlaceholders(atlas.value("atlas", ""), record);
-      for (const Json& entry : atlas.value("frames", Json::array())) {
-        ok = expand(entry, record, expanded.name, expanded.frames) && ok;
-      }
-      atlases_.push_back(std::move(expanded));
-    }
-  }
-  for (const Json& entry : root.value("pictures", Json::array())) {
-    ok = expand(entry, Json::object(), "", pictures_) && ok;
-  }
-  return ok;
-}
-
-std::vector<Json> Manifest::recordsOf(const Json& each) const {
-  std::vector<Json> result = {Json::object()};
-  if (each.is_null()) return result;
-  Json names = each.is_array() ? each : Json::array({each});
-  for (const Json& name : names) {
-    std::vector<Json> members;
-    if (name.is_object() && name.contains("range")) {
-      std::string field = name["range"].get<std::string>();
-      int pad = name.value("pad", 0);
-      for (int n = name.value("from", 1); n <= name.value("to", 1); ++n) {
-        std::string digits = std::to_string(n);
-        if (static_cast<int>(digits.size()) < pad) digits.insert(0, pad - digits.size(), '0');
-        members.push_back({{field, digits}});
-      }
-    } else if (name.is_string() && sets_.contains(name.get<std::string>())) {
-      for (const Json& m : sets_[name.get<std::string>()]) members.push_back(m);
-    } else if (name.is_string()) {
-      members = bundle_->records(name.get<std::string>());
-    }
-    std::vector<Json> product;
-    for (const Json& left : result) {
-      for (const Json& right : members) {
-        Json merged = left;
-        for (const auto& [k, v] : right.items()) merged[k] = v;
-        product.push_back(merged);
-      }
-    }
-    result = std::move(product);
-  }
-  return result;
-}
-
-bool Manifest::expand(const Json& entry, const Json& outer, const std::string& atlas,
-                      std::vector<Item>& out) {
-  std::string pattern = entry.value(atlas.empty() ? "file" : "name", "");
-  if (pattern.empty() || !entry.contains("kind") || !entry.contains("size")) {
-    std::fprintf(stderr, "contentgen: manifest entry without name, kind or size: %s\n",
-                 entry.dump().c_str());
-    return false;
-  }
-  std::vector<Json> records = recordsOf(entry.value("each", Json()));
-  int index = 0;
-  Json part = entry.value("part", Json());
-  for (Json record : records) {
-    for (const auto& [k, v] : outer.items()) {
-      if (!record.contains(k)) record[k] = v;
-    }
-    if (!matches(entry.value("where", Json()), record)) continue;
-    int position = index++;
-    if (part.is_array() && part.size() == 2 && position % part[1].get<int>() != part[0].get<int>()) {
-      continue;
-    }
-    // Frame sequences: one picture per action and frame number, and a mirrored twin on request.
-    std::vector<Json> variants;
-    if (entry.contains("actions")) {
-      for (const auto& [action, count] : entry["actions"].items()) {
-        for (int frame = 1; frame <= count.get<int>(); ++frame) {
-          Json v = record;
-          v["action"] = action;
-          v["frame"] = std::to_string(frame);
-          v["frames"] = std::to_string(count.get<int>());
-          variants.push_back(v);
+std::string fillPlaceholders(const std::string& pattern, const Json& record)
+{
+    std::string out;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        std::size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string::npos;
+        if (close == std::string::npos) {
+            out += pattern[i];
+            continue;
         }
-      }
-    } else {
-      variants.push_back(record);
-    }
-    if (entry.value("flip", false)) {
-      std::size_t n = variants.size();
-      for (std::size_t i = 0; i < n; ++i) {
-        variants[i]["flip"] = "";
-        Json mirrored = variants[i];
-        mirrored["flip"] = "-flip";
-        variants.push_back(mirrored);
-      }
-    }
-    for (const Json& v : variants) {
-      Item item;
-      item.name = fillPlaceholders(pattern, v);
-      item.atlas = atlas;
-      item.kind = entry["kind"].get<std::string>();
-      item.width = entry["size"][0].get<int>();
-      item.height = entry["size"][1].get<int>();
-      // "sizeFor": {"field": {"value": [w, h]}} gives records with wide props a wider picture.
-      const Json sizeFor = entry.value("sizeFor", Json::object());
-      for (const auto& [field, sizes] : sizeFor.items()) {
-        auto wide = sizes.find(recordText(v, field));
-        if (wide != sizes.end() && wide->is_array() && wide->size() == 2) {
-          item.width = (*wide)[0].get<int>();
-          item.height = (*wide)[1].get<int>();
+        std::string choices = pattern.substr(i + 1, close - i - 1) + "|";
+        std::string value;
+        for (std::size_t start = 0, bar; (bar = choices.find('|', start)) != std::string::npos;
+             start = bar + 1) {
+            std::string choice = choices.substr(start, bar - start);
+            value = choice.size() >= 2 && choice.front() == '\'' ? choice.substr(1, choice.size() - 2)
+                                                                 : recordText(record, choice);
+            if (!value.empty()) break;
         }
-      }
-      Json params = Json::object();
-      for (const auto& [k, value] : entry.items()) {
-        if (!kControlKeys.count(k)) params[k] = fillAll(value, v);
-      }
-      resolveWords(params, words_);
-      params["rec"] = v;
-      // A picture drawn from a whole record set (the route map from every route).
-      if (entry.contains("with")) {
-        params["records"] = Json::array();
-        for (const Json& r : recordsOf(entry["with"])) params["records"].push_back(r);
-      }
-      bool twin = item.name.find("_zh.png") != std::string::npos;
-      params["lang"] = twin ? "zh" : entry.value("lang", "");
-      item.params = params;
-      item.hash = recipeHash(salt_ + item.kind + std::to_string(item.width) + "x" +
-                             std::to_string(item.height) + params.dump());
-      out.push_back(item);
-      if (twin) {
-        Item en = item;
-        replaceAll(en.name, "_zh.png", "_en.png");
-        en.params["lang"] = "en";
-        en.hash = recipeHash(salt_ + en.kind + std::to_string(en.width) + "x" + std::to_string(en.height) +
-                             en.params.dump());
-        out.push_back(en);
-      }
+        out += value;
+        i = close;
     }
-  }
-  return true;
+    return out;
+}
+
+std::string textFor(const Json& text, const std::string& lang)
+{
+    if (text.is_string()) return text.get<std::string>();
+    if (!text.is_object()) return "";
+    std::string key = lang.empty() ? "zh" : lang;
+    return text.contains(key) ? text[key].get<std::string>() : "";
+}
+
+std::string recipeHash(const std::string& data)
+{
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned char c : std::string(kGeneratorVersion) + data) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", h);
+    return hex;
+}
+
+bool Manifest::load(const std::string& path, const Bundle& bundle)
+{
+    bundle_ = &bundle;
+    std::ifstream in(path);
+    if (!in) {
+        std::fprintf(stderr, "contentgen: cannot open the manifest %s\n", path.c_str());
+        return false;
+    }
+    Json root = Json::parse(in, nullptr, false, true);
+    if (root.is_discarded() || !root.is_object()) {
+        std::fprintf(stderr, "contentgen: the manifest %s is not valid JSON\n", path.c_str());
+        return false;
+    }
+    sets_ = root.value("sets", Json::object());
+    palette_ = root.value("palette", Json::object());
+    const Json looks = root.value("looks", Json::object());
+    words_ = root.value("words", Json::object());
+    previews_ = root.value("previews", Json::object());
+    salt_ = palette_.dump() + looks.dump();
+    bool ok = looks_.load(looks, Palette(palette_));
+    for (const Json& atlas : root.value("atlases", Json::array())) {
+        for (const Json& record : recordsOf(atlas.value("each", Json()))) {
+            AtlasSpec expanded;
+            expanded.name = fillPlaceholders(atlas.value("atlas", ""), record);
+            for (const Json& entry : atlas.value("frames", Json::array())) {
+                ok = expand(entry, record, expanded.name, expanded.frames) && ok;
+            }
+            atlases_.push_back(std::move(expanded));
+        }
+    }
+    for (const Json& entry : root.value("pictures", Json::array())) {
+        ok = expand(entry, Json::object(), "", pictures_) && ok;
+    }
+    return ok;
+}
+
+std::vector<Json> Manifest::recordsOf(const Json& each) const
+{
+    std::vector<Json> result = {Json::object()};
+    if (each.is_null()) return result;
+    Json names = each.is_array() ? each : Json::array({each});
+    for (const Json& name : names) {
+        std::vector<Json> members;
+        if (name.is_object() && name.contains("range")) {
+            std::string field = name["range"].get<std::string>();
+            int pad = name.value("pad", 0);
+            for (int n = name.value("from", 1); n <= name.value("to", 1); ++n) {
+                std::string digits = std::to_string(n);
+                if (static_cast<int>(digits.size()) < pad) digits.insert(0, pad - digits.size(), '0');
+                members.push_back({{field, digits}});
+            }
+        } else if (name.is_string() && sets_.contains(name.get<std::string>())) {
+            for (const Json& m : sets_[name.get<std::string>()]) members.push_back(m);
+        } else if (name.is_string()) {
+            members = bundle_->records(name.get<std::string>());
+        }
+        std::vector<Json> product;
+        for (const Json& left : result) {
+            for (const Json& right : members) {
+                Json merged = left;
+                for (const auto& [k, v] : right.items()) merged[k] = v;
+                product.push_back(merged);
+            }
+        }
+        result = std::move(product);
+    }
+    return result;
+}
+
+bool Manifest::expand(const Json& entry, const Json& outer, const std::string& atlas, std::vector<Item>& out)
+{
+    std::string pattern = entry.value(atlas.empty() ? "file" : "name", "");
+    if (pattern.empty() || !entry.contains("kind") || !entry.contains("size")) {
+        std::fprintf(stderr, "contentgen: manifest entry without name, kind or size: %s\n",
+                     entry.dump().c_str());
+        return false;
+    }
+    std::vector<Json> records = recordsOf(entry.value("each", Json()));
+    int index = 0;
+    Json part = entry.value("part", Json());
+    for (Json record : records) {
+        for (const auto& [k, v] : outer.items()) {
+            if (!record.contains(k)) record[k] = v;
+        }
+        if (!matches(entry.value("where", Json()), record)) continue;
+        int position = index++;
+        if (part.is_array() && part.size() == 2 && position % part[1].get<int>() != part[0].get<int>()) {
+            continue;
+        }
+        // Frame sequences: one picture per action and frame number, and a mirrored twin on request.
+        std::vector<Json> variants;
+        if (entry.contains("actions")) {
+            for (const auto& [action, count] : entry["actions"].items()) {
+                for (int frame = 1; frame <= count.get<int>(); ++frame) {
+                    Json v = record;
+                    v["action"] = action;
+                    v["frame"] = std::to_string(frame);
+                    v["frames"] = std::to_string(count.get<int>());
+                    variants.push_back(v);
+                }
+            }
+        } else {
+            variants.push_back(record);
+        }
+        if (entry.value("flip", false)) {
+            std::size_t n = variants.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                variants[i]["flip"] = "";
+                Json mirrored = variants[i];
+                mirrored["flip"] = "-flip";
+                variants.push_back(mirrored);
+            }
+        }
+        for (const Json& v : variants) {
+            Item item;
+            item.name = fillPlaceholders(pattern, v);
+            item.atlas = atlas;
+            item.kind = entry["kind"].get<std::string>();
+            item.width = entry["size"][0].get<int>();
+            item.height = entry["size"][1].get<int>();
+            // "sizeFor": {"field": {"value": [w, h]}} gives records with wide props a wider picture.
+            const Json sizeFor = entry.value("sizeFor", Json::object());
+            for (const auto& [field, sizes] : sizeFor.items()) {
+                auto wide = sizes.find(recordText(v, field));
+                if (wide != sizes.end() && wide->is_array() && wide->size() == 2) {
+                    item.width = (*wide)[0].get<int>();
+                    item.height = (*wide)[1].get<int>();
+                }
+            }
+            Json params = Json::object();
+            for (const auto& [k, value] : entry.items()) {
+                if (!kControlKeys.count(k)) params[k] = fillAll(value, v);
+            }
+            resolveWords(params, words_);
+            params["rec"] = v;
+            // A picture drawn from a whole record set (the route map from every route).
+            if (entry.contains("with")) {
+                params["records"] = Json::array();
+                for (const Json& r : recordsOf(entry["with"])) params["records"].push_back(r);
+            }
+            bool twin = item.name.find("_zh.png") != std::string::npos;
+            params["lang"] = twin ? "zh" : entry.value("lang", "");
+            item.params = params;
+            item.hash = recipeHash(salt_ + item.kind + std::to_string(item.width) + "x" +
+                                   std::to_string(item.height) + params.dump());
+            out.push_back(item);
+            if (twin) {
+                Item en = item;
+                replaceAll(en.name, "_zh.png", "_en.png");
+                en.params["lang"] = "en";
+                en.hash = recipeHash(salt_ + en.kind + std::to_string(en.width) + "x" +
+                                     std::to_string(en.height) + en.params.dump());
+                out.push_back(en);
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace contentgen

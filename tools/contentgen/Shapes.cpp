@@ -7,436 +7,465 @@ namespace contentgen {
 namespace {
 
 struct Pen {
-  Canvas& c;
-  const DrawContext& d;
-  double x0, y0, s;  // the icon's square: left, top, side
-  double X(double u) const { return x0 + u * s; }
-  double Y(double v) const { return y0 + v * s; }
-  double L(double v) const { return v * s; }
-  Rgba ink() const { return d.palette["ink"]; }
-  // Outlines grow with the pictogram but stop at 3.5 px, near the 2.5 px of the large game and
-  // menu pieces, so that a big medal or tile icon does not look heavier than everything else.
-  double lw() const { return std::clamp(s * 0.06, 1.5, 3.5); }
-  void disc(double u, double v, double r, const Rgba& fill) const {
-    c.disc(X(u), Y(v), L(r), fill, ink(), lw());
-  }
-  void box(double u, double v, double w, double h, double r, const Rgba& fill) const {
-    c.box(X(u), Y(v), L(w), L(h), L(r), fill, ink(), lw());
-  }
-  void poly(std::initializer_list<std::pair<double, double>> pts, const Rgba& fill) const {
-    bool first = true;
-    for (auto [u, v] : pts) {
-      if (first) cairo_move_to(c.cr(), X(u), Y(v));
-      else cairo_line_to(c.cr(), X(u), Y(v));
-      first = false;
+    Canvas& c;
+    const DrawContext& d;
+    double x0, y0, s;  // the icon's square: left, top, side
+    double X(double u) const { return x0 + u * s; }
+    double Y(double v) const { return y0 + v * s; }
+    double L(double v) const { return v * s; }
+    Rgba ink() const { return d.palette["ink"]; }
+    // Outlines grow with the pictogram but stop at 3.5 px, near the 2.5 px of the large game and
+    // menu pieces, so that a big medal or tile icon does not look heavier than everything else.
+    double lw() const { return std::clamp(s * 0.06, 1.5, 3.5); }
+    void disc(double u, double v, double r, const Rgba& fill) const
+    {
+        c.disc(X(u), Y(v), L(r), fill, ink(), lw());
     }
-    cairo_close_path(c.cr());
-    c.paintPath(fill, ink(), lw());
-  }
-  void stroke(double u0, double v0, double u1, double v1, double width, const Rgba& col) const {
-    c.line(X(u0), Y(v0), X(u1), Y(v1), col, L(width));
-  }
-  void arc(double u, double v, double r, double a0, double a1, double width) const {
-    cairo_new_sub_path(c.cr());
-    cairo_arc(c.cr(), X(u), Y(v), L(r), a0, a1);
-    c.setColour(ink());
-    cairo_set_line_width(c.cr(), L(width));
-    cairo_stroke(c.cr());
-  }
-  void glyph(const std::string& text, double u, double v, double w, double h, const Rgba& col) const {
-    TextStyle style;
-    style.size = L(h);
-    style.colour = col;
-    c.text(text, X(u), Y(v), L(w), L(h), style);
-  }
+    void box(double u, double v, double w, double h, double r, const Rgba& fill) const
+    {
+        c.box(X(u), Y(v), L(w), L(h), L(r), fill, ink(), lw());
+    }
+    void poly(std::initializer_list<std::pair<double, double>> pts, const Rgba& fill) const
+    {
+        bool first = true;
+        for (auto [u, v] : pts) {
+            if (first)
+                cairo_move_to(c.cr(), X(u), Y(v));
+            else
+                cairo_line_to(c.cr(), X(u), Y(v));
+            first = false;
+        }
+        cairo_close_path(c.cr());
+        c.paintPath(fill, ink(), lw());
+    }
+    void stroke(double u0, double v0, double u1, double v1, double width, const Rgba& col) const
+    {
+        c.line(X(u0), Y(v0), X(u1), Y(v1), col, L(width));
+    }
+    void arc(double u, double v, double r, double a0, double a1, double width) const
+    {
+        cairo_new_sub_path(c.cr());
+        cairo_arc(c.cr(), X(u), Y(v), L(r), a0, a1);
+        c.setColour(ink());
+        cairo_set_line_width(c.cr(), L(width));
+        cairo_stroke(c.cr());
+    }
+    void glyph(const std::string& text, double u, double v, double w, double h, const Rgba& col) const
+    {
+        TextStyle style;
+        style.size = L(h);
+        style.colour = col;
+        c.text(text, X(u), Y(v), L(w), L(h), style);
+    }
 };
 
-void face(const Pen& p, const std::string& mood) {
-  Rgba fill = mood == "happy"    ? p.d.palette["amber"]
-              : mood == "smile"  ? p.d.palette["amberLight"]
-              : mood == "normal" ? p.d.palette["skyMid"]
-              : mood == "mad"    ? p.d.palette["orange"]
-                                 : p.d.palette["red"];
-  p.disc(0.5, 0.5, 0.44, fill);
-  double eyeY = mood == "angry" || mood == "mad" ? 0.42 : 0.4;
-  p.disc(0.35, eyeY, 0.05, p.ink());
-  p.disc(0.65, eyeY, 0.05, p.ink());
-  if (mood == "happy") {
-    cairo_move_to(p.c.cr(), p.X(0.28), p.Y(0.58));
-    cairo_curve_to(p.c.cr(), p.X(0.36), p.Y(0.85), p.X(0.64), p.Y(0.85), p.X(0.72), p.Y(0.58));
+void face(const Pen& p, const std::string& mood)
+{
+    Rgba fill = mood == "happy"    ? p.d.palette["amber"]
+                : mood == "smile"  ? p.d.palette["amberLight"]
+                : mood == "normal" ? p.d.palette["skyMid"]
+                : mood == "mad"    ? p.d.palette["orange"]
+                                   : p.d.palette["red"];
+    p.disc(0.5, 0.5, 0.44, fill);
+    double eyeY = mood == "angry" || mood == "mad" ? 0.42 : 0.4;
+    p.disc(0.35, eyeY, 0.05, p.ink());
+    p.disc(0.65, eyeY, 0.05, p.ink());
+    if (mood == "happy") {
+        cairo_move_to(p.c.cr(), p.X(0.28), p.Y(0.58));
+        cairo_curve_to(p.c.cr(), p.X(0.36), p.Y(0.85), p.X(0.64), p.Y(0.85), p.X(0.72), p.Y(0.58));
+        cairo_close_path(p.c.cr());
+        p.c.paintPath(p.d.palette["white"], p.ink(), p.lw());
+    } else if (mood == "smile") {
+        p.arc(0.5, 0.52, 0.2, 0.35, M_PI - 0.35, 0.06);
+    } else if (mood == "normal") {
+        p.stroke(0.33, 0.66, 0.67, 0.66, 0.06, p.ink());
+    } else {
+        p.arc(0.5, 0.85, 0.2, M_PI + 0.5, 2 * M_PI - 0.5, 0.06);
+        p.stroke(0.25, 0.28, 0.42, 0.34, 0.05, p.ink());
+        p.stroke(0.75, 0.28, 0.58, 0.34, 0.05, p.ink());
+    }
+}
+
+void medal(const Pen& p, const Rgba& metal, bool ribbon)
+{
+    if (ribbon) {
+        p.poly({{0.3, 0.0}, {0.45, 0.0}, {0.55, 0.4}, {0.4, 0.4}}, p.d.palette["red"]);
+        p.poly({{0.7, 0.0}, {0.55, 0.0}, {0.45, 0.4}, {0.6, 0.4}}, p.d.palette["blue"]);
+    }
+    double cy = ribbon ? 0.62 : 0.5, r = ribbon ? 0.36 : 0.44;
+    p.disc(0.5, cy, r, metal);
+    p.disc(0.5, cy, r * 0.7, metal.mix({1, 1, 1, 1}, 0.35));
+    // A small station-sign star in the middle of every emblem.
+    double R = r * 0.45;
+    cairo_new_path(p.c.cr());
+    for (int i = 0; i < 10; ++i) {
+        double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? R * 0.45 : R;
+        double px = p.X(0.5) + p.L(rr) * std::cos(a), py = p.Y(cy) + p.L(rr) * std::sin(a);
+        if (i == 0)
+            cairo_move_to(p.c.cr(), px, py);
+        else
+            cairo_line_to(p.c.cr(), px, py);
+    }
     cairo_close_path(p.c.cr());
-    p.c.paintPath(p.d.palette["white"], p.ink(), p.lw());
-  } else if (mood == "smile") {
-    p.arc(0.5, 0.52, 0.2, 0.35, M_PI - 0.35, 0.06);
-  } else if (mood == "normal") {
-    p.stroke(0.33, 0.66, 0.67, 0.66, 0.06, p.ink());
-  } else {
-    p.arc(0.5, 0.85, 0.2, M_PI + 0.5, 2 * M_PI - 0.5, 0.06);
-    p.stroke(0.25, 0.28, 0.42, 0.34, 0.05, p.ink());
-    p.stroke(0.75, 0.28, 0.58, 0.34, 0.05, p.ink());
-  }
+    p.c.paintPath(metal.mix(p.ink(), 0.2), p.ink(), p.lw() * 0.6);
 }
 
-void medal(const Pen& p, const Rgba& metal, bool ribbon) {
-  if (ribbon) {
-    p.poly({{0.3, 0.0}, {0.45, 0.0}, {0.55, 0.4}, {0.4, 0.4}}, p.d.palette["red"]);
-    p.poly({{0.7, 0.0}, {0.55, 0.0}, {0.45, 0.4}, {0.6, 0.4}}, p.d.palette["blue"]);
-  }
-  double cy = ribbon ? 0.62 : 0.5, r = ribbon ? 0.36 : 0.44;
-  p.disc(0.5, cy, r, metal);
-  p.disc(0.5, cy, r * 0.7, metal.mix({1, 1, 1, 1}, 0.35));
-  // A small station-sign star in the middle of every emblem.
-  double R = r * 0.45;
-  cairo_new_path(p.c.cr());
-  for (int i = 0; i < 10; ++i) {
-    double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? R * 0.45 : R;
-    double px = p.X(0.5) + p.L(rr) * std::cos(a), py = p.Y(cy) + p.L(rr) * std::sin(a);
-    if (i == 0) cairo_move_to(p.c.cr(), px, py);
-    else cairo_line_to(p.c.cr(), px, py);
-  }
-  cairo_close_path(p.c.cr());
-  p.c.paintPath(metal.mix(p.ink(), 0.2), p.ink(), p.lw() * 0.6);
+void crown(const Pen& p, const Rgba& metal)
+{
+    p.poly({{0.1, 0.8}, {0.1, 0.3}, {0.3, 0.55}, {0.5, 0.2}, {0.7, 0.55}, {0.9, 0.3}, {0.9, 0.8}}, metal);
+    p.disc(0.5, 0.2, 0.07, p.d.palette["red"]);
+    p.box(0.1, 0.72, 0.8, 0.12, 0.02, metal.mix(p.ink(), 0.2));
 }
 
-void crown(const Pen& p, const Rgba& metal) {
-  p.poly({{0.1, 0.8}, {0.1, 0.3}, {0.3, 0.55}, {0.5, 0.2}, {0.7, 0.55}, {0.9, 0.3}, {0.9, 0.8}},
-         metal);
-  p.disc(0.5, 0.2, 0.07, p.d.palette["red"]);
-  p.box(0.1, 0.72, 0.8, 0.12, 0.02, metal.mix(p.ink(), 0.2));
+void arrowLeft(const Pen& p, const Rgba& fill)
+{
+    p.poly({{0.05, 0.5}, {0.5, 0.1}, {0.5, 0.32}, {0.95, 0.32}, {0.95, 0.68}, {0.5, 0.68}, {0.5, 0.9}}, fill);
 }
 
-void arrowLeft(const Pen& p, const Rgba& fill) {
-  p.poly({{0.05, 0.5}, {0.5, 0.1}, {0.5, 0.32}, {0.95, 0.32}, {0.95, 0.68}, {0.5, 0.68}, {0.5, 0.9}},
-         fill);
+void personShape(const Pen& p, const Rgba& fill, double u, double scale)
+{
+    p.disc(u, 0.25, 0.14 * scale, fill);
+    p.box(u - 0.2 * scale, 0.42, 0.4 * scale, 0.5, 0.15 * scale, fill);
 }
 
-void personShape(const Pen& p, const Rgba& fill, double u, double scale) {
-  p.disc(u, 0.25, 0.14 * scale, fill);
-  p.box(u - 0.2 * scale, 0.42, 0.4 * scale, 0.5, 0.15 * scale, fill);
-}
-
-void litter(const Pen& p, const std::string& kind) {
-  int k = std::atoi(kind.c_str());
-  switch (k % 5) {
-    case 1:  // drink can
-      p.box(0.3, 0.25, 0.4, 0.6, 0.08, p.d.palette["red"]);
-      p.stroke(0.3, 0.45, 0.7, 0.45, 0.05, p.d.palette["white"]);
-      break;
-    case 2:  // crumpled paper
-      p.poly({{0.2, 0.5}, {0.35, 0.25}, {0.6, 0.3}, {0.8, 0.45}, {0.7, 0.75}, {0.4, 0.8}},
-             p.d.palette["white"]);
-      p.stroke(0.35, 0.45, 0.6, 0.6, 0.03, p.ink());
-      break;
-    case 3:  // plastic bottle
-      p.box(0.38, 0.15, 0.24, 0.14, 0.03, p.d.palette["blue"]);
-      p.box(0.3, 0.28, 0.4, 0.6, 0.12, p.d.palette["skyMid"].withAlpha(0.9));
-      break;
-    case 4:  // banana peel
-      p.poly({{0.5, 0.3}, {0.2, 0.85}, {0.42, 0.6}, {0.5, 0.9}, {0.58, 0.6}, {0.8, 0.85}},
-             p.d.palette["amber"]);
-      break;
-    default:  // paper cup
-      p.poly({{0.28, 0.25}, {0.72, 0.25}, {0.64, 0.85}, {0.36, 0.85}}, p.d.palette["white"]);
-      p.stroke(0.3, 0.4, 0.7, 0.4, 0.06, p.d.palette["green"]);
-      break;
-  }
+void litter(const Pen& p, const std::string& kind)
+{
+    int k = std::atoi(kind.c_str());
+    switch (k % 5) {
+        case 1:  // drink can
+            p.box(0.3, 0.25, 0.4, 0.6, 0.08, p.d.palette["red"]);
+            p.stroke(0.3, 0.45, 0.7, 0.45, 0.05, p.d.palette["white"]);
+            break;
+        case 2:  // crumpled paper
+            p.poly({{0.2, 0.5}, {0.35, 0.25}, {0.6, 0.3}, {0.8, 0.45}, {0.7, 0.75}, {0.4, 0.8}},
+                   p.d.palette["white"]);
+            p.stroke(0.35, 0.45, 0.6, 0.6, 0.03, p.ink());
+            break;
+        case 3:  // plastic bottle
+            p.box(0.38, 0.15, 0.24, 0.14, 0.03, p.d.palette["blue"]);
+            p.box(0.3, 0.28, 0.4, 0.6, 0.12, p.d.palette["skyMid"].withAlpha(0.9));
+            break;
+        case 4:  // banana peel
+            p.poly({{0.5, 0.3}, {0.2, 0.85}, {0.42, 0.6}, {0.5, 0.9}, {0.58, 0.6}, {0.8, 0.85}},
+                   p.d.palette["amber"]);
+            break;
+        default:  // paper cup
+            p.poly({{0.28, 0.25}, {0.72, 0.25}, {0.64, 0.85}, {0.36, 0.85}}, p.d.palette["white"]);
+            p.stroke(0.3, 0.4, 0.7, 0.4, 0.06, p.d.palette["green"]);
+            break;
+    }
 }
 
 }  // namespace
 
-void drawIcon(Canvas& c, const DrawContext& d, const std::string& name, double x, double y,
-              double w, double h) {
-  double s = std::min(w, h);
-  Pen p{c, d, x + (w - s) / 2, y + (h - s) / 2, s};
-  const Palette& pal = d.palette;
-  Rgba gold = pal["gold"], silver = pal["silver"], bronze = pal["bronze"];
-  if (name.rfind("face:", 0) == 0) return face(p, name.substr(5));
-  if (name == "emblem:gold") return medal(p, gold, true);
-  if (name == "emblem:silver") return medal(p, silver, true);
-  if (name == "coin") return medal(p, gold, false);
-  if (name == "crown:gold") return crown(p, gold);
-  if (name == "crown:silver") return crown(p, silver);
-  if (name == "crown:bronze") return crown(p, bronze);
-  if (name == "money") {
-    p.disc(0.42, 0.55, 0.3, gold);
-    p.disc(0.58, 0.45, 0.3, gold.mix({1, 1, 1, 1}, 0.2));
-    p.glyph("$", 0.4, 0.25, 0.36, 0.4, p.ink());
-    return;
-  }
-  if (name == "clock" || name == "timer") {
-    p.disc(0.5, 0.52, 0.4, pal["white"]);
-    p.stroke(0.5, 0.52, 0.5, 0.28, 0.07, p.ink());
-    p.stroke(0.5, 0.52, 0.68, 0.6, 0.07, p.ink());
-    if (name == "timer") p.box(0.42, 0.02, 0.16, 0.1, 0.02, pal["red"]);
-    return;
-  }
-  if (name == "lock") {
-    p.arc(0.5, 0.42, 0.2, M_PI, 2 * M_PI, 0.09);
-    p.stroke(0.3, 0.42, 0.3, 0.5, 0.09, p.ink());
-    p.stroke(0.7, 0.42, 0.7, 0.5, 0.09, p.ink());
-    p.box(0.2, 0.48, 0.6, 0.44, 0.08, gold);
-    p.disc(0.5, 0.68, 0.06, p.ink());
-    return;
-  }
-  if (name == "heart") {
-    cairo_t* cr = c.cr();
-    cairo_move_to(cr, p.X(0.5), p.Y(0.88));
-    cairo_curve_to(cr, p.X(0.05), p.Y(0.55), p.X(0.1), p.Y(0.1), p.X(0.5), p.Y(0.3));
-    cairo_curve_to(cr, p.X(0.9), p.Y(0.1), p.X(0.95), p.Y(0.55), p.X(0.5), p.Y(0.88));
-    cairo_close_path(cr);
-    c.paintPath(pal["red"], p.ink(), p.lw());
-    return;
-  }
-  if (name == "man") return personShape(p, pal["blue"], 0.5, 1.0);
-  if (name == "arrow:red") return arrowLeft(p, pal["red"]);
-  if (name == "arrow:white") return arrowLeft(p, pal["white"]);
-  if (name == "arrow:amber") return arrowLeft(p, pal["amber"]);
-  if (name == "arrow:up" || name == "arrow:down" || name == "arrow:upgrey" ||
-      name == "arrow:downgrey") {
-    bool up = name.rfind("arrow:up", 0) == 0;
-    bool grey = name.find("grey") != std::string::npos;
-    p.disc(0.5, 0.5, 0.44, grey ? pal["grey"] : pal["amber"]);
-    if (up) p.poly({{0.5, 0.22}, {0.78, 0.6}, {0.22, 0.6}}, pal["white"]);
-    else p.poly({{0.5, 0.78}, {0.78, 0.4}, {0.22, 0.4}}, pal["white"]);
-    return;
-  }
-  if (name == "arrow:leftbtn" || name == "arrow:rightbtn") {
-    p.disc(0.5, 0.5, 0.42, pal["amber"]);
-    if (name == "arrow:leftbtn") p.poly({{0.28, 0.5}, {0.64, 0.25}, {0.64, 0.75}}, pal["white"]);
-    else p.poly({{0.72, 0.5}, {0.36, 0.25}, {0.36, 0.75}}, pal["white"]);
-    return;
-  }
-  if (name.rfind("dot", 0) == 0) {
-    int lit = std::atoi(name.substr(3).c_str());
-    p.box(0.02, 0.25, 0.96, 0.5, 0.25, pal["white"]);
-    for (int i = 0; i < 3; ++i) p.disc(0.22 + i * 0.28, 0.5, 0.09, i < lit ? pal["blue"] : pal["grey"]);
-    return;
-  }
-  if (name == "warn:qm" || name == "warn:qmcircle") {
-    p.disc(0.5, 0.5, 0.44, name == "warn:qm" ? pal["red"] : pal["amber"]);
-    p.glyph("?", 0.2, 0.15, 0.6, 0.7, name == "warn:qm" ? pal["white"] : p.ink());
-    return;
-  }
-  if (name == "warn:bad") {
-    p.poly({{0.5, 0.06}, {0.95, 0.9}, {0.05, 0.9}}, pal["amber"]);
-    p.glyph("!", 0.3, 0.3, 0.4, 0.55, p.ink());
-    return;
-  }
-  if (name == "warn:wave") {
-    p.disc(0.5, 0.5, 0.44, pal["orange"]);
-    for (int i = 0; i < 3; ++i) p.arc(0.3, 0.5, 0.12 + i * 0.12, -0.7, 0.7, 0.06);
-    return;
-  }
-  if (name == "hurry") {
-    p.disc(0.5, 0.5, 0.44, pal["red"]);
-    p.disc(0.58, 0.28, 0.08, pal["white"]);
-    p.poly({{0.5, 0.4}, {0.64, 0.42}, {0.6, 0.62}, {0.72, 0.8}, {0.62, 0.82}, {0.5, 0.66},
-            {0.36, 0.8}, {0.3, 0.72}, {0.44, 0.58}},
-           pal["white"]);
-    return;
-  }
-  if (name == "doorclose") {
-    p.box(0.14, 0.1, 0.72, 0.8, 0.05, pal["white"]);
-    p.stroke(0.5, 0.1, 0.5, 0.9, 0.05, p.ink());
-    p.disc(0.72, 0.72, 0.22, pal["red"]);
-    p.stroke(0.62, 0.62, 0.82, 0.82, 0.06, pal["white"]);
-    p.stroke(0.82, 0.62, 0.62, 0.82, 0.06, pal["white"]);
-    return;
-  }
-  if (name.rfind("load", 0) == 0) {
-    Rgba fill = name == "load1" ? pal["green"] : name == "load2" ? pal["amber"] : pal["red"];
-    c.box(x + 2, y + 2, w - 4, h - 4, h * 0.3, fill, p.ink(), std::max(2.0, h * 0.08));
-    return;
-  }
-  if (name.rfind("litter:", 0) == 0) return litter(p, name.substr(7));
-  if (name == "staffhead" || name == "staffhead_y") {
-    if (name == "staffhead_y") return p.disc(0.5, 0.5, 0.48, pal["amber"]);
-    p.disc(0.5, 0.56, 0.3, pal["skin1"]);
-    p.poly({{0.18, 0.38}, {0.5, 0.14}, {0.82, 0.38}}, pal["blue"]);
-    p.box(0.16, 0.34, 0.68, 0.1, 0.04, pal["ink"]);
-    p.disc(0.4, 0.58, 0.035, p.ink());
-    p.disc(0.6, 0.58, 0.035, p.ink());
-    p.arc(0.5, 0.64, 0.1, 0.4, M_PI - 0.4, 0.04);
-    return;
-  }
-  if (name == "pause") {
-    p.disc(0.5, 0.5, 0.44, pal["white"]);
-    p.box(0.34, 0.3, 0.1, 0.4, 0.03, p.ink());
-    p.box(0.56, 0.3, 0.1, 0.4, 0.03, p.ink());
-    return;
-  }
-  if (name == "ban") {
-    p.disc(0.5, 0.5, 0.44, pal["white"].withAlpha(0));
-    p.arc(0.5, 0.5, 0.4, 0, 2 * M_PI, 0.1);
-    c.line(p.X(0.22), p.Y(0.22), p.X(0.78), p.Y(0.78), pal["red"], p.L(0.1));
-    return;
-  }
-  if (name == "cart" || name == "cart_ae") {
-    Rgba body = name == "cart" ? pal["blue"] : pal["green"];
-    p.box(0.05, 0.25, 0.9, 0.5, 0.12, body);
-    for (int i = 0; i < 3; ++i) p.box(0.14 + i * 0.26, 0.33, 0.18, 0.16, 0.03, pal["white"]);
-    p.disc(0.25, 0.8, 0.08, p.ink());
-    p.disc(0.75, 0.8, 0.08, p.ink());
-    return;
-  }
-  if (name == "check") {
-    p.disc(0.5, 0.5, 0.44, pal["green"]);
-    cairo_move_to(c.cr(), p.X(0.28), p.Y(0.52));
-    cairo_line_to(c.cr(), p.X(0.44), p.Y(0.68));
-    cairo_line_to(c.cr(), p.X(0.74), p.Y(0.34));
-    c.setColour(pal["white"]);
-    cairo_set_line_width(c.cr(), p.L(0.1));
-    cairo_stroke(c.cr());
-    return;
-  }
-  if (name == "cross") {
-    p.disc(0.5, 0.5, 0.44, pal["red"]);
-    p.stroke(0.32, 0.32, 0.68, 0.68, 0.1, pal["white"]);
-    p.stroke(0.68, 0.32, 0.32, 0.68, 0.1, pal["white"]);
-    return;
-  }
-  if (name == "upup") {
-    p.poly({{0.5, 0.1}, {0.85, 0.45}, {0.15, 0.45}}, pal["green"]);
-    p.poly({{0.5, 0.45}, {0.85, 0.8}, {0.15, 0.8}}, pal["green"]);
-    return;
-  }
-  if (name == "plus") {
-    p.disc(0.5, 0.5, 0.44, pal["green"]);
-    p.stroke(0.5, 0.28, 0.5, 0.72, 0.12, pal["white"]);
-    p.stroke(0.28, 0.5, 0.72, 0.5, 0.12, pal["white"]);
-    return;
-  }
-  if (name == "levelup") {
-    p.disc(0.5, 0.5, 0.44, pal["blue"]);
-    p.poly({{0.5, 0.2}, {0.78, 0.55}, {0.6, 0.55}, {0.6, 0.8}, {0.4, 0.8}, {0.4, 0.55}, {0.22, 0.55}},
-           pal["amber"]);
-    return;
-  }
-  if (name == "train") {
-    p.box(0.1, 0.15, 0.8, 0.62, 0.16, pal["blue"]);
-    p.box(0.2, 0.25, 0.6, 0.25, 0.05, pal["white"]);
-    p.disc(0.3, 0.62, 0.06, pal["amber"]);
-    p.disc(0.7, 0.62, 0.06, pal["amber"]);
-    p.stroke(0.25, 0.78, 0.15, 0.92, 0.06, p.ink());
-    p.stroke(0.75, 0.78, 0.85, 0.92, 0.06, p.ink());
-    return;
-  }
-  if (name == "book") {
-    p.poly({{0.5, 0.25}, {0.9, 0.15}, {0.9, 0.8}, {0.5, 0.9}}, pal["white"]);
-    p.poly({{0.5, 0.25}, {0.1, 0.15}, {0.1, 0.8}, {0.5, 0.9}}, pal["skyMid"]);
-    return;
-  }
-  if (name == "gear") {
-    cairo_new_path(c.cr());
-    for (int i = 0; i < 16; ++i) {
-      double a = i * M_PI / 8, r = i % 2 ? 0.32 : 0.44;
-      double px = p.X(0.5) + p.L(r) * std::cos(a), py = p.Y(0.5) + p.L(r) * std::sin(a);
-      if (i == 0) cairo_move_to(c.cr(), px, py);
-      else cairo_line_to(c.cr(), px, py);
+void drawIcon(Canvas& c, const DrawContext& d, const std::string& name, double x, double y, double w,
+              double h)
+{
+    double s = std::min(w, h);
+    Pen p{c, d, x + (w - s) / 2, y + (h - s) / 2, s};
+    const Palette& pal = d.palette;
+    Rgba gold = pal["gold"], silver = pal["silver"], bronze = pal["bronze"];
+    if (name.rfind("face:", 0) == 0) return face(p, name.substr(5));
+    if (name == "emblem:gold") return medal(p, gold, true);
+    if (name == "emblem:silver") return medal(p, silver, true);
+    if (name == "coin") return medal(p, gold, false);
+    if (name == "crown:gold") return crown(p, gold);
+    if (name == "crown:silver") return crown(p, silver);
+    if (name == "crown:bronze") return crown(p, bronze);
+    if (name == "money") {
+        p.disc(0.42, 0.55, 0.3, gold);
+        p.disc(0.58, 0.45, 0.3, gold.mix({1, 1, 1, 1}, 0.2));
+        p.glyph("$", 0.4, 0.25, 0.36, 0.4, p.ink());
+        return;
     }
-    cairo_close_path(c.cr());
-    c.paintPath(pal["grey"], p.ink(), p.lw());
-    p.disc(0.5, 0.5, 0.14, pal["white"]);
-    return;
-  }
-  if (name == "staff") {
-    p.box(0.28, 0.45, 0.44, 0.5, 0.12, pal["blue"]);
-    p.disc(0.5, 0.32, 0.17, pal["skin1"]);
-    p.poly({{0.3, 0.24}, {0.5, 0.08}, {0.7, 0.24}}, pal["blue"]);
-    return;
-  }
-  if (name == "camera") {
-    p.box(0.15, 0.3, 0.7, 0.5, 0.08, pal["grey"]);
-    p.disc(0.5, 0.55, 0.15, pal["white"]);
-    return;
-  }
-  if (name.rfind("letter:", 0) == 0) {
-    std::string letter = name.substr(7, 1);
-    bool grey = name.find(":grey") != std::string::npos;
-    p.disc(0.5, 0.5, 0.44, grey ? pal["grey"] : pal["green"]);
-    p.glyph(letter, 0.2, 0.18, 0.6, 0.64, pal["white"]);
-    return;
-  }
-  if (name == "machine") {
-    // A ticket machine: banded body, a screen with its glare, buttons, the coin and ticket slots.
-    drawBandedBox(c, d, p.X(0.2), p.Y(0.05), p.L(0.6), p.L(0.9), p.L(0.08), pal["skyMid"], p.lw());
-    p.box(0.28, 0.13, 0.44, 0.26, 0.03, pal["ink"]);
-    p.poly({{0.34, 0.17}, {0.44, 0.17}, {0.36, 0.33}, {0.31, 0.33}}, pal["white"].withAlpha(0.25));
-    for (int i = 0; i < 3; ++i) p.disc(0.34 + i * 0.16, 0.47, 0.045, pal[i == 1 ? "green" : "amber"]);
-    p.box(0.6, 0.55, 0.08, 0.12, 0.02, pal["greyDark"]);
-    p.box(0.3, 0.74, 0.4, 0.07, 0.02, pal["ink"]);
-    p.box(0.36, 0.76, 0.28, 0.12, 0.01, pal["white"]);
-    return;
-  }
-  if (name == "bubble" || name == "tail") {
-    cairo_t* cr = c.cr();
-    if (name == "bubble") c.roundRect(x + 3, y + 3, w - 6, h * 0.78, h * 0.2);
-    double spread = name == "tail" ? 0.3 : 0.08;
-    cairo_move_to(cr, x + w * (0.5 - spread), y + (name == "bubble" ? h * 0.78 : 2));
-    cairo_line_to(cr, x + w * 0.5, y + h - 3);
-    cairo_line_to(cr, x + w * (0.5 + spread), y + (name == "bubble" ? h * 0.78 : 2));
-    // The info box's tail is navy like the box it hangs from; the speech bubble is white.
-    c.paintPath(name == "tail" ? p.ink() : pal["white"], p.ink(), h >= 60 ? 2.5 : 2.0);
-    if (name == "bubble") {
-      c.roundRect(x + 3 + p.lw(), y + 3 + p.lw(), w - 6 - 2 * p.lw(), h * 0.78 - 2 * p.lw(), h * 0.18);
-      c.paintPath(pal["white"], p.ink(), 0);
+    if (name == "clock" || name == "timer") {
+        p.disc(0.5, 0.52, 0.4, pal["white"]);
+        p.stroke(0.5, 0.52, 0.5, 0.28, 0.07, p.ink());
+        p.stroke(0.5, 0.52, 0.68, 0.6, 0.07, p.ink());
+        if (name == "timer") p.box(0.42, 0.02, 0.16, 0.1, 0.02, pal["red"]);
+        return;
     }
-    return;
-  }
-  if (name == "doorbutton:on" || name == "doorbutton:off") {
-    bool on = name == "doorbutton:on";
-    p.disc(0.5, 0.54, 0.44, pal["greyDark"]);
-    p.disc(0.5, 0.48, 0.38, on ? pal["red"] : pal["red"].mix(pal["grey"], 0.6));
-    if (on) p.disc(0.4, 0.36, 0.1, pal["white"].withAlpha(0.6));
-    // Two leaves closing toward each other.
-    p.poly({{0.22, 0.48}, {0.4, 0.36}, {0.4, 0.6}}, pal["white"]);
-    p.poly({{0.78, 0.48}, {0.6, 0.36}, {0.6, 0.6}}, pal["white"]);
-    return;
-  }
-  if (name == "noticeboard") {
-    c.box(x, y, w, h, h * 0.1, pal["white"].withAlpha(0.94), p.ink(), std::max(2.0, h * 0.02));
-    return;
-  }
-  p.disc(0.5, 0.5, 0.44, pal["grey"]);
-  p.glyph("?", 0.2, 0.18, 0.6, 0.64, pal["white"]);
+    if (name == "lock") {
+        p.arc(0.5, 0.42, 0.2, M_PI, 2 * M_PI, 0.09);
+        p.stroke(0.3, 0.42, 0.3, 0.5, 0.09, p.ink());
+        p.stroke(0.7, 0.42, 0.7, 0.5, 0.09, p.ink());
+        p.box(0.2, 0.48, 0.6, 0.44, 0.08, gold);
+        p.disc(0.5, 0.68, 0.06, p.ink());
+        return;
+    }
+    if (name == "heart") {
+        cairo_t* cr = c.cr();
+        cairo_move_to(cr, p.X(0.5), p.Y(0.88));
+        cairo_curve_to(cr, p.X(0.05), p.Y(0.55), p.X(0.1), p.Y(0.1), p.X(0.5), p.Y(0.3));
+        cairo_curve_to(cr, p.X(0.9), p.Y(0.1), p.X(0.95), p.Y(0.55), p.X(0.5), p.Y(0.88));
+        cairo_close_path(cr);
+        c.paintPath(pal["red"], p.ink(), p.lw());
+        return;
+    }
+    if (name == "man") return personShape(p, pal["blue"], 0.5, 1.0);
+    if (name == "arrow:red") return arrowLeft(p, pal["red"]);
+    if (name == "arrow:white") return arrowLeft(p, pal["white"]);
+    if (name == "arrow:amber") return arrowLeft(p, pal["amber"]);
+    if (name == "arrow:up" || name == "arrow:down" || name == "arrow:upgrey" || name == "arrow:downgrey") {
+        bool up = name.rfind("arrow:up", 0) == 0;
+        bool grey = name.find("grey") != std::string::npos;
+        p.disc(0.5, 0.5, 0.44, grey ? pal["grey"] : pal["amber"]);
+        if (up)
+            p.poly({{0.5, 0.22}, {0.78, 0.6}, {0.22, 0.6}}, pal["white"]);
+        else
+            p.poly({{0.5, 0.78}, {0.78, 0.4}, {0.22, 0.4}}, pal["white"]);
+        return;
+    }
+    if (name == "arrow:leftbtn" || name == "arrow:rightbtn") {
+        p.disc(0.5, 0.5, 0.42, pal["amber"]);
+        if (name == "arrow:leftbtn")
+            p.poly({{0.28, 0.5}, {0.64, 0.25}, {0.64, 0.75}}, pal["white"]);
+        else
+            p.poly({{0.72, 0.5}, {0.36, 0.25}, {0.36, 0.75}}, pal["white"]);
+        return;
+    }
+    if (name.rfind("dot", 0) == 0) {
+        int lit = std::atoi(name.substr(3).c_str());
+        p.box(0.02, 0.25, 0.96, 0.5, 0.25, pal["white"]);
+        for (int i = 0; i < 3; ++i) p.disc(0.22 + i * 0.28, 0.5, 0.09, i < lit ? pal["blue"] : pal["grey"]);
+        return;
+    }
+    if (name == "warn:qm" || name == "warn:qmcircle") {
+        p.disc(0.5, 0.5, 0.44, name == "warn:qm" ? pal["red"] : pal["amber"]);
+        p.glyph("?", 0.2, 0.15, 0.6, 0.7, name == "warn:qm" ? pal["white"] : p.ink());
+        return;
+    }
+    if (name == "warn:bad") {
+        p.poly({{0.5, 0.06}, {0.95, 0.9}, {0.05, 0.9}}, pal["amber"]);
+        p.glyph("!", 0.3, 0.3, 0.4, 0.55, p.ink());
+        return;
+    }
+    if (name == "warn:wave") {
+        p.disc(0.5, 0.5, 0.44, pal["orange"]);
+        for (int i = 0; i < 3; ++i) p.arc(0.3, 0.5, 0.12 + i * 0.12, -0.7, 0.7, 0.06);
+        return;
+    }
+    if (name == "hurry") {
+        p.disc(0.5, 0.5, 0.44, pal["red"]);
+        p.disc(0.58, 0.28, 0.08, pal["white"]);
+        p.poly({{0.5, 0.4},
+                {0.64, 0.42},
+                {0.6, 0.62},
+                {0.72, 0.8},
+                {0.62, 0.82},
+                {0.5, 0.66},
+                {0.36, 0.8},
+                {0.3, 0.72},
+                {0.44, 0.58}},
+               pal["white"]);
+        return;
+    }
+    if (name == "doorclose") {
+        p.box(0.14, 0.1, 0.72, 0.8, 0.05, pal["white"]);
+        p.stroke(0.5, 0.1, 0.5, 0.9, 0.05, p.ink());
+        p.disc(0.72, 0.72, 0.22, pal["red"]);
+        p.stroke(0.62, 0.62, 0.82, 0.82, 0.06, pal["white"]);
+        p.stroke(0.82, 0.62, 0.62, 0.82, 0.06, pal["white"]);
+        return;
+    }
+    if (name.rfind("load", 0) == 0) {
+        Rgba fill = name == "load1" ? pal["green"] : name == "load2" ? pal["amber"] : pal["red"];
+        c.box(x + 2, y + 2, w - 4, h - 4, h * 0.3, fill, p.ink(), std::max(2.0, h * 0.08));
+        return;
+    }
+    if (name.rfind("litter:", 0) == 0) return litter(p, name.substr(7));
+    if (name == "staffhead" || name == "staffhead_y") {
+        if (name == "staffhead_y") return p.disc(0.5, 0.5, 0.48, pal["amber"]);
+        p.disc(0.5, 0.56, 0.3, pal["skin1"]);
+        p.poly({{0.18, 0.38}, {0.5, 0.14}, {0.82, 0.38}}, pal["blue"]);
+        p.box(0.16, 0.34, 0.68, 0.1, 0.04, pal["ink"]);
+        p.disc(0.4, 0.58, 0.035, p.ink());
+        p.disc(0.6, 0.58, 0.035, p.ink());
+        p.arc(0.5, 0.64, 0.1, 0.4, M_PI - 0.4, 0.04);
+        return;
+    }
+    if (name == "pause") {
+        p.disc(0.5, 0.5, 0.44, pal["white"]);
+        p.box(0.34, 0.3, 0.1, 0.4, 0.03, p.ink());
+        p.box(0.56, 0.3, 0.1, 0.4, 0.03, p.ink());
+        return;
+    }
+    if (name == "ban") {
+        p.disc(0.5, 0.5, 0.44, pal["white"].withAlpha(0));
+        p.arc(0.5, 0.5, 0.4, 0, 2 * M_PI, 0.1);
+        c.line(p.X(0.22), p.Y(0.22), p.X(0.78), p.Y(0.78), pal["red"], p.L(0.1));
+        return;
+    }
+    if (name == "cart" || name == "cart_ae") {
+        Rgba body = name == "cart" ? pal["blue"] : pal["green"];
+        p.box(0.05, 0.25, 0.9, 0.5, 0.12, body);
+        for (int i = 0; i < 3; ++i) p.box(0.14 + i * 0.26, 0.33, 0.18, 0.16, 0.03, pal["white"]);
+        p.disc(0.25, 0.8, 0.08, p.ink());
+        p.disc(0.75, 0.8, 0.08, p.ink());
+        return;
+    }
+    if (name == "check") {
+        p.disc(0.5, 0.5, 0.44, pal["green"]);
+        cairo_move_to(c.cr(), p.X(0.28), p.Y(0.52));
+        cairo_line_to(c.cr(), p.X(0.44), p.Y(0.68));
+        cairo_line_to(c.cr(), p.X(0.74), p.Y(0.34));
+        c.setColour(pal["white"]);
+        cairo_set_line_width(c.cr(), p.L(0.1));
+        cairo_stroke(c.cr());
+        return;
+    }
+    if (name == "cross") {
+        p.disc(0.5, 0.5, 0.44, pal["red"]);
+        p.stroke(0.32, 0.32, 0.68, 0.68, 0.1, pal["white"]);
+        p.stroke(0.68, 0.32, 0.32, 0.68, 0.1, pal["white"]);
+        return;
+    }
+    if (name == "upup") {
+        p.poly({{0.5, 0.1}, {0.85, 0.45}, {0.15, 0.45}}, pal["green"]);
+        p.poly({{0.5, 0.45}, {0.85, 0.8}, {0.15, 0.8}}, pal["green"]);
+        return;
+    }
+    if (name == "plus") {
+        p.disc(0.5, 0.5, 0.44, pal["green"]);
+        p.stroke(0.5, 0.28, 0.5, 0.72, 0.12, pal["white"]);
+        p.stroke(0.28, 0.5, 0.72, 0.5, 0.12, pal["white"]);
+        return;
+    }
+    if (name == "levelup") {
+        p.disc(0.5, 0.5, 0.44, pal["blue"]);
+        p.poly({{0.5, 0.2}, {0.78, 0.55}, {0.6, 0.55}, {0.6, 0.8}, {0.4, 0.8}, {0.4, 0.55}, {0.22, 0.55}},
+               pal["amber"]);
+        return;
+    }
+    if (name == "train") {
+        p.box(0.1, 0.15, 0.8, 0.62, 0.16, pal["blue"]);
+        p.box(0.2, 0.25, 0.6, 0.25, 0.05, pal["white"]);
+        p.disc(0.3, 0.62, 0.06, pal["amber"]);
+        p.disc(0.7, 0.62, 0.06, pal["amber"]);
+        p.stroke(0.25, 0.78, 0.15, 0.92, 0.06, p.ink());
+        p.stroke(0.75, 0.78, 0.85, 0.92, 0.06, p.ink());
+        return;
+    }
+    if (name == "book") {
+        p.poly({{0.5, 0.25}, {0.9, 0.15}, {0.9, 0.8}, {0.5, 0.9}}, pal["white"]);
+        p.poly({{0.5, 0.25}, {0.1, 0.15}, {0.1, 0.8}, {0.5, 0.9}}, pal["skyMid"]);
+        return;
+    }
+    if (name == "gear") {
+        cairo_new_path(c.cr());
+        for (int i = 0; i < 16; ++i) {
+            double a = i * M_PI / 8, r = i % 2 ? 0.32 : 0.44;
+            double px = p.X(0.5) + p.L(r) * std::cos(a), py = p.Y(0.5) + p.L(r) * std::sin(a);
+            if (i == 0)
+                cairo_move_to(c.cr(), px, py);
+            else
+                cairo_line_to(c.cr(), px, py);
+        }
+        cairo_close_path(c.cr());
+        c.paintPath(pal["grey"], p.ink(), p.lw());
+        p.disc(0.5, 0.5, 0.14, pal["white"]);
+        return;
+    }
+    if (name == "staff") {
+        p.box(0.28, 0.45, 0.44, 0.5, 0.12, pal["blue"]);
+        p.disc(0.5, 0.32, 0.17, pal["skin1"]);
+        p.poly({{0.3, 0.24}, {0.5, 0.08}, {0.7, 0.24}}, pal["blue"]);
+        return;
+    }
+    if (name == "camera") {
+        p.box(0.15, 0.3, 0.7, 0.5, 0.08, pal["grey"]);
+        p.disc(0.5, 0.55, 0.15, pal["white"]);
+        return;
+    }
+    if (name.rfind("letter:", 0) == 0) {
+        std::string letter = name.substr(7, 1);
+        bool grey = name.find(":grey") != std::string::npos;
+        p.disc(0.5, 0.5, 0.44, grey ? pal["grey"] : pal["green"]);
+        p.glyph(letter, 0.2, 0.18, 0.6, 0.64, pal["white"]);
+        return;
+    }
+    if (name == "machine") {
+        // A ticket machine: banded body, a screen with its glare, buttons, the coin and ticket slots.
+        drawBandedBox(c, d, p.X(0.2), p.Y(0.05), p.L(0.6), p.L(0.9), p.L(0.08), pal["skyMid"], p.lw());
+        p.box(0.28, 0.13, 0.44, 0.26, 0.03, pal["ink"]);
+        p.poly({{0.34, 0.17}, {0.44, 0.17}, {0.36, 0.33}, {0.31, 0.33}}, pal["white"].withAlpha(0.25));
+        for (int i = 0; i < 3; ++i) p.disc(0.34 + i * 0.16, 0.47, 0.045, pal[i == 1 ? "green" : "amber"]);
+        p.box(0.6, 0.55, 0.08, 0.12, 0.02, pal["greyDark"]);
+        p.box(0.3, 0.74, 0.4, 0.07, 0.02, pal["ink"]);
+        p.box(0.36, 0.76, 0.28, 0.12, 0.01, pal["white"]);
+        return;
+    }
+    if (name == "bubble" || name == "tail") {
+        cairo_t* cr = c.cr();
+        if (name == "bubble") c.roundRect(x + 3, y + 3, w - 6, h * 0.78, h * 0.2);
+        double spread = name == "tail" ? 0.3 : 0.08;
+        cairo_move_to(cr, x + w * (0.5 - spread), y + (name == "bubble" ? h * 0.78 : 2));
+        cairo_line_to(cr, x + w * 0.5, y + h - 3);
+        cairo_line_to(cr, x + w * (0.5 + spread), y + (name == "bubble" ? h * 0.78 : 2));
+        // The info box's tail is navy like the box it hangs from; the speech bubble is white.
+        c.paintPath(name == "tail" ? p.ink() : pal["white"], p.ink(), h >= 60 ? 2.5 : 2.0);
+        if (name == "bubble") {
+            c.roundRect(x + 3 + p.lw(), y + 3 + p.lw(), w - 6 - 2 * p.lw(), h * 0.78 - 2 * p.lw(), h * 0.18);
+            c.paintPath(pal["white"], p.ink(), 0);
+        }
+        return;
+    }
+    if (name == "doorbutton:on" || name == "doorbutton:off") {
+        bool on = name == "doorbutton:on";
+        p.disc(0.5, 0.54, 0.44, pal["greyDark"]);
+        p.disc(0.5, 0.48, 0.38, on ? pal["red"] : pal["red"].mix(pal["grey"], 0.6));
+        if (on) p.disc(0.4, 0.36, 0.1, pal["white"].withAlpha(0.6));
+        // Two leaves closing toward each other.
+        p.poly({{0.22, 0.48}, {0.4, 0.36}, {0.4, 0.6}}, pal["white"]);
+        p.poly({{0.78, 0.48}, {0.6, 0.36}, {0.6, 0.6}}, pal["white"]);
+        return;
+    }
+    if (name == "noticeboard") {
+        c.box(x, y, w, h, h * 0.1, pal["white"].withAlpha(0.94), p.ink(), std::max(2.0, h * 0.02));
+        return;
+    }
+    p.disc(0.5, 0.5, 0.44, pal["grey"]);
+    p.glyph("?", 0.2, 0.18, 0.6, 0.64, pal["white"]);
 }
 
 namespace {
 
-void drawIconKind(Canvas& c, const DrawContext& d) {
-  std::string name = d.p.value("icon", "");
-  bool plate = d.p.value("plate", false);
-  double w = c.width(), h = c.height();
-  if (plate) {
-    // A tile: a soft shadow, the banded white face and a tinted well behind the pictogram.
-    c.roundRect(4, 7, w - 6, h - 8, h * 0.16);
-    c.paintPath(d.palette["ink"].withAlpha(0.22), d.palette["ink"], 0);
-    drawBandedBox(c, d, 1, 1, w - 6, h - 8, h * 0.16, d.palette["white"], 2.5);
-    c.box(w * 0.12, h * 0.07, w * 0.7, h * 0.56, h * 0.12, d.palette["backdrop"].withAlpha(0.6),
-          d.palette["ink"], 0);
-  }
-  if (!d.p.contains("caption")) return drawIcon(c, d, name, 0, 0, w, h);
-  TextStyle style(h * 0.24, d.palette["ink"]);
-  style.outline = plate ? 0 : 2;
-  style.outlineColour = d.palette["white"];
-  if (d.p.value("captionSide", "below") == "right") {
-    // The main menu's button icons: the pictogram on an amber badge, the caption beside it.
-    c.disc(h * 0.5, h * 0.5, h * 0.46, d.palette["amberLight"], d.palette["ink"], 2.5);
-    c.disc(h * 0.5, h * 0.5, h * 0.36, d.palette["white"].withAlpha(0.45), d.palette["ink"], 0);
-    drawIcon(c, d, name, h * 0.16, h * 0.16, h * 0.68, h * 0.68);
-    style.size = h * 0.45;
-    drawLabel(c, d, d.p["caption"], h, 0, w - h - 4, h, style);
-    return;
-  }
-  drawIcon(c, d, name, w * 0.2, h * 0.09, w * 0.56, h * 0.5);
-  style.size = h * 0.2;
-  drawLabel(c, d, d.p["caption"], w * 0.06, h * 0.64, w * 0.84, h * 0.26, style);
+void drawIconKind(Canvas& c, const DrawContext& d)
+{
+    std::string name = d.p.value("icon", "");
+    bool plate = d.p.value("plate", false);
+    double w = c.width(), h = c.height();
+    if (plate) {
+        // A tile: a soft shadow, the banded white face and a tinted well behind the pictogram.
+        c.roundRect(4, 7, w - 6, h - 8, h * 0.16);
+        c.paintPath(d.palette["ink"].withAlpha(0.22), d.palette["ink"], 0);
+        drawBandedBox(c, d, 1, 1, w - 6, h - 8, h * 0.16, d.palette["white"], 2.5);
+        c.box(w * 0.12, h * 0.07, w * 0.7, h * 0.56, h * 0.12, d.palette["backdrop"].withAlpha(0.6),
+              d.palette["ink"], 0);
+    }
+    if (!d.p.contains("caption")) return drawIcon(c, d, name, 0, 0, w, h);
+    TextStyle style(h * 0.24, d.palette["ink"]);
+    style.outline = plate ? 0 : 2;
+    style.outlineColour = d.palette["white"];
+    if (d.p.value("captionSide", "below") == "right") {
+        // The main menu's button icons: the pictogram on an amber badge, the caption beside it.
+        c.disc(h * 0.5, h * 0.5, h * 0.46, d.palette["amberLight"], d.palette["ink"], 2.5);
+        c.disc(h * 0.5, h * 0.5, h * 0.36, d.palette["white"].withAlpha(0.45), d.palette["ink"], 0);
+        drawIcon(c, d, name, h * 0.16, h * 0.16, h * 0.68, h * 0.68);
+        style.size = h * 0.45;
+        drawLabel(c, d, d.p["caption"], h, 0, w - h - 4, h, style);
+        return;
+    }
+    drawIcon(c, d, name, w * 0.2, h * 0.09, w * 0.56, h * 0.5);
+    style.size = h * 0.2;
+    drawLabel(c, d, d.p["caption"], w * 0.06, h * 0.64, w * 0.84, h * 0.26, style);
 }
 
 }  // namespace
 
-void addIconDrawings(DrawingTable& table) {
-  table["icon"] = {drawIconKind, {{"captionSide", {"below", "right"}}}};
+void addIconDrawings(DrawingTable& table)
+{
+    table["icon"] = {drawIconKind, {{"captionSide", {"below", "right"}}}};
 }
 
 }  // namespace contentgen
