@@ -1,8 +1,8 @@
 // ListView: a vertical list of cells in a scroll view, row 0 at the top, with
 // no separators between rows. The delegate (borrowed) gives the rows when the
 // list first enters the scene (or at an earlier reload); reload asks again. Dragging scrolls and comes to
-// rest with a row at the top, and a notch of the wheel moves it a row; a tap selects the tapped row's cell and tells the delegate. The cells are
-// retained as children of the container.
+// rest with a row at the top, and a notch of the wheel moves it a row; a tap selects the tapped row's cell
+// and tells the delegate. The cells are retained as children of the container.
 #pragma once
 
 #include <vector>

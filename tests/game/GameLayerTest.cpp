@@ -607,8 +607,8 @@ TEST_F(GameLayerTest, WheelSwitchesACarANotch)
         int car;
     };
     // Towards the player is on to the next car; fractions add up; past the ends nothing stays owed.
-    const Turn turns[] = {{-0.5f, 0}, {-0.5f, 1}, {-3, 1},   {5, 0}, {-0.25f, 0},
-                          {-0.75f, 1}, {0.5f, 1}, {-0.5f, 1}, {1, 0}, {-1, 1}};
+    const Turn turns[] = {{-0.5f, 0},  {-0.5f, 1}, {-3, 1},    {5, 0}, {-0.25f, 0},
+                          {-0.75f, 1}, {0.5f, 1},  {-0.5f, 1}, {1, 0}, {-1, 1}};
     for (const Turn& turn : turns) {
         SCOPED_TRACE(turn.notches);
         EXPECT_TRUE(KeypadDispatcher::getInstance()->wheelScrolled(turn.notches, {640, 360}));

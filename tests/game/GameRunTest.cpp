@@ -84,7 +84,8 @@ std::string attendTheDoors(int frames)
 std::size_t countDepartures(const std::string& output)
 {
     std::size_t departures = 0;
-    for (std::size_t at = output.find("nextTrain"); at != std::string::npos; at = output.find("nextTrain", at + 1))
+    for (std::size_t at = output.find("nextTrain"); at != std::string::npos;
+         at = output.find("nextTrain", at + 1))
         ++departures;
     return departures;
 }

@@ -114,8 +114,8 @@ TEST_F(CollectionSceneTest, WheelOverTheStripPressesTheArrowThatWay)
     CollectionScene* scene = openWithCounts({});
     const float s = CentreLayout::scale();
     engine::Node* first = scene->getStrip()->getChildren().front();
-    const engine::Vec2 over = first->convertToWorldSpace(
-        {first->getContentSize().width / 2, first->getContentSize().height / 2});
+    const engine::Vec2 over =
+        first->convertToWorldSpace({first->getContentSize().width / 2, first->getContentSize().height / 2});
     const float startX = scene->getStrip()->getPosition().x;
     auto wheel = [](float notches, engine::Vec2 at) {
         engine::KeypadDispatcher::getInstance()->wheelScrolled(notches, at);
