@@ -77,6 +77,12 @@ TotalResultScene::~TotalResultScene()
     engine::releaseAndClear(coinAnimation);
 }
 
+void TotalResultScene::cleanup()
+{
+    engine::releaseAndClear(steps);
+    Scene::cleanup();
+}
+
 bool TotalResultScene::initWithStation(StationData* route)
 {
     if (!route) {

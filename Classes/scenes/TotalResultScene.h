@@ -26,6 +26,9 @@ public:
     static TotalResultScene* create();
     bool init() override;
     ~TotalResultScene() override;
+    // Left before the show is over: the steps still to run hold call-backs
+    // on this scene, which would keep it alive for ever.
+    void cleanup() override;
 
     bool initWithStation(StationData* station);
     using engine::Node::runAction;

@@ -76,6 +76,21 @@ TEST_P(TotalResultSceneTest, RollsUpTheRouteStageByStage)
     EXPECT_EQ(scenesReported(), (std::vector<std::string>{"Total Result", "Line Select"}));
 }
 
+using TotalResultSceneLeaveTest = ResultFixture;
+
+TEST_F(TotalResultSceneLeaveTest, LeavingBeforeTheShowEndsLetsTheScreenGo)
+{
+    TotalResultScene* total = engine::retained(TotalResultScene::create());
+    ASSERT_TRUE(total->initWithStation(DataManager::getInstance()->getStationById(1)));
+    engine::Director::getInstance()->replaceScene(total);
+    frames(5);
+    ASSERT_FALSE(total->isShowDone());
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    frames(2);
+    EXPECT_EQ(total->getRetainCount(), 1u);
+    total->release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, TotalResultSceneTest, testing::ValuesIn(kRoutes),
                          [](const testing::TestParamInfo<RouteCase>& info) {
                              return "case" + std::to_string(info.index);
