@@ -60,15 +60,22 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
         const bool isPlaying = screen && screen->game && !screen->paused && !screen->hasEnded &&
                                screen->isRunning() && !engine::Director::getInstance()->isInTransition();
         Vec2 at;
-        bool isPlanned = _tour && _tour->plan(frame, at);
-        if (isPlanned)
+        if (_tour && _tour->plan(frame, at)) {
             tap(at, frame);
-        else
-            isPlanned = isPlaying ? planGame(*screen, frame) : planMenus(frame);
-        // A quick player looks again a few frames later, a slow one after
-        // most of a second, and a little later after each gesture.
-        const double pause = 3 + (1 - _skill) * 30 + (isPlanned ? 2 : 0);
-        _nextThought = frame + long(pause + std::uniform_real_distribution<double>(0, pause / 2)(_random));
+            _nextThought = frame + nextMenuLook(true);
+        } else if (isPlaying) {
+            // The game's own clock: how quickly a player reacts is a matter of
+            // seconds of play, whatever the frame rate.
+            const double now = screen->game->runningTime;
+            if (screen->game != _gameWatched || now < _gameTime) {
+                _gameWatched = screen->game;
+                _nextGameThought = _carLookedAt = 0;
+            }
+            _gameTime = now;
+            if (now >= _nextGameThought) _nextGameThought = now + secondsToNextLook(planGame(*screen, frame));
+        } else {
+            _nextThought = frame + nextMenuLook(planMenus(frame));
+        }
     }
     std::vector<EventScript::Action> due;
     while (!_gesture.empty() && _gesture.front().frame <= frame) {
@@ -76,6 +83,28 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
         _gesture.erase(_gesture.begin());
     }
     return due;
+}
+
+long AutoPlay::nextMenuLook(bool hasActed)
+{
+    // A quick player looks again a few frames later, a slow one after most
+    // of a second, and a little later after each gesture.
+    const double pause = 3 + (1 - _skill) * 30 + (hasActed ? 2 : 0);
+    return long(pause + std::uniform_real_distribution<double>(0, pause / 2)(_random));
+}
+
+double AutoPlay::secondsToNextLook(bool hasActed)
+{
+    // Reaction: a fifth of a second at best, over a second at skill 0.5 and
+    // over two at 0.2, a little more after a gesture.
+    const double clumsiness = 1 - _skill;
+    const double reaction = 0.15 + 3.0 * clumsiness * std::sqrt(clumsiness) + (hasActed ? 0.1 : 0);
+    double seconds = reaction * std::uniform_real_distribution<double>(1, 1.5)(_random);
+    // A weaker player looks away from the platform now and then, for a while:
+    // about a fifth of the time at skill 0.5, a third at 0.2.
+    if (std::uniform_real_distribution<double>(0, 1)(_random) < 0.35 * clumsiness * clumsiness)
+        seconds += clumsiness * std::uniform_real_distribution<double>(4, 14)(_random);
+    return seconds;
 }
 
 bool AutoPlay::notices()
@@ -173,10 +202,13 @@ bool AutoPlay::closeDoors(GameLayer& screen, long frame)
                 if (queue && queue->count() > 0) isQueueLeft = true;
             }
         }
-    // The departure takes the announcements and the closing delay; passengers
-    // still board while they play, so a train due out goes even with a queue.
-    const float departure = 11.0f + float(game.doorClosingDelay);
-    const float dueOut = float(game.trainComing + game.trainWaiting) - departure * float(0.5 + (1 - _skill));
+    // From the press the doors take the announcements, the closing delay and
+    // their slide to shut; passengers still board meanwhile, so a train due
+    // out goes even with a queue. The best player presses in time for the
+    // schedule, a weaker one misjudges it and presses late.
+    const double closing = 11 + game.doorClosingDelay + 5;
+    const double lead = (closing + 1) * (1 - 0.6 * (1 - _skill));
+    const double dueOut = game.trainComing + game.trainWaiting - lead;
     if (isQueueLeft && game.cycleTime < dueOut) return false;
     if (!notices()) return false;
     tap(ScreenPictures::windowCentre(button), frame);
@@ -201,7 +233,9 @@ bool AutoPlay::evenQueues(GameLayer& screen, long frame)
     };
     const int left = countOf(longest - 1), right = countOf(longest + 1);
     const bool toLeft = left <= right;
-    if (std::min(left, right) + 2 > longestCount) return false;
+    // A weaker player lets the queues grow more uneven before evening them.
+    const int slack = 2 + int((1 - _skill) * 2.99);
+    if (std::min(left, right) + slack > longestCount) return false;
     auto* tail = game.queues[longest]->objectAtIndex<Passenger>(game.queues[longest]->count() - 1);
     if (!tail || tail->bad || tail->touchId != 0 || tail->state == Passenger::stateRushing) return false;
     const Vec2 from = ScreenPictures::windowCentre(tail);
@@ -214,7 +248,8 @@ bool AutoPlay::evenQueues(GameLayer& screen, long frame)
 bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)
 {
     const Game& game = *screen.game;
-    if (game.carCount < 2 || !screen.buttons || frame - _carLookedAt < 120) return false;
+    // A weaker player stays longer on the car in front of it.
+    if (game.carCount < 2 || !screen.buttons || _gameTime - _carLookedAt < 4 + 10 * (1 - _skill)) return false;
     // A car with trouble to see to: litter, a misbehaving passenger, a long queue.
     std::vector<int> trouble(game.carCount, 0);
     for (engine::Ref* member : *game.passengers) {
@@ -232,7 +267,7 @@ bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)
     if (worst == screen.currentCar || !notices()) return false;
     auto* button = screen.buttons->objectAtIndex<engine::Sprite>(std::size_t(worst));
     if (!button) return false;
-    _carLookedAt = frame;
+    _carLookedAt = _gameTime;
     tap(ScreenPictures::windowCentre(button), frame);
     return true;
 }

@@ -22,6 +22,7 @@
 #include "shell/AutoPlayer.h"
 
 class AutoPlayTour;
+class Game;
 class GameLayer;
 
 namespace engine {
@@ -52,6 +53,10 @@ private:
     void drag(engine::Vec2 from, engine::Vec2 to, long frame);
     // Whether to take this chance at all, by skill.
     bool notices();
+    // Frames until the player looks at a menu again, by skill.
+    long nextMenuLook(bool hasActed);
+    // Seconds of play until the player looks at the game again, by skill.
+    double secondsToNextLook(bool hasActed);
 
     bool pickLitter(GameLayer& screen, long frame);
     bool callStaff(GameLayer& screen, long frame);
@@ -62,7 +67,10 @@ private:
     double _skill;
     std::mt19937 _random;
     std::vector<Step> _gesture;  // the gesture being made, in frame order
-    long _nextThought = 0;       // no new gesture before this frame
-    long _carLookedAt = -1;      // the frame the player last changed cars
+    long _nextThought = 0;       // no new gesture before this frame (menus)
+    const Game* _gameWatched = nullptr;  // the game being played, borrowed
+    double _gameTime = 0;        // its clock when last looked at, in seconds
+    double _nextGameThought = 0; // no new gesture in the game before this time
+    double _carLookedAt = 0;     // the game time the player last changed cars
     std::unique_ptr<AutoPlayTour> _tour;  // null for a plain player
 };

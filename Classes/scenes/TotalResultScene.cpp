@@ -77,12 +77,6 @@ TotalResultScene::~TotalResultScene()
     engine::releaseAndClear(coinAnimation);
 }
 
-void TotalResultScene::cleanup()
-{
-    engine::releaseAndClear(steps);
-    Scene::cleanup();
-}
-
 bool TotalResultScene::initWithStation(StationData* route)
 {
     if (!route) {
@@ -259,6 +253,12 @@ void TotalResultScene::setStationRecord()
         const float d = next <= 3 ? -2.0f : static_cast<float>(next);
         car->setPosition(carStart.x + 91 * r * next + d, carStart.y);
     }
+}
+
+void TotalResultScene::onExit()
+{
+    engine::Scene::onExit();
+    engine::releaseAndClear(steps);
 }
 
 void TotalResultScene::onBtnClick(engine::Ref* sender)

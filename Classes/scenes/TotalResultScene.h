@@ -26,11 +26,11 @@ public:
     static TotalResultScene* create();
     bool init() override;
     ~TotalResultScene() override;
-    // Left before the show is over: the steps still to run hold call-backs
-    // on this scene, which would keep it alive for ever.
-    void cleanup() override;
 
     bool initWithStation(StationData* station);
+    // A total left before its show is over lets go of the steps it did not
+    // run: their call-backs hold the scene, which would never be freed.
+    void onExit() override;
     using engine::Node::runAction;
     // Runs the next step of the show.
     void runAction();

@@ -1,6 +1,7 @@
 // The shipped stages as the program's own player meets them: the first stage
-// is cleared with every emblem by the best player, and a player who never
-// touches the game earns nothing, on the first stage as on the last.
+// is cleared with every emblem by the best player, the last one is beyond a
+// middling player without upgrades, and a player who never touches the game
+// earns nothing, on the first stage as on the last.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +57,7 @@ const StageCase kCases[] = {
     {"FirstStageBestPlayer", 5, "--autoplay-skill 1", 7000, 3},
     {"FirstStageIdle", 5, "", 4000, 0},
     {"LastStageIdle", 26, "", 4000, 0},
+    {"LastStageHalfSkill", 26, "--autoplay-skill 0.5", 13000, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedStages, StageDifficultyTest, ::testing::ValuesIn(kCases),

@@ -76,17 +76,20 @@ TEST_P(TotalResultSceneTest, RollsUpTheRouteStageByStage)
     EXPECT_EQ(scenesReported(), (std::vector<std::string>{"Total Result", "Line Select"}));
 }
 
-using TotalResultSceneLeaveTest = ResultFixture;
-
-TEST_F(TotalResultSceneLeaveTest, LeavingBeforeTheShowEndsLetsTheScreenGo)
+// A player who presses on as soon as the button shows leaves the show before
+// its last step: the screen, and the atlases it holds, must still be freed.
+TEST_F(ResultFixture, ATotalLeftBeforeItsShowIsOverIsFreed)
 {
-    TotalResultScene* total = engine::retained(TotalResultScene::create());
-    ASSERT_TRUE(total->initWithStation(DataManager::getInstance()->getStationById(1)));
+    TotalResultScene* total = TotalResultScene::create();
+    ASSERT_TRUE(total->initWithStation(DataManager::getInstance()->getStationById(2)));
+    total->retain();
     engine::Director::getInstance()->replaceScene(total);
-    frames(5);
+    frames(20);
     ASSERT_FALSE(total->isShowDone());
-    engine::Director::getInstance()->replaceScene(engine::Scene::create());
-    frames(2);
+    ASSERT_NE(total->getNextRoundButton(), nullptr);
+    total->getNextRoundButton()->activate();
+    settle();
+    EXPECT_NE(landedOn<StationSelectScene>(), nullptr);
     EXPECT_EQ(total->getRetainCount(), 1u);
     total->release();
 }
