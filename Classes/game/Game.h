@@ -5,9 +5,9 @@
 // counters the result is made from. The game screen owns the model and is
 // borrowed by it through GameView; the stage record is borrowed.
 //
-// Sources by duty: Game.cpp set-up and clean-up, GameUpdate.cpp the step and
-// the end of a game, GameDoor.cpp trains and doors, GameQueue.cpp queue and
-// boarding positions.
+// Sources by duty: Game.cpp set-up and clean-up, GameClock.cpp the clock of a
+// frame, GameUpdate.cpp the step and the end of a game, GameDoor.cpp trains
+// and doors, GameQueue.cpp queue and boarding positions.
 #pragma once
 
 #include <array>
@@ -60,7 +60,11 @@ public:
     bool init(engine::Node* scene);
     void addPassengerFreeMode();
 
-    // One step, after the screen has set the clock; dt is not used.
+    // One frame of a game on its screen, the same for every screen: the clock
+    // advances by dt, the train is called in, the alighting waves come, the
+    // time-out ends the game, the close-door alert is asked for, then the step.
+    void runClock(float dt);
+    // One step, after the clock has been set; dt is not used.
     void updateGame(float dt);
     void nextTrain();
     void openDoors();

@@ -99,12 +99,14 @@ public:
     bool wheelScrolled(float notches, const engine::Vec2& location) override;
 
     // Doors, trains and alerts (GameLayerTrain.cpp).
-    void trainComing();
+    void trainComing() override;
     void trainLeaving() override;
     void openDoors() override;
     void closeDoors() override;
     void checkDoor();
     void buttonFlashOn(int index);
+    // The close-door button flashes.
+    void doorClosingAlert() override;
     void buttonFlashOff(int index);
     void iconFlashOn(int car, int tag, const char* sound) override;
     void iconFlashOff(int car, int tag);
@@ -175,7 +177,6 @@ private:
     static bool isBlockingDoorway(const Passenger* passenger);
 
     // The frame (GameLayerUpdate.cpp).
-    void updateClock();
     void updateTimeDisplay();
     void updateDepths();
     void updateLamps();

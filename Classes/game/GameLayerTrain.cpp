@@ -70,6 +70,11 @@ void GameLayer::trainComing()
     log("train coming ok");
 }
 
+void GameLayer::doorClosingAlert()
+{
+    buttonFlashOn(kCloseDoorButton);
+}
+
 void GameLayer::trainLeaving()
 {
     log("train leaving");

@@ -1,9 +1,8 @@
-// The frame of the game screen: the game's clock, calling the train in, the
-// alighting waves, the time-out, the model's step, and bringing the screen up
-// to date (time display, depth order, lamps, the status board and map icons).
+// The frame of the game screen: the game's clock and step (Game::runClock),
+// then bringing the screen up to date (time display, depth order, lamps, the
+// status board and map icons).
 #include <cmath>
 
-#include "Utils.h"
 #include "base/Array.h"
 #include "base/Format.h"
 #include "base/Log.h"
@@ -50,9 +49,7 @@ void reparent(Node* node, Node* parent, int z)
 void GameLayer::update(float dt)
 {
     if (!game || game->trainState == Game::trainGameOver || hasEnded) return;
-    game->runningTime += dt;
-    game->cycleTime = game->runningTime - game->cycleStart;
-    updateClock();
+    game->runClock(dt);
     // The time-out or the step may have ended the game: nothing more is shown over the result.
     if (hasEnded || game->trainState == Game::trainGameOver) return;
 
@@ -77,61 +74,6 @@ void GameLayer::update(float dt)
         shownTrain = game->totalRound;
     }
     setText(trainCountLabel, formatText("%d/%d", shownTrain, game->totalRound));
-}
-
-void GameLayer::updateClock()
-{
-    const float t = game->cycleTime;
-    const float arrival = static_cast<float>(game->trainComing);
-    const float departure = arrival + static_cast<float>(game->trainWaiting);
-    if (t >= departure) {
-        if (t > departure + static_cast<float>(game->gameTimeout)) {
-            game->quitGame();
-            showResult();
-            return;
-        }
-    } else if (t >= arrival) {
-        if (game->trainState == Game::trainWaitingForTrain) {
-            game->trainState = Game::trainComingIn;
-            trainComing();
-            std::vector<Actor*> gone;
-            for (Ref* object : *game->passengers) {
-                auto* passenger = static_cast<Passenger*>(object);
-                if (passenger->state == Passenger::stateGone) gone.push_back(passenger);
-            }
-            for (Actor* actor : gone) actor->remove();
-            log("remove passenger ok");
-        }
-        // All remaining waves at once, as soon as the train has been called in.
-        if (game->trainState != Game::trainWaitingForTrain && game->wavesMade < game->numberOfOut &&
-            t > arrival + static_cast<float>(game->wavesMade)) {
-            while (game->wavesMade < game->numberOfOut) {
-                const int k = game->wavesMade;
-                if (!game->alightTypes.empty()) {
-                    for (Ref* object : *doorLamps) {
-                        const float lampX = static_cast<Node*>(object)->getPosition().x;
-                        const int r = Utils::getRandom(0, 160);
-                        const int pick = Utils::getRandom(0, static_cast<int>(game->alightTypes.size()) - 1);
-                        Passenger* passenger =
-                            Passenger::spriteWithPosition({lampX + (80 - r) * scale, (980 - 10 * k) * scale},
-                                                          game->alightTypes[pick], game, false);
-                        if (!passenger) continue;
-                        trainLayer->addChild(passenger, 3);
-                        passenger->setup(Passenger::modeAlight);
-                        passenger->stop(static_cast<float>(k) / 2 + 1.5f);
-                        game->passengers->addObject(passenger);
-                    }
-                }
-                log("add passenger %d %d", game->wavesMade, game->numberOfOut);
-                ++game->wavesMade;
-            }
-        }
-    }
-    if (t > departure - static_cast<float>(game->doorClosingAlert) &&
-        game->trainState == Game::trainDoorsOpen)
-        buttonFlashOn(kCloseDoorButton);
-
-    game->updateGame(0);
 }
 
 void GameLayer::updateTimeDisplay()

@@ -36,6 +36,12 @@ public:
     // Staff icon `index` (0 for staff slot 1), null when there is none.
     virtual engine::Sprite* getStaffIcon(int index) const = 0;
 
+    // The train is called in: it runs in and asks the model's openDoors once
+    // it stands.
+    virtual void trainComing() = 0;
+    // The train is due to leave soon: the close-door button flashes. Asked
+    // every frame of that time.
+    virtual void doorClosingAlert() = 0;
     // Door leaves slide open.
     virtual void openDoors() = 0;
     // Door leaves slide shut; the screen asks the model's checkDoor 1 s later.

@@ -255,6 +255,12 @@ void TotalResultScene::setStationRecord()
     }
 }
 
+void TotalResultScene::onExit()
+{
+    engine::Scene::onExit();
+    engine::releaseAndClear(steps);
+}
+
 void TotalResultScene::onBtnClick(engine::Ref* sender)
 {
     if (sender != nextRoundButton || isLeaving) return;

@@ -28,6 +28,9 @@ public:
     ~TotalResultScene() override;
 
     bool initWithStation(StationData* station);
+    // A total left before its show is over lets go of the steps it did not
+    // run: their call-backs hold the scene, which would never be freed.
+    void onExit() override;
     using engine::Node::runAction;
     // Runs the next step of the show.
     void runAction();

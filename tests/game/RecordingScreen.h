@@ -1,17 +1,16 @@
 // A screen for the game model without the game screen's pictures: it
 // implements GameView over a platform layer and a train layer, writes down
-// every request of the model, and, when asked to play(), runs the clock and
-// the train the way the game screen does (the train called in, its arrival,
-// the alighting waves, door lamps following the leaves, an optional press of
-// the close-door button and the departure sequence, the time-out). Used by
-// the model's tests, its fuzz target and its benchmark.
+// every request of the model, and, when asked to play(), runs the game's own
+// clock (Game::runClock, as the game screen does) with the train's run-in,
+// the door leaves and lamps timed as the game screen animates them, and a
+// player who may press the close-door button and send staff. Used by the
+// model's tests, its fuzz target and its benchmark.
 #pragma once
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
-#include "Utils.h"
 #include "base/OrderedSet.h"
 #include "game/Game.h"
 #include "game/GameView.h"
@@ -81,40 +80,29 @@ public:
     void showResult() override { ++showResultCalls; }
     void gamePause() override { ++gamePauseCalls; }
 
-    // One frame of the game clock, as the game screen runs it. With
-    // `closeAfter` at or above 0 the close-door button is pressed that many
-    // seconds after it starts to flash.
+    // The train runs in and stands after the model's trainSpeed seconds.
+    void trainComing() override
+    {
+        ++trainComingCalls;
+        after(static_cast<float>(game->trainSpeed), [this] { game->openDoors(); });
+    }
+    void doorClosingAlert() override { ++doorClosingAlerts; }
+
+    // One frame: the game's clock, then the player. With `closeAfter` at or
+    // above 0 the close-door button is pressed that many seconds after it
+    // starts to flash.
     void play(float dt)
     {
         now += dt;
         runDue();
         if (!game || game->trainState == Game::trainGameOver) return;
-        game->runningTime += dt;
-        game->cycleTime = game->runningTime - game->cycleStart;
-        const float t = game->cycleTime;
-        const float arrival = static_cast<float>(game->trainComing);
-        const float departure = arrival + static_cast<float>(game->trainWaiting);
-        if (t >= departure) {
-            if (t > departure + static_cast<float>(game->gameTimeout)) {
-                game->quitGame();
-                showResult();
-                return;
-            }
-        } else if (t >= arrival && game->trainState == Game::trainWaitingForTrain) {
-            game->trainState = Game::trainComingIn;
-            std::vector<engine::Ref*> gone;
-            for (engine::Ref* member : *game->passengers) {
-                if (static_cast<Passenger*>(member)->state == Passenger::stateGone) gone.push_back(member);
-            }
-            for (engine::Ref* member : gone) static_cast<Actor*>(member)->remove();
-            after(static_cast<float>(game->trainSpeed), [this] { game->openDoors(); });
-            makeAlightingWaves(t);
-        }
+        game->runClock(dt);
+        if (game->trainState == Game::trainGameOver) return;
         if (sendsStaff) sendStaffToMisbehavers();
+        const float departure = static_cast<float>(game->trainComing + game->trainWaiting);
         if (closeAfter >= 0 && game->trainState == Game::trainDoorsOpen && doorsShownOpen &&
-            t > departure - static_cast<float>(game->doorClosingAlert) + closeAfter)
+            game->cycleTime > departure - static_cast<float>(game->doorClosingAlert) + closeAfter)
             pressCloseDoor();
-        game->updateGame(dt);
     }
 
     Game* game = nullptr;  // borrowed
@@ -127,7 +115,7 @@ public:
     // Taps every misbehaving passenger as a player would, while staff are free.
     bool sendsStaff = false;
     int openDoorsCalls = 0, closeDoorsCalls = 0, trainLeavingCalls = 0, litterCalls = 0, showResultCalls = 0,
-        gamePauseCalls = 0;
+        gamePauseCalls = 0, trainComingCalls = 0, doorClosingAlerts = 0;
     std::vector<std::pair<int, int>> iconFlashes;
 
 private:
@@ -142,27 +130,6 @@ private:
             std::function<void()> work = std::move(due[i].second);
             due.erase(due.begin() + static_cast<std::ptrdiff_t>(i));
             if (game && game->trainState != Game::trainGameOver) work();
-        }
-    }
-    void makeAlightingWaves(float t)
-    {
-        const float s = getScale();
-        while (game->wavesMade < game->numberOfOut && t > static_cast<float>(game->trainComing + game->wavesMade) &&
-               !game->alightTypes.empty()) {
-            const int k = game->wavesMade;
-            for (int door = 0; door < 2 * game->carCount; ++door) {
-                const float x = getDoorX(door) + static_cast<float>(80 - Utils::getRandom(0, 160)) * s;
-                const std::string& type = game->alightTypes[static_cast<std::size_t>(
-                    Utils::getRandom(0, static_cast<int>(game->alightTypes.size()) - 1))];
-                Passenger* p = Passenger::spriteWithPosition({x, (980 - 10 * static_cast<float>(k)) * s}, type, game,
-                                                             false);
-                if (!p) continue;
-                train->addChild(p, 3);
-                game->passengers->addObject(p);
-                p->setup(Passenger::modeAlight);
-                p->stop(static_cast<float>(k) / 2 + 1.5f);
-            }
-            game->wavesMade += 1;
         }
     }
     void sendStaffToMisbehavers()

@@ -35,10 +35,10 @@ class MenuSceneFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::string(DWELL_ASSET_DIR) + "/common.plist")) {
-            GTEST_SKIP() << "no generated art in " << DWELL_ASSET_DIR;
-        }
         _searchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+        // The art is built before the tests: without it a screen test would pass on nothing.
+        ASSERT_TRUE(std::filesystem::exists(std::string(DWELL_ASSET_DIR) + "/common.plist"))
+            << "no generated art in " << DWELL_ASSET_DIR;
         engine::FileUtils::getInstance()->setSearchPaths({DWELL_ASSET_DIR});
         writeConfig("");
         engine::Director::destroyInstance();

@@ -76,6 +76,24 @@ TEST_P(TotalResultSceneTest, RollsUpTheRouteStageByStage)
     EXPECT_EQ(scenesReported(), (std::vector<std::string>{"Total Result", "Line Select"}));
 }
 
+// A player who presses on as soon as the button shows leaves the show before
+// its last step: the screen, and the atlases it holds, must still be freed.
+TEST_F(ResultFixture, ATotalLeftBeforeItsShowIsOverIsFreed)
+{
+    TotalResultScene* total = TotalResultScene::create();
+    ASSERT_TRUE(total->initWithStation(DataManager::getInstance()->getStationById(2)));
+    total->retain();
+    engine::Director::getInstance()->replaceScene(total);
+    frames(20);
+    ASSERT_FALSE(total->isShowDone());
+    ASSERT_NE(total->getNextRoundButton(), nullptr);
+    total->getNextRoundButton()->activate();
+    settle();
+    EXPECT_NE(landedOn<StationSelectScene>(), nullptr);
+    EXPECT_EQ(total->getRetainCount(), 1u);
+    total->release();
+}
+
 INSTANTIATE_TEST_SUITE_P(Routes, TotalResultSceneTest, testing::ValuesIn(kRoutes),
                          [](const testing::TestParamInfo<RouteCase>& info) {
                              return "case" + std::to_string(info.index);
