@@ -107,7 +107,8 @@ bool AutoPlayTour::plan(long frame, engine::Vec2& at)
     if (step.kind == Step::look) {
         const bool isSeen = top == step.screen && ScreenPictures::findPress(step.picture, at);
         if (!isSeen && frame - _stepSince <= step.wait) return false;
-        if (!isSeen) engine::log("autoplay: the %s tour never saw %s on %s", leg.name, step.picture, step.screen);
+        if (!isSeen)
+            engine::log("autoplay: the %s tour never saw %s on %s", leg.name, step.picture, step.screen);
         nextStep(frame);
         return false;
     }
@@ -144,7 +145,8 @@ void AutoPlayTour::endLeg(const char* why)
     const Leg& leg = _legs[std::size_t(_leg)];
     if (why) {
         const Step& step = leg.steps[_step];
-        engine::log("autoplay: the %s tour gave up on %s at %s: %s", leg.name, step.screen, step.picture, why);
+        engine::log("autoplay: the %s tour gave up on %s at %s: %s", leg.name, step.screen, step.picture,
+                    why);
     }
     _isWalked[std::size_t(_leg)] = true;
     _leg = -1;

@@ -49,12 +49,12 @@ private:
 
     std::vector<Leg> _legs;
     std::vector<bool> _isWalked;
-    int _leg = -1;               // the leg under way, or -1
-    std::size_t _step = 0;       // its step
-    std::string _lastTop;        // the screen on top at the last look
-    long _topSince = 0;          // the frame it came on top
-    long _stepSince = 0;         // the frame the step began
-    long _pressedAt = -1;        // the frame of the step's last press, or -1
-    int _presses = 0;            // presses made on the step
+    int _leg = -1;          // the leg under way, or -1
+    std::size_t _step = 0;  // its step
+    std::string _lastTop;   // the screen on top at the last look
+    long _topSince = 0;     // the frame it came on top
+    long _stepSince = 0;    // the frame the step began
+    long _pressedAt = -1;   // the frame of the step's last press, or -1
+    int _presses = 0;       // presses made on the step
     int _routesFinished = 0;
 };

@@ -28,7 +28,8 @@ bool showsPicture(const Node* node, const engine::SpriteFrame* frame, const std:
         if (frame && sprite->getDisplayFrame() == frame) return true;
         const engine::Texture* texture = sprite->getTexture();
         const std::string path = texture ? texture->getSourcePath() : "";
-        if (!frame && path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0)
+        if (!frame && path.size() >= name.size() &&
+            path.compare(path.size() - name.size(), name.size(), name) == 0)
             return true;
     }
     for (const Node* child : node->getChildren())
@@ -36,12 +37,13 @@ bool showsPicture(const Node* node, const engine::SpriteFrame* frame, const std:
     return false;
 }
 
-engine::MenuItemSprite* findButtonShowing(Node* node, const engine::SpriteFrame* frame, const std::string& name)
+engine::MenuItemSprite* findButtonShowing(Node* node, const engine::SpriteFrame* frame,
+                                          const std::string& name)
 {
     if (auto* item = dynamic_cast<engine::MenuItemSprite*>(node)) {
         auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
-        if (item->getNormalImage() && showsPicture(item->getNormalImage(), frame, name) && item->isEnabled() &&
-            ScreenPictures::isShown(item) && (!menu || menu->isEnabled()))
+        if (item->getNormalImage() && showsPicture(item->getNormalImage(), frame, name) &&
+            item->isEnabled() && ScreenPictures::isShown(item) && (!menu || menu->isEnabled()))
             return item;
     }
     for (Node* child : node->getChildren())
@@ -105,7 +107,8 @@ bool ScreenPictures::isShown(const Node* node)
 const Node* ScreenPictures::findPicture(const Node* node, const engine::SpriteFrame* frame)
 {
     if (!node->isVisible()) return nullptr;
-    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node); sprite && sprite->getDisplayFrame() == frame)
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+        sprite && sprite->getDisplayFrame() == frame)
         return node;
     for (const Node* child : node->getChildren())
         if (const Node* found = findPicture(child, frame)) return found;
@@ -116,7 +119,8 @@ engine::MenuItemSprite* ScreenPictures::findButton(Node* node, const std::string
 {
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     const std::string resolved = engine::Sprite::resolveFrameName(name);
-    if (engine::MenuItemSprite* found = findButtonShowing(node, frames->getSpriteFrameByName(resolved), resolved))
+    if (engine::MenuItemSprite* found =
+            findButtonShowing(node, frames->getSpriteFrameByName(resolved), resolved))
         return found;
     // A picture made before the language changed keeps its old name.
     if (resolved == name) return nullptr;
@@ -127,7 +131,8 @@ engine::Node* ScreenPictures::topScreen(std::string* name)
 {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
-    if (!scene || director->isInTransition() || dynamic_cast<const engine::TransitionScene*>(scene)) return nullptr;
+    if (!scene || director->isInTransition() || dynamic_cast<const engine::TransitionScene*>(scene))
+        return nullptr;
     // A plain scene stands for the one layer of the screen it holds.
     Node* top = scene;
     std::string topName = className(*scene);

@@ -1,6 +1,7 @@
 // Registers the game family of screens with the runner's --scene: "game:N"
-// (the game of stage N; without N the first open stage) and "pause" (the
-// pause overlay over the first open stage's game).
+// (the game of stage N; without N the first open stage), "pause" (the
+// pause overlay over the first open stage's game) and "bylaw:ID" (a bylaw
+// notice over it).
 #include <string>
 
 #include "ScreenCatalog.h"
@@ -13,6 +14,7 @@
 #include "game/GameLayer.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Scene.h"
+#include "scenes/NoticeScene.h"
 #include "shell/SceneRegistry.h"
 
 namespace {
@@ -58,6 +60,21 @@ void registerGameScreens()
         if (!stage) return nullptr;
         loadSharedAtlases();
         return GameLayer::scene(stage);
+    });
+    // bylaw:ID: the bylaw notice of passenger type ID over the first open stage's game, stopped
+    // as a game stops for it the first time a behaviour is dealt with.
+    registry->add("bylaw", [](const std::string& argument, bool) -> engine::Scene* {
+        LineData* stage = findStage("", false);
+        if (!stage) return nullptr;
+        loadSharedAtlases();
+        engine::Scene* scene = GameLayer::scene(stage);
+        GameLayer* game = GameLayer::sharedGame();
+        NoticeScene* notice = game ? NoticeScene::create() : nullptr;
+        if (!notice || !notice->initWithPassengerID(engine::String::toInt(argument))) return nullptr;
+        game->gamePause();
+        notice->setCallBack(game, engine::selector(&GameLayer::gameResume));
+        game->addChild(notice, 3000);
+        return scene;
     });
     registry->add("pause", [](const std::string&, bool) -> engine::Scene* {
         LineData* stage = findStage("", false);

@@ -60,6 +60,14 @@ void registerMenuScreens()
         StationUpgradeScene* scene = stage ? StationUpgradeScene::create() : nullptr;
         return scene && scene->initWithStation(stage) ? scene : nullptr;
     });
+    // popup: the capacity upgrade's purchase card over the first stage's upgrade screen.
+    registry->add("popup", [](const std::string&, bool) -> engine::Scene* {
+        LineData* stage = firstStage();
+        StationUpgradeScene* scene = stage ? StationUpgradeScene::create() : nullptr;
+        if (!scene || !scene->initWithStation(stage)) return nullptr;
+        scene->onBtnClick(scene->getCapacityButton());
+        return scene;
+    });
     // The overlays, over the main menu they belong to.
     registry->add("settings", [](const std::string&, bool) -> engine::Scene* {
         MainMenuScene* menu = MainMenuScene::create();

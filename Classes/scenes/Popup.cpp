@@ -129,6 +129,11 @@ bool Popup::initWithData(StaffData* data)
         engine::Label* warning = engine::Label::create(LocalizedString("NOT_ENOUGH_MONEY"), "Arial", 14 * s);
         warning->setColor({255, 0, 0});
         warning->setPosition(boxW / 2, 26 * s);
+        // It sits between cancel and confirm: a message wider than the gap is drawn smaller.
+        const float gap = confirmButton->getPosition().x - confirmButton->getContentSize().width / 2 -
+                          (cancelButton->getPosition().x + cancelButton->getContentSize().width / 2) - 4 * s;
+        const float width = warning->getContentSize().width;
+        if (width > gap && gap > 0) warning->setScale(gap / width);
         box->addChild(warning);
         confirmButton->setEnabled(false);
         if (confirmButton->getNormalImage()) confirmButton->getNormalImage()->setColor({166, 166, 166});

@@ -1,6 +1,7 @@
 // Registers the result family of screens with the runner's --scene:
 // result:N:E:D:P:S:C (stage N played with emblems, delay, carried percent,
-// satisfaction and coins), total:G (route G) and quiz.
+// satisfaction and coins), total:G (route G), quiz and answer (the quiz's
+// explanation panel).
 #include <charconv>
 #include <string>
 #include <vector>
@@ -91,4 +92,10 @@ void registerResultScreens()
     registry->add("result", [](const std::string& argument, bool) { return resultScreen(argument); });
     registry->add("total", [](const std::string& argument, bool) { return totalScreen(argument); });
     registry->add("quiz", [](const std::string&, bool) -> engine::Scene* { return QuizScene::create(); });
+    // answer: the explanation panel over the quiz, as after an answer.
+    registry->add("answer", [](const std::string&, bool) -> engine::Scene* {
+        QuizScene* quiz = QuizScene::create();
+        if (quiz) quiz->showAnswer();
+        return quiz;
+    });
 }

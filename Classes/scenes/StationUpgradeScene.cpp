@@ -266,7 +266,9 @@ void StationUpgradeScene::offerStationUpgrade(int kind, const char* costKey)
     offer->unlockCost = costOf(costKey);
     Popup* popup = Popup::create();
     if (!popup || !popup->initWithData(offer)) return;
-    engine::Director::getInstance()->getRunningScene()->addChild(popup);
+    // The screen is the running scene whenever its buttons act; on itself the popup also opens
+    // on a screen that is not running yet (a run that starts at the popup).
+    addChild(popup);
     setPopupOpen(true);
 }
 

@@ -69,6 +69,14 @@ const SceneRun kScenes[] = {
     {"total:1", 520, "en"},
     {"quiz", 120},
     {"quiz", 120, "en"},
+    {"answer", 60},
+    {"answer", 60, "en"},
+    {"popup", 60},
+    {"popup", 60, "en"},
+    {"souvenir", 60},
+    {"fact", 60, "en"},
+    {"bylaw:3", 60},
+    {"bylaw:3", 60, "en"},
 };
 
 struct SceneRunResult {

@@ -2,9 +2,10 @@
 // directory the program's own player, on its tour, clears the first two
 // routes, opens the third with its emblems and goes through every screen the
 // program knows (the ranking against a real backend), switching the language
-// in the settings; quitting writes the save, and a second start on the same
-// directory finds the progress and plays on in the route it opened. One test
-// per starting language, so the two run side by side.
+// in the settings and leaving the window once in the middle of a game.
+// Quitting writes the save, and a second start on the same directory finds
+// the progress and plays on in a route it opened. One test per starting
+// language, so the two run side by side.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -64,14 +65,17 @@ protected:
         ASSERT_EQ(_backend.error(), "");
         std::ofstream config(_temp.path() + "dwell.conf");
         config << "backend_url = " << _backend.baseUrl() << "\n";
+        // The window is left in the middle of a game and come back to.
+        std::ofstream(_temp.path() + "away.events")
+            << "on GameLayer#4 +300 background\non GameLayer#4 +320 foreground\n";
     }
 
     WalkRun run(const std::string& name, const std::string& flags)
     {
         const std::string out = _temp.path() + name;
-        const std::string command = "'" DWELL_EXE "' --headless --dt 0.05 " + flags + " --data-dir '" + dataDir() +
-                                    "' --config '" + _temp.path() + "dwell.conf' --report '" + out + ".json' >'" +
-                                    out + ".log' 2>&1";
+        const std::string command = "'" DWELL_EXE "' --headless --dt 0.05 " + flags + " --data-dir '" +
+                                    dataDir() + "' --config '" + _temp.path() + "dwell.conf' --report '" +
+                                    out + ".json' >'" + out + ".log' 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         WalkRun result;
@@ -80,7 +84,8 @@ protected:
         std::ifstream analytics(dataDir() + "analytics.jsonl");
         std::size_t line = 0;
         for (std::string text; std::getline(analytics, text); ++line)
-            if (line >= _analyticsLines) result.analytics.push_back(nlohmann::json::parse(text, nullptr, false));
+            if (line >= _analyticsLines)
+                result.analytics.push_back(nlohmann::json::parse(text, nullptr, false));
         _analyticsLines = line;
         return result;
     }
@@ -98,7 +103,8 @@ std::string stored(const nlohmann::json& report, const std::string& key)
     return store.contains(key) ? store[key].get<std::string>() : "";
 }
 
-bool hasEvent(const WalkRun& run, const std::string& name, const std::string& parameter, const std::string& value)
+bool hasEvent(const WalkRun& run, const std::string& name, const std::string& parameter,
+              const std::string& value)
 {
     for (const nlohmann::json& line : run.analytics)
         if (line.value("name", "") == name && line.contains("parameters") &&
@@ -120,7 +126,8 @@ std::set<int> clearedStages(const nlohmann::json& report)
 TEST_P(EndToEndWalk, ClearsTwoRoutesThroughEveryScreenAndFindsItsProgressAgain)
 {
     const std::string lang = GetParam();
-    const WalkRun walk = run("walk", "--autoplay-tour --frames 70000 --seed 3 --lang " + lang);
+    const WalkRun walk = run("walk", "--autoplay-tour --frames 70000 --seed 3 --lang " + lang +
+                                         " --events '" + _temp.path() + "away.events'");
     ASSERT_TRUE(walk.report.is_object());
     EXPECT_TRUE(walk.report["assertions"].empty()) << walk.report["assertions"];
 
@@ -129,8 +136,14 @@ TEST_P(EndToEndWalk, ClearsTwoRoutesThroughEveryScreenAndFindsItsProgressAgain)
     for (const auto& name : walk.report["overlays"]) entered.insert(name.get<std::string>());
     for (const std::string& screen : registeredScreenNames())
         if (!kNotEnteredByPlayers.count(screen))
-            EXPECT_TRUE(entered.count(screen)) << screen << " was never entered; scenes " << walk.report["scenes"]
-                                               << ", overlays " << walk.report["overlays"];
+            EXPECT_TRUE(entered.count(screen))
+                << screen << " was never entered; scenes " << walk.report["scenes"] << ", overlays "
+                << walk.report["overlays"];
+    // Paused and gone on, paused and ended, and paused by going away.
+    int pauses = 0;
+    for (const auto& name : walk.report["overlays"]) pauses += name == "PauseScene";
+    EXPECT_EQ(pauses, 3) << walk.report["overlays"];
+    EXPECT_EQ(walk.report["events_applied"], 2);
     // The notices both from the game (a first staff call) and from the board.
     EXPECT_TRUE(hasEvent(walk, "EnterScene", "SceneName", "bad behaviors"));
     int notices = 0;
@@ -165,11 +178,14 @@ TEST_P(EndToEndWalk, ClearsTwoRoutesThroughEveryScreenAndFindsItsProgressAgain)
     bool playsAnOpenedRoute = false;
     for (const nlohmann::json& line : again.analytics)
         if (line.value("name", "") == "PlayGame" && line.contains("parameters"))
-            playsAnOpenedRoute = playsAnOpenedRoute || std::atoi(line["parameters"].value("Line", "0").c_str()) > 2;
+            playsAnOpenedRoute =
+                playsAnOpenedRoute || std::atoi(line["parameters"].value("Line", "0").c_str()) > 2;
     EXPECT_TRUE(playsAnOpenedRoute) << again.report["scenes"];
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEachLanguage, EndToEndWalk, testing::Values("en", "zh"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 #endif

@@ -18,11 +18,13 @@
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/LineSelectScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/Popup.h"
 #include "scenes/QuizScene.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
 #include "scenes/ViewAnswerScene.h"
 #include "scenes/VirtualItemScene.h"
+#include "text/Label.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -171,40 +173,82 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
     }
 }
 
+// The popup's warning that the money does not cover the price.
+std::vector<engine::Node*> popupWarning(engine::Scene* scene)
+{
+    std::vector<engine::Node*> labels;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* popup = dynamic_cast<Popup*>(child))
+            for (engine::Node* part : popup->getBox()->getChildren())
+                if (auto* label = dynamic_cast<engine::Label*>(part);
+                    label && label->getString() == LocalizedString("NOT_ENOUGH_MONEY"))
+                    labels.push_back(label);
+    return labels;
+}
+
+std::vector<engine::Node*> popupButtons(engine::Scene* scene)
+{
+    std::vector<engine::Node*> buttons;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* popup = dynamic_cast<Popup*>(child))
+            buttons = {popup->getCancelButton(), popup->getConfirmButton()};
+    return buttons;
+}
+
+std::function<std::vector<engine::Node*>(engine::Scene*)> showing(const char* name)
+{
+    return [name](engine::Scene* scene) {
+        std::vector<engine::Node*> nodes;
+        for (engine::Sprite* sprite : framesOf(scene, name)) nodes.push_back(sprite);
+        return nodes;
+    };
+}
+
 TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
 {
+    using Finder = std::function<std::vector<engine::Node*>(engine::Scene*)>;
     const struct {
         const char* screen;
         std::function<engine::Scene*()> open;
         const char* part;
-        const char* other;
+        Finder parts;
+        Finder others;
         bool isInOther;  // else the two stay apart
     } cases[] = {
-        {"souvenirs", [] { return VirtualItemScene::create(); }, "icon_stafftalk.png", "box_virtural.png",
-         false},
+        {"souvenirs", [] { return VirtualItemScene::create(); }, "greeting bubble",
+         showing("icon_stafftalk.png"), showing("box_virtural.png"), false},
         {"quiz answer",
          [] {
              QuizScene* quiz = QuizScene::create();
              quiz->showAnswer();
              return quiz;
          },
-         "button_understand_round_zh.png", "box_answer.png", true},
+         "understood button", showing("button_understand_round_zh.png"), showing("box_answer.png"), true},
+        {"upgrade popup without the money",
+         [] {
+             StationUpgradeScene* scene = StationUpgradeScene::create();
+             scene->initWithStation(firstStage());
+             scene->onBtnClick(scene->getCapacityButton());
+             return scene;
+         },
+         "warning", popupWarning, popupButtons, false},
     };
     for (const Shape& shape : kShapes) {
         useShape(shape);
         for (const auto& c : cases) {
             run(c.open());
             frames(30);  // the overlays slide in
-            const std::vector<engine::Sprite*> parts = framesOf(running(), c.part);
-            const std::vector<engine::Sprite*> others = framesOf(running(), c.other);
-            ASSERT_FALSE(parts.empty()) << c.screen << " " << c.part;
-            ASSERT_FALSE(others.empty()) << c.screen << " " << c.other;
-            for (engine::Sprite* part : parts) {
-                for (engine::Sprite* other : others) {
+            const std::vector<engine::Node*> parts = c.parts(running());
+            const std::vector<engine::Node*> others = c.others(running());
+            ASSERT_FALSE(parts.empty()) << c.screen;
+            ASSERT_FALSE(others.empty()) << c.screen;
+            for (engine::Node* part : parts) {
+                for (engine::Node* other : others) {
                     const bool holds = c.isInOther ? isInside(worldBox(part), worldBox(other))
                                                    : !overlaps(worldBox(part), worldBox(other));
-                    EXPECT_TRUE(holds) << c.screen << ": " << c.part << (c.isInOther ? " outside " : " over ")
-                                       << c.other << " at " << shape.width << "x" << shape.height;
+                    EXPECT_TRUE(holds)
+                        << c.screen << ": " << c.part << (c.isInOther ? " outside" : " overlapping") << " at "
+                        << shape.width << "x" << shape.height;
                 }
             }
         }

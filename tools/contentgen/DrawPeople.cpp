@@ -293,7 +293,14 @@ void drawPassenger(Canvas& c, const DrawContext& d)
     std::string action = d.rec("action"), key = behaviourKeyOf(d, name);
     Pose pose = poseFor(d, action, frame, frames, key);
     if (action == "walkbad" || action == "staybad") addBehaviourProps(d, key, look);
-    drawPersonInside(c, d.palette, look, pose, c.width() / 2.0, c.height() - 2, unitFor(c, 6));
+    double footX = c.width() / 2.0, footY = c.height() - 2, unit = unitFor(c, 6);
+    // Arms spread to block, flung up when hurt or pumping in a rush would otherwise shrink the
+    // person in the middle of a scene: those frames keep the size the person stands at, moved in
+    // from the edge instead.
+    double floorScale = 0;
+    if (action == "block" || action == "hurt" || action == "rush")
+        floorScale = fitScale(c, d.palette, look, poseFor(d, "stay", 1, 2, key), footX, footY, unit);
+    drawPersonInside(c, d.palette, look, pose, footX, footY, unit, 1.5, floorScale);
 }
 
 void drawStaff(Canvas& c, const DrawContext& d)

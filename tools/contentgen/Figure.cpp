@@ -1115,8 +1115,48 @@ void drawPerson(Canvas& c, const Palette& palette, const Look& look, const Pose&
     cairo_restore(cr);
 }
 
-void drawPersonInside(Canvas& c, const Palette& palette, const Look& look, const Pose& pose, double footX,
-                      double footY, double unit, double margin)
+namespace {
+
+// How a pose fits the canvas: the scale about its feet, and how far it moves up and sideways.
+struct Fit {
+    double scale = 1, lift = 0, slide = 0;
+};
+
+Fit fitOf(double x, double y, double w, double h, double canvasWidth, double canvasHeight, double footX,
+          double footY, double margin, double floorScale)
+{
+    double left = margin, right = canvasWidth - margin, top = margin, bottom = canvasHeight - margin;
+    Fit fit;
+    if (x < left && footX > left) fit.scale = std::min(fit.scale, (footX - left) / (footX - x));
+    if (x + w > right && footX < right) fit.scale = std::min(fit.scale, (right - footX) / (x + w - footX));
+    if (y < top && footY > top) fit.scale = std::min(fit.scale, (footY - top) / (footY - y));
+    if (floorScale > fit.scale) {
+        // At the floor scale it may still reach past one side: moved in from it while the other has room.
+        double scaledLeft = footX + floorScale * (x - footX), scaledRight = footX + floorScale * (x + w - footX);
+        if (scaledRight - scaledLeft <= right - left && footY - floorScale * (footY - y) >= top) {
+            fit.scale = floorScale;
+            if (scaledLeft < left) fit.slide = left - scaledLeft;
+            if (scaledRight > right) fit.slide = right - scaledRight;
+        }
+    }
+    fit.lift = std::min(0.0, bottom - (footY + fit.scale * (y + h - footY)));
+    return fit;
+}
+
+}  // namespace
+
+double fitScale(const Canvas& c, const Palette& palette, const Look& look, const Pose& pose, double footX,
+                double footY, double unit, double margin)
+{
+    Canvas sketch(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr), c.width(), c.height());
+    drawPerson(sketch, palette, look, pose, footX, footY, unit);
+    double x, y, w, h;
+    if (!paintedBounds(sketch.surface(), c.width(), c.height(), x, y, w, h)) return 1;
+    return fitOf(x, y, w, h, c.width(), c.height(), footX, footY, margin, 0).scale;
+}
+
+double drawPersonInside(Canvas& c, const Palette& palette, const Look& look, const Pose& pose, double footX,
+                        double footY, double unit, double margin, double floorScale)
 {
     // Drawn once as vectors to learn how far the pose reaches, then replayed fitted: still vectors,
     // so the smaller figure stays as crisp as the others.
@@ -1125,22 +1165,18 @@ void drawPersonInside(Canvas& c, const Palette& palette, const Look& look, const
     double x, y, w, h;
     if (!paintedBounds(sketch.surface(), c.width(), c.height(), x, y, w, h)) {
         drawPerson(c, palette, look, pose, footX, footY, unit);
-        return;
+        return 1;
     }
-    double left = margin, right = c.width() - margin, top = margin, bottom = c.height() - margin;
-    double scale = 1;
-    if (x < left && footX > left) scale = std::min(scale, (footX - left) / (footX - x));
-    if (x + w > right && footX < right) scale = std::min(scale, (right - footX) / (x + w - footX));
-    if (y < top && footY > top) scale = std::min(scale, (footY - top) / (footY - y));
-    double lift = std::min(0.0, bottom - (footY + scale * (y + h - footY)));
+    Fit fit = fitOf(x, y, w, h, c.width(), c.height(), footX, footY, margin, floorScale);
     cairo_t* cr = c.cr();
     cairo_save(cr);
-    cairo_translate(cr, footX, footY + lift);
-    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, footX + fit.slide, footY + fit.lift);
+    cairo_scale(cr, fit.scale, fit.scale);
     cairo_translate(cr, -footX, -footY);
     cairo_set_source_surface(cr, sketch.surface(), 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
+    return fit.scale;
 }
 
 }  // namespace contentgen

@@ -96,7 +96,14 @@ void drawPerson(Canvas& c, const Palette& palette, const Look& look, const Pose&
 // The same, kept `margin` pixels inside the canvas: a pose that reaches past an edge (arms spread
 // to block, a long stride, a dog on its lead) is drawn smaller about its feet, and lifted when its
 // feet would reach the bottom, so nothing is cut flat at the edge.
-void drawPersonInside(Canvas& c, const Palette& palette, const Look& look, const Pose& pose, double footX,
-                      double footY, double unit, double margin = 1.5);
+// With `floorScale` above 0 the pose is never drawn smaller than that (the scale another pose of
+// the same person needed): what then reaches past one side is moved in from it, so every frame of
+// a person is drawn at one size. Returns the scale it was drawn at.
+double drawPersonInside(Canvas& c, const Palette& palette, const Look& look, const Pose& pose, double footX,
+                        double footY, double unit, double margin = 1.5, double floorScale = 0);
+
+// The scale drawPersonInside fits the pose to (1 when it is inside as drawn).
+double fitScale(const Canvas& c, const Palette& palette, const Look& look, const Pose& pose, double footX,
+                double footY, double unit, double margin = 1.5);
 
 }  // namespace contentgen
