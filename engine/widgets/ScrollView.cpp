@@ -156,7 +156,7 @@ bool ScrollView::wheelScrolled(float notches, const Vec2& location)
     if (!isTakingWheelAt(location)) return false;
     stopAnimation();
     Vec2 offset = getContentOffset();
-    // The container's offset grows downwards and rightwards from the start.
+    // Going on into the content (towards the player) raises the container, or moves it left.
     if (_direction == ScrollDirection::horizontal)
         offset.x += notches * wheelStep;
     else

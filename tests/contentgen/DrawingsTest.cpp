@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "base/TempDataDir.h"
 #include "contentgen/Drawings.h"
+#include "contentgen/Shapes.h"
 
 namespace {
 
@@ -46,12 +49,54 @@ TEST(DrawingsTest, KnownVariantsPassAndAMisspeltOneFailsNamingTheEntry)
          "contentgen: manifest entry staff.png (stafffigure) has an unknown mood \"glad\"; known: camera, "
          "fail, "
          "happy, rest, sad, smile, tired\n"},
+        {R"([{"file": "crown.png", "kind": "icon", "size": [8, 8], "icon": "crown:platinum"}])",
+         "contentgen: manifest entry crown.png (icon) names an unknown icon \"crown:platinum\"\n"},
+        {R"([{"file": "face.png", "kind": "icon", "size": [8, 8], "icon": "face:grumpy"}])",
+         "contentgen: manifest entry face.png (icon) names an unknown icon \"face:grumpy\"\n"},
+        {R"([{"file": "card.png", "kind": "panel", "size": [8, 8], "rows": [{"icon": "clock"}, {"icon": "clok"}]}])",
+         "contentgen: manifest entry card.png (panel) names an unknown icon \"clok\"\n"},
         {R"([{"file": "x.png", "kind": "txet", "size": [8, 8]}])",
          "contentgen: manifest entry x.png has an unknown drawing kind \"txet\"\n"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(checkPictures(c.pictures, log)) << c.pictures;
         EXPECT_EQ(log, c.line) << c.pictures;
+    }
+}
+
+// The icon names the shipped manifest uses are ones drawIcon draws: none comes out as the
+// question mark disc of an unknown name.
+TEST(DrawingsTest, EveryIconTheManifestNamesIsDrawn)
+{
+    contentgen::Bundle bundle;
+    contentgen::Manifest manifest;
+    ASSERT_TRUE(bundle.load(DWELL_SOURCE_DIR "/content/bundle/globalsetting.plist"));
+    ASSERT_TRUE(manifest.load(DWELL_SOURCE_DIR "/content/art/manifest", bundle));
+    std::set<std::string> icons;
+    auto collect = [&](const contentgen::Item& item) {
+        if (item.params.contains("icon")) icons.insert(item.params["icon"].get<std::string>());
+        for (const contentgen::Json& row : item.params.value("rows", contentgen::Json::array()))
+            if (row.contains("icon")) icons.insert(row["icon"].get<std::string>());
+    };
+    for (const contentgen::AtlasSpec& atlas : manifest.atlases())
+        for (const contentgen::Item& item : atlas.frames) collect(item);
+    for (const contentgen::Item& item : manifest.pictures()) collect(item);
+    ASSERT_GT(icons.size(), 40u);
+
+    const contentgen::Palette palette(manifest.palette());
+    const contentgen::Item item;
+    auto pixels = [&](const std::string& name) {
+        contentgen::Canvas canvas(32, 32);
+        const contentgen::DrawContext context{item, item.params, "", palette, manifest.looks()};
+        contentgen::drawIcon(canvas, context, name, 0, 0, 32, 32);
+        cairo_surface_flush(canvas.surface());
+        const unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+        return std::vector<unsigned char>(data, data + cairo_image_surface_get_stride(canvas.surface()) * 32);
+    };
+    const std::vector<unsigned char> unknown = pixels("no such icon");
+    for (const std::string& name : icons) {
+        EXPECT_TRUE(contentgen::isIconName(name)) << name;
+        EXPECT_NE(pixels(name), unknown) << name;
     }
 }
 

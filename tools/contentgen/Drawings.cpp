@@ -1,7 +1,10 @@
 #include "Drawings.h"
 
+#include "Shapes.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace contentgen {
 
@@ -56,6 +59,21 @@ bool checkItem(const Item& item)
         std::fprintf(stderr, "contentgen: manifest entry %s (%s) has an unknown %s %s; known: %s\n",
                      item.name.c_str(), item.kind.c_str(), field.c_str(), value->dump().c_str(),
                      known.c_str());
+        ok = false;
+    }
+    // A pictogram is named by "icon", in the recipe or in one of its rows (panels).
+    std::vector<const Json*> icons;
+    if (item.params.contains("icon")) icons.push_back(&item.params["icon"]);
+    auto rows = item.params.find("rows");
+    if (rows != item.params.end() && rows->is_array()) {
+        for (const Json& row : *rows) {
+            if (row.is_object() && row.contains("icon")) icons.push_back(&row["icon"]);
+        }
+    }
+    for (const Json* icon : icons) {
+        if (icon->is_string() && isIconName(icon->get<std::string>())) continue;
+        std::fprintf(stderr, "contentgen: manifest entry %s (%s) names an unknown icon %s\n",
+                     item.name.c_str(), item.kind.c_str(), icon->dump().c_str());
         ok = false;
     }
     return ok;

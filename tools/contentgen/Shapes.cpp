@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace contentgen {
 namespace {
@@ -157,6 +158,76 @@ void litter(const Pen& p, const std::string& kind)
 }
 
 }  // namespace
+
+bool isIconName(const std::string& name)
+{
+    // Every name drawIcon below draws, whole or as a family by its prefix: keep the two together.
+    static const std::set<std::string> names = {"emblem:gold",
+                                                "emblem:silver",
+                                                "coin",
+                                                "crown:gold",
+                                                "crown:silver",
+                                                "crown:bronze",
+                                                "money",
+                                                "clock",
+                                                "timer",
+                                                "lock",
+                                                "heart",
+                                                "man",
+                                                "arrow:red",
+                                                "arrow:white",
+                                                "arrow:amber",
+                                                "arrow:up",
+                                                "arrow:down",
+                                                "arrow:upgrey",
+                                                "arrow:downgrey",
+                                                "arrow:leftbtn",
+                                                "arrow:rightbtn",
+                                                "warn:qm",
+                                                "warn:qmcircle",
+                                                "warn:bad",
+                                                "warn:wave",
+                                                "hurry",
+                                                "doorclose",
+                                                "staffhead",
+                                                "staffhead_y",
+                                                "pause",
+                                                "ban",
+                                                "cart",
+                                                "cart_ae",
+                                                "check",
+                                                "cross",
+                                                "upup",
+                                                "plus",
+                                                "levelup",
+                                                "train",
+                                                "book",
+                                                "gear",
+                                                "staff",
+                                                "camera",
+                                                "machine",
+                                                "bubble",
+                                                "tail",
+                                                "doorbutton:on",
+                                                "doorbutton:off",
+                                                "noticeboard"};
+    static const std::set<std::string> moods = {"happy", "smile", "normal", "mad", "angry"};
+    if (names.count(name)) return true;
+    auto rest = [&](const std::string& prefix, std::string& out) {
+        if (name.rfind(prefix, 0) != 0) return false;
+        out = name.substr(prefix.size());
+        return true;
+    };
+    auto isNumber = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::string tail;
+    if (rest("face:", tail)) return moods.count(tail) > 0;
+    if (rest("litter:", tail) || rest("dot", tail)) return isNumber(tail);
+    if (rest("load", tail)) return tail == "1" || tail == "2" || tail == "3";
+    if (rest("letter:", tail)) return tail.size() == 1 || (tail.size() == 6 && tail.substr(1) == ":grey");
+    return false;
+}
 
 void drawIcon(Canvas& c, const DrawContext& d, const std::string& name, double x, double y, double w,
               double h)

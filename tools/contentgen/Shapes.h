@@ -6,6 +6,8 @@
 
 namespace contentgen {
 
+// True for a name drawIcon draws (the manifest's icon names are checked against it at load).
+bool isIconName(const std::string& name);
 // Draws the named pictogram into the box; unknown names draw a question mark disc.
 void drawIcon(Canvas& c, const DrawContext& d, const std::string& name, double x, double y, double w,
               double h);
