@@ -1,4 +1,6 @@
 // The request, the reply read in memory, and the list of rows it gives.
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "actions/ScaleTo.h"
@@ -20,6 +22,8 @@
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/RankingScene.h"
+
+#include <algorithm>
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 #include "ui/WebSprite.h"
@@ -30,7 +34,7 @@ namespace {
 
 constexpr int kRowsShown = 5;
 // Design units between the picture frame and the score.
-constexpr float kNameColumnWidth = 118;
+constexpr float kNameColumnWidth = 106;
 
 engine::Label* addRowLabel(engine::Node* box, const std::string& text, float size, float x)
 {
@@ -190,7 +194,15 @@ engine::Node* RankingScene::getItemSprite(int n)
                                                                                : "box_rank_small_grey.png");
     if (!box) return nullptr;
     static const char* const crowns[] = {"icon_golden_crown.png", "icon_sliver_crown.png", "icon_bronz_crown.png"};
-    if (n < 3) CentreLayout::addFrame(box, crowns[n], {25 * s, 35 * s});
+    if (n < 3) {
+        // Over the rank, kept below the top of its cell (3s shorter than the box, which it
+        // centres): the list clips what reaches above, the first row's crown included.
+        if (engine::Sprite* crown = CentreLayout::addFrame(box, crowns[n], {25 * s, 35 * s})) {
+            const float highest =
+                box->getContentSize().height - 1.5f * s - crown->getContentSize().height / 2;
+            crown->setPosition(25 * s, std::min(35 * s, highest));
+        }
+    }
     addRowLabel(box, engine::formatText("%d", n + 1), 18 * s, 24 * s);
     // Drawn over the row box, which is opaque here, and under the picture.
     engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName("box_fbhead.png");

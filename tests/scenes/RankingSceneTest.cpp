@@ -15,6 +15,7 @@
 #include "resources/SpriteFrameCache.h"
 #include "scene/Sprite.h"
 #include "scenes/CustomerCenterScene.h"
+#include "scenes/LayoutBoxes.h"
 #include "scenes/RankingScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
@@ -252,6 +253,43 @@ TEST_F(RankingReplyTest, AFailedSaveStillShowsTheFreshReply)
     ASSERT_NE(ranking->getListView(), nullptr);
     ASSERT_EQ(ranking->getRows()->count(), 1u);
     EXPECT_EQ(ranking->getRows()->objectAtIndex<engine::Dictionary>(0)->valueForKey("name")->getText(), "Fresh");
+}
+
+TEST_F(RankingReplyTest, TheFirstRowKeepsItsCrownInsideTheListAndItsNameClearOfThePicture)
+{
+    body =
+        R"({"userID":"8","alleRank":[{"name":"Ada Lovelace-Byron the Third","userID":"8","emblem":"60",)"
+        R"("coin":"1","fbID":""},{"name":"Bo","userID":"9","emblem":"5","coin":"1","fbID":""}],"feRank":[]})";
+    for (const engine::Size shape :
+         {engine::Size{1280, 720}, engine::Size{1024, 768}, engine::Size{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(shape.width)) + "x" +
+                     std::to_string(static_cast<int>(shape.height)));
+        engine::Director::getInstance()->setWindowSize(shape);
+        engine::Director::getInstance()->setContentScaleFactor(768.0f / shape.height);
+        RankingScene* ranking = openRanking();
+        ASSERT_NE(ranking->getListView(), nullptr);
+        const engine::Rect list = worldBox(ranking->getListView());
+        engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+        const engine::Node* crown = nullptr;
+        const engine::Node* picture = nullptr;
+        const engine::Node* name = nullptr;
+        for (engine::Node* part : rowParts(ranking, 0)) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(part);
+            if (sprite && sprite->isFrameDisplayed(cache->getSpriteFrameByName("icon_golden_crown.png")))
+                crown = part;
+            if (sprite && sprite->isFrameDisplayed(cache->getSpriteFrameByName("box_fbhead.png")))
+                picture = part;
+            if (auto* label = dynamic_cast<engine::Label*>(part);
+                label && label->getString().rfind("Ada", 0) == 0)
+                name = part;
+        }
+        ASSERT_TRUE(crown && picture && name);
+        EXPECT_TRUE(isInside(worldBox(crown), list));
+        // The name is drawn smaller to fit its column, right of the picture frame.
+        const engine::Rect nameBox = worldBox(name);
+        EXPECT_GE(nameBox.getMinX(), worldBox(picture).getMaxX());
+        engine::Director::destroyInstance();
+    }
 }
 
 TEST_F(RankingReplyTest, BackendDownWithACorruptStoredReplyShowsTheMessage)

@@ -2,6 +2,7 @@
 // 4:3 and 64:27): backdrops and bars reach both window edges, parts that
 // must not meet stay apart, and a panel holds its own buttons. Boxes are
 // the nodes' content rectangles on the window.
+#include "scenes/LayoutBoxes.h"
 #include "scenes/MenuSceneFixture.h"
 
 #include <algorithm>
@@ -33,33 +34,6 @@ struct Shape {
     float width, height;
 };
 const Shape kShapes[] = {{1280, 720}, {1024, 768}, {2560, 1080}};
-
-engine::Rect worldBox(const engine::Node* node)
-{
-    const engine::Size size = node->getContentSize();
-    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-    for (engine::Vec2 corner :
-         {engine::Vec2{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}}) {
-        const engine::Vec2 at = node->convertToWorldSpace(corner);
-        left = std::min(left, at.x);
-        right = std::max(right, at.x);
-        bottom = std::min(bottom, at.y);
-        top = std::max(top, at.y);
-    }
-    return {left, bottom, right - left, top - bottom};
-}
-
-bool overlaps(const engine::Rect& a, const engine::Rect& b)
-{
-    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
-           b.getMinY() < a.getMaxY();
-}
-
-bool isInside(const engine::Rect& inner, const engine::Rect& outer)
-{
-    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
-           inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
-}
 
 bool isShown(const engine::Node* node)
 {
