@@ -11,6 +11,8 @@ namespace {
 constexpr long kPressPatience = 90;
 constexpr int kMostPresses = 5;
 constexpr long kStepPatience = 2400;
+// A button a try may press shows within this many frames after its wait, or not at all.
+constexpr long kTryPatience = 30;
 
 std::vector<AutoPlayTour::Leg> tourLegs()
 {
@@ -68,6 +70,15 @@ std::vector<AutoPlayTour::Leg> tourLegs()
              Step{Step::press, "TutorialScene", "button_down.png", nullptr, 20},
              Step{Step::press, "TutorialScene", "button_back_zh.png", "MainMenuScene", 20},
          }},
+        // The purchase card: bought when the money covers it, else cancelled.
+        {"upgrade",
+         "StationUpgradeScene",
+         2,
+         {
+             Step{Step::tryPress, "StationUpgradeScene", "button_staffadd.png", nullptr, 20},
+             Step{Step::tryPress, "StationUpgradeScene", "button_lvup_zh.png", nullptr, 20},
+             Step{Step::tryPress, "StationUpgradeScene", "button_redback_zh.png", nullptr, 20},
+         }},
     };
 }
 
@@ -116,8 +127,10 @@ bool AutoPlayTour::plan(long frame, engine::Vec2& at)
         endLeg("the screen never showed the button");
         return false;
     }
-    if (top != step.screen || frame - _topSince < step.wait || !ScreenPictures::findPress(step.picture, at))
+    if (top != step.screen || frame - _topSince < step.wait || !ScreenPictures::findPress(step.picture, at)) {
+        if (step.kind == Step::tryPress && frame - _stepSince > step.wait + kTryPatience) nextStep(frame);
         return false;
+    }
     _pressedAt = frame;
     ++_presses;
     return true;

@@ -4,7 +4,8 @@
 // walked once per run: pause a game and go on, pause one and end it; answer a
 // quiz and read its answer; after a result, rest and go round the customer
 // service centre (collection, notices, souvenirs with a card and its fact,
-// ranking), the settings (the language switched), the tutorial. It also
+// ranking), the settings (the language switched), the tutorial; then hire
+// staff on the next upgrade screen. It also
 // counts the routes finished, so the player takes the routes in order. The
 // player (AutoPlay) owns it and makes the gestures it asks for.
 #pragma once
@@ -27,7 +28,9 @@ public:
     int routesFinished() const { return _routesFinished; }
 
     struct Step {
-        enum Kind { press, look };
+        // A look waits to see its picture; a try presses only if the button
+        // shows within its wait (a purchase the money may not cover).
+        enum Kind { press, look, tryPress };
         Kind kind;
         const char* screen;   // the screen on top the press is made on
         const char* picture;  // what the press is made on, or what a look waits to see

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ std::vector<std::string> registeredScreenNames()
 struct WalkRun {
     nlohmann::json report;
     std::vector<nlohmann::json> analytics;  // the events this run added
+    std::string log;
 };
 
 class EndToEndWalk : public testing::TestWithParam<const char*> {
@@ -79,6 +81,8 @@ protected:
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         WalkRun result;
+        std::ifstream logFile(out + ".log");
+        result.log.assign(std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>());
         std::ifstream report(out + ".json");
         result.report = nlohmann::json::parse(report, nullptr, false);
         std::ifstream analytics(dataDir() + "analytics.jsonl");
@@ -139,6 +143,8 @@ TEST_P(EndToEndWalk, ClearsTwoRoutesThroughEveryScreenAndFindsItsProgressAgain)
             EXPECT_TRUE(entered.count(screen))
                 << screen << " was never entered; scenes " << walk.report["scenes"] << ", overlays "
                 << walk.report["overlays"];
+    // Every detour found the buttons it looks for (the player says where it did not).
+    EXPECT_EQ(walk.log.find("autoplay:"), std::string::npos) << walk.log.substr(walk.log.find("autoplay:"), 200);
     // Paused and gone on, paused and ended, and paused by going away.
     int pauses = 0;
     for (const auto& name : walk.report["overlays"]) pauses += name == "PauseScene";
