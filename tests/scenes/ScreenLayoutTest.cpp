@@ -15,6 +15,7 @@
 #include "data/LineData.h"
 #include "data/StationData.h"
 #include "resources/TextureCache.h"
+#include "scene/ColorLayer.h"
 #include "scene/Sprite.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/LineSelectScene.h"
@@ -26,6 +27,7 @@
 #include "scenes/ViewAnswerScene.h"
 #include "scenes/VirtualItemScene.h"
 #include "text/Label.h"
+#include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -226,6 +228,32 @@ TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
                 }
             }
         }
+    }
+}
+
+TEST_F(ScreenLayoutTest, QuizOptionTextStaysOnItsBand)
+{
+    for (const Shape& shape : kShapes) {
+        useShape(shape);
+        QuizScene* quiz = QuizScene::create();
+        run(quiz);
+        int options = 0;
+        for (engine::Node* item : quiz->getAnswerList()->getChildren()) {
+            const engine::Node* band = nullptr;
+            const engine::Node* text = nullptr;
+            for (engine::Node* part : item->getChildren()) {
+                if (dynamic_cast<engine::ColorLayer*>(part)) band = part;
+                if (dynamic_cast<engine::Label*>(part)) text = part;
+            }
+            if (!band || !text) continue;
+            ++options;
+            // The text's box is taller than the band by design; across, it stays on it.
+            EXPECT_GE(worldBox(text).getMinX(), worldBox(band).getMinX())
+                << shape.width << "x" << shape.height;
+            EXPECT_LE(worldBox(text).getMaxX(), worldBox(band).getMaxX() + 0.5f)
+                << shape.width << "x" << shape.height;
+        }
+        EXPECT_EQ(options, 4);
     }
 }
 
