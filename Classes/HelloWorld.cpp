@@ -22,6 +22,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/NextScreenPictures.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ bool HelloWorld::init()
     if (store->getStringForKey(SaveKey::settingLang, "").empty()) store->setStringForKey(SaveKey::settingLang, "1");
 
     addFlurry();
+    NextScreenPictures::preloadAfter("HelloWorld");
     return true;
 }
 

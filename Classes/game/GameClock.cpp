@@ -49,8 +49,9 @@ void Game::runClock(float dt)
                         const float lampX = doorX(door);
                         const int r = Utils::getRandom(0, 160);
                         const int pick = Utils::getRandom(0, static_cast<int>(alightTypes.size()) - 1);
-                        Passenger* passenger = Passenger::spriteWithPosition(
-                            {lampX + (80 - r) * scale, (980 - 10 * k) * scale}, alightTypes[pick], this, false);
+                        Passenger* passenger =
+                            Passenger::spriteWithPosition({lampX + (80 - r) * scale, (980 - 10 * k) * scale},
+                                                          alightTypes[pick], this, false);
                         if (!passenger) continue;
                         screen->getTrainLayer()->addChild(passenger, 3);
                         passenger->setup(Passenger::modeAlight);

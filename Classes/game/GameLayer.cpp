@@ -22,6 +22,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
+#include "scenes/NextScreenPictures.h"
 #include "text/Label.h"
 
 using namespace engine;
@@ -187,6 +188,7 @@ bool GameLayer::initWithStation(LineData* stage)
     game->initPassenger();
     scheduleUpdate();
     log("init ok");
+    NextScreenPictures::preloadAfter("GameLayer");
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "scenes/CentreLayout.h"
 #include "scenes/CollectionScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/NextScreenPictures.h"
 #include "scenes/NoticeScene.h"
 #include "scenes/RankingScene.h"
 #include "scenes/VirtualItemScene.h"
@@ -106,6 +107,7 @@ bool CustomerCenterScene::init()
     CentreLayout::addFrame(this, "icon_smilestaff_l.png", {350 * s, 95 * s});
 
     setClickDelegate(this, _backButton);
+    NextScreenPictures::preloadAfter("CustomerCenterScene");
     return true;
 }
 

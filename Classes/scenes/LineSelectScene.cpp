@@ -22,6 +22,7 @@
 #include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/LineItem.h"
+#include "scenes/NextScreenPictures.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
 #include "text/Label.h"
@@ -122,6 +123,7 @@ bool LineSelectScene::initWithStation(StationData* shown)
     resetBadNotices();
     setupListMenu();
     setClickDelegate(this, backButton);
+    NextScreenPictures::preloadAfter("LineSelectScene");
     return true;
 }
 

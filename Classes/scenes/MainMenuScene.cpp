@@ -26,6 +26,7 @@
 #include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/CustomerCenterScene.h"
+#include "scenes/NextScreenPictures.h"
 #include "scenes/SettingScene.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/TutorialScene.h"
@@ -119,6 +120,7 @@ bool MainMenuScene::init()
 
     checkRemoteSetting();
     setClickDelegate(this, backButton);
+    NextScreenPictures::preloadAfter("MainMenuScene");
     return true;
 }
 

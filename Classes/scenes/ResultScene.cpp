@@ -14,6 +14,7 @@
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
+#include "scenes/NextScreenPictures.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 
@@ -84,6 +85,7 @@ bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeco
     this->stage = 0;
     runAction();
     setClickDelegate(this, restButton);
+    NextScreenPictures::preloadAfter("ResultScene");
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "scene/Sprite.h"
 #include "scenes/LineSelectScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/NextScreenPictures.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 #include "widgets/ListView.h"
@@ -140,6 +141,7 @@ bool StationSelectScene::init()
     setTouchEnabled(true);
     setClickDelegate(this, backButton);
     engine::AudioEngine::getInstance()->playMusic("line_station_bgm.mp3", true);
+    NextScreenPictures::preloadAfter("StationSelectScene");
     return true;
 }
 

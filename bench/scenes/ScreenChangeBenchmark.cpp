@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "GameBench.h"
 #include "audio/AudioEngine.h"
@@ -108,17 +110,22 @@ const ScreenChange kChanges[] = {
      }},
 };
 
-// The screen a player comes from, as they meet it: built after every cached
-// picture and atlas was dropped (so the new screen loads what it needs, as on
-// its first visit), run for a few frames.
-Scene* runSource(const char* from)
+// The screen a player comes from, as they meet it, run and drawn for a few frames. On
+// a first visit it is built after every cached picture and atlas was dropped,
+// so the new screen loads what it needs; on a later one the caches hold what
+// the last visit left. Adds to `preloadSeconds` how long the player had to
+// stay on it for its onward pictures to be decoded.
+Scene* runSource(const char* from, bool isFirstVisit, RenderDevice* device, double& preloadSeconds)
 {
     Director::destroyInstance();
     Director* director = Director::getInstance();
     director->setWindowSize({1280, 720});
     director->setContentScaleFactor(768.0f / 720);
-    SpriteFrameCache::getInstance()->removeAllSpriteFrames();
-    TextureCache::getInstance()->removeAllTextures();
+    director->setRenderDevice(device);
+    if (isFirstVisit) {
+        SpriteFrameCache::getInstance()->removeAllSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+    }
     std::string name = from;
     std::string argument;
     const auto colon = name.find(':');
@@ -130,12 +137,21 @@ Scene* runSource(const char* from)
     if (!scene) return nullptr;
     director->runWithScene(scene);
     for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60);
+    // The player looks at it while what it leads to is decoded ahead, frame
+    // by frame at 60 a second; the time this takes is reported.
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 180 && TextureCache::getInstance()->isPreloading(); ++i) {
+        director->mainLoop(1.0f / 60);
+        std::this_thread::sleep_until(started + (i + 1) * std::chrono::microseconds(16667));
+    }
+    preloadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return director->getRunningScene();
 }
 
 // From the press to the new screen's first frame: the button's work (making
 // the screen, loading its atlases and pictures, laying it out) and the frame
-// that enters, visits and draws it at 1280 x 720 in software.
+// that enters, visits and draws it at 1280 x 720 in software. Argument 1: a
+// first visit; 0: a later one.
 void BM_ScreenChange(benchmark::State& state, const ScreenChange& change)
 {
     AutoreleasePool pool;
@@ -143,14 +159,14 @@ void BM_ScreenChange(benchmark::State& state, const ScreenChange& change)
     GameBench::install(dataDir, 1280, 720);
     auto device = OffscreenRenderDevice::create(1280, 720);
     AssertReporter::destroyInstance();
+    double preloadSeconds = 0;
     for (auto _ : state) {
-        Scene* from = runSource(change.from);
+        Scene* from = runSource(change.from, state.range(0) != 0, device.get(), preloadSeconds);
         if (!from) {
             state.SkipWithError("the screen to start from could not be made");
             break;
         }
         Director* director = Director::getInstance();
-        director->setRenderDevice(device.get());
         const auto started = std::chrono::steady_clock::now();
         const bool isPressed = change.press(from);
         director->mainLoop(1.0f / 60);
@@ -163,6 +179,7 @@ void BM_ScreenChange(benchmark::State& state, const ScreenChange& change)
     }
     // A screen that misses a picture does less than it should: the figure would flatter it.
     state.counters["assertions"] = double(AssertReporter::getInstance()->getCount());
+    state.counters["preload_ms"] = 1000 * preloadSeconds / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     Director::destroyInstance();
     pool.drain();
     GameBench::removeDataDir(dataDir);
@@ -172,6 +189,8 @@ const bool isRegistered = [] {
     for (const ScreenChange& change : kChanges) {
         benchmark::RegisterBenchmark((std::string("BM_ScreenChange/") + change.name).c_str(), BM_ScreenChange,
                                      change)
+            ->Arg(1)
+            ->Arg(0)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -77,10 +81,92 @@ void TextureCache::destroyInstance()
 
 TextureCache::~TextureCache()
 {
+    {
+        std::lock_guard<std::mutex> lock(_loadingMutex);
+        _isStopping = true;
+    }
+    _loadingChanged.notify_all();
+    if (_loader.joinable()) _loader.join();
     removeAllTextures();
     // Textures going after this point free their own pixels.
     if (instance == this) instance = nullptr;
     dropKept(0);
+}
+
+void TextureCache::preloadImage(const std::string& path)
+{
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    if (fullPath.empty() || _textures.count(fullPath)) return;
+    if (std::any_of(_kept.begin(), _kept.end(), [&](const Kept& kept) { return kept.fullPath == fullPath; })) return;
+    {
+        std::lock_guard<std::mutex> lock(_loadingMutex);
+        if (_beingLoaded == fullPath || _loaded.count(fullPath) ||
+            std::find(_toLoad.begin(), _toLoad.end(), fullPath) != _toLoad.end())
+            return;
+        _toLoad.push_back(fullPath);
+    }
+    if (!_loader.joinable()) {
+        // SDL2_image sets its decoders up on first use; here, not on two threads at once.
+        IMG_Init(IMG_INIT_PNG);
+        _loader = std::thread([this] { runLoader(); });
+    }
+    _loadingChanged.notify_all();
+}
+
+bool TextureCache::isPreloading() const
+{
+    std::lock_guard<std::mutex> lock(_loadingMutex);
+    return !_toLoad.empty() || !_beingLoaded.empty();
+}
+
+void TextureCache::runLoader()
+{
+#ifdef __linux__
+    // Decoding ahead must not take a frame's time from the main thread on a
+    // machine of one or two CPUs: this thread runs at a lower priority.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+    std::unique_lock<std::mutex> lock(_loadingMutex);
+    while (true) {
+        _loadingChanged.wait(lock, [this] { return _isStopping || !_toLoad.empty(); });
+        if (_isStopping) return;
+        _beingLoaded = _toLoad.front();
+        _toLoad.pop_front();
+        const std::string path = _beingLoaded;
+        lock.unlock();
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        SDL_Surface* surface =
+            FileUtils::readFileAtPath(path, bytes) == 0 ? decodeData(bytes, error) : nullptr;
+        lock.lock();
+        if (auto old = _loaded.find(path); old != _loaded.end()) SDL_FreeSurface(old->second);
+        _loaded[path] = surface;
+        _beingLoaded.clear();
+        _loadingChanged.notify_all();
+    }
+}
+
+SDL_Surface* TextureCache::takePreloaded(const std::string& fullPath)
+{
+    std::unique_lock<std::mutex> lock(_loadingMutex);
+    if (auto queued = std::find(_toLoad.begin(), _toLoad.end(), fullPath); queued != _toLoad.end()) {
+        _toLoad.erase(queued);
+        return nullptr;
+    }
+    _loadingChanged.wait(lock, [&] { return _beingLoaded != fullPath; });
+    const auto loaded = _loaded.find(fullPath);
+    if (loaded == _loaded.end()) return nullptr;
+    SDL_Surface* surface = loaded->second;
+    _loaded.erase(loaded);
+    return surface;
+}
+
+void TextureCache::dropPreloaded()
+{
+    std::lock_guard<std::mutex> lock(_loadingMutex);
+    _toLoad.clear();
+    for (auto& [path, surface] : _loaded) SDL_FreeSurface(surface);
+    _loaded.clear();
 }
 
 SDL_Surface* TextureCache::decodeFile(const std::string& fullPath, std::string& error)
@@ -132,6 +218,7 @@ Texture* TextureCache::addImage(const std::string& path)
     if (auto it = _textures.find(fullPath); it != _textures.end()) return it->second;
     std::string error;
     SDL_Surface* surface = takeKept(fullPath);
+    if (!surface) surface = takePreloaded(fullPath);
     if (!surface) surface = decodeFile(fullPath, error);
     Texture* texture = surface ? Texture::create(surface, fullPath) : nullptr;
     if (!texture) {
@@ -181,6 +268,7 @@ void TextureCache::removeAllTextures()
 {
     for (auto& [path, texture] : _textures) texture->release();
     _textures.clear();
+    dropPreloaded();
     // Asked to let go of everything (a memory warning, a test's fresh start).
     dropKept(0);
 }

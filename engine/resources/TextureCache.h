@@ -3,7 +3,10 @@
 // PvrCczImage, everything else by SDL2_image; neither needs a display.
 // Callers that keep a texture retain it themselves; removeUnusedTextures
 // drops those nobody else holds. Pictures that arrive as bytes (a download)
-// become textures of their own, outside the cache. Main thread only.
+// become textures of their own, outside the cache. Main thread only, except
+// its own loading thread: preloadImage decodes there, ahead of need, and the
+// decoded pixels (owned by the cache until addImage takes them) become a
+// texture on the main thread.
 //
 // Screens unload their atlases when they leave and the next screen often
 // loads the same ones again, so the pixels of a file whose texture has gone
@@ -12,9 +15,13 @@
 // decoding it, unless the file has changed since.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct SDL_Surface;
@@ -38,11 +45,19 @@ public:
     Texture* addImage(const std::string& path);
     // The cached texture of a file, without loading it; null when not cached.
     Texture* getTexture(const std::string& path) const;
+    // Queues a picture file for decoding on the loading thread, so that the
+    // screen that needs it next finds it decoded. Nothing for a file that is
+    // cached, queued or missing; a file that fails there is decoded (and its
+    // failure logged) by addImage as before.
+    void preloadImage(const std::string& path);
+    // Whether the loading thread has queued files it has not decoded yet.
+    bool isPreloading() const;
 
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& path);
     // Drops every texture only the cache retains.
     void removeUnusedTextures();
+    // Also forgets the preloaded pictures nobody took.
     void removeAllTextures();
     // Decodes every texture again from its file, in place: sprites keep
     // their textures, whose generation moves on. A file that no longer
@@ -71,6 +86,13 @@ public:
     static Texture* createTextureFromData(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 private:
+    void runLoader();
+    // The preloaded pixels of a file (waiting for its decoding when it is
+    // under way), taken from the cache; null when the file was not preloaded
+    // or failed. A file still queued leaves the queue: the caller decodes it.
+    SDL_Surface* takePreloaded(const std::string& fullPath);
+    void dropPreloaded();
+
     struct Kept {
         std::string fullPath;
         SDL_Surface* surface;  // owned
@@ -87,6 +109,14 @@ private:
     std::vector<Kept> _kept;                    // oldest first
     std::size_t _keptBytes = 0;
     std::size_t _keptBudget = defaultKeptBudget;
+
+    mutable std::mutex _loadingMutex;  // guards the four below
+    std::condition_variable _loadingChanged;
+    std::deque<std::string> _toLoad;              // full paths, oldest first
+    std::string _beingLoaded;                     // on the loading thread now; empty when idle
+    std::map<std::string, SDL_Surface*> _loaded;  // owned; null when decoding failed
+    bool _isStopping = false;
+    std::thread _loader;  // started by the first preloadImage
 };
 
 }  // namespace engine

@@ -55,6 +55,10 @@ TEST(DrawingsTest, KnownVariantsPassAndAMisspeltOneFailsNamingTheEntry)
          "contentgen: manifest entry face.png (icon) names an unknown icon \"face:grumpy\"\n"},
         {R"([{"file": "card.png", "kind": "panel", "size": [8, 8], "rows": [{"icon": "clock"}, {"icon": "clok"}]}])",
          "contentgen: manifest entry card.png (panel) names an unknown icon \"clok\"\n"},
+        {R"([{"file": "p_{action}{frame}.png", "kind": "passenger", "size": [8, 8], "actions": {"wlak": 1}}])",
+         "contentgen: manifest entry p_wlak1.png (passenger) is drawn from the action \"wlak\", which "
+         "looks.actions "
+         "lacks\n"},
         {R"([{"file": "x.png", "kind": "txet", "size": [8, 8]}])",
          "contentgen: manifest entry x.png has an unknown drawing kind \"txet\"\n"},
     };

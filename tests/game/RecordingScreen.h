@@ -57,7 +57,7 @@ public:
     engine::Sprite* getStaffIcon(int index) const override
     {
         return index >= 0 && index < static_cast<int>(icons.size()) ? icons[static_cast<std::size_t>(index)]
-                                                                      : nullptr;
+                                                                    : nullptr;
     }
 
     // The leaves take 5 s; the lamps follow them.
@@ -136,11 +136,13 @@ private:
     {
         for (engine::Ref* member : game->passengers->toVector()) {
             auto* p = static_cast<Passenger*>(member);
-            if (!(p->bad || p->mode == Passenger::modeRush) || p->mode >= 99 || p->state == Passenger::stateWithStaff)
+            if (!(p->bad || p->mode == Passenger::modeRush) || p->mode >= 99 ||
+                p->state == Passenger::stateWithStaff)
                 continue;
             int slot = 0;
             if (p->mode != Passenger::modeAssist) {
-                auto free = std::find_if(icons.begin(), icons.end(), [](engine::Sprite* i) { return i->getOpacity() == 0; });
+                auto free = std::find_if(icons.begin(), icons.end(),
+                                         [](engine::Sprite* i) { return i->getOpacity() == 0; });
                 if (free == icons.end()) return;
                 (*free)->setOpacity(255);
                 slot = static_cast<int>(free - icons.begin()) + 1;

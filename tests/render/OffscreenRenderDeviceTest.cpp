@@ -132,6 +132,43 @@ TEST_F(RenderOffscreenTest, AdditiveBlendingIsBrighterThanNormal)
     EXPECT_GT(additive.r + additive.g + additive.b, normal.r + normal.g + normal.b + 100);
 }
 
+// Every picture is premultiplied on its first draw, four pixels at a time
+// and the odd ones one by one: drawn 1:1 over black, each pixel must come out
+// as its colour times its alpha, rounded, whatever its column.
+TEST_F(RenderOffscreenTest, TranslucentPixelsComeOutPremultipliedInEveryColumn)
+{
+    constexpr int wide = 61, high = 64;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, SDL_PIXELFORMAT_RGBA32);
+    const auto colourAt = [](int x, int y) {
+        return Color4B{Uint8(x * 37 + y * 11), Uint8(x * 5 + y * 101), Uint8(x * x + y), Uint8(x * 4 + y * 13)};
+    };
+    for (int y = 0; y < high; ++y)
+        for (int x = 0; x < wide; ++x) {
+            const Color4B c = colourAt(x, y);
+            Uint8* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + 4 * x;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    Node* root = Node::create();
+    root->addChild(ColorLayer::create({0, 0, 0, 255}, 64, 64));
+    Sprite* sprite = Sprite::createWithTexture(Texture::create(surface));
+    sprite->setAnchorPoint({0, 0});
+    root->addChild(sprite);
+    draw(root);
+    const auto times = [](Uint8 c, Uint8 a) { return Uint8((c * a + 127) / 255); };
+    int wrong = 0;
+    for (int y = 0; y < high; ++y)
+        for (int x = 0; x < wide; ++x) {
+            const Color4B c = colourAt(x, high - 1 - y);
+            const Color4B expected{times(c.r, c.a), times(c.g, c.a), times(c.b, c.a), 255};
+            const Color4B drawn = device->getPixel(x, y);
+            if (!(drawn == expected) && ++wrong <= 5)
+                ADD_FAILURE() << x << "," << y << ": " << int(drawn.r) << " " << int(drawn.g) << " " << int(drawn.b)
+                              << " " << int(drawn.a) << ", expected " << int(expected.r) << " " << int(expected.g)
+                              << " " << int(expected.b);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(RenderOffscreenTest, TintAndOpacityReachThePixels)
 {
     Node* root = Node::create();

@@ -173,6 +173,41 @@ TEST_F(ResourceCacheTest, MissingOrBrokenPicturesGiveNullAndOneLine)
     }
 }
 
+// Pictures decoded ahead on the loading thread are what addImage hands out
+// later (the file changed since shows it); a picture that fails there fails
+// in addImage as before, and removeAllTextures forgets what nobody took.
+TEST_F(ResourceCacheTest, PreloadedPicturesAreTakenAsDecodedAndFailuresStillLogOneLine)
+{
+    TextureCache* cache = TextureCache::getInstance();
+    const auto waitForPreloads = [cache] {
+        for (int i = 0; i < 500 && cache->isPreloading(); ++i) SDL_Delay(10);
+        return !cache->isPreloading();
+    };
+    writePng("a.png", 4, 2, 30);
+    writePvrCcz("c.pvr.ccz", 2, 2, 70);
+    dir.write("broken.png", "not a picture");
+    for (const char* name : {"a.png", "c.pvr.ccz", "broken.png", "missing.png", "a.png"}) cache->preloadImage(name);
+    ASSERT_TRUE(waitForPreloads());
+    EXPECT_EQ(cache->count(), 0u);
+    writePng("a.png", 4, 2, 99);
+    Texture* a = cache->addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(redOf(a), 30);
+    EXPECT_EQ(a->getPixelSize(), Size(4, 2));
+    ASSERT_NE(cache->addImage("c.pvr.ccz"), nullptr);
+    EXPECT_EQ(redOf(cache->addImage("c.pvr.ccz")), 70);
+    LogCapture capture;
+    EXPECT_EQ(cache->addImage("broken.png"), nullptr);
+    EXPECT_EQ(capture.countContaining("broken.png"), 1u);
+
+    writePng("b.png", 1, 1, 40);
+    cache->preloadImage("b.png");
+    ASSERT_TRUE(waitForPreloads());
+    cache->removeAllTextures();
+    writePng("b.png", 1, 1, 5);
+    EXPECT_EQ(redOf(cache->addImage("b.png")), 5);
+}
+
 // A downloaded picture is saved under any name, read back as bytes and shown
 // by a sprite that was placed before the picture arrived.
 TEST_F(ResourceCacheTest, PictureBytesBecomeAnUncachedTextureASpriteCanShowInPlace)

@@ -211,6 +211,18 @@ void applyLegs(LegPose legs, Pose& p, double s, double t)
     }
 }
 
+// The misbehaving actions are drawn over the plain ones.
+std::string baseAction(const std::string& action)
+{
+    return action == "walkbad" ? "walk" : action == "staybad" ? "stay" : action;
+}
+
+// Staff work their own way: the assistance staff lays the ramp, the others direct.
+std::string staffAction(const std::string& kind, const std::string& action)
+{
+    return action == "process" ? "process" + kind : action;
+}
+
 // Applies one entry of the manifest's action or behaviour table to the pose.
 void applyRecipe(Pose& pose, const PoseRecipe& recipe, double swing, double t)
 {
@@ -243,7 +255,7 @@ Pose poseFor(const DrawContext& d, const std::string& action, int frame, int fra
     pose.phase = t;
     pose.frame = frame;
     bool bad = action == "walkbad" || action == "staybad";
-    std::string base = action == "walkbad" ? "walk" : action == "staybad" ? "stay" : action;
+    std::string base = baseAction(action);
     if (const PoseRecipe* recipe = d.looks.action(base)) applyRecipe(pose, *recipe, swing, t);
     if (bad) {
         const PoseRecipe* known = d.looks.behaviour(behaviourKey);
@@ -309,8 +321,7 @@ void drawStaff(Canvas& c, const DrawContext& d)
     Look look = d.looks.staff(kind, d.rec("colour"));
     int frame = std::atoi(d.rec("frame").c_str());
     int frames = std::atoi(d.rec("frames").c_str());
-    // Staff work their own way: the assistance staff lays the ramp, the others direct.
-    std::string key = action == "process" ? "process" + kind : action;
+    std::string key = staffAction(kind, action);
     Pose pose = poseFor(d, key, frame, frames, "");
     double unit = unitFor(c, 8);
     double grow = 1.0, fade = 1.0;
@@ -461,6 +472,15 @@ void drawMeter(Canvas& c, const DrawContext& d)
 }
 
 }  // namespace
+
+std::string actionRecipeOf(const Item& item)
+{
+    const Json& record = item.params.value("rec", Json::object());
+    const std::string action = record.value("action", "");
+    if (item.kind == "passenger") return baseAction(action);
+    if (item.kind == "staff") return baseAction(staffAction(record.value("kind", ""), action));
+    return "";
+}
 
 void addPeopleDrawings(DrawingTable& table)
 {

@@ -41,7 +41,7 @@ const DrawingTable& drawings()
     return table;
 }
 
-bool checkItem(const Item& item)
+bool checkItem(const Item& item, const Looks& looks)
 {
     auto it = drawings().find(item.kind);
     if (it == drawings().end()) {
@@ -59,6 +59,14 @@ bool checkItem(const Item& item)
         std::fprintf(stderr, "contentgen: manifest entry %s (%s) has an unknown %s %s; known: %s\n",
                      item.name.c_str(), item.kind.c_str(), field.c_str(), value->dump().c_str(),
                      known.c_str());
+        ok = false;
+    }
+    const std::string action = actionRecipeOf(item);
+    if (!action.empty() && !looks.action(action)) {
+        std::fprintf(
+            stderr,
+            "contentgen: manifest entry %s (%s) is drawn from the action \"%s\", which looks.actions lacks\n",
+            item.name.c_str(), item.kind.c_str(), action.c_str());
         ok = false;
     }
     // A pictogram is named by "icon", in the recipe or in one of its rows (panels).
@@ -91,9 +99,9 @@ bool checkRecipes(const Manifest& manifest)
 {
     bool ok = true;
     for (const AtlasSpec& atlas : manifest.atlases()) {
-        for (const Item& item : atlas.frames) ok = checkItem(item) && ok;
+        for (const Item& item : atlas.frames) ok = checkItem(item, manifest.looks()) && ok;
     }
-    for (const Item& item : manifest.pictures()) ok = checkItem(item) && ok;
+    for (const Item& item : manifest.pictures()) ok = checkItem(item, manifest.looks()) && ok;
     return ok;
 }
 

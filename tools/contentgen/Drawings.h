@@ -49,6 +49,10 @@ DrawFunction findDrawing(const std::string& kind);
 // names a variant its drawing does not know.
 bool checkRecipes(const Manifest& manifest);
 
+// The entry of the manifest's action table a passenger or staff frame is drawn from; empty for
+// the other kinds.
+std::string actionRecipeOf(const Item& item);
+
 void addTextDrawings(DrawingTable& table);
 void addIconDrawings(DrawingTable& table);
 void addPeopleDrawings(DrawingTable& table);

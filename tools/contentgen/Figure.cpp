@@ -1132,7 +1132,8 @@ Fit fitOf(double x, double y, double w, double h, double canvasWidth, double can
     if (y < top && footY > top) fit.scale = std::min(fit.scale, (footY - top) / (footY - y));
     if (floorScale > fit.scale) {
         // At the floor scale it may still reach past one side: moved in from it while the other has room.
-        double scaledLeft = footX + floorScale * (x - footX), scaledRight = footX + floorScale * (x + w - footX);
+        double scaledLeft = footX + floorScale * (x - footX),
+               scaledRight = footX + floorScale * (x + w - footX);
         if (scaledRight - scaledLeft <= right - left && footY - floorScale * (footY - y) >= top) {
             fit.scale = floorScale;
             if (scaledLeft < left) fit.slide = left - scaledLeft;

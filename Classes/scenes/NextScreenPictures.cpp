@@ -1,0 +1,43 @@
+#include "scenes/NextScreenPictures.h"
+
+#include <vector>
+
+#include "resources/TextureCache.h"
+
+namespace {
+
+struct Onward {
+    const char* screenClass;
+    std::vector<const char*> pictures;
+};
+
+// What each screen's buttons open loads that the screen itself has not:
+// atlases by their picture file, then the large single pictures.
+const Onward kOnward[] = {
+    // The main menu.
+    {"HelloWorld", {"common.png", "ui2.png", "passenger0.png", "passenger1.png", "android_bg.png"}},
+    // The route map, then the service centre.
+    {"MainMenuScene",
+     {"map.png", "p4.png", "android_img_upper.png", "p24.png", "android_bg_customer_service.png",
+      "android_img_lower.png"}},
+    // The stages of a route.
+    {"StationSelectScene", {"p6.png", "android_p6_background.png"}},
+    // The upgrades.
+    {"LineSelectScene", {"p7.png"}},
+    // The result board.
+    {"GameLayer", {"p16.png", "p7.png"}},
+    // The route's total, the next stage's upgrades.
+    {"ResultScene", {"p6.png", "android_p6_background.png"}},
+    // The collection, the notices and the souvenirs.
+    {"CustomerCenterScene", {"p25.png", "android_bg_collection.png", "p14.png", "p27.png"}},
+};
+
+}  // namespace
+
+void NextScreenPictures::preloadAfter(const std::string& screenClass)
+{
+    for (const Onward& onward : kOnward) {
+        if (screenClass != onward.screenClass) continue;
+        for (const char* picture : onward.pictures) engine::TextureCache::getInstance()->preloadImage(picture);
+    }
+}
