@@ -61,7 +61,9 @@ bool QuizItem::init()
 {
     const float r = designScale();
     const char* letter = number == 1 ? "A" : number == 2 ? "B" : number == 3 ? "C" : "D";
-    engine::ColorLayer* normal = engine::ColorLayer::create({255, 255, 255, 100}, 120 * r, 30 * r);
+    // As wide as the option text reaches (its box ends at 150r), so that no text runs past the
+    // light band that marks the option.
+    engine::ColorLayer* normal = engine::ColorLayer::create({255, 255, 255, 100}, 152 * r, 30 * r);
     if (engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName(engine::formatText("icon_%s_green.png", letter))) {
         mark->setPosition(mark->getContentSize().width / 2, mark->getContentSize().height / 2);
         normal->addChild(mark);

@@ -69,9 +69,9 @@ public:
     // pixels, kept when a cache is alive and they fit the budget.
     static void keepDecoded(const std::string& fullPath, SDL_Surface* surface);
     std::size_t getKeptBytes() const { return _keptBytes; }
-    // Bytes of pixels kept at most (64 MiB unless set); less drops the oldest.
+    // Bytes of pixels kept at most (128 MiB unless set); less drops the oldest.
     void setKeptBudget(std::size_t bytes);
-    static constexpr std::size_t defaultKeptBudget = std::size_t(64) << 20;
+    static constexpr std::size_t defaultKeptBudget = std::size_t(128) << 20;
 
     // Decodes a file by its full path into a new RGBA surface the caller
     // owns; null with `error` set when it cannot.

@@ -138,11 +138,11 @@ TEST_P(EndToEndWalk, ClearsTwoRoutesThroughEveryScreenAndFindsItsProgressAgain)
     std::set<std::string> entered;
     for (const auto& name : walk.report["scenes"]) entered.insert(name.get<std::string>());
     for (const auto& name : walk.report["overlays"]) entered.insert(name.get<std::string>());
-    for (const std::string& screen : registeredScreenNames())
-        if (!kNotEnteredByPlayers.count(screen))
-            EXPECT_TRUE(entered.count(screen))
-                << screen << " was never entered; scenes " << walk.report["scenes"] << ", overlays "
-                << walk.report["overlays"];
+    for (const std::string& screen : registeredScreenNames()) {
+        if (kNotEnteredByPlayers.count(screen)) continue;
+        EXPECT_TRUE(entered.count(screen)) << screen << " was never entered; scenes " << walk.report["scenes"]
+                                           << ", overlays " << walk.report["overlays"];
+    }
     // Every detour found the buttons it looks for (the player says where it did not).
     EXPECT_EQ(walk.log.find("autoplay:"), std::string::npos) << walk.log.substr(walk.log.find("autoplay:"), 200);
     // Paused and gone on, paused and ended, and paused by going away.

@@ -15,17 +15,20 @@
 #include "data/LineData.h"
 #include "data/StationData.h"
 #include "resources/TextureCache.h"
+#include "scene/ColorLayer.h"
 #include "scene/Sprite.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/LineSelectScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/Popup.h"
 #include "scenes/QuizScene.h"
+#include "scenes/SettingScene.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
 #include "scenes/ViewAnswerScene.h"
 #include "scenes/VirtualItemScene.h"
 #include "text/Label.h"
+#include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -226,6 +229,52 @@ TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
                 }
             }
         }
+    }
+}
+
+TEST_F(ScreenLayoutTest, QuizOptionTextStaysOnItsBand)
+{
+    for (const Shape& shape : kShapes) {
+        useShape(shape);
+        QuizScene* quiz = QuizScene::create();
+        run(quiz);
+        int options = 0;
+        for (engine::Node* item : quiz->getAnswerList()->getChildren()) {
+            const engine::Node* band = nullptr;
+            const engine::Node* text = nullptr;
+            for (engine::Node* part : item->getChildren()) {
+                if (dynamic_cast<engine::ColorLayer*>(part)) band = part;
+                if (dynamic_cast<engine::Label*>(part)) text = part;
+            }
+            if (!band || !text) continue;
+            ++options;
+            // The text's box is taller than the band by design; across, it stays on it.
+            EXPECT_GE(worldBox(text).getMinX(), worldBox(band).getMinX())
+                << shape.width << "x" << shape.height;
+            EXPECT_LE(worldBox(text).getMaxX(), worldBox(band).getMaxX() + 0.5f)
+                << shape.width << "x" << shape.height;
+        }
+        EXPECT_EQ(options, 4);
+    }
+}
+
+TEST_F(ScreenLayoutTest, SettingsLanguageNameFitsBetweenItsArrows)
+{
+    engine::UserDefaults::getInstance()->setStringForKey("setting_lang", "1");
+    clearLocalizedStrings();
+    for (const Shape& shape : kShapes) {
+        useShape(shape);
+        MainMenuScene* menu = MainMenuScene::create();
+        menu->callSetting();
+        run(menu);
+        frames(30);
+        SettingScene* settings = nullptr;
+        for (engine::Node* child : running()->getChildren())
+            if (auto* found = dynamic_cast<SettingScene*>(child)) settings = found;
+        ASSERT_NE(settings, nullptr);
+        EXPECT_FALSE(
+            overlaps(worldBox(settings->getLanguageLabel()), worldBox(settings->getLanguageButton())))
+            << shape.width << "x" << shape.height;
     }
 }
 

@@ -656,6 +656,22 @@ void drawMap(Canvas& c, const DrawContext& d)
         c.disc(s.x, s.y, 13, colour, ink, 2);
         c.disc(s.x - 4, s.y - 4, 4, d.palette["white"].withAlpha(0.7), ink, 0);
     }
+    // The sea fades into the route map screen's backdrop at the picture's edges, so that the
+    // window past the map (it is smaller than a wide window, and pans) shows no seam.
+    Rgba backdrop = d.palette["backdrop"];
+    const double fade = 96;
+    const struct {
+        double x0, y0, x1, y1;
+    } edges[] = {{0, 0, fade, 0}, {w, 0, w - fade, 0}, {0, 0, 0, fade}, {0, h, 0, h - fade}};
+    for (const auto& e : edges) {
+        cairo_pattern_t* p = cairo_pattern_create_linear(e.x0, e.y0, e.x1, e.y1);
+        cairo_pattern_add_color_stop_rgba(p, 0, backdrop.r, backdrop.g, backdrop.b, 1);
+        cairo_pattern_add_color_stop_rgba(p, 1, backdrop.r, backdrop.g, backdrop.b, 0);
+        cairo_rectangle(c.cr(), 0, 0, w, h);
+        cairo_set_source(c.cr(), p);
+        cairo_fill(c.cr());
+        cairo_pattern_destroy(p);
+    }
 }
 
 // A route diagram: a line with one station per stage at the 92-unit spacing of the stage list.
@@ -710,7 +726,8 @@ void drawTutorial(Canvas& c, const DrawContext& d)
     c.text(d.text("title"), 30, 10, w - 60, h * 0.13, title);
     TextStyle body{h * 0.045, ink, false, 0.0};
     body.wrap = true;
-    c.text(d.text("body"), w * 0.45, h * 0.22, w * 0.5, h * 0.62, body);
+    // The text keeps clear of the page's right end, where the next-page arrow lies on a 4:3 window.
+    c.text(d.text("body"), w * 0.45, h * 0.22, w * 0.43, h * 0.62, body);
     c.box(w * 0.05, h * 0.23, w * 0.36, h * 0.6, 18, d.palette["backdrop"].withAlpha(0.5), ink, 2);
     drawIcon(c, d, d.p.value("icon", "train"), w * 0.08, h * 0.3, w * 0.3, h * 0.46);
     drawBandedBox(c, d, w * 0.42, h * 0.86, w * 0.16, h * 0.08, h * 0.04, d.palette["amber"], 2);
