@@ -1,5 +1,7 @@
 #include "scenes/SettingScene.h"
 
+#include <algorithm>
+
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/MoveTo.h"
@@ -235,6 +237,15 @@ void SettingScene::updateLang()
         updateSound();
     }
     languageLabel->setString(language == "0" ? "English" : LocalizedString("LANG_TC"));
+    // Between its two arrows: a language name wider than the room about its centre is drawn smaller.
+    const float x = languageLabel->getPosition().x;
+    const float leftEdge =
+        languageLeft->getPosition().x + languageLeft->getContentSize().width * languageLeft->getScaleX() / 2;
+    const float rightEdge = languageRight->getPosition().x -
+                            languageRight->getContentSize().width * languageRight->getScaleX() / 2;
+    const float gap = 2 * std::min(x - leftEdge, rightEdge - x) - 2 * designScale();
+    const float width = languageLabel->getContentSize().width;
+    languageLabel->setScale(width > gap && gap > 0 ? gap / width : 1);
 }
 
 void SettingScene::updateMusic()

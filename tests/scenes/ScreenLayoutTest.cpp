@@ -22,6 +22,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/Popup.h"
 #include "scenes/QuizScene.h"
+#include "scenes/SettingScene.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
 #include "scenes/ViewAnswerScene.h"
@@ -254,6 +255,26 @@ TEST_F(ScreenLayoutTest, QuizOptionTextStaysOnItsBand)
                 << shape.width << "x" << shape.height;
         }
         EXPECT_EQ(options, 4);
+    }
+}
+
+TEST_F(ScreenLayoutTest, SettingsLanguageNameFitsBetweenItsArrows)
+{
+    engine::UserDefaults::getInstance()->setStringForKey("setting_lang", "1");
+    clearLocalizedStrings();
+    for (const Shape& shape : kShapes) {
+        useShape(shape);
+        MainMenuScene* menu = MainMenuScene::create();
+        menu->callSetting();
+        run(menu);
+        frames(30);
+        SettingScene* settings = nullptr;
+        for (engine::Node* child : running()->getChildren())
+            if (auto* found = dynamic_cast<SettingScene*>(child)) settings = found;
+        ASSERT_NE(settings, nullptr);
+        EXPECT_FALSE(
+            overlaps(worldBox(settings->getLanguageLabel()), worldBox(settings->getLanguageButton())))
+            << shape.width << "x" << shape.height;
     }
 }
 

@@ -440,7 +440,8 @@ void drawBehaviour(Canvas& c, const DrawContext& d)
     const Json& captions = d.p.value("captions", Json::object());
     Json caption = captions.value(d.rec("behavior"), Json(d.rec("behavior")));
     TextStyle style(captionH * 0.7, d.palette["ink"]);
-    c.text(textFor(caption, d.lang.empty() ? "zh" : d.lang), 6, h - captionH - 4, w - 12, captionH, style);
+    // Kept clear of the card's rounded lower corners.
+    c.text(textFor(caption, d.lang.empty() ? "zh" : d.lang), 16, h - captionH - 4, w - 32, captionH, style);
 }
 
 // The level meter of a staff slot: frame, track, label, and fills for levels 1 to 4.
