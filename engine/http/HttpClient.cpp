@@ -79,6 +79,7 @@ void HttpClient::stop()
         std::lock_guard<std::mutex> lock(_mutex);
         _isStopping = true;
     }
+    _posted.notify_all();
     if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
     if (_worker.joinable()) _worker.join();
     if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
@@ -101,6 +102,7 @@ void HttpClient::send(HttpRequest* request)
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queued.push_back({number, request->getUrl(), _connectTimeout, _stallTimeout});
+        ++_unposted;
         if (!_worker.joinable()) _worker = std::thread(&HttpClient::runWorker, this);
     }
     curl_multi_wakeup(static_cast<CURLM*>(_multi));
@@ -134,6 +136,7 @@ void HttpClient::runWorker()
                     result.errorText = "cannot create a transfer";
                     if (liveness->client) liveness->client->deliver(number, std::move(result));
                 });
+                notePosted();
                 continue;
             }
             curl_easy_setopt(easy, CURLOPT_URL, entry->transfer.url.c_str());
@@ -190,6 +193,7 @@ void HttpClient::runWorker()
             MainThreadQueue::getInstance()->post([liveness, number, shared] {
                 if (liveness->client) liveness->client->deliver(number, std::move(*shared));
             });
+            notePosted();
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
@@ -198,6 +202,21 @@ void HttpClient::runWorker()
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
     }
+}
+
+void HttpClient::notePosted()
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        --_unposted;
+    }
+    _posted.notify_all();
+}
+
+void HttpClient::waitForReplies()
+{
+    std::unique_lock<std::mutex> lock(_mutex);
+    _posted.wait(lock, [this] { return _unposted == 0 || _isStopping; });
 }
 
 void HttpClient::deliver(std::uint64_t number, Result result)

@@ -8,6 +8,8 @@
 // transfers that stall fail their own request only. destroyInstance() ends
 // transfers in flight without waiting for them; their callbacks never run.
 // URLs reach the log with secret query values replaced (redactUrl).
+// waitForReplies() lets a run on a virtual clock take every reply on the frame
+// after its request, so that the network's pace cannot change the game.
 #pragma once
 
 #include <condition_variable>
@@ -44,6 +46,9 @@ public:
     void setStallTimeout(int seconds) { _stallTimeout = seconds; }
     // Requests sent and not yet called back.
     std::size_t getPendingCount() const { return _pending.size(); }
+    // Blocks until every request sent so far has its reply waiting for the
+    // main thread (each transfer is bounded by its time-outs). Main thread.
+    void waitForReplies();
 
     // The URL with the value of every query parameter whose name holds
     // "token", "password" or "secret" (any case) replaced by "<redacted>".
@@ -73,6 +78,7 @@ private:
     void stop();
     void runWorker();
     void deliver(std::uint64_t number, Result result);
+    void notePosted();  // worker: one more reply is on the main thread's queue
 
     std::shared_ptr<Liveness> _liveness;
     std::map<std::uint64_t, HttpRequest*> _pending;  // retained; main thread only
@@ -83,6 +89,8 @@ private:
     std::mutex _mutex;
     std::deque<Transfer> _queued;  // guarded by _mutex
     bool _isStopping = false;      // guarded by _mutex
+    std::size_t _unposted = 0;     // sent, reply not yet posted; guarded by _mutex
+    std::condition_variable _posted;
     void* _multi = nullptr;        // the curl multi handle, used by the worker; wakeup is thread-safe
     std::thread _worker;
 };

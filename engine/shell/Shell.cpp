@@ -369,6 +369,9 @@ void ShellRun::stepFrame(float dt)
     Director* director = Director::getInstance();
     _isLastFrameDrawn = mustDraw(frame);
     if (_offscreen) director->setRenderDevice(_isLastFrameDrawn ? _offscreen.get() : nullptr);
+    // On the virtual clock the network keeps no pace of its own: each reply comes on the
+    // frame after its request, so that a run repeats whatever the server's speed.
+    if (!_window && !_options.isRealtime) HttpClient::getInstance()->waitForReplies();
     director->mainLoop(dt);
     AudioEngine::getInstance()->update(dt);
     _report.frames = frame;

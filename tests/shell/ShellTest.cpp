@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -10,6 +11,9 @@
 #include "base/Create.h"
 #include "base/RandomSource.h"
 #include "base/UserDefaults.h"
+#include "http/HttpClient.h"
+#include "http/HttpRequest.h"
+#include "http/HttpResponse.h"
 #include "input/Touch.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
@@ -70,6 +74,32 @@ private:
     }
 };
 
+// Asks the scene argument's address once and writes the frame its reply came on.
+std::string networkProbeUrl;
+
+class ShellNetworkProbeLayer : public Layer {
+public:
+    bool init() override
+    {
+        if (!Layer::init()) return false;
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(networkProbeUrl);
+        request->setResponseCallback(this, httpSelector(&ShellNetworkProbeLayer::replied));
+        HttpClient::getInstance()->send(request);
+        scheduleUpdate();
+        return true;
+    }
+    void update(float) override { ++_updates; }
+
+private:
+    void replied(Ref*, HttpResponse* response)
+    {
+        UserDefaults::getInstance()->setStringForKey("probe_reply",
+                                                     response->getResponseText() + " after " + std::to_string(_updates));
+    }
+    int _updates = 0;  // frame steps seen before the reply
+};
+
 // Counts the frames drawn; the back key lays an overlay screen over its scene.
 int drawnFrames = 0;
 
@@ -103,7 +133,8 @@ protected:
         dir = fs::path(testing::TempDir()) / ("dwell_shell_run_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const char* name : {"ShellProbeLayer", "ShellDrawProbeLayer", "ShellProbeOverlayScene"})
+        for (const char* name :
+             {"ShellProbeLayer", "ShellDrawProbeLayer", "ShellProbeOverlayScene", "ShellNetworkProbeLayer"})
             SceneRegistry::getInstance()->addScreenName(name);
         SceneRegistry::getInstance()->add("probe", [](const std::string& argument, bool hasArgument) {
             Scene* scene = Scene::create();
@@ -111,6 +142,12 @@ protected:
             UserDefaults::getInstance()->setStringForKey("probe_argument", hasArgument ? argument : "(none)");
             if (argument == "assert") ENGINE_ASSERT(false, "probe asked for %s", "an assertion");
             if (argument == "random") UserDefaults::getInstance()->setStringForKey("probe_random", drawEachSource());
+            return scene;
+        });
+        SceneRegistry::getInstance()->add("netprobe", [](const std::string& argument, bool) {
+            networkProbeUrl = argument;
+            Scene* scene = Scene::create();
+            scene->addChild(createObject<ShellNetworkProbeLayer>());
             return scene;
         });
         SceneRegistry::getInstance()->add("drawprobe", [](const std::string&, bool) {
@@ -123,6 +160,7 @@ protected:
     {
         SceneRegistry::getInstance()->remove("probe");
         SceneRegistry::getInstance()->remove("drawprobe");
+        SceneRegistry::getInstance()->remove("netprobe");
         UserDefaults::destroyInstance();
         fs::remove_all(dir);
     }
@@ -268,4 +306,32 @@ TEST_F(ShellRunTest, OverlaysAreReportedAndScriptsWaitForThem)
     EXPECT_EQ(report["overlays"], nlohmann::json::array({"ShellProbeOverlayScene"}));
     EXPECT_EQ(report["store"]["overlay_menu"], "yes");
     EXPECT_EQ(report["events_pending"], 0);
+}
+
+// A headless run on the virtual clock takes a reply on the frame after its
+// request however long the server takes, so runs against a live server repeat.
+TEST_F(ShellRunTest, VirtualClockTakesEveryReplyOnTheNextFrame)
+{
+    httplib::Server server;
+    server.Get("/pace", [](const httplib::Request& request, httplib::Response& reply) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(request.get_param_value("ms"))));
+        reply.set_content("answer", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    for (const int delay : {0, 400}) {
+        SCOPED_TRACE(delay);
+        const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/pace?ms=" + std::to_string(delay);
+        const fs::path reportPath = dir / "r.json";
+        ASSERT_EQ(run({"--headless", "--frames", "4", "--window", "200x100", "--data-dir", (dir / "data").string(),
+                       "--scene", "netprobe:" + url, "--report", reportPath.string()}),
+                  0);
+        std::ifstream in(reportPath);
+        // Sent while the scene was made, answered before the first frame's step.
+        EXPECT_EQ(nlohmann::json::parse(in)["store"]["probe_reply"], "answer after 0");
+    }
+    server.stop();
+    serving.join();
 }
