@@ -66,6 +66,17 @@ void premultiplyRow(const std::uint8_t* from, std::uint32_t* to, int width)
     }
 }
 
+// Whether every pixel of a locked RGBA32 surface has full alpha; stops at the first that has not.
+bool isEveryPixelOpaque(const SDL_Surface* surface)
+{
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x)
+            if (row[4 * x + 3] != 255) return false;
+    }
+    return true;
+}
+
 // pixman's colours are premultiplied, 16 bits a channel.
 pixman_color_t premultipliedColor(Color4B color)
 {
@@ -107,7 +118,7 @@ pixman_image_t* viewOf(pixman_image_t* picture, const SDL_Rect& part)
 {
     const int stride = pixman_image_get_stride(picture);
     auto* bytes = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(picture));
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, part.w, part.h,
+    return pixman_image_create_bits(pixman_image_get_format(picture), part.w, part.h,
                                     reinterpret_cast<std::uint32_t*>(bytes + part.y * stride + part.x * 4),
                                     stride);
 }
@@ -186,8 +197,17 @@ pixman_image_t* SoftwareCompositor::pictureFor(Texture* texture)
 
     // The texture's pixels are RGBA32 with straight alpha; compositing wants
     // them premultiplied in the frame's own format.
+    // A picture without a translucent pixel (a background) is told to pixman
+    // as one without alpha: drawn over the frame it is then copied, not blended.
     SDL_Surface* surface = texture->getSurface();
-    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, surface->w, surface->h, nullptr, 0);
+    if (SDL_LockSurface(surface) != 0) {
+        log("SoftwareCompositor: cannot take in texture %s", texture->getSourcePath().c_str());
+        return nullptr;
+    }
+    const bool isOpaque = isEveryPixelOpaque(surface);
+    SDL_UnlockSurface(surface);
+    pixman_image_t* image = pixman_image_create_bits(isOpaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, surface->w,
+                                                     surface->h, nullptr, 0);
     if (!image || SDL_LockSurface(surface) != 0) {
         log("SoftwareCompositor: cannot take in texture %s", texture->getSourcePath().c_str());
         if (image) pixman_image_unref(image);
