@@ -28,6 +28,9 @@ namespace {
 
 constexpr int kPulseTag = 1;
 constexpr float kAcceptDelay = 0.3f;
+// A run that only passes through the title (a --scene run, a quick quit)
+// starts no decoding ahead; a player looking at it gets the menu's pictures.
+constexpr float kPreloadDelay = 0.5f;
 constexpr const char* kTermsPage = "file:///android_asset/tc.htm";
 
 const char* const kEffects[] = {
@@ -117,8 +120,13 @@ bool HelloWorld::init()
     if (store->getStringForKey(SaveKey::settingLang, "").empty()) store->setStringForKey(SaveKey::settingLang, "1");
 
     addFlurry();
-    NextScreenPictures::preloadAfter("HelloWorld");
+    scheduleOnce(engine::selector(&HelloWorld::preloadMenu), kPreloadDelay);
     return true;
+}
+
+void HelloWorld::preloadMenu(float)
+{
+    NextScreenPictures::preloadAfter("HelloWorld");
 }
 
 void HelloWorld::onEnter()

@@ -30,6 +30,8 @@ public:
     void firstRun(float dt = 0);
     // The analytics session set-up.
     void addFlurry();
+    // Decodes the main menu's pictures ahead, once the title has been up a moment.
+    void preloadMenu(float dt = 0);
 
     bool isBusy() const { return busy; }
     bool hasAccepted() const { return accepted; }

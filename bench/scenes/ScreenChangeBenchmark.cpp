@@ -110,7 +110,7 @@ const ScreenChange kChanges[] = {
      }},
 };
 
-// The screen a player comes from, as they meet it, run and drawn for a few frames. On
+// The screen a player comes from, as they meet it, run and drawn for 40 frames. On
 // a first visit it is built after every cached picture and atlas was dropped,
 // so the new screen loads what it needs; on a later one the caches hold what
 // the last visit left. Adds to `preloadSeconds` how long the player had to
@@ -136,7 +136,8 @@ Scene* runSource(const char* from, bool isFirstVisit, RenderDevice* device, doub
     Scene* scene = SceneRegistry::getInstance()->create(name, argument, colon != std::string::npos);
     if (!scene) return nullptr;
     director->runWithScene(scene);
-    for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60);
+    // Two thirds of a second of its own clock: the title waits half a second before decoding ahead.
+    for (int i = 0; i < 40; ++i) director->mainLoop(1.0f / 60);
     // The player looks at it while what it leads to is decoded ahead, frame
     // by frame at 60 a second; the time this takes is reported.
     const auto started = std::chrono::steady_clock::now();
@@ -191,6 +192,7 @@ const bool isRegistered = [] {
                                      change)
             ->Arg(1)
             ->Arg(0)
+            ->Iterations(5)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }
