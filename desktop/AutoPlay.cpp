@@ -39,11 +39,6 @@ const char* const wayOnButtons[] = {
     "button_back_zh.png",
 };
 
-bool isAtPlatform(const Game& game)
-{
-    return game.trainState == Game::trainDoorsOpen || game.trainState == Game::trainDepartureAnnounced;
-}
-
 }  // namespace
 
 AutoPlay::AutoPlay(double skill, std::uint32_t seed, bool tours)
