@@ -38,6 +38,7 @@ void NextScreenPictures::preloadAfter(const std::string& screenClass)
 {
     for (const Onward& onward : kOnward) {
         if (screenClass != onward.screenClass) continue;
-        for (const char* picture : onward.pictures) engine::TextureCache::getInstance()->preloadImage(picture);
+        for (const char* picture : onward.pictures)
+            engine::TextureCache::getInstance()->preloadImage(picture);
     }
 }

@@ -180,7 +180,8 @@ void BM_ScreenChange(benchmark::State& state, const ScreenChange& change)
     }
     // A screen that misses a picture does less than it should: the figure would flatter it.
     state.counters["assertions"] = double(AssertReporter::getInstance()->getCount());
-    state.counters["preload_ms"] = 1000 * preloadSeconds / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["preload_ms"] =
+        1000 * preloadSeconds / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     Director::destroyInstance();
     pool.drain();
     GameBench::removeDataDir(dataDir);
