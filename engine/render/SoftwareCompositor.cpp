@@ -1,12 +1,12 @@
 #include "render/SoftwareCompositor.h"
 
+#include <sched.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
-#include <sched.h>
 
 #include "base/Log.h"
+#include "scene/PremultipliedPixels.h"
 #include "scene/RenderQueue.h"
 #include "scene/Texture.h"
 
@@ -31,50 +31,6 @@ bool near(double a, double b)
 std::uint8_t multiply(unsigned a, unsigned b)
 {
     return std::uint8_t((a * b + 127) / 255);
-}
-
-// A row of straight-alpha RGBA32 pixels as premultiplied a8r8g8b8, four
-// pixels at a time: (c * a + 128 + ((c * a + 128) >> 8)) >> 8 is the same
-// rounded c * a / 255 as multiply(), in 16-bit lanes. Every picture is taken
-// in this way on its first draw, so it is a frame's work when a screen opens.
-void premultiplyRow(const std::uint8_t* from, std::uint32_t* to, int width)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i opaqueAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const __m128i half = _mm_set1_epi16(128);
-    const auto twoPixels = [&](__m128i rgba) {
-        // Lanes R G B A per pixel; the factors are A A A 255, the order wanted B G R A.
-        __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(rgba, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        alpha = _mm_or_si128(_mm_and_si128(alpha, colourLanes), opaqueAlpha);
-        const __m128i bgra =
-            _mm_shufflehi_epi16(_mm_shufflelo_epi16(rgba, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-        const __m128i product = _mm_add_epi16(_mm_mullo_epi16(bgra, alpha), half);
-        return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
-    };
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x));
-        const __m128i low = twoPixels(_mm_unpacklo_epi8(pixels, zero));
-        const __m128i high = twoPixels(_mm_unpackhi_epi8(pixels, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
-    }
-    for (; x < width; ++x) {
-        const std::uint8_t* p = from + 4 * x;
-        const unsigned a = p[3];
-        to[x] = a << 24 | unsigned(multiply(p[0], a)) << 16 | unsigned(multiply(p[1], a)) << 8 | multiply(p[2], a);
-    }
-}
-
-// Whether every pixel of a locked RGBA32 surface has full alpha; stops at the first that has not.
-bool isEveryPixelOpaque(const SDL_Surface* surface)
-{
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < surface->w; ++x)
-            if (row[4 * x + 3] != 255) return false;
-    }
-    return true;
 }
 
 // pixman's colours are premultiplied, 16 bits a channel.
@@ -196,30 +152,27 @@ pixman_image_t* SoftwareCompositor::pictureFor(Texture* texture)
         return found->second.image;
 
     // The texture's pixels are RGBA32 with straight alpha; compositing wants
-    // them premultiplied in the frame's own format.
+    // them premultiplied in the frame's own format. A picture decoded ahead
+    // comes with them made on the loading thread; any other is taken in here,
+    // on its first draw, which is a frame's work when a screen opens.
     // A picture without a translucent pixel (a background) is told to pixman
     // as one without alpha: drawn over the frame it is then copied, not blended.
-    SDL_Surface* surface = texture->getSurface();
-    if (SDL_LockSurface(surface) != 0) {
+    std::unique_ptr<PremultipliedPixels> pixels = texture->takePremultiplied();
+    if (!pixels) pixels = PremultipliedPixels::of(texture->getSurface());
+    pixman_image_t* image =
+        pixels
+            ? pixman_image_create_bits(pixels->isOpaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8,
+                                       pixels->getWidth(), pixels->getHeight(),
+                                       const_cast<std::uint32_t*>(pixels->getBits()), pixels->getWidth() * 4)
+            : nullptr;
+    if (!image) {
         log("SoftwareCompositor: cannot take in texture %s", texture->getSourcePath().c_str());
         return nullptr;
     }
-    const bool isOpaque = isEveryPixelOpaque(surface);
-    SDL_UnlockSurface(surface);
-    pixman_image_t* image = pixman_image_create_bits(isOpaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, surface->w,
-                                                     surface->h, nullptr, 0);
-    if (!image || SDL_LockSurface(surface) != 0) {
-        log("SoftwareCompositor: cannot take in texture %s", texture->getSourcePath().c_str());
-        if (image) pixman_image_unref(image);
-        return nullptr;
-    }
-    auto* to = reinterpret_cast<std::uint8_t*>(pixman_image_get_data(image));
-    const int toStride = pixman_image_get_stride(image);
-    for (int y = 0; y < surface->h; ++y) {
-        premultiplyRow(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
-                       reinterpret_cast<std::uint32_t*>(to + y * toStride), surface->w);
-    }
-    SDL_UnlockSurface(surface);
+    // The picture owns the bits from here.
+    pixman_image_set_destroy_function(
+        image, [](pixman_image_t*, void* bits) { delete[] static_cast<std::uint32_t*>(bits); },
+        pixels->releaseBits());
 
     if (found != _pictures.end()) {
         pixman_image_unref(found->second.image);
@@ -474,8 +427,10 @@ std::uint32_t filtered(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std
                        unsigned dy)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(std::uint64_t(tr) << 32 | tl)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(std::uint64_t(br) << 32 | bl)), zero);
+    const __m128i top =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(std::uint64_t(tr) << 32 | tl)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(std::uint64_t(br) << 32 | bl)), zero);
     const __m128i rows = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - dy))),
                                        _mm_mullo_epi16(bottom, _mm_set1_epi16(short(dy))));
     const __m128i pairs = _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
@@ -495,10 +450,10 @@ std::uint32_t filtered(std::uint32_t tl, std::uint32_t tr, std::uint32_t bl, std
 void SoftwareCompositor::runTurned(const Band& band, const Command& command, const pixman_box32_t& box)
 {
     const int stride = pixman_image_get_stride(command.image) / 4;
-    const std::uint32_t* pixels = pixman_image_get_data(command.image) + std::ptrdiff_t(command.part.y) * stride +
-                                  command.part.x;
+    const std::uint32_t* pixels =
+        pixman_image_get_data(command.image) + std::ptrdiff_t(command.part.y) * stride + command.part.x;
     const int width = command.part.w, height = command.part.h;
-    const double (&k)[2][3] = command.inverse;
+    const double(&k)[2][3] = command.inverse;
     auto* frame = static_cast<std::uint8_t*>(_frame->pixels);
     const int left = std::max(box.x1, band.clipBox.x1), right = std::min(box.x2, band.clipBox.x2);
     const int top = std::max(box.y1, band.clipBox.y1), bottom = std::min(box.y2, band.clipBox.y2);

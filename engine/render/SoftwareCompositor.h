@@ -5,7 +5,8 @@
 // threads the compositor owns; every band runs the same quads in the same
 // order, so the pixels do not depend on the number of bands. Keeps a
 // premultiplied picture of every texture it drew, keyed by texture id and made
-// again when the generation changes; an entry lives as long as its texture
+// again when the generation changes (taken over from the texture when the
+// loading thread premultiplied it ahead); an entry lives as long as its texture
 // (held, not retained: the texture tells the compositor when it is destroyed).
 // Tinted pictures are kept while they are drawn in that colour.
 #pragma once

@@ -9,14 +9,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
-#include <utility>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "resources/PvrCczImage.h"
+#include "scene/PremultipliedPixels.h"
 #include "scene/Texture.h"
 
 namespace engine {
@@ -97,7 +98,8 @@ void TextureCache::preloadImage(const std::string& path)
 {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty() || _textures.count(fullPath)) return;
-    if (std::any_of(_kept.begin(), _kept.end(), [&](const Kept& kept) { return kept.fullPath == fullPath; })) return;
+    if (std::any_of(_kept.begin(), _kept.end(), [&](const Kept& kept) { return kept.fullPath == fullPath; }))
+        return;
     {
         std::lock_guard<std::mutex> lock(_loadingMutex);
         if (_beingLoaded == fullPath || _loaded.count(fullPath) ||
@@ -136,17 +138,20 @@ void TextureCache::runLoader()
         lock.unlock();
         std::vector<std::uint8_t> bytes;
         std::string error;
-        SDL_Surface* surface =
-            FileUtils::readFileAtPath(path, bytes) == 0 ? decodeData(bytes, error) : nullptr;
+        Preloaded loaded;
+        loaded.surface = FileUtils::readFileAtPath(path, bytes) == 0 ? decodeData(bytes, error) : nullptr;
+        // The compositor's first draw of the picture would premultiply it on the main thread.
+        loaded.premultiplied = PremultipliedPixels::of(loaded.surface);
         lock.lock();
-        if (auto old = _loaded.find(path); old != _loaded.end()) SDL_FreeSurface(old->second);
-        _loaded[path] = surface;
+        if (auto old = _loaded.find(path); old != _loaded.end()) SDL_FreeSurface(old->second.surface);
+        _loaded[path] = std::move(loaded);
         _beingLoaded.clear();
         _loadingChanged.notify_all();
     }
 }
 
-SDL_Surface* TextureCache::takePreloaded(const std::string& fullPath)
+SDL_Surface* TextureCache::takePreloaded(const std::string& fullPath,
+                                         std::unique_ptr<PremultipliedPixels>& premultiplied)
 {
     std::unique_lock<std::mutex> lock(_loadingMutex);
     if (auto queued = std::find(_toLoad.begin(), _toLoad.end(), fullPath); queued != _toLoad.end()) {
@@ -156,7 +161,8 @@ SDL_Surface* TextureCache::takePreloaded(const std::string& fullPath)
     _loadingChanged.wait(lock, [&] { return _beingLoaded != fullPath; });
     const auto loaded = _loaded.find(fullPath);
     if (loaded == _loaded.end()) return nullptr;
-    SDL_Surface* surface = loaded->second;
+    SDL_Surface* surface = loaded->second.surface;
+    premultiplied = std::move(loaded->second.premultiplied);
     _loaded.erase(loaded);
     return surface;
 }
@@ -165,7 +171,7 @@ void TextureCache::dropPreloaded()
 {
     std::lock_guard<std::mutex> lock(_loadingMutex);
     _toLoad.clear();
-    for (auto& [path, surface] : _loaded) SDL_FreeSurface(surface);
+    for (auto& [path, loaded] : _loaded) SDL_FreeSurface(loaded.surface);
     _loaded.clear();
 }
 
@@ -217,8 +223,9 @@ Texture* TextureCache::addImage(const std::string& path)
     }
     if (auto it = _textures.find(fullPath); it != _textures.end()) return it->second;
     std::string error;
+    std::unique_ptr<PremultipliedPixels> premultiplied;
     SDL_Surface* surface = takeKept(fullPath);
-    if (!surface) surface = takePreloaded(fullPath);
+    if (!surface) surface = takePreloaded(fullPath, premultiplied);
     if (!surface) surface = decodeFile(fullPath, error);
     Texture* texture = surface ? Texture::create(surface, fullPath) : nullptr;
     if (!texture) {
@@ -226,6 +233,7 @@ Texture* TextureCache::addImage(const std::string& path)
             error.empty() ? "bad image" : error.c_str());
         return nullptr;
     }
+    texture->setPremultiplied(std::move(premultiplied));
     _textures[fullPath] = retained(texture);
     return texture;
 }
@@ -296,7 +304,8 @@ void TextureCache::setKeptBudget(std::size_t bytes)
 
 SDL_Surface* TextureCache::takeKept(const std::string& fullPath)
 {
-    const auto it = std::find_if(_kept.begin(), _kept.end(), [&](const Kept& kept) { return kept.fullPath == fullPath; });
+    const auto it =
+        std::find_if(_kept.begin(), _kept.end(), [&](const Kept& kept) { return kept.fullPath == fullPath; });
     if (it == _kept.end()) return nullptr;
     SDL_Surface* surface = it->surface;
     const auto stamp = fileStamp(fullPath);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@ struct SDL_Surface;
 
 namespace engine {
 
+class PremultipliedPixels;
 class Texture;
 
 class TextureCache {
@@ -90,9 +92,15 @@ private:
     // The preloaded pixels of a file (waiting for its decoding when it is
     // under way), taken from the cache; null when the file was not preloaded
     // or failed. A file still queued leaves the queue: the caller decodes it.
-    SDL_Surface* takePreloaded(const std::string& fullPath);
+    // `premultiplied` receives the pixels as the software compositor draws them.
+    SDL_Surface* takePreloaded(const std::string& fullPath,
+                               std::unique_ptr<PremultipliedPixels>& premultiplied);
     void dropPreloaded();
 
+    struct Preloaded {
+        SDL_Surface* surface = nullptr;  // owned; null when decoding failed
+        std::unique_ptr<PremultipliedPixels> premultiplied;
+    };
     struct Kept {
         std::string fullPath;
         SDL_Surface* surface;  // owned
@@ -112,9 +120,9 @@ private:
 
     mutable std::mutex _loadingMutex;  // guards the four below
     std::condition_variable _loadingChanged;
-    std::deque<std::string> _toLoad;              // full paths, oldest first
-    std::string _beingLoaded;                     // on the loading thread now; empty when idle
-    std::map<std::string, SDL_Surface*> _loaded;  // owned; null when decoding failed
+    std::deque<std::string> _toLoad;  // full paths, oldest first
+    std::string _beingLoaded;         // on the loading thread now; empty when idle
+    std::map<std::string, Preloaded> _loaded;
     bool _isStopping = false;
     std::thread _loader;  // started by the first preloadImage
 };

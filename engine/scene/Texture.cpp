@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
+#include "scene/PremultipliedPixels.h"
 #include "scene/TextureHolder.h"
 
 namespace engine {
@@ -63,10 +64,22 @@ bool Texture::setSurface(SDL_Surface* surface)
     if (!rgba) return false;
     if (_surface) SDL_FreeSurface(_surface);
     _surface = rgba;
+    _premultiplied.reset();
     _pixelsWide = rgba->w;
     _pixelsHigh = rgba->h;
     ++_generation;
     return true;
+}
+
+void Texture::setPremultiplied(std::unique_ptr<PremultipliedPixels> pixels)
+{
+    if (pixels && (pixels->getWidth() != _pixelsWide || pixels->getHeight() != _pixelsHigh)) return;
+    _premultiplied = std::move(pixels);
+}
+
+std::unique_ptr<PremultipliedPixels> Texture::takePremultiplied()
+{
+    return std::move(_premultiplied);
 }
 
 Size Texture::getContentSize() const

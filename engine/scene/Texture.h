@@ -5,6 +5,7 @@
 // holders, and the texture tells them when it is destroyed (holders borrowed).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct SDL_Surface;
 
 namespace engine {
 
+class PremultipliedPixels;
 class TextureHolder;
 
 class Texture : public Ref {
@@ -44,6 +46,12 @@ public:
     void addHolder(TextureHolder* holder);
     void removeHolder(TextureHolder* holder);
 
+    // Pixels premultiplied ahead (by the loading thread) for the software
+    // compositor, which takes them on its first draw; they belong to the
+    // current pixels only, so replacing the surface drops them.
+    void setPremultiplied(std::unique_ptr<PremultipliedPixels> pixels);
+    std::unique_ptr<PremultipliedPixels> takePremultiplied();
+
 private:
     SDL_Surface* _surface = nullptr;  // owned
     int _pixelsWide = 0;
@@ -51,6 +59,7 @@ private:
     std::string _sourcePath;
     unsigned _generation = 0;
     std::vector<TextureHolder*> _holders;  // borrowed
+    std::unique_ptr<PremultipliedPixels> _premultiplied;
 };
 
 }  // namespace engine

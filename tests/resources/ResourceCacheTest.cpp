@@ -16,6 +16,7 @@
 #include "resources/PvrCczImage.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
+#include "scene/PremultipliedPixels.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 #include "scene/Texture.h"
@@ -194,6 +195,10 @@ TEST_F(ResourceCacheTest, PreloadedPicturesAreTakenAsDecodedAndFailuresStillLogO
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(redOf(a), 30);
     EXPECT_EQ(a->getPixelSize(), Size(4, 2));
+    // Made ready for the software compositor on the loading thread, from the pixels the texture has.
+    const auto premultiplied = a->takePremultiplied();
+    ASSERT_NE(premultiplied, nullptr);
+    EXPECT_EQ(premultiplied->getBits()[0], 255u << 24 | 30u << 16);
     ASSERT_NE(cache->addImage("c.pvr.ccz"), nullptr);
     EXPECT_EQ(redOf(cache->addImage("c.pvr.ccz")), 70);
     LogCapture capture;
