@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "resources/TextureCache.h"
+#include "scenes/CentreLayout.h"
+#include "scenes/TutorialScene.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ const Onward kOnward[] = {
     // The stages of a route.
     {"StationSelectScene", {"p6.png", "android_p6_background.png"}},
     // The upgrades.
-    {"LineSelectScene", {"p7.png"}},
+    {"LineSelectScene", {"p7.png", "android_img_upper.png"}},
     // The result board.
     {"GameLayer", {"p16.png", "p7.png"}},
     // The route's total, the next stage's upgrades.
@@ -32,13 +34,25 @@ const Onward kOnward[] = {
     {"CustomerCenterScene", {"p25.png", "android_bg_collection.png", "p14.png", "p27.png"}},
 };
 
+// The onward pictures named in the player's language: the tutorial's first
+// page, the upgrades' two panels.
+std::vector<std::string> picturesInLanguage(const std::string& screenClass)
+{
+    const std::string language = CentreLayout::isEnglish() ? "en" : "zh";
+    if (screenClass == "MainMenuScene") return {TutorialScene::pictureOf(0)};
+    if (screenClass == "LineSelectScene" || screenClass == "ResultScene")
+        return {"android_icon_basecut1_" + language + ".png", "android_icon_basecut2_" + language + ".png"};
+    return {};
+}
+
 }  // namespace
 
 void NextScreenPictures::preloadAfter(const std::string& screenClass)
 {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
     for (const Onward& onward : kOnward) {
         if (screenClass != onward.screenClass) continue;
-        for (const char* picture : onward.pictures)
-            engine::TextureCache::getInstance()->preloadImage(picture);
+        for (const char* picture : onward.pictures) cache->preloadImage(picture);
     }
+    for (const std::string& picture : picturesInLanguage(screenClass)) cache->preloadImage(picture);
 }
