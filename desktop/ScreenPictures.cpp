@@ -1,20 +1,19 @@
 #include "ScreenPictures.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 
 #include "menu/Menu.h"
 #include "menu/MenuItemSprite.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
+#include "shell/ClassName.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/Texture.h"
 #include "scene/TransitionScene.h"
 
+using engine::className;
 using engine::Node;
 using engine::Vec2;
 
@@ -49,18 +48,6 @@ engine::MenuItemSprite* findButtonShowing(Node* node, const engine::SpriteFrame*
     for (Node* child : node->getChildren())
         if (engine::MenuItemSprite* found = findButtonShowing(child, frame, name)) return found;
     return nullptr;
-}
-
-// A class name without its namespaces, as the run report writes it.
-std::string className(const Node& node)
-{
-    const char* mangled = typeid(node).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    if (const auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
-    return name;
 }
 
 bool endsWithScene(const std::string& name)

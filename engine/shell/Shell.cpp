@@ -1,7 +1,6 @@
 #include "shell/Shell.h"
 
 #include <SDL.h>
-#include <cxxabi.h>
 
 #include <chrono>
 #include <csignal>
@@ -35,6 +34,7 @@
 #include "scene/RenderQueue.h"
 #include "scene/Scene.h"
 #include "scene/TransitionScene.h"
+#include "shell/ClassName.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopInput.h"
 #include "shell/EventScript.h"
@@ -57,25 +57,13 @@ void onQuitSignal(int)
     quitSignal = 1;
 }
 
-std::string typeName(const Node& node)
-{
-    const char* mangled = typeid(node).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    // Scripts and reports name screens by their class alone.
-    if (const auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
-    return name;
-}
-
 // A screen is usually a plain scene holding one layer of the screen's class,
 // so a plain scene is named after its first child.
 std::string sceneName(const Scene& scene)
 {
     if (typeid(scene) == typeid(Scene) && !scene.getChildren().empty())
-        return typeName(*scene.getChildren()[0]);
-    return typeName(scene);
+        return className(*scene.getChildren()[0]);
+    return className(scene);
 }
 
 class ShellRun {
@@ -470,7 +458,7 @@ void ShellRun::noteOverlays(const Scene& scene)
     auto check = [this](const Node* node) {
         if (!_checkedNodeIds.insert(node->getId()).second) return;
         if (!dynamic_cast<const Layer*>(node)) return;
-        const std::string name = typeName(*node);
+        const std::string name = className(*node);
         if (name.size() < 5 || name.compare(name.size() - 5, 5, "Scene") != 0) return;
         _report.overlays.push_back(name);
         _script.noteSceneEntered(name, _report.frames + 1);
