@@ -6,12 +6,12 @@
 #include "menu/MenuItemSprite.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
-#include "shell/ClassName.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/Texture.h"
 #include "scene/TransitionScene.h"
+#include "shell/ClassName.h"
 
 using engine::className;
 using engine::Node;

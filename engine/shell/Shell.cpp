@@ -561,7 +561,8 @@ int Shell::run(int argc, char** argv, const ApplicationFactory& createApplicatio
         return 2;
     }
     ShellRun run(options);
-    if (options.autoplays) run.setPlayer(createPlayer(options.autoplaySkill, options.seed.value_or(0), options.autoplayTours));
+    if (options.autoplays)
+        run.setPlayer(createPlayer(options.autoplaySkill, options.seed.value_or(0), options.autoplayTours));
     return run.run(createApplication);
 }
 
