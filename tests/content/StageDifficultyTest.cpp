@@ -6,13 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "base/TempDataDir.h"
+#include "desktop/ProgramRun.h"
 
 #ifdef DWELL_EXE
 
@@ -32,14 +29,11 @@ TEST_P(StageDifficultyTest, EarnsItsEmblems)
 {
     const StageCase& c = GetParam();
     TempDataDir temp;
-    const std::string dir = temp.path() + "run";
-    const std::string command = "'" DWELL_EXE "' --headless --scene game:" + std::to_string(c.stationId) +
-                                " --dt 0.05 --seed 1 --frames " + std::to_string(c.frames) + " " + c.player +
-                                " --data-dir '" + dir + "' --report '" + dir + ".json' >'" + dir + ".log' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::ifstream in(dir + ".json");
-    const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    const std::string arguments = "--scene game:" + std::to_string(c.stationId) +
+                                  " --dt 0.05 --seed 1 --frames " + std::to_string(c.frames) + " " + c.player;
+    const ProgramRun run = runProgram(arguments, temp.path() + "run");
+    ASSERT_EQ(run.exitCode, 0) << arguments;
+    const nlohmann::json& report = run.report;
     ASSERT_TRUE(report.is_object());
     EXPECT_TRUE(report["assertions"].empty()) << report["assertions"];
     // The game ended and its board recorded what it earned.
@@ -61,7 +55,9 @@ const StageCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedStages, StageDifficultyTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<StageCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StageCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 

@@ -5,14 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/TempDataDir.h"
+#include "desktop/ProgramRun.h"
 
 #ifdef DWELL_EXE
 
@@ -20,14 +17,10 @@ namespace {
 
 nlohmann::json runStageOne(const TempDataDir& temp, const std::string& name, const std::string& flags)
 {
-    const std::string dir = temp.path() + name;
-    const std::string command = "'" DWELL_EXE "' --headless --scene game:1 --dt 0.05 --frames 6000 --seed 5 " +
-                                flags + " --data-dir '" + dir + "' --report '" + dir + ".json' >'" + dir +
-                                ".log' 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::ifstream in(dir + ".json");
-    return nlohmann::json::parse(in, nullptr, false);
+    const std::string arguments = "--scene game:1 --dt 0.05 --frames 6000 --seed 5 " + flags;
+    const ProgramRun run = runProgram(arguments, temp.path() + name);
+    EXPECT_EQ(run.exitCode, 0) << arguments;
+    return run.report;
 }
 
 int collected(const nlohmann::json& report)
@@ -63,21 +56,19 @@ TEST(AutoPlay, WalksFromTheTitleThroughAStageToTheNextInBothLanguages)
     TempDataDir temp;
     for (const char* lang : {"en", "zh"}) {
         SCOPED_TRACE(lang);
-        const std::string dir = temp.path() + lang;
-        const std::string command = "'" DWELL_EXE "' --headless --autoplay --dt 0.05 --frames 8000 --seed 3 --lang " +
-                                    std::string(lang) + " --data-dir '" + dir + "' --report '" + dir + ".json' >'" +
-                                    dir + ".log' 2>&1";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        std::ifstream in(dir + ".json");
-        const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+        const std::string arguments =
+            "--autoplay --dt 0.05 --frames 8000 --seed 3 --lang " + std::string(lang);
+        const ProgramRun run = runProgram(arguments, temp.path() + lang);
+        ASSERT_EQ(run.exitCode, 0) << arguments;
+        const nlohmann::json& report = run.report;
         ASSERT_TRUE(report.is_object());
         EXPECT_TRUE(report["assertions"].empty()) << report["assertions"];
         // Title, terms, main menu, route map, stages, upgrades, the game, its
         // result, and the next stage's upgrades.
         const std::vector<std::string> scenes = report["scenes"];
-        const std::vector<std::string> path = {"HelloWorld", "MainMenuScene", "StationSelectScene", "LineSelectScene",
-                                               "StationUpgradeScene", "GameLayer", "StationUpgradeScene"};
+        const std::vector<std::string> path = {
+            "HelloWorld",          "MainMenuScene", "StationSelectScene", "LineSelectScene",
+            "StationUpgradeScene", "GameLayer",     "StationUpgradeScene"};
         ASSERT_GE(scenes.size(), path.size()) << report["scenes"];
         EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + long(path.size())), path);
         EXPECT_NE(report["overlays"].dump().find("ResultScene"), std::string::npos) << report["overlays"];
@@ -91,10 +82,7 @@ TEST(AutoPlay, WalksFromTheTitleThroughAStageToTheNextInBothLanguages)
 TEST(AutoPlay, ASkillOutsideZeroToOneIsBadInput)
 {
     TempDataDir temp;
-    const std::string command = "'" DWELL_EXE "' --headless --autoplay-skill 2 --frames 1 --data-dir '" +
-                                temp.path() + "d' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_EQ(runProgram("--autoplay-skill 2 --frames 1", temp.path() + "d").exitCode, 2);
 }
 
 #endif
