@@ -7,6 +7,7 @@
 #include "base/Array.h"
 #include "base/Log.h"
 #include "base/OrderedSet.h"
+#include "data/GameOutcome.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
 #include "game/Passenger.h"
@@ -155,8 +156,8 @@ void GameLayer::showResult()
         static_cast<int>(game->satisfaction), game->rewardCoins);
     ResultScene* result = ResultScene::create();
     if (!result) return;
-    result->initWithResult(line, game->emblems, static_cast<int>(game->totalDelay), percent,
-                           static_cast<int>(game->satisfaction), game->rewardCoins);
+    result->initWithResult(line, {game->emblems, static_cast<int>(game->totalDelay), percent,
+                                  static_cast<int>(game->satisfaction), game->rewardCoins});
     result->setPosition({0, 0});
     if (Node* scene = ownScene()) scene->addChild(result, 0);
 }

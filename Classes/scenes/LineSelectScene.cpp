@@ -13,6 +13,7 @@
 #include "base/UserDefaults.h"
 #include "data/DataManager.h"
 #include "data/LineData.h"
+#include "data/Progress.h"
 #include "data/SaveKey.h"
 #include "data/StationData.h"
 #include "menu/Menu.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr int kPulseTag = 1;
 constexpr float kSlideSeconds = 0.2f;
-constexpr int kLastNoticePassenger = 29;
-constexpr int kLastNoticeLine = 9;
 
 float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
@@ -52,20 +51,6 @@ engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x
 LineSelectScene* LineSelectScene::create() { return engine::createObject<LineSelectScene>(); }
 
 bool LineSelectScene::init() { return BaseScene::init(); }
-
-void LineSelectScene::resetBadNotices()
-{
-    engine::UserDefaults* store = engine::UserDefaults::getInstance();
-    for (int passengerId = 1; passengerId <= kLastNoticePassenger; ++passengerId) {
-        for (int lineId = 1; lineId <= kLastNoticeLine; ++lineId) {
-            const std::string key = SaveKey::format(SaveKey::passengerBadNotice, passengerId, lineId);
-            if (store->getIntegerForKey(key, 0) != 1) continue;
-            engine::log("reset %s", key.c_str());
-            store->setIntegerForKey(key, 0);
-        }
-    }
-    DataManager::getInstance()->flushSaveData();
-}
 
 bool LineSelectScene::initWithStation(StationData* shown)
 {
@@ -120,7 +105,7 @@ bool LineSelectScene::initWithStation(StationData* shown)
 
     route = shown;
     stages = route->lines;
-    resetBadNotices();
+    Progress::resetBadNotices();
     setupListMenu();
     setClickDelegate(this, backButton);
     NextScreenPictures::preloadAfter("LineSelectScene");
