@@ -27,7 +27,7 @@
 #include "data/StaffData.h"
 #include "data/StationData.h"
 #include "data/VirtualItem.h"
-#include "Utils.h"
+#include "data/Utils.h"
 
 using engine::Array;
 using engine::Dictionary;

@@ -19,11 +19,11 @@
 #include "base/OrderedSet.h"
 #include "base/String.h"
 #include "game/Game.h"
+#include "game/GameExits.h"
 #include "game/GameLayer.h"
 #include "game/Passenger.h"
 #include "input/Touch.h"
 #include "scene/Sprite.h"
-#include "scenes/NoticeScene.h"
 
 using namespace engine;
 
@@ -380,9 +380,9 @@ bool GameLayer::callStaffTo(Passenger* passenger)
         passenger->state != Passenger::stateHurt && passenger->showBehavior()) {
         passenger->callStaff(slot);
         gamePause();
-        NoticeScene* notice = NoticeScene::create();
-        if (notice && notice->initWithPassengerID(std::atoi(passenger->typeName.c_str()))) {
-            notice->setCallBack(this, selector(&GameLayer::gameResume));
+        Node* notice = exits->createNotice(std::atoi(passenger->typeName.c_str()), this,
+                                           selector(&GameLayer::gameResume));
+        if (notice) {
             addChild(notice, 3000);
         } else {
             gameResume();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/Sequence.h"

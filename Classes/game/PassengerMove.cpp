@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/MoveBy.h"

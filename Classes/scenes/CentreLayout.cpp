@@ -7,7 +7,7 @@
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "text/Label.h"
-#include "Utils.h"
+#include "data/Utils.h"
 
 float CentreLayout::scale()
 {

@@ -22,7 +22,7 @@
 #include "scenes/VirtualItemScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
-#include "Utils.h"
+#include "data/Utils.h"
 
 CustomerCenterScene::StaffRank CustomerCenterScene::staffRank(const std::string& rankTable, int emblemTotal)
 {

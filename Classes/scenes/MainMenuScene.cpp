@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
 #include "base/Dictionary.h"
@@ -19,6 +19,7 @@
 #include "base/OrderedSet.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
+#include "network/BackendRequest.h"
 #include "network/NativeBridge.h"
 #include "network/NetworkLoader.h"
 #include "resources/SpriteFrameCache.h"
@@ -228,7 +229,7 @@ void MainMenuScene::updateSetting() { RemoteSetting::applySaved(GlobalSetting::g
 
 void MainMenuScene::checkRemoteSetting()
 {
-    const std::string url = RemoteSetting::dueRequestUrl(std::time(nullptr));
+    const std::string url = RemoteSetting::dueRequestUrl(std::time(nullptr), BackendRequest::currentSettingUrl());
     if (url.empty()) return;
     engine::releaseAndClear(loader);
     loader = NetworkLoader::loadJSON(url, this, engine::selector(&MainMenuScene::onLoaded));

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/MoveTo.h"
 #include "audio/AudioEngine.h"
 #include "base/Array.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Create.h"
 #include "base/Format.h"
 #include "base/Log.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/DelayTime.h"
 #include "actions/FadeOut.h"
 #include "actions/RepeatForever.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"
@@ -33,6 +33,7 @@
 #include "scenes/GateKeeper.h"
 #include "scenes/LineSelectScene.h"
 #include "scenes/Popup.h"
+#include "scenes/ScreenExits.h"
 #include "scenes/StaffItem.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
@@ -276,7 +277,7 @@ void StationUpgradeScene::onBtnClick(engine::Ref* sender)
             engine::SlideInTransition::create(kSlideSeconds, previous, engine::SlideInTransition::Edge::left));
     } else if (sender == startButton) {
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p7.plist");
-        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, GameLayer::scene(stage),
+        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, GameLayer::scene(stage, ScreenExits::gameExits()),
                                                                  engine::SlideInTransition::Edge::right));
         AnalyticsEvents::enterGame();
         AnalyticsEvents::playGame(stage->lineId, stage->stationId);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Create.h"
 #include "base/String.h"
 #include "data/GameOutcome.h"

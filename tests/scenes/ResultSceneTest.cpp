@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Format.h"
 #include "base/LogCapture.h"
 #include "data/GameOutcome.h"

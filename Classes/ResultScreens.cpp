@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ScreenCatalog.h"
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Array.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
