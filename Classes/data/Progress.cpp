@@ -54,7 +54,6 @@ void Progress::resetBadNotices()
     std::set<int> passengerIds;
     engine::Array* passengers = data->getPassengerList();
     for (engine::Ref* object : *passengers) passengerIds.insert(static_cast<PassengerData*>(object)->passengerId);
-    passengers->release();
     std::set<int> lineIds;
     for (engine::Ref* object : *data->getStationList()) lineIds.insert(static_cast<StationData*>(object)->lineId);
 

@@ -27,6 +27,7 @@
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
@@ -35,7 +36,6 @@ namespace {
 constexpr int kPulseTag = 1;
 constexpr float kSlideSeconds = 0.2f;
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x, float y)
 {

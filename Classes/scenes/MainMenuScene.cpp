@@ -32,6 +32,7 @@
 #include "scenes/StationSelectScene.h"
 #include "scenes/TutorialScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 #include "widgets/ScrollView.h"
 
@@ -42,8 +43,6 @@ constexpr int kOverlayZ = 3000;
 // The crowd tops up to one more walker than this.
 constexpr unsigned kCrowdSize = 7;
 constexpr float kSlideSeconds = 0.2f;
-
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 }  // namespace
 
@@ -97,7 +96,7 @@ bool MainMenuScene::init()
     tickerWindow->setDirection(engine::ScrollDirection::horizontal);
     tickerWindow->setPosition(146 * s, 20 * s);
     addChild(tickerWindow, kFrontZ);
-    languageSuffix = engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") == "0" ? "_en" : "";
+    languageSuffix = isEnglishInEffect() ? "_en" : "";
     buildTicker();
     tickerLabel->setPosition(0, 0);
 
@@ -166,7 +165,7 @@ void MainMenuScene::update(float dt)
     const float s = designScale();
     float x = tickerLabel->getPosition().x - 20 * s * dt;
     const std::string suffix =
-        engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") == "0" ? "_en" : "";
+        isEnglishInEffect() ? "_en" : "";
     if (suffix != languageSuffix) {
         languageSuffix = suffix;
         tickerLabel->setColor({0, 0, 0});

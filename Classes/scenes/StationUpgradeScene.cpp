@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/LocalizedString.h"
 #include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
@@ -36,6 +37,7 @@
 #include "scenes/ScreenExits.h"
 #include "scenes/StaffItem.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -48,9 +50,7 @@ constexpr int kSatisfactionKind = 6;
 
 LineData* upgradingStage = nullptr;  // borrowed from the catalogue while the screen exists
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
-bool isEnglish() { return engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") == "0"; }
 
 // The bundle's "setting" value as a price; a negative one costs nothing.
 int costOf(const char* key)
@@ -127,7 +127,7 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     const float W = window.width;
     const float H = window.height;
     const float s = designScale();
-    const std::string language = isEnglish() ? "en" : "zh";
+    const std::string language = isEnglishInEffect() ? "en" : "zh";
 
     addChild(engine::ColorLayer::create({181, 222, 236, 255}, W, H), -2);
     engine::Sprite* topBar = engine::Sprite::create("android_img_upper.png");
