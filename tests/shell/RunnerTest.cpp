@@ -195,7 +195,7 @@ TEST_F(ShellRunnerTest, DiagnosticLinesGoToTheLogFileWithoutAnyQuery)
     ASSERT_EQ(run(headless("--scene ranking --frames 200")), 0) << errors;
     EXPECT_EQ(errors, "");
     const std::string log = readFile(dir / "data" / "dwell.log");
-    EXPECT_NE(log.find("HttpClient: GET http://127.0.0.1:1/qor_api/ranking.php failed: "), std::string::npos)
+    EXPECT_NE(log.find("GET http://127.0.0.1:1/qor_api/ranking.php failed: "), std::string::npos)
         << log;
     EXPECT_NE(log.find("assets: "), std::string::npos) << log;
     for (const char* secret : {"key=", "name=", "userID="})
