@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "AvatarPicture.h"
+#include "CrossOrigin.h"
 #include "base/Log.h"
 #include "base/Md5.h"
 #include "base/PlainName.h"
@@ -244,6 +245,10 @@ bool BackendServer::init(std::string& error)
         return false;
     }
     if (!loadSettings(error)) return false;
+    if (!_config.webDir.empty()) {
+        _webFiles = std::make_unique<WebFiles>();
+        if (!_webFiles->init(_config.webDir, error)) return false;
+    }
     HttpServerOptions options;
     options.host = _config.host;
     options.port = _config.port;
@@ -343,15 +348,28 @@ void BackendServer::waitForDatabaseWork()
 
 void BackendServer::answer(const HttpRequest& request, Respond respond)
 {
-    if (request.path == "/qor_api/setting.php") return respond(answerSetting(request.value("lastupdate")));
-    if (request.path == "/qor_api/ranking.php") return answerRanking(request, std::move(respond));
+    if (request.method == "OPTIONS") return respond(answerPreflight(request));
+    // Every reply of the protocol may be read by a page of any origin.
+    auto protocolRespond = [respond](HttpAnswer reply) {
+        allowCrossOrigin(reply);
+        respond(std::move(reply));
+    };
+    if (request.path == "/qor_api/ranking.php") return answerRanking(request, std::move(protocolRespond));
+    HttpAnswer reply = answerProtocol(request);
+    if (reply.status == 404 && _webFiles) return respond(_webFiles->answer(request));
+    protocolRespond(std::move(reply));
+}
+
+HttpAnswer BackendServer::answerProtocol(const HttpRequest& request)
+{
+    if (request.path == "/qor_api/setting.php") return answerSetting(request.value("lastupdate"));
     // The game's default picture address: "/" + Facebook id + "/picture".
     const std::string suffix = "/picture";
     if (request.path.size() > suffix.size() + 1 &&
         request.path.compare(request.path.size() - suffix.size(), suffix.size(), suffix) == 0) {
-        return respond(answerPicture(request.path.substr(1, request.path.size() - suffix.size() - 1)));
+        return answerPicture(request.path.substr(1, request.path.size() - suffix.size() - 1));
     }
-    respond({404, "", "text/plain"});
+    return {404, "", "text/plain"};
 }
 
 HttpAnswer BackendServer::answerSetting(const std::string& lastUpdate) const

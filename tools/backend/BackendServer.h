@@ -2,7 +2,9 @@
 // remote settings request, its ranking requests (score uploads and ranking
 // fetches) and the profile pictures at the game's default picture address,
 // on top of a RankingStore and an HttpServer it owns, and the remote
-// settings reply it loads and checks once at start. A ranking request whose
+// settings reply it loads and checks once at start; with a web directory,
+// also the browser game's files (WebFiles) at every other path. Its replies
+// may be read by a page of any origin (CrossOrigin). A ranking request whose
 // key does not match the shared salt, or whose values the game could not
 // have sent, is refused with {"code":"0"}, which the game ignores. Settings
 // and pictures are answered on the network thread that read the request;
@@ -30,6 +32,7 @@
 #include "HttpServer.h"
 #include "RankingStore.h"
 #include "RateLimiter.h"
+#include "WebFiles.h"
 #include "WorkerPool.h"
 
 namespace backend {
@@ -58,6 +61,8 @@ public:
     // The answers themselves, without the transport; `respond` may be
     // called later, from another thread.
     void answer(const HttpRequest& request, Respond respond);
+    // The game's requests, ranking ones aside; a 404 for any other path.
+    HttpAnswer answerProtocol(const HttpRequest& request);
     HttpAnswer answerSetting(const std::string& lastUpdate) const;
     void answerRanking(const HttpRequest& request, Respond respond);
     HttpAnswer answerPicture(const std::string& fbId) const;
@@ -80,6 +85,7 @@ private:
     BackendConfig _config;
     std::unique_ptr<RankingStore> _store;
     std::unique_ptr<HttpServer> _http;
+    std::unique_ptr<WebFiles> _webFiles;  // null without a web directory
     std::unique_ptr<WorkerPool> _work;
     int _port = 0;
     RateLimiter _writeLimiter;
