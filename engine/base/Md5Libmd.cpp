@@ -2,8 +2,8 @@
 // (the browser's); DWELL_MD5 picks which of the two is built.
 #include "base/Md5.h"
 
-#include <cstdint>
 #include <md5.h>
+#include <cstdint>
 
 namespace engine {
 

@@ -26,7 +26,11 @@ std::optional<std::vector<char32_t>> decodeUtf8(const std::string& bytes)
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < bytes.size();) {
         const unsigned char lead = bytes[i];
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xe ? 2 : (lead >> 3) == 0x1e ? 3 : -1;
+        const int extra = lead < 0x80           ? 0
+                          : (lead >> 5) == 0x6  ? 1
+                          : (lead >> 4) == 0xe  ? 2
+                          : (lead >> 3) == 0x1e ? 3
+                                                : -1;
         if (extra < 0 || i + extra >= bytes.size()) return std::nullopt;
         char32_t cp = extra == 0 ? lead : lead & (0x3f >> extra);
         for (int k = 1; k <= extra; ++k) {
@@ -40,7 +44,10 @@ std::optional<std::vector<char32_t>> decodeUtf8(const std::string& bytes)
     return out;
 }
 
-bool isShown(char32_t cp) { return cp >= 0x20 && !(cp >= 0x7f && cp <= 0x9f); }
+bool isShown(char32_t cp)
+{
+    return cp >= 0x20 && !(cp >= 0x7f && cp <= 0x9f);
+}
 
 // Every character the files under `roots` can show, and printable ASCII.
 std::set<char32_t> charactersOf(const std::vector<fs::path>& roots)
