@@ -47,11 +47,11 @@ protected:
     {
         std::ofstream(dir / "events.txt") << events;
         const fs::path report = dir / "report.json";
-        const std::string command = "'" + std::string(DWELL_EXE) +
-                                    "' --headless --seed 3 --dt 0.05 --scene game:1" + " --frames " +
-                                    std::to_string(frames) + " --data-dir '" + (dir / "data").string() +
-                                    "' --events '" + (dir / "events.txt").string() + "' --report '" +
-                                    report.string() + "' >'" + (dir / "out.txt").string() + "' 2>&1";
+        const std::string command =
+            "'" + std::string(DWELL_EXE) + "' --headless --verbose --seed 3 --dt 0.05 --scene game:1" +
+            " --frames " + std::to_string(frames) + " --data-dir '" + (dir / "data").string() +
+            "' --events '" + (dir / "events.txt").string() + "' --report '" + report.string() + "' >'" +
+            (dir / "out.txt").string() + "' 2>&1";
         GameRun run;
         const int status = std::system(command.c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -147,7 +147,8 @@ TEST_F(GameRunTest, WithoutInputTheGameTimesOutWithNoEmblems)
     ASSERT_TRUE(run.report.is_object());
     EXPECT_EQ(run.report["overlays"], nlohmann::json::array({"ResultScene"}));
     EXPECT_EQ(run.output.find("nextTrain"), std::string::npos);
-    EXPECT_NE(run.output.find("show result 0 0 "), std::string::npos);
+    // The train still in overstayed by the 90 s the screen showed: that is the delay.
+    EXPECT_NE(run.output.find("show result 0 90 "), std::string::npos);
 }
 
 #endif
