@@ -1,5 +1,7 @@
 #include "HelloWorld.h"
 
+#include <vector>
+
 #include "Utils.h"
 #include "actions/DelayTime.h"
 #include "actions/RepeatForever.h"
@@ -83,13 +85,6 @@ bool HelloWorld::init()
         engine::log("size : %f %f %f %f", W, background->getContentSize().width, H,
                     background->getContentSize().height);
     }
-    if (engine::Sprite* caption = engine::Sprite::create("startgame.png")) {
-        caption->setAnchorPoint({0.5f, 0.5f});
-        caption->setPosition(W / 2, H / 5);
-        addChild(caption, 0);
-        caption->runAction(pulse())->setTag(kPulseTag);
-    }
-
     // An invisible button over the middle of the screen takes the tap.
     auto tapImage = [&] {
         engine::Sprite* image = engine::Sprite::create("play_button.png");
@@ -107,7 +102,18 @@ bool HelloWorld::init()
     tapArea->setScaleY(3);
     tapArea->setOpacity(0);
     tapArea->setPosition(W / 2, H / 2);
-    engine::Menu* menu = engine::Menu::create({tapArea});
+    std::vector<engine::MenuItemSprite*> items{tapArea};
+    // The caption a player reads is a button too: the tap area above only
+    // grazes its top edge.
+    if (engine::Sprite* caption = engine::Sprite::create("startgame.png")) {
+        auto* captionButton = engine::MenuItemSprite::create(caption, nullptr, this,
+                                                             engine::selector(&HelloWorld::menuPlayCallback));
+        captionButton->setAnchorPoint({0.5f, 0.5f});
+        captionButton->setPosition(W / 2, H / 5);
+        captionButton->runAction(pulse())->setTag(kPulseTag);
+        items.push_back(captionButton);
+    }
+    engine::Menu* menu = engine::Menu::create(items);
     menu->setPosition(0, 0);
     addChild(menu, 1);
 
@@ -120,6 +126,7 @@ bool HelloWorld::init()
     if (store->getStringForKey(SaveKey::settingLang, "").empty()) store->setStringForKey(SaveKey::settingLang, "1");
 
     addFlurry();
+    setKeypadEnabled(true);
     scheduleOnce(engine::selector(&HelloWorld::preloadMenu), kPreloadDelay);
     return true;
 }
@@ -133,6 +140,13 @@ void HelloWorld::onEnter()
 {
     busy = false;
     Layer::onEnter();
+}
+
+bool HelloWorld::keyPressed(engine::Key key)
+{
+    if (key != engine::Key::enter && key != engine::Key::space) return false;
+    menuPlayCallback(this);
+    return true;
 }
 
 void HelloWorld::addFlurry() { AnalyticsEvents::startSession(); }

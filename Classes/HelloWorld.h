@@ -22,8 +22,10 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // The tap anywhere on the screen.
+    // The tap on the screen or its caption.
     void menuPlayCallback(engine::Ref* sender);
+    // Enter and Space stand for the tap.
+    bool keyPressed(engine::Key key) override;
     // The terms page's button: the first run is recorded 0.3 s later.
     void webViewClickedButtonAtIndex(int index) override;
     // Reports the first run, records it in the save and opens the main menu.

@@ -1,4 +1,7 @@
 #include "HelloWorld.h"
+
+#include <functional>
+
 #include "data/SaveKey.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuSceneFixture.h"
@@ -62,8 +65,29 @@ TEST_F(HelloWorldTest, LaterRunsGoStraightToTheMenuOnce)
     EXPECT_EQ(messages("showWebView"), 0u);
     const std::string events = analytics();
     std::size_t menus = 0;
-    for (auto at = events.find("\"Menu\""); at != std::string::npos; at = events.find("\"Menu\"", at + 1)) ++menus;
+    for (auto at = events.find("\"Menu\""); at != std::string::npos; at = events.find("\"Menu\"", at + 1))
+        ++menus;
     EXPECT_EQ(menus, 1u);
+}
+
+// The caption a new player reads (a fifth of the height up, below the middle
+// tap area) and the keys a desktop player tries first all start the game.
+TEST_F(HelloWorldTest, TheCaptionAndEnterAndSpaceStartTheGame)
+{
+    const std::function<void()> presses[] = {
+        [] {
+            tap(engine::Vec2{640, 720 / 5.0f});
+        },
+        [] { engine::KeypadDispatcher::getInstance()->keyPressed(engine::Key::enter); },
+        [] { engine::KeypadDispatcher::getInstance()->keyPressed(engine::Key::space); },
+    };
+    for (const auto& press : presses) {
+        engine::UserDefaults::getInstance()->setStringForKey(SaveKey::firstRun, "1");
+        openTitle();
+        press();
+        frames(2);
+        EXPECT_NE(dynamic_cast<MainMenuScene*>(running()), nullptr);
+    }
 }
 
 }  // namespace

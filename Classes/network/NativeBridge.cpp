@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/LocalizedString.h"
 #include "host/HostBridge.h"
 #include "network/NativeBridgeReceiver.h"
 
@@ -57,7 +58,9 @@ void NativeBridge::showWebView(const std::string& url, const engine::Rect& rect,
     const nlohmann::ordered_json parameters = {{"use_handler", "use_handler"},
                                                {"url", url},
                                                {"btnTitle", buttonTitle},
-                                               {"to_be_called", kClickCallback}};
+                                               {"to_be_called", kClickCallback},
+                                               // The page's part in the button's language.
+                                               {"lang", LocalizedString("PAGE_LANGUAGE")}};
     NativeBridgeReceiver* receiver = NativeBridgeReceiver::getInstance();
     receiver->setAlertDelegate(nullptr);
     receiver->setWebViewDelegate(delegate);

@@ -1,12 +1,11 @@
 #include "network/NetworkLoader.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
-#include <mutex>
 #include <new>
 #include <system_error>
 
+#include "http/HttpLimits.h"
+#include "http/HttpTransfer.h"
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
 
@@ -41,13 +40,6 @@ namespace {
 
 constexpr float kCheckInterval = 0.1f;
 
-// libcurl's global set-up is not safe to race; do it once, before any worker.
-void initCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
-}
-
 engine::Scheduler* scheduler()
 {
     return engine::Director::getInstance()->getScheduler();
@@ -55,29 +47,13 @@ engine::Scheduler* scheduler()
 
 }  // namespace
 
-std::size_t NetworkLoader::writeData(char* data, std::size_t size, std::size_t count, void* buffer)
-{
-    if (!buffer) return 0;
-    static_cast<std::string*>(buffer)->append(data, size * count);
-    return size * count;
-}
-
 bool NetworkLoader::get(Transfer& transfer)
 {
-    initCurl();
-    CURL* handle = curl_easy_init();
-    if (!handle) return false;
-    std::string buffer;
-    curl_easy_setopt(handle, CURLOPT_URL, transfer.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    // Worker threads must not have libcurl raise signals at them.
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &NetworkLoader::writeData);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &buffer);
-    const CURLcode result = curl_easy_perform(handle);
-    curl_easy_cleanup(handle);
-    if (result != CURLE_OK) return false;
-    transfer.response = std::move(buffer);
+    // The same bounds and reply rule as every other request: a reply that is
+    // endless, huge, slow, an error page or off http and https is not kept.
+    engine::HttpTransfer::Result result = engine::HttpTransfer::perform(transfer.url, engine::HttpLimits());
+    if (!result.hasSucceeded) return false;
+    transfer.response.assign(result.body.begin(), result.body.end());
     return true;
 }
 
@@ -91,7 +67,7 @@ NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* targ
     loader->url = url;
     loader->transfer = std::make_shared<Transfer>();
     loader->transfer->url = url;
-    initCurl();
+    engine::HttpTransfer::initCurl();
     try {
         loader->worker = std::thread([transfer = loader->transfer] {
             transfer->isSucceeded = get(*transfer);
@@ -143,7 +119,7 @@ NetworkLoader::~NetworkLoader()
     }
     if (!worker.joinable()) return;
     // A finished worker joins at once; a running one is left to end on its own
-    // (no time-out is set, so waiting could hold the frame for ever).
+    // (within the requests' total time-out, far too long to hold a frame).
     if (transfer->isFinished.load(std::memory_order_acquire)) {
         worker.join();
     } else {

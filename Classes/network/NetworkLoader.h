@@ -1,6 +1,7 @@
 // NetworkLoader: fetches a text (the backend's JSON replies) with an HTTP GET
-// through libcurl, either on a worker thread of its own with the callback on
-// the main thread, or on the calling thread.
+// (the engine's HttpTransfer, so the bounds of every other request hold: size,
+// time, http and https only, 2xx replies only), either on a worker thread of
+// its own with the callback on the main thread, or on the calling thread.
 //
 // Ownership: `loadJSON` hands the caller its only reference; the caller reads
 // the text in its callback and releases the loader then, or when its screen
@@ -23,7 +24,8 @@ class NetworkLoaderCheck;
 class NetworkLoader : public engine::Ref {
 public:
     // A new loader owned by the caller, fetching `url`; `callback` runs on
-    // `target` on the main thread, at most 0.1 s after a successful transfer.
+    // `target` on the main thread, at most 0.1 s after a successful transfer
+    // (one with a 2xx reply).
     // Null when the worker thread cannot be started.
     static NetworkLoader* loadJSON(const std::string& url, engine::Ref* target,
                                    engine::VoidSelector callback);
@@ -32,11 +34,9 @@ public:
     static NetworkLoader* loadJSONSynchronous(const std::string& url);
 
     std::string getJsonString() const { return response; }
-
-    // libcurl's write callback: appends size × count bytes to the std::string
-    // at `buffer` and takes them all; with no buffer it takes nothing, which
-    // makes libcurl abort the transfer.
-    static std::size_t writeData(char* data, std::size_t size, std::size_t count, void* buffer);
+    // True from loadJSON until its transfer has ended and been checked (and
+    // the callback, if the load succeeded, has run).
+    bool isLoading() const { return scheduledCheck != nullptr; }
 
     ~NetworkLoader() override;
 
@@ -45,7 +45,7 @@ private:
     struct Transfer;
 
     NetworkLoader() = default;
-    // One GET into `transfer`; true when libcurl reports no error.
+    // One GET into `transfer`; true when it succeeded.
     static bool get(Transfer& transfer);
     // The 0.1 s check on the main thread.
     void check();

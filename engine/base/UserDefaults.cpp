@@ -1,6 +1,7 @@
 #include "base/UserDefaults.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -131,6 +132,7 @@ void UserDefaults::ensureLoaded()
         log("UserDefaults: cannot read %s (%s); it is kept as it is and this run will not save", path.c_str(),
             std::strerror(readError));
         _isBlockReported = true;
+        addSaveProblem("cannot read " + path + ": " + std::strerror(readError));
         return;
     }
     std::string problem;
@@ -142,11 +144,13 @@ void UserDefaults::ensureLoaded()
         log("UserDefaults: %s is unusable (%s); kept aside as %s, starting empty", path.c_str(), problem.c_str(),
             aside.c_str());
     } else {
+        const int moveError = errno;
         _isFileBlocked = true;
         _isBlockReported = true;
         log("UserDefaults: %s is unusable (%s) and cannot be moved aside (%s); starting empty, saving "
             "disabled",
-            path.c_str(), problem.c_str(), std::strerror(errno));
+            path.c_str(), problem.c_str(), std::strerror(moveError));
+        addSaveProblem("cannot move the unusable " + path + " aside: " + std::strerror(moveError));
     }
 }
 
@@ -205,9 +209,28 @@ bool UserDefaults::save()
         _isBlockReported = true;
         return false;
     }
-    if (!FileUtils::getInstance()->writeStringToFile(format(_entries), _loadedPath)) return false;
+    if (!FileUtils::getInstance()->writeStringToFile(format(_entries), _loadedPath)) {
+        addSaveProblem("cannot write " + _loadedPath);
+        return false;
+    }
     _hasUnsavedChanges = false;
     return true;
+}
+
+void UserDefaults::disableSaving(const std::string& reason)
+{
+    ensureLoaded();
+    if (_isFileBlocked) return;
+    _isFileBlocked = true;
+    _isBlockReported = true;
+    log("UserDefaults: %s; this run will not save", reason.c_str());
+    addSaveProblem(reason);
+}
+
+void UserDefaults::addSaveProblem(const std::string& problem)
+{
+    if (std::find(_saveProblems.begin(), _saveProblems.end(), problem) == _saveProblems.end())
+        _saveProblems.push_back(problem);
 }
 
 std::vector<std::pair<std::string, std::string>> UserDefaults::entries()

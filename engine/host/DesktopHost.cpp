@@ -17,7 +17,8 @@ namespace engine {
 
 namespace {
 
-std::string textParam(const nlohmann::ordered_json& params, const char* name, const std::string& fallback = "")
+std::string textParam(const nlohmann::ordered_json& params, const char* name,
+                      const std::string& fallback = "")
 {
     auto found = params.find(name);
     if (found == params.end()) return fallback;
@@ -40,7 +41,8 @@ std::string createDeviceId()
 {
     // From the process's random source, so a seeded run makes the same identifier.
     unsigned char bytes[16];
-    for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(RandomSource::getInstance()->nextUint32());
+    for (unsigned char& byte : bytes)
+        byte = static_cast<unsigned char>(RandomSource::getInstance()->nextUint32());
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4: random
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // the RFC 4122 variant
     static const char digits[] = "0123456789abcdef";
@@ -178,7 +180,8 @@ void DesktopHost::showWebView(const nlohmann::ordered_json& params)
     _webPage.url = textParam(params, "url");
     _webPage.buttonTitle = textParam(params, "btnTitle", "OK");
     _webPage.callbackName = textParam(params, "to_be_called", "clickSelector");
-    _webPage.text = loadPage(_webPage.url);
+    _webPage.language = textParam(params, "lang", "");
+    _webPage.text = loadPage(_webPage.url, _webPage.language);
     _isShowingWebView = true;
     _webViewOverlay = retained(WebViewOverlay::create(_webPage));
     Node* root = overlayRoot();
@@ -188,7 +191,7 @@ void DesktopHost::showWebView(const nlohmann::ordered_json& params)
     }
 }
 
-std::string DesktopHost::loadPage(const std::string& url)
+std::string DesktopHost::loadPage(const std::string& url, const std::string& language)
 {
     if (url.rfind(assetPrefix, 0) == 0) {
         std::string name = url.substr(std::char_traits<char>::length(assetPrefix));
@@ -199,7 +202,7 @@ std::string DesktopHost::loadPage(const std::string& url)
             log("DesktopHost: no page %s", url.c_str());
             return "This page is missing.";
         }
-        return HtmlText::reduce(FileUtils::getInstance()->getStringFromFile(path));
+        return HtmlText::reduce(FileUtils::getInstance()->getStringFromFile(path), language);
     }
     if (UrlOpener::isWebAddress(url)) {
         if (_urlOpener.open(url)) return "The page opened in your web browser.";

@@ -39,7 +39,8 @@ public:
     };
     struct WebPage {
         std::string url;
-        std::string text;  // the page as readable text
+        std::string language;  // the reader's ("en", "zh"): parts in another are left out
+        std::string text;      // the page as readable text
         std::string buttonTitle;
         std::string callbackName;
     };
@@ -96,7 +97,7 @@ private:
     void showWebView(const nlohmann::ordered_json& params);
     // The page text for an address: an asset page read and reduced, or a note
     // that a web address went to the browser.
-    std::string loadPage(const std::string& url);
+    std::string loadPage(const std::string& url, const std::string& language);
     void closeAlert();
     void closeWebView();
 

@@ -12,12 +12,21 @@ namespace engine {
 
 namespace {
 
-const Color4B shadeColor{0, 0, 0, 150};
-const Color4B panelColor{246, 246, 242, 255};
-const Color4B buttonColor{52, 103, 160, 255};
-const Color4B pressedButtonColor{31, 70, 115, 255};
+// The flat look of the pictures the dialogs sit over: a navy ink outline
+// round a paper panel, ink text, amber buttons.
+const Color4B shadeColor{6, 45, 83, 120};
+const Color4B inkColor{6, 45, 83, 255};
+const Color4B panelColor{250, 247, 236, 255};
+const Color4B buttonColor{255, 197, 12, 255};
+const Color4B pressedButtonColor{226, 160, 0, 255};
+constexpr float outlineWidth = 3;
 
 }  // namespace
+
+Color3B HostOverlay::getTextColor()
+{
+    return {inkColor.r, inkColor.g, inkColor.b};
+}
 
 float HostOverlay::getFontSize()
 {
@@ -27,7 +36,7 @@ float HostOverlay::getFontSize()
 Label* HostOverlay::createLabel(const std::string& text, float fontSize, Size box, TextAlignment alignment)
 {
     Label* label = Label::create(text, fontName, fontSize, box, alignment, VerticalTextAlignment::top);
-    if (label) label->setColor({34, 34, 34});
+    if (label) label->setColor(getTextColor());
     return label;
 }
 
@@ -37,21 +46,29 @@ bool HostOverlay::initOverlay(Size panelSize)
     Size window = Director::getInstance()->getWindowSize();
     setContentSize(window);
     ColorLayer* shade = ColorLayer::create(shadeColor, window.width, window.height);
+    ColorLayer* outline =
+        ColorLayer::create(inkColor, panelSize.width + 2 * outlineWidth, panelSize.height + 2 * outlineWidth);
     _panel = ColorLayer::create(panelColor, panelSize.width, panelSize.height);
-    if (!shade || !_panel) return false;
+    if (!shade || !outline || !_panel) return false;
     addChild(shade);
-    _panel->setPosition((window.width - panelSize.width) / 2, (window.height - panelSize.height) / 2);
+    const Vec2 corner{(window.width - panelSize.width) / 2, (window.height - panelSize.height) / 2};
+    outline->setPosition(corner.x - outlineWidth, corner.y - outlineWidth);
+    addChild(outline);
+    _panel->setPosition(corner);
     addChild(_panel);
     return true;
 }
 
 void HostOverlay::addButton(const std::string& title, const Rect& frame)
 {
+    ColorLayer* outline = ColorLayer::create(inkColor, frame.size.width + 2 * outlineWidth,
+                                             frame.size.height + 2 * outlineWidth);
     ColorLayer* button = ColorLayer::create(buttonColor, frame.size.width, frame.size.height);
-    if (!button) return;
+    if (!button || !outline) return;
+    outline->setPosition(frame.origin.x - outlineWidth, frame.origin.y - outlineWidth);
+    _panel->addChild(outline);
     button->setPosition(frame.origin);
     if (Label* label = createLabel(title, getFontSize(), {}, TextAlignment::center)) {
-        label->setColor({255, 255, 255});
         label->setAnchorPoint({0.5f, 0.5f});
         label->setPosition(frame.size.width / 2, frame.size.height / 2);
         button->addChild(label);

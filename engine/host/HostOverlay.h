@@ -42,6 +42,8 @@ public:
 protected:
     // The text size that reads well at the current window height.
     static float getFontSize();
+    // The ink every text on the panel is drawn in.
+    static Color3B getTextColor();
     static Label* createLabel(const std::string& text, float fontSize, Size box, TextAlignment alignment);
 
     // Covers the window with the shade and centres a panel of this size.
@@ -56,8 +58,8 @@ private:
     int buttonAt(Vec2 windowPoint) const;
     void highlight(int index);
 
-    ColorLayer* _panel = nullptr;         // child
-    std::vector<ColorLayer*> _buttons;    // children of the panel
+    ColorLayer* _panel = nullptr;       // child
+    std::vector<ColorLayer*> _buttons;  // children of the panel
     int _pressedButton = -1;
     ButtonHandler _buttonHandler;
 };

@@ -39,10 +39,10 @@ void appendUtf8(std::string& out, std::uint32_t code)
 const std::map<std::string, std::uint32_t>& namedEntities()
 {
     static const std::map<std::string, std::uint32_t> entities{
-        {"amp", '&'},      {"lt", '<'},       {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
-        {"nbsp", 0xA0},    {"copy", 0xA9},    {"reg", 0xAE},     {"trade", 0x2122}, {"mdash", 0x2014},
+        {"amp", '&'},      {"lt", '<'},        {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
+        {"nbsp", 0xA0},    {"copy", 0xA9},     {"reg", 0xAE},     {"trade", 0x2122}, {"mdash", 0x2014},
         {"ndash", 0x2013}, {"hellip", 0x2026}, {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},
-        {"rdquo", 0x201D}, {"middot", 0xB7},  {"bull", 0x2022},  {"laquo", 0xAB},   {"raquo", 0xBB},
+        {"rdquo", 0x201D}, {"middot", 0xB7},   {"bull", 0x2022},  {"laquo", 0xAB},   {"raquo", 0xBB},
     };
     return entities;
 }
@@ -82,9 +82,9 @@ enum class Break { none, line, paragraph, item };
 
 Break breakFor(const std::string& tag)
 {
-    static const std::set<std::string> paragraphs{"p", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol",
-                                                  "table", "blockquote", "pre", "section", "article",
-                                                  "header", "footer", "hr"};
+    static const std::set<std::string> paragraphs{
+        "p",     "h1",         "h2",  "h3",      "h4",      "h5",     "h6",     "ul", "ol",
+        "table", "blockquote", "pre", "section", "article", "header", "footer", "hr"};
     static const std::set<std::string> lines{"br", "div", "tr", "dt", "dd", "li"};
     if (paragraphs.count(tag)) return Break::paragraph;
     if (lines.count(tag)) return Break::line;
@@ -132,9 +132,59 @@ private:
     bool _pendingSpace = false;
 };
 
+// The primary subtag of a language tag: "zh" of "zh-Hant", lowered.
+std::string primaryLanguage(const std::string& tag)
+{
+    return lowered(tag.substr(0, tag.find_first_of("-_")));
+}
+
+// The value of the tag's lang attribute, or empty.
+std::string languageOf(const std::string& inside)
+{
+    const std::string lower = lowered(inside);
+    for (std::size_t at = lower.find("lang"); at != std::string::npos; at = lower.find("lang", at + 4)) {
+        const bool isWordStart = at > 0 && std::isspace(static_cast<unsigned char>(lower[at - 1]));
+        std::size_t equals = lower.find_first_not_of(" \t\n\r", at + 4);
+        if (!isWordStart || equals == std::string::npos || lower[equals] != '=') continue;
+        std::size_t valueStart = lower.find_first_not_of(" \t\n\r", equals + 1);
+        if (valueStart == std::string::npos) return "";
+        const char quote = lower[valueStart];
+        if (quote == '"' || quote == '\'') {
+            std::size_t valueEnd = lower.find(quote, valueStart + 1);
+            return inside.substr(valueStart + 1, valueEnd == std::string::npos ? std::string::npos
+                                                                               : valueEnd - valueStart - 1);
+        }
+        std::size_t valueEnd = lower.find_first_of(" \t\n\r/", valueStart);
+        return inside.substr(valueStart,
+                             valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart);
+    }
+    return "";
+}
+
+// The index after the close of the `tag` element whose content starts at
+// `at`, counting elements of the same name inside it; the end of the page
+// when it is never closed.
+std::size_t afterElement(const std::string& lowerHtml, const std::string& tag, std::size_t at)
+{
+    int depth = 1;
+    while (depth > 0) {
+        std::size_t next = lowerHtml.find("<", at);
+        if (next == std::string::npos) return lowerHtml.size();
+        const bool isClosing = lowerHtml.compare(next + 1, tag.size() + 1, "/" + tag) == 0;
+        const bool isOpening = lowerHtml.compare(next + 1, tag.size(), tag) == 0 &&
+                               !std::isalnum(static_cast<unsigned char>(lowerHtml[next + 1 + tag.size()]));
+        std::size_t end = lowerHtml.find('>', next);
+        if (end == std::string::npos) return lowerHtml.size();
+        if (isClosing) --depth;
+        if (isOpening) ++depth;
+        at = end + 1;
+    }
+    return at;
+}
+
 }  // namespace
 
-std::string HtmlText::reduce(const std::string& html)
+std::string HtmlText::reduce(const std::string& html, const std::string& language)
 {
     static const std::set<std::string> hidden{"script", "style", "head", "template", "noscript"};
     TextBuilder text;
@@ -166,9 +216,17 @@ std::string HtmlText::reduce(const std::string& html)
         bool isClosing = !inside.empty() && inside[0] == '/';
         std::size_t nameStart = isClosing ? 1 : 0;
         std::size_t nameEnd = nameStart;
-        while (nameEnd < inside.size() && std::isalnum(static_cast<unsigned char>(inside[nameEnd]))) ++nameEnd;
+        while (nameEnd < inside.size() && std::isalnum(static_cast<unsigned char>(inside[nameEnd])))
+            ++nameEnd;
         std::string tag = lowered(inside.substr(nameStart, nameEnd - nameStart));
         if (tag.empty()) continue;  // <!DOCTYPE>, <?xml?> and the like
+        if (!isClosing && !language.empty() && tag != "html") {
+            const std::string marked = languageOf(inside);
+            if (!marked.empty() && primaryLanguage(marked) != primaryLanguage(language)) {
+                if (inside.back() != '/') at = afterElement(lowered(html), tag, at);
+                continue;
+            }
+        }
         if (!isClosing && hidden.count(tag)) {
             std::size_t close = lowered(html).find("</" + tag, at);
             if (close == std::string::npos) break;

@@ -35,6 +35,8 @@ bool WebViewOverlay::init(const DesktopHost::WebPage& page)
     _page = retained(createLabel(page.text, fontSize, {_viewSize.width, 0}, TextAlignment::left));
     _view = Sprite::create();
     if (_view) {
+        // The sprite shows the label's glyphs, which take the sprite's colour.
+        _view->setColor(getTextColor());
         _view->setAnchorPoint({0, 1});
         _view->setPosition(padding, panel.height - padding);
         getPanel()->addChild(_view);
@@ -69,7 +71,8 @@ void WebViewOverlay::showVisiblePart()
     float pixelsPerUnit = content.height > 0 ? texture->getPixelsHigh() / content.height : 1;
     float top = _offset * pixelsPerUnit;
     float height = std::min(_viewSize.height * pixelsPerUnit, texture->getPixelsHigh() - top);
-    SpriteFrame* frame = SpriteFrame::create(texture, {0, top, static_cast<float>(texture->getPixelsWide()), height});
+    SpriteFrame* frame =
+        SpriteFrame::create(texture, {0, top, static_cast<float>(texture->getPixelsWide()), height});
     if (!frame) return;
     _view->setDisplayFrame(frame);
     Size shown = _view->getContentSize();

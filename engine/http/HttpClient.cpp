@@ -17,24 +17,6 @@ namespace {
 
 HttpClient* instance = nullptr;
 
-struct Download {
-    std::vector<char> body;
-    bool isOversize = false;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-};
-
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* userData)
-{
-    auto* download = static_cast<Download*>(userData);
-    std::size_t bytes = size * count;
-    if (download->body.size() + bytes > HttpClient::maxBodyBytes) {
-        download->isOversize = true;
-        return 0;  // makes libcurl abort the transfer
-    }
-    download->body.insert(download->body.end(), data, data + bytes);
-    return bytes;
-}
-
 bool isSecretName(std::string name)
 {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -62,8 +44,7 @@ void HttpClient::destroyInstance()
 
 HttpClient::HttpClient() : _liveness(std::make_shared<Liveness>())
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    HttpTransfer::initCurl();
     _liveness->client = this;
     _multi = curl_multi_init();
 }
@@ -101,7 +82,7 @@ void HttpClient::send(HttpRequest* request)
     _pending.emplace(number, request);
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _queued.push_back({number, request->getUrl(), _connectTimeout, _stallTimeout});
+        _queued.push_back({number, request->getUrl(), _limits});
         ++_unposted;
         if (!_worker.joinable()) _worker = std::thread(&HttpClient::runWorker, this);
     }
@@ -112,11 +93,18 @@ void HttpClient::runWorker()
 {
     auto* multi = static_cast<CURLM*>(_multi);
     struct Active {
-        Transfer transfer;
-        Download download;
+        std::uint64_t number = 0;
+        std::unique_ptr<HttpTransfer> transfer;
     };
-    std::map<CURL*, std::unique_ptr<Active>> active;
+    std::map<CURL*, Active> active;
     std::shared_ptr<Liveness> liveness = _liveness;
+    auto post = [&](std::uint64_t number, Result result) {
+        auto shared = std::make_shared<Result>(std::move(result));
+        MainThreadQueue::getInstance()->post([liveness, number, shared] {
+            if (liveness->client) liveness->client->deliver(number, std::move(*shared));
+        });
+        notePosted();
+    };
 
     for (;;) {
         std::deque<Transfer> arrived;
@@ -125,36 +113,15 @@ void HttpClient::runWorker()
             if (_isStopping) break;
             arrived.swap(_queued);
         }
-        for (Transfer& transfer : arrived) {
-            CURL* easy = curl_easy_init();
-            auto entry = std::make_unique<Active>();
-            entry->transfer = std::move(transfer);
+        for (Transfer& queued : arrived) {
+            auto transfer = std::make_unique<HttpTransfer>(std::move(queued.url), queued.limits);
+            auto* easy = static_cast<CURL*>(transfer->getHandle());
             if (!easy) {
-                std::uint64_t number = entry->transfer.number;
-                MainThreadQueue::getInstance()->post([liveness, number] {
-                    Result result;
-                    result.errorText = "cannot create a transfer";
-                    if (liveness->client) liveness->client->deliver(number, std::move(result));
-                });
-                notePosted();
+                post(queued.number, transfer->finish(CURLE_OK));
                 continue;
             }
-            curl_easy_setopt(easy, CURLOPT_URL, entry->transfer.url.c_str());
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(entry->transfer.connectTimeout));
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(entry->transfer.stallTimeout));
-            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &entry->download);
-            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, entry->download.errorBuffer);
-            curl_easy_setopt(easy, CURLOPT_USERAGENT, "dwell");
             curl_multi_add_handle(multi, easy);
-            active.emplace(easy, std::move(entry));
+            active.emplace(easy, Active{queued.number, std::move(transfer)});
         }
 
         int running = 0;
@@ -165,43 +132,15 @@ void HttpClient::runWorker()
             CURL* easy = message->easy_handle;
             CURLcode code = message->data.result;
             auto found = active.find(easy);
-            std::unique_ptr<Active> entry = std::move(found->second);
+            Active done = std::move(found->second);
             active.erase(found);
-
-            Result result;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.responseCode);
-            if (entry->download.isOversize || code == CURLE_FILESIZE_EXCEEDED) {
-                result.errorText = "body over 8 MiB";
-            } else if (code != CURLE_OK) {
-                result.errorText = entry->download.errorBuffer[0] ? entry->download.errorBuffer
-                                                                  : curl_easy_strerror(code);
-            } else if (result.responseCode < 200 || result.responseCode > 299) {
-                result.errorText = "HTTP status " + std::to_string(result.responseCode);
-            } else {
-                result.hasSucceeded = true;
-            }
-            if (code == CURLE_OK) result.body = std::move(entry->download.body);
-            if (!result.hasSucceeded) {
-                log("HttpClient: GET %s failed: %s", redactUrl(entry->transfer.url).c_str(),
-                    result.errorText.c_str());
-            }
             curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
-
-            std::uint64_t number = entry->transfer.number;
-            auto shared = std::make_shared<Result>(std::move(result));
-            MainThreadQueue::getInstance()->post([liveness, number, shared] {
-                if (liveness->client) liveness->client->deliver(number, std::move(*shared));
-            });
-            notePosted();
+            post(done.number, done.transfer->finish(code));
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 
-    for (auto& [easy, entry] : active) {
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
-    }
+    for (auto& [easy, entry] : active) curl_multi_remove_handle(multi, easy);
 }
 
 void HttpClient::notePosted()
@@ -248,7 +187,8 @@ std::string HttpClient::redactUrl(const std::string& url)
     if (query == std::string::npos) return url;
     std::size_t fragment = url.find('#', query);
     std::string end = fragment == std::string::npos ? "" : url.substr(fragment);
-    std::string params = url.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1);
+    std::string params =
+        url.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1);
 
     std::string redacted = url.substr(0, query + 1);
     std::size_t at = 0;

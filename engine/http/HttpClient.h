@@ -4,12 +4,14 @@
 // with the client as sender. The client retains each request from send()
 // until its callback has run.
 //
-// Bodies over maxBodyBytes, connections slower than the connect time-out and
-// transfers that stall fail their own request only. destroyInstance() ends
+// Each transfer is held to the client's HttpLimits (body size, connect, stall
+// and total time-outs, protocols, 2xx replies only); one that breaks them fails
+// its own request only. destroyInstance() ends
 // transfers in flight without waiting for them; their callbacks never run.
 // URLs reach the log with secret query values replaced (redactUrl).
 // waitForReplies() lets a run on a virtual clock take every reply on the frame
-// after its request, so that the network's pace cannot change the game.
+// after its request, so that the network's pace cannot change the game; the
+// total time-out keeps that wait finite.
 #pragma once
 
 #include <condition_variable>
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "http/HttpLimits.h"
+#include "http/HttpTransfer.h"
 
 namespace engine {
 
@@ -31,8 +35,6 @@ class HttpRequest;
 
 class HttpClient : public Ref {
 public:
-    static constexpr std::size_t maxBodyBytes = 8u << 20;
-
     static HttpClient* getInstance();
     static void destroyInstance();
 
@@ -40,10 +42,9 @@ public:
     // redirects included.
     void send(HttpRequest* request);
 
-    // Seconds; they apply to requests sent afterwards.
-    void setConnectTimeout(int seconds) { _connectTimeout = seconds; }
-    // A transfer that moves no byte for this long fails.
-    void setStallTimeout(int seconds) { _stallTimeout = seconds; }
+    // The bounds of requests sent afterwards.
+    void setLimits(const HttpLimits& limits) { _limits = limits; }
+    const HttpLimits& getLimits() const { return _limits; }
     // Requests sent and not yet called back.
     std::size_t getPendingCount() const { return _pending.size(); }
     // Blocks until every request sent so far has its reply waiting for the
@@ -58,15 +59,9 @@ private:
     struct Transfer {
         std::uint64_t number = 0;
         std::string url;
-        int connectTimeout = 0;
-        int stallTimeout = 0;
+        HttpLimits limits;
     };
-    struct Result {
-        bool hasSucceeded = false;
-        long responseCode = 0;
-        std::vector<char> body;
-        std::string errorText;
-    };
+    using Result = HttpTransfer::Result;
     // Shared with the tasks posted to the main thread, which must find out
     // whether the client still exists when they run.
     struct Liveness {
@@ -83,15 +78,14 @@ private:
     std::shared_ptr<Liveness> _liveness;
     std::map<std::uint64_t, HttpRequest*> _pending;  // retained; main thread only
     std::uint64_t _nextNumber = 1;
-    int _connectTimeout = 10;
-    int _stallTimeout = 30;
+    HttpLimits _limits;
 
     std::mutex _mutex;
     std::deque<Transfer> _queued;  // guarded by _mutex
     bool _isStopping = false;      // guarded by _mutex
     std::size_t _unposted = 0;     // sent, reply not yet posted; guarded by _mutex
     std::condition_variable _posted;
-    void* _multi = nullptr;        // the curl multi handle, used by the worker; wakeup is thread-safe
+    void* _multi = nullptr;  // the curl multi handle, used by the worker; wakeup is thread-safe
     std::thread _worker;
 };
 

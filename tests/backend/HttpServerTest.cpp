@@ -18,11 +18,6 @@ namespace {
 const std::string kSettingRequest = "GET /qor_api/setting.php?n=0&lastupdate= HTTP/1.1\r\nHost: x\r\n\r\n";
 const std::string kEndOfHeader = "\r\n\r\n";
 
-std::string statusLine(const std::string& reply)
-{
-    return reply.substr(0, reply.find("\r\n"));
-}
-
 }  // namespace
 
 TEST(HttpServerTest, IdleAndSlowConnectionsDoNotDelayAnotherClient)
@@ -77,11 +72,12 @@ TEST(HttpServerTest, SlowAndIdleClientsAreCutOffAfterTheirTimeOuts)
     }
 }
 
+// OPTIONS is answered too, as a browser's preflight (WebFilesTest).
 TEST(HttpServerTest, AnswersGetAndHeadAndRefusesOtherMethods)
 {
     RunningBackend backend;
     ASSERT_EQ(backend.error(), "");
-    for (const char* method : {"POST", "PUT", "DELETE", "OPTIONS", "PATCH"}) {
+    for (const char* method : {"POST", "PUT", "DELETE", "PATCH"}) {
         RawConnection connection(backend.port());
         connection.send(std::string(method) +
                         " /qor_api/setting.php HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n");

@@ -69,3 +69,9 @@ public:
 private:
     int _fd = -1;
 };
+
+// The first line of a reply: "HTTP/1.1 200 OK".
+inline std::string statusLine(const std::string& reply)
+{
+    return reply.substr(0, reply.find("\r\n"));
+}

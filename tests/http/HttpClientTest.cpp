@@ -20,6 +20,7 @@
 #include "http/HttpResponse.h"
 
 using engine::HttpClient;
+using engine::HttpLimits;
 using engine::HttpRequest;
 using engine::HttpResponse;
 
@@ -80,13 +81,13 @@ protected:
             reply.set_content("no such page", "text/plain");
         });
         _server.Get("/big", [](const httplib::Request&, httplib::Response& reply) {
-            reply.set_content(std::string(HttpClient::maxBodyBytes + 1, 'x'), "application/octet-stream");
+            reply.set_content(std::string(HttpLimits::maxBodyBytes + 1, 'x'), "application/octet-stream");
         });
         // No length announced: the limit must be enforced while receiving.
         _server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_chunked_content_provider("application/octet-stream",
                                                [sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
-                                                   if (sent > HttpClient::maxBodyBytes) {
+                                                   if (sent > HttpLimits::maxBodyBytes) {
                                                        sink.done();
                                                        return true;
                                                    }
@@ -94,6 +95,16 @@ protected:
                                                    sent += block.size();
                                                    return sink.write(block.data(), block.size());
                                                });
+        });
+        // A byte every 0.9 s: never stalled, never done.
+        _server.Get("/trickle", [this](const httplib::Request&, httplib::Response& reply) {
+            reply.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+                std::unique_lock<std::mutex> lock(_slowMutex);
+                if (_slowReleased.wait_for(lock, std::chrono::milliseconds(900),
+                                           [this] { return _isSlowReleased; }))
+                    return false;
+                return sink.write("z", 1);
+            });
         });
         _server.Get("/slow", [this](const httplib::Request&, httplib::Response& reply) {
             std::unique_lock<std::mutex> lock(_slowMutex);
@@ -188,6 +199,21 @@ TEST_F(HttpClientTest, AnswersEachRequestWithItsOwnOutcome)
         EXPECT_NE(answer->error.find(test.errorPart), std::string::npos) << test.tag << ": " << answer->error;
     }
     EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+    receiver->release();
+}
+
+TEST_F(HttpClientTest, TricklingReplyEndsAtTheTotalTimeOut)
+{
+    HttpLimits limits;
+    limits.totalTimeout = 2;
+    HttpClient::getInstance()->setLimits(limits);
+    auto* receiver = new Receiver();
+    send(url("/trickle"), "trickle", receiver);
+    // A headless run on the virtual clock waits so before its next frame.
+    HttpClient::getInstance()->waitForReplies();
+    ASSERT_TRUE(pumpUntil([&] { return !receiver->answers.empty(); }));
+    EXPECT_FALSE(receiver->answers[0].hasSucceeded);
+    EXPECT_NE(receiver->answers[0].error.find("timed out"), std::string::npos) << receiver->answers[0].error;
     receiver->release();
 }
 

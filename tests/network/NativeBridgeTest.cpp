@@ -114,7 +114,8 @@ TEST_F(NativeBridgeTest, AlertAfterAWebViewTakesThePressAlone)
               (OrderedJson{{"use_handler", "use_handler"},
                            {"url", "file:///android_asset/tc.htm"},
                            {"btnTitle", "ACCEPT"},
-                           {"to_be_called", "clickSelector"}}));
+                           {"to_be_called", "clickSelector"},
+                           {"lang", "PAGE_LANGUAGE"}}));
     press({{"btnIdx", "0"}});
     EXPECT_EQ(title.presses, std::vector<int>{0});
 

@@ -46,6 +46,19 @@ protected:
             response.status = 404;
             response.set_content("no such page", "text/plain");
         });
+        // An error page shaped like settings must not become them.
+        _server.Get("/failed", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content(R"({"setting":{"TOTALROUND":"1"}})", "application/json");
+        });
+        // No length announced and no end: only the body bound stops it.
+        _server.Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider(
+                "application/json", [](std::size_t, httplib::DataSink& sink) {
+                    static const std::string block = "{" + std::string(64 * 1024, ' ');
+                    return sink.write(block.data(), block.size());
+                });
+        });
         _server.Get("/held", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock<std::mutex> lock(_mutex);
             _isHeldRequestIn = true;
@@ -122,21 +135,42 @@ struct ReplyCase {
 
 }  // namespace
 
-TEST_F(NetworkLoaderTest, CallsBackOnceWithTheBodyWhateverTheStatus)
+TEST_F(NetworkLoaderTest, CallsBackOnceOnlyForAReplyInBounds)
 {
-    const ReplyCase cases[] = {{"/ok", R"({"setting":{}})"}, {"/missing", "no such page"}};
+    const ReplyCase cases[] = {
+        {"/ok", R"({"setting":{}})"},
+        {"/missing", nullptr},
+        {"/failed", nullptr},
+        {"/endless", nullptr},
+    };
     for (const ReplyCase& c : cases) {
         auto* target = new LoadTarget();
         target->loader =
             NetworkLoader::loadJSON(url(c.path), target, engine::selector(&LoadTarget::onLoaded));
         ASSERT_NE(target->loader, nullptr);
-        runFrames(0.1f, 5000ms, [&] { return target->calls > 0; });
+        runFrames(0.1f, 20000ms, [&] { return !target->loader->isLoading(); });
+        EXPECT_FALSE(target->loader->isLoading()) << c.path;
         runFrames(0.1f, 300ms, [] { return false; });
-        EXPECT_EQ(target->calls, 1) << c.path;
-        EXPECT_EQ(target->text, c.body) << c.path;
+        EXPECT_EQ(target->calls, c.body ? 1 : 0) << c.path;
+        EXPECT_EQ(target->text, c.body ? c.body : "") << c.path;
+        EXPECT_EQ(target->loader->getJsonString(), c.body ? c.body : "") << c.path;
         target->loader->release();
         target->release();
     }
+}
+
+TEST_F(NetworkLoaderTest, OnlyWebAddressesAreFetched)
+{
+    auto* target = new LoadTarget();
+    target->loader =
+        NetworkLoader::loadJSON("file:///etc/hostname", target, engine::selector(&LoadTarget::onLoaded));
+    ASSERT_NE(target->loader, nullptr);
+    runFrames(0.1f, 5000ms, [&] { return !target->loader->isLoading(); });
+    EXPECT_FALSE(target->loader->isLoading());
+    EXPECT_EQ(target->calls, 0);
+    target->loader->release();
+    target->release();
+    EXPECT_EQ(NetworkLoader::loadJSONSynchronous("file:///etc/hostname"), nullptr);
 }
 
 TEST_F(NetworkLoaderTest, RefusedConnectionCallsNothing)
@@ -193,16 +227,11 @@ TEST_F(NetworkLoaderTest, ReleaseInFlightNeitherBlocksNorCallsBack)
     EXPECT_EQ(LoadTarget::allCalls, callsBefore);
 }
 
-TEST_F(NetworkLoaderTest, SynchronousLoadHoldsTheBody)
+TEST_F(NetworkLoaderTest, SynchronousLoadHoldsTheBodyOfA2xxReplyOnly)
 {
-    NetworkLoader* loader = NetworkLoader::loadJSONSynchronous(url("/missing"));
+    NetworkLoader* loader = NetworkLoader::loadJSONSynchronous(url("/ok"));
     ASSERT_NE(loader, nullptr);
-    EXPECT_EQ(loader->getJsonString(), "no such page");
+    EXPECT_EQ(loader->getJsonString(), R"({"setting":{}})");
+    EXPECT_EQ(NetworkLoader::loadJSONSynchronous(url("/failed")), nullptr);
     _pool.drain();
-
-    std::string buffer = "a";
-    char chunk[] = "bcdef";
-    EXPECT_EQ(NetworkLoader::writeData(chunk, 2, 2, &buffer), 4u);
-    EXPECT_EQ(buffer, "abcde");
-    EXPECT_EQ(NetworkLoader::writeData(chunk, 1, 5, nullptr), 0u);
 }

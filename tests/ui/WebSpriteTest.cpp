@@ -15,6 +15,7 @@
 
 #include "base/TempDataDir.h"
 #include "http/HttpClient.h"
+#include "http/HttpLimits.h"
 #include "scene/SceneTestFixture.h"
 #include "scene/Texture.h"
 #include "ui/WebSprite.h"
@@ -61,7 +62,7 @@ protected:
         _server.Get("/huge", [this](const httplib::Request&, httplib::Response& reply) {
             ++_hits;
             std::string body = pngOf(4, 4);
-            body.resize(engine::HttpClient::maxBodyBytes, '\x5a');
+            body.resize(engine::HttpLimits::maxBodyBytes, '\x5a');
             reply.set_content(body, "image/png");
         });
         _server.Get("/giant", [this](const httplib::Request&, httplib::Response& reply) {

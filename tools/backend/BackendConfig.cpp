@@ -25,6 +25,7 @@ constexpr const char* kKeys[] = {"salt",
                                  "backend_read_timeout",
                                  "backend_idle_timeout",
                                  "backend_access_log",
+                                 "backend_web",
                                  "backend_stages"};
 
 std::string trim(const std::string& text)
@@ -115,6 +116,8 @@ bool BackendConfig::applyValue(const std::string& key, const std::string& value,
             error = "backend_ranking_size must be a number from 1 to 1000";
             return false;
         }
+    } else if (key == "backend_web") {
+        webDir = value;
     } else if (key == "backend_access_log") {
         accessLogPath = value;
     } else {
@@ -220,6 +223,7 @@ bool BackendConfig::applyArguments(const std::vector<std::string>& arguments, st
                                       {"--read-timeout", "backend_read_timeout"},
                                       {"--idle-timeout", "backend_idle_timeout"},
                                       {"--access-log", "backend_access_log"},
+                                      {"--web", "backend_web"},
                                       {"--stages", "backend_stages"}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -307,6 +311,8 @@ std::string BackendConfig::usage()
          << ")\n"
             "  --access-log FILE   one line per request (time, client, method, path, status,\n"
             "                      duration; never the query); \"-\" for standard output\n"
+            "  --web DIR           serve the built browser game in DIR (scripts/web builds it\n"
+            "                      into build-web/site) at every path the API does not answer\n"
             "  --stages N          stages of the game, bounding emblem values (default "
          << builtIn.stageCount
          << ")\n"
@@ -318,7 +324,7 @@ std::string BackendConfig::usage()
             "Config keys: salt, backend_url, backend_host, backend_port, backend_database,\n"
             "backend_settings, backend_friends, backend_ranking_size, backend_threads,\n"
             "backend_backlog, backend_max_connections, backend_read_timeout,\n"
-            "backend_idle_timeout, backend_access_log, backend_stages.\n"
+            "backend_idle_timeout, backend_access_log, backend_web, backend_stages.\n"
             "Each can also be set as DWELL_<KEY> in the environment (DWELL_SALT,\n"
             "DWELL_BACKEND_PORT, ...). Flags beat the environment, which beats --config.\n"
             "The salt defaults to the game's built-in salt; a game configured with another\n"

@@ -26,6 +26,7 @@ struct BackendConfig {
     int maxConnections = 16384;
     int readTimeoutSeconds = 5;   // from a request's first byte to its last
     int idleTimeoutSeconds = 30;  // a kept-alive connection waiting for its next request
+    std::string webDir;           // the built browser game, served beside the API; empty: none
     std::string accessLogPath;    // one line per request; "-": standard output; empty: none
     // Stages the game has: a score list or emblem total beyond three emblems
     // a stage is not the game's.

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "AvatarPicture.h"
+#include "CrossOrigin.h"
 #include "base/Log.h"
 #include "base/Md5.h"
 #include "base/PlainName.h"
@@ -206,6 +207,10 @@ bool BackendServer::init(std::string& error)
         return false;
     }
     if (!loadSettings(error)) return false;
+    if (!_config.webDir.empty()) {
+        _webFiles = std::make_unique<WebFiles>();
+        if (!_webFiles->init(_config.webDir, error)) return false;
+    }
     _store = RankingStore::open(_config.databasePath, _config.threads, error);
     if (!_store) return false;
     _rowIdKey = _store->rowIdKey();
@@ -299,6 +304,15 @@ void BackendServer::stop()
 }
 
 HttpAnswer BackendServer::answer(const HttpRequest& request)
+{
+    if (request.method == "OPTIONS") return answerPreflight(request);
+    HttpAnswer reply = answerProtocol(request);
+    if (reply.status == 404 && _webFiles) return _webFiles->answer(request);
+    allowCrossOrigin(reply);
+    return reply;
+}
+
+HttpAnswer BackendServer::answerProtocol(const HttpRequest& request)
 {
     if (request.path == "/qor_api/setting.php") return answerSetting(request.value("lastupdate"));
     if (request.path == "/qor_api/ranking.php") return answerRanking(request);

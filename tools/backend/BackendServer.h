@@ -2,7 +2,9 @@
 // remote settings request, its ranking requests (score uploads and ranking
 // fetches) and the profile pictures at the game's default picture address,
 // on top of a RankingStore and an HttpServer it owns, and the remote
-// settings reply it loads and checks once at start. A ranking request whose
+// settings reply it loads and checks once at start; with a web directory,
+// also the browser game's files (WebFiles) at every other path. Its replies
+// may be read by a page of any origin (CrossOrigin). A ranking request whose
 // key does not match the shared salt, or whose values the game could not
 // have sent, is refused with {"code":"0"}, which the game ignores.
 //
@@ -23,6 +25,7 @@
 #include "HttpRequest.h"
 #include "HttpServer.h"
 #include "RankingStore.h"
+#include "WebFiles.h"
 
 namespace backend {
 
@@ -44,6 +47,7 @@ public:
 
     // The answers themselves, without the transport.
     HttpAnswer answer(const HttpRequest& request);
+    HttpAnswer answerProtocol(const HttpRequest& request);
     HttpAnswer answerSetting(const std::string& lastUpdate) const;
     HttpAnswer answerRanking(const HttpRequest& request);
     HttpAnswer answerPicture(const std::string& fbId) const;
@@ -61,8 +65,9 @@ private:
     BackendConfig _config;
     std::unique_ptr<RankingStore> _store;
     std::unique_ptr<HttpServer> _http;
-    std::string _settingsReply;       // body offered to older games; empty: none
-    std::string _settingsLastUpdate;  // its "setting" "lastUpdate"
+    std::unique_ptr<WebFiles> _webFiles;  // null without a web directory
+    std::string _settingsReply;           // body offered to older games; empty: none
+    std::string _settingsLastUpdate;      // its "setting" "lastUpdate"
     std::string _rowIdKey;
     mutable std::shared_mutex _opaqueMutex;
     mutable std::unordered_map<std::int64_t, std::string> _opaqueIds;  // computed ones

@@ -1,5 +1,5 @@
 // HttpRequest: one request as the serving core hands it to a handler: the
-// decoded path and query, and who sent it. Plain values, owned.
+// method, the decoded path and query, the headers, and who sent it. Plain values, owned.
 #pragma once
 
 #include <map>
@@ -8,9 +8,11 @@
 namespace backend {
 
 struct HttpRequest {
+    std::string method = "GET";                     // GET, HEAD or OPTIONS
     std::string path;                               // percent-decoded, without the query
     std::multimap<std::string, std::string> query;  // percent-decoded names and values
     std::string clientAddress;
+    std::map<std::string, std::string> headers;  // by lower-case name; repeated ones joined by ", "
 
     bool has(const std::string& name) const { return query.find(name) != query.end(); }
     // The first value of `name`, or empty text.
@@ -18,6 +20,12 @@ struct HttpRequest {
     {
         const auto found = query.find(name);
         return found == query.end() ? std::string() : found->second;
+    }
+    // The header `lowerCaseName`, or empty text.
+    std::string header(const std::string& lowerCaseName) const
+    {
+        const auto found = headers.find(lowerCaseName);
+        return found == headers.end() ? std::string() : found->second;
     }
 };
 

@@ -174,10 +174,20 @@ private:
         const std::string target(message.target());
         const bool keepAlive = message.keep_alive();
         const bool isHead = message.method() == http::verb::head;
-        if (message.method() != http::verb::get && !isHead) return answer(method, "-", 405, "", keepAlive);
+        // OPTIONS is a browser's preflight before a cross-origin request.
+        if (message.method() != http::verb::get && !isHead && message.method() != http::verb::options)
+            return answer(method, "-", 405, "", keepAlive);
         if (target.size() > _core.options.maxTargetBytes) return answer(method, "-", 414, "", false);
         HttpRequest request;
+        request.method = method;
         request.clientAddress = _client;
+        for (const auto& field : message) {
+            std::string name(field.name_string());
+            for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            std::string& value = request.headers[name];
+            if (!value.empty()) value += ", ";
+            value.append(field.value().data(), field.value().size());
+        }
         if (!parseTarget(target, request)) return answer(method, "-", 400, "", keepAlive);
         HttpAnswer reply;
         try {
@@ -190,8 +200,11 @@ private:
         _response.result(static_cast<unsigned>(reply.status));
         _response.version(11);
         _response.set(http::field::content_type, reply.contentType);
-        _response.body() = isHead ? std::string() : std::move(reply.body);
-        _response.content_length(isHead ? reply.body.size() : _response.body().size());
+        for (const auto& [name, value] : reply.headers) _response.set(name, value);
+        // These two never carry a body, nor a length for one.
+        const bool hasNoBody = reply.status == 204 || reply.status == 304;
+        _response.body() = isHead || hasNoBody ? std::string() : std::move(reply.body);
+        if (!hasNoBody) _response.content_length(isHead ? reply.body.size() : _response.body().size());
         write(method, request.path, keepAlive, isHead);
     }
 
@@ -202,7 +215,7 @@ private:
         _response = {};
         _response.result(static_cast<unsigned>(status));
         _response.version(11);
-        if (status == 405) _response.set(http::field::allow, "GET, HEAD");
+        if (status == 405) _response.set(http::field::allow, "GET, HEAD, OPTIONS");
         _response.set(http::field::content_type, "text/plain");
         _response.body() = body;
         _response.content_length(body.size());
