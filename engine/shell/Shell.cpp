@@ -117,6 +117,7 @@ private:
     std::unique_ptr<AutoPlayer> _player;
     RunReport _report;
     Clock::time_point _startTime = Clock::now();
+    std::uint64_t _logLinesBefore = 0;
     std::unique_ptr<WindowRenderDevice> _window;
     std::unique_ptr<OffscreenRenderDevice> _offscreen;
     std::unique_ptr<Application> _application;
@@ -136,7 +137,7 @@ int ShellRun::start(const Shell::ApplicationFactory& createApplication)
     // The report covers this run only, also when a process runs several.
     AssertReporter::destroyInstance();
     Services::create();
-    const std::uint64_t logLinesBefore = getLogLineCount();
+    _logLinesBefore = getLogLineCount();
     if (!_options.eventsPath.empty()) {
         std::string error;
         if (!_script.load(_options.eventsPath, error)) {
@@ -202,7 +203,7 @@ int ShellRun::finish()
     _report.wallSeconds = std::chrono::duration<double>(Clock::now() - _startTime).count();
     _report.peakMemoryKiB = RunReport::readPeakMemoryKiB();
     _report.assertions = AssertReporter::getInstance()->getMessages();
-    _report.logLines = static_cast<long>(getLogLineCount() - logLinesBefore);
+    _report.logLines = static_cast<long>(getLogLineCount() - _logLinesBefore);
     _report.eventsPending = static_cast<long>(_script.getPendingCount());
     _report.store = UserDefaults::getInstance()->entries();
     int exitCode = 0;
