@@ -38,7 +38,6 @@ engine::Scene* souvenirCard(const std::string& argument, bool hasArgument, bool 
     ViewItemScene* card = ViewItemScene::create();
     if (!card->initWithItem(item)) return nullptr;
     list->addChild(card);
-    ViewItemScene::setViewOpen(true);
     if (withFact) card->onBtnClick(card->getDoYouKnowButton());
     return list;
 }
@@ -69,7 +68,6 @@ void registerCentreScreens()
         NoticeScene* notice = NoticeScene::create();
         if (!notice->initWithPassengerID(id)) return nullptr;
         centre->addChild(notice, id == 0 ? 0 : 3000);
-        if (id == 0) NoticeScene::setNoticeOpen(true);
         return centre;
     });
 }

@@ -54,7 +54,6 @@ bool CustomerCenterScene::init()
 {
     if (!BaseScene::init()) return false;
     AnalyticsEvents::enterCustomerServiceCenter();
-    NoticeScene::setNoticeOpen(false);
     CentreLayout::loadCommonAtlas();
     CentreLayout::loadCentreAtlas();
 
@@ -118,7 +117,7 @@ void CustomerCenterScene::updateCoin()
 
 void CustomerCenterScene::onBtnClick(engine::Ref* sender)
 {
-    if (NoticeScene::isNoticeOpen()) return;
+    if (hasOverlay()) return;
     engine::Director* director = engine::Director::getInstance();
     using Edge = engine::SlideInTransition::Edge;
     if (sender == _backButton) {
@@ -139,6 +138,5 @@ void CustomerCenterScene::onBtnClick(engine::Ref* sender)
         NoticeScene* notice = NoticeScene::create();
         notice->initWithPassengerID(0);
         addChild(notice);
-        NoticeScene::setNoticeOpen(true);
     }
 }

@@ -11,22 +11,6 @@
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 
-namespace {
-
-bool isFactCardOpen = false;
-
-}  // namespace
-
-bool DoYouKnowScene::isFactOpen()
-{
-    return isFactCardOpen;
-}
-
-void DoYouKnowScene::setFactOpen(bool isOpen)
-{
-    isFactCardOpen = isOpen;
-}
-
 DoYouKnowScene* DoYouKnowScene::create()
 {
     return engine::createObject<DoYouKnowScene>();
@@ -35,6 +19,7 @@ DoYouKnowScene* DoYouKnowScene::create()
 bool DoYouKnowScene::initWithItem(VirtualItem* item)
 {
     if (!item) return false;
+    markAsOverlay();
     const float s = CentreLayout::scale();
     const engine::Size w = CentreLayout::window();
     const bool isEnglish = CentreLayout::isEnglish();
@@ -81,6 +66,5 @@ void DoYouKnowScene::onBtnClick(engine::Ref* sender)
 
 void DoYouKnowScene::close()
 {
-    setFactOpen(false);
     removeFromParent(true);
 }

@@ -16,9 +16,6 @@ class VirtualItem;
 
 class DoYouKnowScene : public BaseLayer {
 public:
-    // Set while a fact card is open; close() clears it, and so does a new souvenir card.
-    static bool isFactOpen();
-    static void setFactOpen(bool isOpen);
 
     static DoYouKnowScene* create();
     bool initWithItem(VirtualItem* item);

@@ -41,7 +41,6 @@ constexpr int kOverlayZ = 3000;
 // The crowd tops up to one more walker than this.
 constexpr unsigned kCrowdSize = 7;
 constexpr float kSlideSeconds = 0.2f;
-bool overlayOpen = false;
 
 float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
@@ -49,15 +48,10 @@ float designScale() { return engine::Director::getInstance()->getWindowSize().he
 
 MainMenuScene* MainMenuScene::create() { return engine::createObject<MainMenuScene>(); }
 
-bool MainMenuScene::isOverlayOpen() { return overlayOpen; }
-void MainMenuScene::setOverlayOpen(bool isOpen) { overlayOpen = isOpen; }
-
 bool MainMenuScene::init()
 {
     if (!BaseScene::init()) return false;
     const float s = designScale();
-    // A new menu has no overlay over it, whatever the last one left.
-    setOverlayOpen(false);
     AnalyticsEvents::enterMenu();
     updateSetting();
 
@@ -191,13 +185,13 @@ void MainMenuScene::update(float dt)
     }
     // Overlays' buttons may lie over the menu's: the menu below keeps still
     // while one is open.
-    buttonMenu->setEnabled(!overlayOpen);
+    buttonMenu->setEnabled(!hasOverlay());
 }
 
 void MainMenuScene::onBtnClick(engine::Ref* sender)
 {
     engine::Director* director = engine::Director::getInstance();
-    if (overlayOpen || director->isInTransition()) return;
+    if (hasOverlay() || director->isInTransition()) return;
     if (sender == backButton) {
         NativeBridge::createAlert(LocalizedString("QUIT_GAME"), "", LocalizedString("YES"));
         NativeBridge::addAlertButton(LocalizedString("CANCEL"));
@@ -213,7 +207,6 @@ void MainMenuScene::onBtnClick(engine::Ref* sender)
                                                                  engine::SlideInTransition::Edge::right));
     } else if (sender == tutorialButton) {
         addChild(TutorialScene::create(), kOverlayZ);
-        setOverlayOpen(true);
         buttonMenu->setEnabled(false);
     } else if (sender == settingButton) {
         callSetting();
@@ -223,7 +216,6 @@ void MainMenuScene::onBtnClick(engine::Ref* sender)
 void MainMenuScene::callSetting()
 {
     addChild(SettingScene::create(), kOverlayZ);
-    setOverlayOpen(true);
     buttonMenu->setEnabled(false);
 }
 

@@ -30,8 +30,6 @@ public:
     bool init() override;
     ~MainMenuScene() override;
 
-    static bool isOverlayOpen();
-    static void setOverlayOpen(bool isOpen);
 
     void onBtnClick(engine::Ref* sender) override;
     // Lays the settings card over the menu.

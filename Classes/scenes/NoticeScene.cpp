@@ -24,21 +24,10 @@
 namespace {
 
 constexpr int kPopUpTag = 1;
-bool isNoticeOverlayOpen = false;
 // Notices alive that hold the bylaw atlas; the last one to go unloads it.
 int atlasHolders = 0;
 
 }  // namespace
-
-bool NoticeScene::isNoticeOpen()
-{
-    return isNoticeOverlayOpen;
-}
-
-void NoticeScene::setNoticeOpen(bool isOpen)
-{
-    isNoticeOverlayOpen = isOpen;
-}
 
 NoticeScene* NoticeScene::create()
 {
@@ -62,6 +51,7 @@ int NoticeScene::getPageCount() const
 bool NoticeScene::initWithPassengerID(int id)
 {
     engine::log("bad passenger %d", id);
+    markAsOverlay();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("p14.plist");
     frames->addSpriteFramesWithFile("common.plist");
@@ -228,6 +218,5 @@ void NoticeScene::onBtnClick(engine::Ref* sender)
 
 void NoticeScene::close()
 {
-    setNoticeOpen(false);
     removeFromParent(true);
 }

@@ -23,10 +23,6 @@ class SpriteButton;
 
 class NoticeScene : public BaseLayer {
 public:
-    // Set while the centre's notice overlay is open: the centre then ignores
-    // its buttons and the back key. close() clears it.
-    static bool isNoticeOpen();
-    static void setNoticeOpen(bool isOpen);
 
     static NoticeScene* create();
     ~NoticeScene() override;

@@ -20,6 +20,7 @@
 #include "scenes/StationUpgradeScene.h"
 #include "text/Label.h"
 #include "menu/Menu.h"
+#include "ui/BaseScene.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -49,6 +50,20 @@ AnalyticsEvents::Upgrade upgradeOf(int kind)
 Popup* Popup::create() { return engine::createObject<Popup>(); }
 
 bool Popup::init() { return Layer::init(); }
+
+void Popup::onEnter()
+{
+    Layer::onEnter();
+    overlayScene = BaseScene::sceneOf(this);
+    if (overlayScene) overlayScene->addOverlay(this);
+}
+
+void Popup::onExit()
+{
+    if (overlayScene) overlayScene->removeOverlay(this);
+    overlayScene = nullptr;
+    Layer::onExit();
+}
 
 Popup::~Popup() { engine::releaseAndClear(slot); }
 
@@ -195,7 +210,6 @@ void Popup::close()
         if (callbackTarget && callbackSelector) (callbackTarget->*callbackSelector)(slot);
         engine::NotificationCenter::getInstance()->postNotification("UPDATE_COIN");
     }
-    StationUpgradeScene::setPopupOpen(false);
     removeFromParent(true);
     release();
 }

@@ -3,7 +3,8 @@
 // upgrade's slot is made for it and ends with it); the call-back target is
 // borrowed and must outlive the popup (the item it rebuilds lives on the
 // screen under it). Only the first press counts: the card is on its way out
-// after it. While a popup is open the upgrade screen's popup-open flag is set.
+// after it.
+// It is an overlay of the scene it is laid over while it is on the stage.
 #pragma once
 
 #include "base/Selector.h"
@@ -14,6 +15,7 @@ class Menu;
 class Sprite;
 }  // namespace engine
 
+class BaseScene;
 class LineData;
 class SpriteButton;
 class StaffData;
@@ -23,6 +25,8 @@ public:
     static Popup* create();
     bool init() override;
     ~Popup() override;
+    void onEnter() override;
+    void onExit() override;
 
     bool initWithData(StaffData* slot);
     // Called with the slot after a purchase.
@@ -44,6 +48,7 @@ public:
     engine::Sprite* getBox() const { return box; }
 
 private:
+    BaseScene* overlayScene = nullptr;  // borrowed: the scene it is laid over
     StaffData* slot = nullptr;  // retained
     engine::Sprite* box = nullptr;
     SpriteButton* cancelButton = nullptr;

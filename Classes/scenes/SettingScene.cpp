@@ -21,7 +21,6 @@
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
-#include "scenes/MainMenuScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 #include "ui/WebSprite.h"
@@ -84,6 +83,7 @@ std::string SettingScene::cleanName(const std::string& text)
 bool SettingScene::init()
 {
     if (!BaseLayer::init()) return false;
+    markAsOverlay();
     AnalyticsEvents::enterSettings();
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     addChild(engine::ColorLayer::create({181, 222, 236, 200}, window.width, window.height));
@@ -222,7 +222,6 @@ void SettingScene::onBtnClick(engine::Ref* sender)
 
 void SettingScene::close()
 {
-    MainMenuScene::setOverlayOpen(false);
     removeFromParent(true);
 }
 

@@ -9,6 +9,7 @@
 #include "scene/Sprite.h"
 #include "scenes/Popup.h"
 #include "scenes/StationUpgradeScene.h"
+#include "ui/BaseScene.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -97,11 +98,11 @@ void StaffItem::rebuild(engine::Ref* data)
 
 void StaffItem::onBtnClick(engine::Ref* sender)
 {
-    if (StationUpgradeScene::isPopupOpen() || engine::Director::getInstance()->isInTransition()) return;
+    const BaseScene* screen = BaseScene::sceneOf(this);
+    if ((screen && screen->hasOverlay()) || engine::Director::getInstance()->isInTransition()) return;
     if (sender != addButton && sender != upgradeButton) return;
     Popup* popup = Popup::create();
     if (!popup || !popup->initWithData(slot)) return;
     popup->setCallBack(this, engine::selector(&StaffItem::rebuild));
     engine::Director::getInstance()->getRunningScene()->addChild(popup);
-    StationUpgradeScene::setPopupOpen(true);
 }

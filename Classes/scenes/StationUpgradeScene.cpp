@@ -46,7 +46,6 @@ constexpr int kCapacityKind = 7;
 constexpr int kSatisfactionKind = 6;
 
 LineData* upgradingStage = nullptr;  // borrowed from the catalogue while the screen exists
-bool popupOpen = false;
 
 float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
@@ -103,18 +102,13 @@ StationUpgradeScene* StationUpgradeScene::create() { return engine::createObject
 bool StationUpgradeScene::init() { return BaseScene::init(); }
 
 LineData* StationUpgradeScene::getUpgradingStage() { return upgradingStage; }
-bool StationUpgradeScene::isPopupOpen() { return popupOpen; }
-void StationUpgradeScene::setPopupOpen(bool isOpen) { popupOpen = isOpen; }
 
 StationUpgradeScene::~StationUpgradeScene()
 {
     engine::NotificationCenter::getInstance()->removeObserver(this, "UPDATE_COIN");
     engine::releaseAndClear(staffSlots);
     engine::releaseAndClear(gateKeeperSlots);
-    if (upgradingStage == stage) {
-        upgradingStage = nullptr;
-        popupOpen = false;
-    }
+    if (upgradingStage == stage) upgradingStage = nullptr;
 }
 
 bool StationUpgradeScene::initWithStation(LineData* line)
@@ -123,7 +117,6 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     AnalyticsEvents::enterUpgrade();
     stage = line;
     upgradingStage = line;
-    popupOpen = false;
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("common.plist");
@@ -269,13 +262,12 @@ void StationUpgradeScene::offerStationUpgrade(int kind, const char* costKey)
     // The screen is the running scene whenever its buttons act; on itself the popup also opens
     // on a screen that is not running yet (a run that starts at the popup).
     addChild(popup);
-    setPopupOpen(true);
 }
 
 void StationUpgradeScene::onBtnClick(engine::Ref* sender)
 {
     engine::Director* director = engine::Director::getInstance();
-    if (popupOpen || director->isInTransition()) return;
+    if (hasOverlay() || director->isInTransition()) return;
     if (sender == backButton) {
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p7.plist");
         LineSelectScene* previous = LineSelectScene::create();

@@ -30,8 +30,6 @@ public:
     bool initWithStation(LineData* stage);
 
     static LineData* getUpgradingStage();
-    static bool isPopupOpen();
-    static void setPopupOpen(bool isOpen);
 
     void onBtnClick(engine::Ref* sender) override;
     // Both labels and the upgrade cards; also the "UPDATE_COIN" observer.

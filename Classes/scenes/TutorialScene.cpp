@@ -13,7 +13,6 @@
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
-#include "scenes/MainMenuScene.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -57,6 +56,7 @@ std::string TutorialScene::pictureOf(int page)
 bool TutorialScene::init()
 {
     if (!BaseLayer::init()) return false;
+    markAsOverlay();
     AnalyticsEvents::enterTutorial();
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float W = window.width;
@@ -123,6 +123,5 @@ void TutorialScene::updateTutorial()
 
 void TutorialScene::close()
 {
-    MainMenuScene::setOverlayOpen(false);
     removeFromParent(true);
 }

@@ -14,22 +14,6 @@
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 
-namespace {
-
-bool isSouvenirCardOpen = false;
-
-}  // namespace
-
-bool ViewItemScene::isViewOpen()
-{
-    return isSouvenirCardOpen;
-}
-
-void ViewItemScene::setViewOpen(bool isOpen)
-{
-    isSouvenirCardOpen = isOpen;
-}
-
 ViewItemScene* ViewItemScene::create()
 {
     return engine::createObject<ViewItemScene>();
@@ -38,6 +22,7 @@ ViewItemScene* ViewItemScene::create()
 bool ViewItemScene::initWithItem(VirtualItem* item)
 {
     if (!item) return false;
+    markAsOverlay();
     AnalyticsEvents::viewSouvenir(item->itemId, item->name);
     const float s = CentreLayout::scale();
     const engine::Size w = CentreLayout::window();
@@ -74,7 +59,6 @@ bool ViewItemScene::initWithItem(VirtualItem* item)
     _card->setPosition(w.width / 2, w.height);
     _card->runAction(engine::MoveTo::create(0.2f, {w.width / 2, w.height / 2}));
     _item = item;
-    DoYouKnowScene::setFactOpen(false);
     setClickDelegate(this, _understoodButton);
     return true;
 }
@@ -82,7 +66,7 @@ bool ViewItemScene::initWithItem(VirtualItem* item)
 void ViewItemScene::onBtnClick(engine::Ref* sender)
 {
     // The back key reaches every open card: only the top one may act on it.
-    if (DoYouKnowScene::isFactOpen() || _isClosing) return;
+    if (isUnderOverlay() || _isClosing) return;
     const engine::Size w = CentreLayout::window();
     if (sender == _understoodButton) {
         _isClosing = true;
@@ -92,12 +76,10 @@ void ViewItemScene::onBtnClick(engine::Ref* sender)
         DoYouKnowScene* fact = DoYouKnowScene::create();
         if (!fact->initWithItem(_item)) return;
         addChild(fact);
-        DoYouKnowScene::setFactOpen(true);
     }
 }
 
 void ViewItemScene::close()
 {
-    setViewOpen(false);
     removeFromParent(true);
 }

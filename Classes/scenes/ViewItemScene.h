@@ -18,9 +18,6 @@ class VirtualItem;
 
 class ViewItemScene : public BaseLayer {
 public:
-    // Set while a souvenir card is open; close() clears it.
-    static bool isViewOpen();
-    static void setViewOpen(bool isOpen);
 
     static ViewItemScene* create();
     bool initWithItem(VirtualItem* item);

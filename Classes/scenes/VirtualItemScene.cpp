@@ -70,8 +70,6 @@ bool VirtualItemScene::init()
     AnalyticsEvents::enterSouvenir();
     CentreLayout::loadCommonAtlas();
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p27.plist");
-    ViewItemScene::setViewOpen(false);
-    DoYouKnowScene::setFactOpen(false);
 
     const float s = CentreLayout::scale();
     const engine::Size w = CentreLayout::window();
@@ -214,7 +212,7 @@ engine::Node* VirtualItemScene::getItemSprite(int row)
 
 void VirtualItemScene::viewItem(engine::Ref* sender)
 {
-    if (ViewItemScene::isViewOpen() || !sender) return;
+    if (hasOverlay() || !sender) return;
     // Rows scrolled out of the list cannot be hit: the scroll view clips its menus' items.
     auto* button = static_cast<engine::Node*>(sender);
     const int row = button->getTag();
@@ -224,12 +222,11 @@ void VirtualItemScene::viewItem(engine::Ref* sender)
     ViewItemScene* card = ViewItemScene::create();
     if (!card->initWithItem(item)) return;
     addChild(card);
-    ViewItemScene::setViewOpen(true);
 }
 
 void VirtualItemScene::onBtnClick(engine::Ref* sender)
 {
-    if (ViewItemScene::isViewOpen()) return;
+    if (hasOverlay()) return;
     if (sender == _backButton) {
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p27.plist");
         if (CustomerCenterScene* centre = CustomerCenterScene::create())

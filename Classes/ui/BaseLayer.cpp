@@ -36,6 +36,23 @@ void BaseLayer::setCallBack(Ref* target, Selector selector)
 
 void BaseLayer::onBtnClick(Ref* sender) {}
 
+void BaseLayer::onEnter()
+{
+    Layer::onEnter();
+    if (!_isOverlay) return;
+    _overlayScene = BaseScene::sceneOf(this);
+    if (_overlayScene) _overlayScene->addOverlay(this);
+}
+
+void BaseLayer::onExit()
+{
+    if (_overlayScene) _overlayScene->removeOverlay(this);
+    _overlayScene = nullptr;
+    Layer::onExit();
+}
+
+bool BaseLayer::isUnderOverlay() const { return _overlayScene && _overlayScene->hasOverlayAbove(this); }
+
 void BaseLayer::keyBackClicked()
 {
     // The handler may replace the scene and free the screen: hold what it uses.

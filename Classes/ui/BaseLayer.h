@@ -43,7 +43,17 @@ public:
     // and stops here: a screen or overlay keeps it from the screens below.
     bool wheelScrolled(float notches, const engine::Vec2& location) override;
 
+    // An overlay adds itself to its BaseScene as it enters and removes itself
+    // as it exits, so the screen below knows one is open.
+    void markAsOverlay() { _isOverlay = true; }
+    void onEnter() override;
+    void onExit() override;
+    // Whether an overlay laid over this one is open: the top one acts.
+    bool isUnderOverlay() const;
+
 private:
+    bool _isOverlay = false;
+    BaseScene* _overlayScene = nullptr;  // borrowed: the scene this overlay is in
     engine::Node* _clickNode = nullptr;   // borrowed
     BaseScene* _delegateScene = nullptr;  // borrowed
     BaseLayer* _delegateLayer = nullptr;  // borrowed

@@ -1,5 +1,7 @@
 #include "ui/BaseScene.h"
 
+#include <algorithm>
+
 #include "ui/BaseLayer.h"
 
 using namespace engine;
@@ -13,4 +15,27 @@ BaseScene::BaseScene()
 void BaseScene::setClickDelegate(BaseScene* scene, Node* button)
 {
     if (_baseLayer) _baseLayer->setClickDelegate(scene, button);
+}
+
+BaseScene* BaseScene::sceneOf(Node* node)
+{
+    for (; node; node = node->getParent())
+        if (auto* scene = dynamic_cast<BaseScene*>(node)) return scene;
+    return nullptr;
+}
+
+void BaseScene::addOverlay(Node* overlay)
+{
+    if (std::find(_overlays.begin(), _overlays.end(), overlay) == _overlays.end()) _overlays.push_back(overlay);
+}
+
+void BaseScene::removeOverlay(Node* overlay)
+{
+    _overlays.erase(std::remove(_overlays.begin(), _overlays.end(), overlay), _overlays.end());
+}
+
+bool BaseScene::hasOverlayAbove(const Node* overlay) const
+{
+    auto found = std::find(_overlays.begin(), _overlays.end(), overlay);
+    return found != _overlays.end() && found + 1 != _overlays.end();
 }

@@ -6,7 +6,13 @@
 // Use: derive, build the buttons with `this` as target and `onBtnClick` as
 // selector, end the initialisation with `setClickDelegate(this, _backButton)`
 // and implement onBtnClick(sender).
+//
+// The scene also knows the overlays laid over its screen (settings, notices,
+// cards, purchase popups): each adds itself as it enters and removes itself
+// as it exits, and the screen below asks `hasOverlay()` before it acts.
 #pragma once
+
+#include <vector>
 
 #include "base/Geometry.h"
 #include "base/Selector.h"
@@ -27,6 +33,18 @@ public:
     // point, y up; notches positive away from the player). Nothing by default.
     virtual void wheelScrolled(float notches, const engine::Vec2& location) {}
 
+    // The BaseScene that `node` is part of, or null.
+    static BaseScene* sceneOf(engine::Node* node);
+    void addOverlay(engine::Node* overlay);
+    void removeOverlay(engine::Node* overlay);
+    bool hasOverlay() const { return !_overlays.empty(); }
+    // Whether an overlay that entered after `overlay` is still open: only
+    // the top one acts.
+    bool hasOverlayAbove(const engine::Node* overlay) const;
+
 private:
     BaseLayer* _baseLayer = nullptr;  // the first child
+    // In the order they entered; borrowed: each is in this scene's tree and
+    // leaves the list as it exits.
+    std::vector<engine::Node*> _overlays;
 };

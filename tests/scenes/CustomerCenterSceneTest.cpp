@@ -42,7 +42,7 @@ TEST_F(CustomerCenterSceneTest, ButtonsAndBackKeyWaitWhileTheNoticeIsOpen)
     run(centre);
     EXPECT_EQ(centre->getEmblemLabel()->getString(), "0");
     tap(centre->getNoticeButton());
-    ASSERT_TRUE(NoticeScene::isNoticeOpen());
+    ASSERT_TRUE(centre->hasOverlay());
     frames(30);
     for (SpriteButton* button : {centre->getGuestbookButton(), centre->getSouvenirButton(),
                                  centre->getRankingButton()}) {
@@ -54,7 +54,7 @@ TEST_F(CustomerCenterSceneTest, ButtonsAndBackKeyWaitWhileTheNoticeIsOpen)
     back();
     frames(30);
     EXPECT_EQ(runningScene(), centre);
-    EXPECT_FALSE(NoticeScene::isNoticeOpen());
+    EXPECT_FALSE(centre->hasOverlay());
     tap(centre->getGuestbookButton());
     frames(30);
     EXPECT_NE(runningScene(), centre);

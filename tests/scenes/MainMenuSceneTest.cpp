@@ -130,12 +130,12 @@ TEST_F(MainMenuSceneTest, OverlaysKeepTheMenuAndItsBackKeyStill)
 {
     MainMenuScene* menu = openMenu();
     tap(menu->getSettingButton());
-    EXPECT_TRUE(MainMenuScene::isOverlayOpen());
+    EXPECT_TRUE(menu->hasOverlay());
     tap(menu->getStartButton());
     back();
     EXPECT_EQ(messages("showAlert"), 0u);
     frames(20);
-    EXPECT_FALSE(MainMenuScene::isOverlayOpen());
+    EXPECT_FALSE(menu->hasOverlay());
     EXPECT_EQ(running(), menu);
 
     // The tutorial's arrow lies over the menu's own buttons: the arrow wins.
@@ -150,7 +150,7 @@ TEST_F(MainMenuSceneTest, OverlaysKeepTheMenuAndItsBackKeyStill)
     EXPECT_EQ(running(), menu);
     back();
     frames(20);
-    EXPECT_FALSE(MainMenuScene::isOverlayOpen());
+    EXPECT_FALSE(menu->hasOverlay());
 
     back();
     ASSERT_EQ(messages("showAlert"), 1u);

@@ -6,6 +6,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/SettingScene.h"
 #include "text/Label.h"
+#include "ui/BaseScene.h"
 #include "ui/SpriteButton.h"
 #include "ui/WebSprite.h"
 
@@ -78,7 +79,7 @@ TEST_F(SettingSceneTest, MusicAndSoundApplyAtOnceAndOkWritesTheSave)
     back();
     EXPECT_NE(_data.read("UserDefault.xml").find("key=\"setting_sound\">0<"), std::string::npos);
     frames(20);
-    EXPECT_FALSE(MainMenuScene::isOverlayOpen());
+    EXPECT_FALSE(static_cast<BaseScene*>(running())->hasOverlay());
 }
 
 TEST_F(SettingSceneTest, ConfirmedNamesAreStoredCleanedAndCancelledOnesChangeNothing)

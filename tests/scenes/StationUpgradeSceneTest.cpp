@@ -93,7 +93,7 @@ TEST_F(StationUpgradeSceneTest, NotEnoughMoneyBuysNothing)
     tap(scene->getCapacityButton());
     Popup* popup = openPopup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(StationUpgradeScene::isPopupOpen());
+    EXPECT_TRUE(scene->hasOverlay());
     frames(30);
     EXPECT_FALSE(popup->getConfirmButton()->isEnabled());
     tap(popup->getConfirmButton());
@@ -106,7 +106,7 @@ TEST_F(StationUpgradeSceneTest, NotEnoughMoneyBuysNothing)
     tap(popup->getCancelButton());
     frames(30);
     EXPECT_EQ(openPopup(), nullptr);
-    EXPECT_FALSE(StationUpgradeScene::isPopupOpen());
+    EXPECT_FALSE(scene->hasOverlay());
     EXPECT_EQ(DataManager::getInstance()->getMoney(), 100);
     EXPECT_FALSE(firstStage()->capacityUpgraded);
     StaffData broke;

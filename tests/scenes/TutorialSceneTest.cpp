@@ -44,7 +44,7 @@ TEST_F(TutorialSceneTest, BackWhileAPageSlidesStillClosesTheBook)
     back();
     frames(30);
     EXPECT_NE(menu->getChildren().back(), book);
-    EXPECT_FALSE(MainMenuScene::isOverlayOpen());
+    EXPECT_FALSE(menu->hasOverlay());
     // And the menu works again.
     tap(menu->getTutorialButton());
     frames(30);

@@ -91,7 +91,7 @@ TEST_F(VirtualItemSceneTest, BackKeyReachesOnlyTheTopCard)
     tap(rowButton(scene, 0));
     frames(20);
     ASSERT_EQ(cardsOn(scene), 1);
-    ASSERT_TRUE(ViewItemScene::isViewOpen());
+    ASSERT_TRUE(scene->hasOverlay());
     tap(rowButton(scene, 1));  // a second row while a card is open
     frames(20);
     EXPECT_EQ(cardsOn(scene), 1);
@@ -101,7 +101,7 @@ TEST_F(VirtualItemSceneTest, BackKeyReachesOnlyTheTopCard)
         if (auto* found = dynamic_cast<ViewItemScene*>(child)) card = found;
     tap(card->getDoYouKnowButton());
     frames(20);
-    ASSERT_TRUE(DoYouKnowScene::isFactOpen());
+    ASSERT_TRUE(scene->hasOverlayAbove(card));
     tap(card->getUnderstoodButton());  // under the fact card: nothing
     frames(20);
     EXPECT_FALSE(card->isClosing());
@@ -109,7 +109,7 @@ TEST_F(VirtualItemSceneTest, BackKeyReachesOnlyTheTopCard)
     back();  // the fact card only
     back();  // a second press while it slides away changes nothing
     frames(30);
-    EXPECT_FALSE(DoYouKnowScene::isFactOpen());
+    EXPECT_FALSE(scene->hasOverlayAbove(card));
     EXPECT_FALSE(card->isClosing());
     EXPECT_EQ(cardsOn(scene), 1);
     back();  // now the souvenir card
