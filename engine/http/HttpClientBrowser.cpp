@@ -33,7 +33,8 @@ void end(emscripten_fetch_t* fetch, HttpTransfer::Result result)
     state->hasEnded = true;
     emscripten_clear_interval(state->timer);
     if (!result.hasSucceeded)
-        log("HttpClient: GET %s failed: %s", HttpClient::redactUrl(state->url).c_str(), result.errorText.c_str());
+        log("HttpClient: GET %s failed: %s", HttpClient::redactUrl(state->url).c_str(),
+            result.errorText.c_str());
     state->post(std::move(result));
     delete state;
     fetch->userData = nullptr;
@@ -53,7 +54,8 @@ void onSuccess(emscripten_fetch_t* fetch)
     if (!fetch->userData) return;
     HttpTransfer::Result result;
     result.responseCode = fetch->status;
-    if (fetch->numBytes > HttpLimits::maxBodyBytes) return end(fetch, failure("body over 8 MiB", fetch->status));
+    if (fetch->numBytes > HttpLimits::maxBodyBytes)
+        return end(fetch, failure("body over 8 MiB", fetch->status));
     result.body.assign(fetch->data, fetch->data + fetch->numBytes);
     result.hasSucceeded = HttpLimits::isKeptStatus(fetch->status);
     if (!result.hasSucceeded) result.errorText = "HTTP status " + std::to_string(fetch->status);
@@ -69,9 +71,9 @@ void onError(emscripten_fetch_t* fetch)
         if (fetch->data) result.body.assign(fetch->data, fetch->data + fetch->numBytes);
         return end(fetch, std::move(result));
     }
-    end(fetch, failure(fetch->status == 0 ? "no reply (network error or refused by the browser)"
-                                          : "body over 8 MiB",
-                       fetch->status));
+    end(fetch,
+        failure(fetch->status == 0 ? "no reply (network error or refused by the browser)" : "body over 8 MiB",
+                fetch->status));
 }
 
 void onProgress(emscripten_fetch_t* fetch)
@@ -80,7 +82,8 @@ void onProgress(emscripten_fetch_t* fetch)
     if (!state) return;
     state->lastProgress = emscripten_get_now();
     // An announced or a growing body past the bound ends the fetch before it is all read.
-    if (fetch->totalBytes > HttpLimits::maxBodyBytes || fetch->dataOffset + fetch->numBytes > HttpLimits::maxBodyBytes)
+    if (fetch->totalBytes > HttpLimits::maxBodyBytes ||
+        fetch->dataOffset + fetch->numBytes > HttpLimits::maxBodyBytes)
         end(fetch, failure("body over 8 MiB", fetch->status));
 }
 

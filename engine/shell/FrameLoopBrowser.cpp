@@ -26,7 +26,11 @@ void end(BrowserLoop* loop)
     const int exitCode = loop->steps->finish();
     delete loop;
     // The page shows the report and tells a waiting test that the run is over.
-    EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, exitCode);
+    EM_ASM(
+        {
+            if (Module.onRunEnded) Module.onRunEnded($0);
+        },
+        exitCode);
 }
 
 void tick(void* data)
