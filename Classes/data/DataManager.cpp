@@ -379,9 +379,24 @@ void DataManager::flushSaveData()
     // A store that could not be read stays untouched: no check against it,
     // no digest over it (the store has said so once).
     if (store()->isSavingDisabled()) return;
-    if (store()->getIntegerForKey(SaveKey::marker, -9) != -9) {
-        const std::string computed = saveDigest(FileOperation::readFile(storeName));
-        const std::string stored = FileOperation::readFile("save.txt");
+    int storeError = 0;
+    int digestError = 0;
+    const std::string storeText = FileOperation::readFile(storeName, storeError);
+    const std::string stored = FileOperation::readFile("save.txt", digestError);
+    // A file that is there but cannot be read proves nothing either way: the
+    // progress stays, and so does the digest, which a save would replace.
+    const auto isUnreadable = [](int error) { return error != 0 && error != ENOENT; };
+    if (isUnreadable(storeError) || isUnreadable(digestError)) {
+        const bool isStore = isUnreadable(storeError);
+        store()->disableSaving(
+            "cannot read " + FileOperation::getFilePath() + (isStore ? storeName : "save.txt") + " (" +
+            std::strerror(isStore ? storeError : digestError) + "); the progress is kept as it is");
+        return;
+    }
+    // Only a data directory holding neither file is a first save: the store's
+    // own text (its marker entry) is what an edit would change.
+    if (storeError == 0 || digestError == 0) {
+        const std::string computed = saveDigest(storeText);
         // A flush cut short after the store was replaced but before its digest
         // was: the pending digest proves the store is the one that flush wrote.
         const std::string pending = FileOperation::readFile(kPendingDigestName);

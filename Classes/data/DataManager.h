@@ -51,7 +51,9 @@ public:
     void setSaveData(const std::string& key, const std::string& text);
     // Checks the store file against the digest of the last flush (a mismatch
     // wipes money and emblems), then flushes the store and writes the new
-    // digest to "save.txt".
+    // digest to "save.txt". Only a data directory with neither file skips the
+    // check; when either is there but unreadable, nothing is checked, reset
+    // or saved for the rest of the run (one log line).
     void flushSaveData();
 
     // JSON text to dictionaries, arrays and strings (every leaf a string);

@@ -19,10 +19,16 @@ std::string FileOperation::pathFor(const std::string& name)
 
 std::string FileOperation::readFile(const std::string& name)
 {
+    int error = 0;
+    return readFile(name, error);
+}
+
+std::string FileOperation::readFile(const std::string& name, int& error)
+{
     const std::string path = pathFor(name);
     engine::log("read, path = %s", path.c_str());
     std::string content;
-    const int error = engine::FileUtils::readFileAtPath(path, content);
+    error = engine::FileUtils::readFileAtPath(path, content);
     if (error != 0) {
         // A missing file is the ordinary case (first run); anything else is worth a line.
         if (error != ENOENT)

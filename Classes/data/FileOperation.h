@@ -15,6 +15,9 @@ public:
     // an exception). A name with a "/" is a path used as it is; any other
     // name is a file in the data directory.
     static std::string readFile(const std::string& name);
+    // The same, with why it could not be read: 0 when read, ENOENT when
+    // missing, another errno value when it is there but unreadable.
+    static std::string readFile(const std::string& name, int& error);
     // Replaces the data directory file with `length` bytes of `data`,
     // atomically. A name holding "/" (or "." or "..") could reach outside the
     // data directory and is refused, as is any failed write: one log line,

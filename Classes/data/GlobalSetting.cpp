@@ -38,14 +38,15 @@ engine::Dictionary* GlobalSetting::globalSetting()
         engine::log("error ... invaild xml");
         // Most often a private backend's salt set without signing the bundle
         // for it: say which setting, which file and how to mend it.
-        engine::log("GlobalSetting: the check file %s does not sign %s with the salt in effect (the setting "
-                    "\"salt\": dwell.conf, DWELL_SALT or the built-in default); the game cannot start. Re-sign "
-                    "it for that salt: cmake -DDEFAULTS=<a file with its \"salt = ...\" line, such as that "
-                    "dwell.conf> -DBUNDLE=%s -DCHECK=%s -DMODE=write -P content/bundle/BundleCheck.cmake",
-                    checkPath.empty() ? "check-android.txt (missing)" : checkPath.c_str(),
-                    path.empty() ? "globalsetting.plist (missing)" : path.c_str(),
-                    path.empty() ? "globalsetting.plist" : path.c_str(),
-                    checkPath.empty() ? "check-android.txt" : checkPath.c_str());
+        engine::logNotice(
+            "GlobalSetting: the check file %s does not sign %s with the salt in effect (the setting "
+            "\"salt\": dwell.conf, DWELL_SALT or the built-in default); the game cannot start. Re-sign "
+            "it for that salt: cmake -DDEFAULTS=<a file with its \"salt = ...\" line, such as that "
+            "dwell.conf> -DBUNDLE=%s -DCHECK=%s -DMODE=write -P content/bundle/BundleCheck.cmake",
+            checkPath.empty() ? "check-android.txt (missing)" : checkPath.c_str(),
+            path.empty() ? "globalsetting.plist (missing)" : path.c_str(),
+            path.empty() ? "globalsetting.plist" : path.c_str(),
+            checkPath.empty() ? "check-android.txt" : checkPath.c_str());
         // A bundle that fails its check is a failed start, whatever the platform reported before.
         std::exit(1);
     }

@@ -290,7 +290,8 @@ void SettingScene::onFBLogin(engine::Ref* result)
     }
     const std::string name = profile->valueForKey("name")->getText();
     const std::string id = profile->valueForKey("id")->getText();
-    engine::log("%s %s", name.c_str(), id.c_str());
+    // The player's name stays out of the log.
+    engine::log("%s", id.c_str());
     engine::Dictionary* copy = engine::Dictionary::create();
     copy->setObject(engine::String::create(name), "name");
     copy->setObject(engine::String::create(id), "id");

@@ -56,7 +56,7 @@ AudioBackend& AudioEngine::backend()
     if (!_backend) {
         _backend.reset(MixerAudioBackend::create());
         if (!_backend) {
-            log("AudioEngine: no audio device, sounds are silent");
+            logNotice("AudioEngine: no audio device, sounds are silent");
             _backend = std::make_unique<SilentAudioBackend>();
         }
         _backend->setEffectsVolume(_effectsVolume);

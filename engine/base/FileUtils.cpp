@@ -144,26 +144,46 @@ int FileUtils::readFileAtPath(const std::string& path, std::vector<std::uint8_t>
     return readWholeFile(path, out);
 }
 
-std::string FileUtils::defaultWritablePath()
+std::string FileUtils::findDefaultWritablePath()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return withTrailingSlash(xdg) + "dwell/";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return withTrailingSlash(home) + ".local/share/dwell/";
+    return {};
+}
+
+// A shared, guessable place such as /tmp/dwell would let another user of the
+// machine read the save or plant files in it: the stand-in is made by mkdtemp.
+std::string FileUtils::makePrivateWritablePath()
+{
     std::error_code error;
     const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
-    return withTrailingSlash(error ? "/tmp" : temporary.string()) + "dwell/";
+    std::string pattern = withTrailingSlash(error ? "/tmp" : temporary.string()) + "dwell-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        logNotice(
+            "FileUtils: neither XDG_DATA_HOME nor HOME is set, and no private directory could be made "
+            "(%s); nothing is saved",
+            std::strerror(errno));
+        return {};
+    }
+    logNotice(
+        "FileUtils: neither XDG_DATA_HOME nor HOME is set; this run keeps its data in %s, which "
+        "nothing reads again",
+        pattern.c_str());
+    return withTrailingSlash(pattern);
 }
 
 std::string FileUtils::getWritablePath()
 {
-    if (_writablePath.empty()) _writablePath = defaultWritablePath();
-    if (_createdWritablePath != _writablePath) {
+    if (_writablePath.empty()) _writablePath = findDefaultWritablePath();
+    if (_writablePath.empty()) _writablePath = makePrivateWritablePath();
+    if (!_writablePath.empty() && _createdWritablePath != _writablePath) {
         std::error_code error;
         std::filesystem::create_directories(_writablePath, error);
         if (error) {
-            log("FileUtils: cannot create the data directory %s: %s", _writablePath.c_str(),
-                error.message().c_str());
+            logNotice("FileUtils: cannot create the data directory %s: %s", _writablePath.c_str(),
+                      error.message().c_str());
         } else {
             _createdWritablePath = _writablePath;
         }
@@ -171,26 +191,46 @@ std::string FileUtils::getWritablePath()
     return _writablePath;
 }
 
-void FileUtils::setWritablePath(const std::string& path) { _writablePath = withTrailingSlash(path); }
+std::string FileUtils::getConfigPath() const
+{
+    if (_hasConfigPath) return _configPath;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return withTrailingSlash(xdg) + "dwell/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return withTrailingSlash(home) + ".config/dwell/";
+    return {};
+}
+
+void FileUtils::setConfigPath(const std::string& path)
+{
+    _configPath = withTrailingSlash(path);
+    _hasConfigPath = true;
+}
+
+void FileUtils::setWritablePath(const std::string& path)
+{
+    _writablePath = withTrailingSlash(path);
+}
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path)
 {
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        logNotice("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
         return false;
     }
     const bool isWritten = writeAll(fd, data) && ::fsync(fd) == 0;
     const int writeError = errno;
     const bool isClosed = ::close(fd) == 0;
     if (!isWritten || !isClosed) {
-        log("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(isWritten ? errno : writeError));
+        logNotice("FileUtils: cannot write %s: %s", temporary.c_str(),
+                  std::strerror(isWritten ? errno : writeError));
         ::unlink(temporary.c_str());
         return false;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        log("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        logNotice("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(errno));
         ::unlink(temporary.c_str());
         return false;
     }

@@ -1,7 +1,8 @@
 // FileUtils: where files are. Assets are found through an ordered list of
 // search paths; the writable data directory (saves, caches, logs) is chosen
 // at start: the XDG data home plus "dwell/" unless set, and it is created
-// when first asked for. Main thread only.
+// when first asked for; the user's configuration is looked for in the XDG
+// config home plus "dwell/". Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +39,20 @@ public:
     static int readFileAtPath(const std::string& path, std::string& out);
     static int readFileAtPath(const std::string& path, std::vector<std::uint8_t>& out);
 
-    // The data directory with a trailing "/", created if needed.
+    // The data directory with a trailing "/", created if needed. With neither
+    // XDG_DATA_HOME nor HOME to place it, a private directory made for this
+    // run (mode 0700, a name nobody can guess) stands in, and a notice says so.
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
+    // $XDG_DATA_HOME/dwell/ or ~/.local/share/dwell/; empty when neither
+    // variable holds an absolute path.
+    static std::string findDefaultWritablePath();
+
+    // Where the user's "dwell.conf" is looked for first, with a trailing "/":
+    // $XDG_CONFIG_HOME/dwell/ or ~/.config/dwell/ unless set; empty when
+    // neither is known. Never created.
+    std::string getConfigPath() const;
+    void setConfigPath(const std::string& path);
 
     // Replaces the file at `path` so that a crash at any moment leaves either
     // the old or the new content: writes "<path>.tmp", syncs it, renames it
@@ -52,7 +64,7 @@ public:
 
 private:
     FileUtils() = default;
-    static std::string defaultWritablePath();
+    static std::string makePrivateWritablePath();
     // Reads an asset found through the search paths; empty, with one log line, when it cannot.
     template <class Bytes>
     Bytes readNamedFile(const std::string& name) const;
@@ -60,6 +72,8 @@ private:
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
     std::string _createdWritablePath;
+    std::string _configPath;
+    bool _hasConfigPath = false;
 };
 
 }  // namespace engine

@@ -20,24 +20,37 @@ LogState& state()
     static LogState* instance = new LogState();  // outlives every static that logs at exit
     return *instance;
 }
-}  // namespace
 
-void log(const char* format, ...)
+void write(LogLevel level, const char* format, va_list args)
 {
-    va_list args;
-    va_start(args, format);
     std::string line = formatTextV(format, args);
-    va_end(args);
     while (!line.empty() && line.back() == '\n') line.pop_back();
 
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     ++s.lineCount;
     if (s.sink) {
-        s.sink(line);
+        s.sink(level, line);
     } else {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+}
+}  // namespace
+
+void log(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::diagnostic, format, args);
+    va_end(args);
+}
+
+void logNotice(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::notice, format, args);
+    va_end(args);
 }
 
 std::uint64_t getLogLineCount()

@@ -4,7 +4,7 @@ namespace engine {
 
 LogCapture::LogCapture() : _lines(std::make_shared<Lines>())
 {
-    _previous = setLogSink([lines = _lines](const std::string& line) {
+    _previous = setLogSink([lines = _lines](LogLevel, const std::string& line) {
         std::lock_guard<std::mutex> lock(lines->mutex);
         lines->lines.push_back(line);
     });

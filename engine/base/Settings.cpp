@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "base/FileUtils.h"
@@ -84,6 +85,20 @@ void Settings::addDefaults(const std::string& text, const std::string& source)
     if (isNew && _isLoaded) load(_configPath);
 }
 
+std::string Settings::findConfigFile()
+{
+    FileUtils* files = FileUtils::getInstance();
+    const std::string configDirectory = files->getConfigPath();
+    // Older installations kept the file beside the save; it is still read there.
+    const std::string inDataDirectory = files->getWritablePath() + fileName;
+    if (configDirectory.empty()) return inDataDirectory;
+    const std::string inConfigDirectory = configDirectory + fileName;
+    std::error_code error;
+    if (!std::filesystem::exists(inConfigDirectory, error) && std::filesystem::exists(inDataDirectory, error))
+        return inDataDirectory;
+    return inConfigDirectory;
+}
+
 bool Settings::load(const std::string& configPath)
 {
     _values.clear();
@@ -96,8 +111,7 @@ bool Settings::load(const std::string& configPath)
     }
 
     bool isRead = true;
-    const std::string path =
-        configPath.empty() ? FileUtils::getInstance()->getWritablePath() + fileName : configPath;
+    const std::string path = configPath.empty() ? findConfigFile() : configPath;
     std::string text;
     const int readError = FileUtils::readFileAtPath(path, text);
     if (readError == 0) {
@@ -113,7 +127,8 @@ bool Settings::load(const std::string& configPath)
         log("Settings: cannot read the config file %s", configPath.c_str());
         isRead = false;
     } else if (readError != ENOENT) {
-        log("Settings: cannot read %s (%s); using the defaults", path.c_str(), std::strerror(readError));
+        logNotice("Settings: cannot read %s (%s); using the defaults", path.c_str(),
+                  std::strerror(readError));
     }
 
     for (const auto& [key, defaultValue] : std::map<std::string, std::string>(_values)) {

@@ -1,7 +1,7 @@
 // Settings: the installation's configuration, read once at start. The
 // application registers its keys with their defaults (addDefaults); each value
 // then comes from the first of: a DWELL_<KEY> environment variable (key in
-// upper case), the config file ("dwell.conf" in the data directory, or the
+// upper case), the config file ("dwell.conf" in the config directory, or the
 // file given to load()), the registered default. Only registered keys are
 // accepted. Values of keys marked secret are never logged.
 #pragma once
@@ -27,9 +27,11 @@ public:
     // the keys are read from the same file and environment at once.
     void addDefaults(const std::string& text, const std::string& source);
 
-    // Reads everything again. An empty path means "dwell.conf" in the data
-    // directory, which may be missing; a named file must exist. False (and one
-    // log line) when the named file cannot be read.
+    // Reads everything again. An empty path means "dwell.conf" in the config
+    // directory (FileUtils::getConfigPath), or in the data directory when it
+    // is there and not in the config directory; that file may be missing. A
+    // named file must exist. False (and one log line) when the named file
+    // cannot be read.
     bool load(const std::string& configPath = "");
 
     // Empty for unknown keys. Loads with the defaults on first use.
@@ -47,6 +49,7 @@ private:
     };
 
     Settings() = default;
+    static std::string findConfigFile();
     static std::vector<Line> parse(const std::string& text, const std::string& source);
     void set(const std::string& key, const std::string& value, const std::string& source);
 

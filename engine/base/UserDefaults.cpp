@@ -1,6 +1,7 @@
 #include "base/UserDefaults.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,7 +110,8 @@ void UserDefaults::ensureLoaded()
             log("UserDefaults: unsaved values written to %s before switching to %s", _loadedPath.c_str(),
                 path.c_str());
         } else {
-            log("UserDefaults: %zu values of %s could not be written before switching to %s; they are lost",
+            logNotice(
+                "UserDefaults: %zu values of %s could not be written before switching to %s; they are lost",
                 count, _loadedPath.c_str(), path.c_str());
         }
     }
@@ -128,9 +130,10 @@ void UserDefaults::ensureLoaded()
         // file may well hold the player's progress, so it stays where it is
         // and this run saves nothing over it.
         _isFileBlocked = true;
-        log("UserDefaults: cannot read %s (%s); it is kept as it is and this run will not save", path.c_str(),
-            std::strerror(readError));
+        logNotice("UserDefaults: cannot read %s (%s); it is kept as it is and this run will not save",
+                  path.c_str(), std::strerror(readError));
         _isBlockReported = true;
+        addSaveProblem("cannot read " + path + ": " + std::strerror(readError));
         return;
     }
     std::string problem;
@@ -139,14 +142,17 @@ void UserDefaults::ensureLoaded()
     _entries.clear();
     const std::string aside = freeCorruptName(path);
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        log("UserDefaults: %s is unusable (%s); kept aside as %s, starting empty", path.c_str(), problem.c_str(),
-            aside.c_str());
+        logNotice("UserDefaults: %s is unusable (%s); kept aside as %s, starting empty", path.c_str(),
+                  problem.c_str(), aside.c_str());
     } else {
+        const int moveError = errno;
         _isFileBlocked = true;
         _isBlockReported = true;
-        log("UserDefaults: %s is unusable (%s) and cannot be moved aside (%s); starting empty, saving "
+        logNotice(
+            "UserDefaults: %s is unusable (%s) and cannot be moved aside (%s); starting empty, saving "
             "disabled",
-            path.c_str(), problem.c_str(), std::strerror(errno));
+            path.c_str(), problem.c_str(), std::strerror(moveError));
+        addSaveProblem("cannot move the unusable " + path + " aside: " + std::strerror(moveError));
     }
 }
 
@@ -205,9 +211,28 @@ bool UserDefaults::save()
         _isBlockReported = true;
         return false;
     }
-    if (!FileUtils::getInstance()->writeStringToFile(format(_entries), _loadedPath)) return false;
+    if (!FileUtils::getInstance()->writeStringToFile(format(_entries), _loadedPath)) {
+        addSaveProblem("cannot write " + _loadedPath);
+        return false;
+    }
     _hasUnsavedChanges = false;
     return true;
+}
+
+void UserDefaults::disableSaving(const std::string& reason)
+{
+    ensureLoaded();
+    if (_isFileBlocked) return;
+    _isFileBlocked = true;
+    _isBlockReported = true;
+    log("UserDefaults: %s; this run will not save", reason.c_str());
+    addSaveProblem(reason);
+}
+
+void UserDefaults::addSaveProblem(const std::string& problem)
+{
+    if (std::find(_saveProblems.begin(), _saveProblems.end(), problem) == _saveProblems.end())
+        _saveProblems.push_back(problem);
 }
 
 std::vector<std::pair<std::string, std::string>> UserDefaults::entries()

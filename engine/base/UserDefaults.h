@@ -13,6 +13,7 @@
 // (then ".corrupt.1", ".corrupt.2", ...: no copy replaces another) with one
 // log line, and the store starts empty. A file that exists but cannot be read
 // is left alone and the run does not save. Neither is ever overwritten.
+// What kept values off the disk is listed for the run report.
 // Main thread only.
 #pragma once
 
@@ -51,6 +52,15 @@ public:
         return _isFileBlocked;
     }
 
+    // Ends saving for this run, as an unreadable file does: the caller has
+    // found that a save would destroy something (its own files' state). The
+    // reason is logged once and listed with the save problems.
+    void disableSaving(const std::string& reason);
+    // True when every value set has reached the file.
+    bool isSaved() const { return !_hasUnsavedChanges; }
+    // Why values did not reach the disk this run, one line per distinct cause.
+    const std::vector<std::string>& getSaveProblems() const { return _saveProblems; }
+
     std::string getFilePath();
     // A copy of every entry, for the run report.
     std::vector<std::pair<std::string, std::string>> entries();
@@ -64,6 +74,7 @@ private:
     void ensureLoaded();
     // Writes what is in memory to the loaded file, unless saving is disabled.
     bool save();
+    void addSaveProblem(const std::string& problem);
     // "<path>.corrupt", or the first numbered name after it that is free.
     static std::string freeCorruptName(const std::string& path);
 
@@ -74,6 +85,7 @@ private:
     bool _isFileBlocked = false;
     bool _isBlockReported = false;
     bool _hasUnsavedChanges = false;
+    std::vector<std::string> _saveProblems;
 };
 
 }  // namespace engine

@@ -38,8 +38,8 @@ bool UrlOpener::open(const std::string& url) const
     }
     std::string program = findProgram();
     if (program.empty()) {
-        log("UrlOpener: %s is not installed; open %s yourself", _program.c_str(),
-            HttpClient::redactUrl(url).c_str());
+        logNotice("UrlOpener: %s is not installed; open %s yourself", _program.c_str(),
+                  HttpClient::redactUrl(url).c_str());
         return false;
     }
     // Everything the child needs is prepared before fork: after it only

@@ -1,8 +1,5 @@
 #include "http/HttpClient.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "base/Log.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
@@ -12,15 +9,6 @@ namespace engine {
 namespace {
 
 HttpClient* instance = nullptr;
-
-bool isSecretName(std::string name)
-{
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : {"token", "password", "secret"}) {
-        if (name.find(word) != std::string::npos) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -63,28 +51,14 @@ void HttpClient::deliver(std::uint64_t number, Result result)
 
 std::string HttpClient::redactUrl(const std::string& url)
 {
-    std::size_t query = url.find('?');
-    if (query == std::string::npos) return url;
-    std::size_t fragment = url.find('#', query);
-    std::string end = fragment == std::string::npos ? "" : url.substr(fragment);
-    std::string params =
-        url.substr(query + 1, fragment == std::string::npos ? std::string::npos : fragment - query - 1);
-
-    std::string redacted = url.substr(0, query + 1);
-    std::size_t at = 0;
-    while (at <= params.size()) {
-        std::size_t next = params.find('&', at);
-        if (next == std::string::npos) next = params.size();
-        std::string pair = params.substr(at, next - at);
-        std::size_t equals = pair.find('=');
-        if (equals != std::string::npos && isSecretName(pair.substr(0, equals))) {
-            pair = pair.substr(0, equals + 1) + "<redacted>";
-        }
-        redacted += pair;
-        if (next < params.size()) redacted += '&';
-        at = next + 1;
-    }
-    return redacted + end;
+    std::string shown = url.substr(0, url.find_first_of("?#"));
+    // User and password before the host are as secret as the query.
+    const std::size_t scheme = shown.find("://");
+    const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t at = shown.find('@', hostStart);
+    if (at != std::string::npos && at < shown.find('/', hostStart))
+        shown.erase(hostStart, at + 1 - hostStart);
+    return shown;
 }
 
 }  // namespace engine

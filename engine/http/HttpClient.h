@@ -10,7 +10,8 @@
 // and total time-outs, protocols, 2xx replies only); one that breaks them fails
 // its own request only. destroyInstance() ends
 // transfers in flight without waiting for them; their callbacks never run.
-// URLs reach the log with secret query values replaced (redactUrl).
+// URLs reach the log without their query (redactUrl): a request's key, access
+// token and the player's name travel there.
 // waitForReplies() lets a run on a virtual clock take every reply on the frame
 // after its request, so that the network's pace cannot change the game; the
 // total time-out keeps that wait finite.
@@ -57,8 +58,8 @@ public:
     // Whether a request sent has no reply waiting for the main thread yet.
     bool hasRepliesUnderWay();
 
-    // The URL with the value of every query parameter whose name holds
-    // "token", "password" or "secret" (any case) replaced by "<redacted>".
+    // The URL as it may be logged: scheme, host and path, without the query,
+    // the fragment or a user and password.
     static std::string redactUrl(const std::string& url);
 
 private:

@@ -65,12 +65,14 @@ const std::vector<Flag>& flags()
          [](ShellOptions& o, const auto& v) { return !(o.eventsPath = v[0]).empty(); }},
         {"--data-dir", 1, "DIR", "keep saves, settings and logs in DIR",
          [](ShellOptions& o, const auto& v) { return !(o.dataDir = v[0]).empty(); }},
+        {"--verbose", 0, "", "print the log on standard error too (it is kept in DATA_DIR/dwell.log)",
+         [](ShellOptions& o, const auto&) { return o.isVerbose = true; }},
         {"--lang", 1, "en|zh", "set the language setting before start",
          [](ShellOptions& o, const auto& v) {
              o.lang = v[0];
              return o.lang == "en" || o.lang == "zh";
          }},
-        {"--config", 1, "FILE", "read settings from FILE instead of DATA_DIR/dwell.conf",
+        {"--config", 1, "FILE", "read settings from FILE instead of dwell.conf",
          [](ShellOptions& o, const auto& v) { return !(o.configPath = v[0]).empty(); }},
         {"--scene", 1, "NAME[:ARG]", "start from a named scene instead of the first one",
          [](ShellOptions& o, const auto& v) {

@@ -17,6 +17,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/LogFile.h"
 #include "base/RandomSource.h"
 #include "base/Settings.h"
 #include "base/UserDefaults.h"
@@ -115,6 +116,8 @@ private:
     const bool _isOnVirtualClock;
     EventScript _script;
     std::unique_ptr<AutoPlayer> _player;
+    // Outlives the services, so that their last lines reach the file too.
+    std::unique_ptr<LogFile> _logFile;
     RunReport _report;
     Clock::time_point _startTime = Clock::now();
     std::uint64_t _logLinesBefore = 0;
@@ -223,8 +226,19 @@ bool ShellRun::prepareData()
                          error.message().c_str());
             return false;
         }
-        files->setWritablePath(std::filesystem::absolute(_options.dataDir).string());
+        const std::string dataDir = std::filesystem::absolute(_options.dataDir).string();
+        files->setWritablePath(dataDir);
+        // A data directory named for the run is the whole of it: its own settings, not the user's.
+        files->setConfigPath(dataDir);
+    } else if (FileUtils::findDefaultWritablePath().empty()) {
+        std::fprintf(stderr,
+                     "dwell: neither XDG_DATA_HOME nor HOME is set, so there is no place for the save; name "
+                     "one with --data-dir DIR\n");
+        return false;
     }
+    const std::string dataDir = files->getWritablePath();
+    if (dataDir.empty()) return false;
+    _logFile = std::make_unique<LogFile>(dataDir + LogFile::fileName, _options.isVerbose);
     if (!Settings::getInstance()->load(_options.configPath)) {
         std::fprintf(stderr, "dwell: cannot read the config file %s\n", _options.configPath.c_str());
         return false;

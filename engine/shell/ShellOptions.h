@@ -26,6 +26,8 @@ struct ShellOptions {
     std::string screenshotDir;
     std::string eventsPath;
     std::string dataDir;
+    // The log's diagnostic lines reach standard error too, not only the log file.
+    bool isVerbose = false;
     std::string lang;  // "", "en" or "zh"
     std::string configPath;
     std::string sceneName;

@@ -41,12 +41,14 @@ struct TamperCase {
     const char* name;
     bool editsStore;        // player_money changed by hand in the file
     const char* saveText;   // null: save.txt as the flush left it
+    bool removesMarker;     // the flushed-once entry "x" taken out of the file
 };
 
 const TamperCase kTamperCases[] = {
-    {"money edited by hand", true, nullptr},
-    {"digest with a line end", false, "\n"},
-    {"digest file missing", false, ""},
+    {"money edited by hand", true, nullptr, false},
+    {"digest with a line end", false, "\n", false},
+    {"digest file missing", false, "", false},
+    {"money edited and the marker removed", true, nullptr, true},
 };
 
 TEST(SaveStoreTest, TamperedStoreLosesMoneyAndEmblemsOnly)
@@ -65,6 +67,13 @@ TEST(SaveStoreTest, TamperedStoreLosesMoneyAndEmblemsOnly)
         if (c.editsStore) {
             std::string text = bundle.data().read("UserDefault.xml");
             text.replace(text.find(">300<"), 5, ">9999<");
+            bundle.data().write("UserDefault.xml", text);
+        }
+        if (c.removesMarker) {
+            std::string text = bundle.data().read("UserDefault.xml");
+            const std::string marker = "<entry key=\"x\">1</entry>";
+            ASSERT_NE(text.find(marker), std::string::npos);
+            text.erase(text.find(marker), marker.size());
             bundle.data().write("UserDefault.xml", text);
         }
         if (c.saveText && *c.saveText) bundle.data().write("save.txt", bundle.data().read("save.txt") + c.saveText);
@@ -187,7 +196,8 @@ TEST(SaveStoreTest, DirectoriesInPlaceOfSaveFilesNeverAbortAFlush)
         bool isStoreSaved;
     };
     const Case cases[] = {
-        {"digest", "save.txt", true},
+        // An unreadable digest stops the saves of the run (below).
+        {"digest", "save.txt", false},
         {"pending digest", "save.txt.next", true},
         {"store's temporary file", "UserDefault.xml.tmp", false},
         {"store", "UserDefault.xml", false},
@@ -222,6 +232,48 @@ TEST(SaveStoreTest, UnreadableStoreIsNeitherResetNorSignedOver)
     EXPECT_EQ(capture.countContaining("xml reset"), 0u);
     EXPECT_EQ(capture.countContaining("will not save"), 1u);
     EXPECT_EQ(bundle.data().read("save.txt"), digest);
+}
+
+TEST(SaveStoreTest, UnreadableDigestKeepsTheProgressUntilItCanBeReadAgain)
+{
+    BundleFixture bundle(kOneStage);
+    store()->setIntegerForKey("player_money", 300);
+    store()->setIntegerForKey("lineEmblem_3", 2);
+    DataManager::getInstance()->flushSaveData();
+    const std::string storeText = bundle.data().read("UserDefault.xml");
+    const std::string digest = bundle.data().read("save.txt");
+    const std::string digestPath = bundle.data().path() + "save.txt";
+    std::filesystem::remove(digestPath);
+    std::filesystem::create_directories(digestPath + "/inside");
+
+    // A run with the digest unreadable: nothing is reset, nothing is saved.
+    DataManager::destroyInstance();
+    engine::UserDefaults::destroyInstance();
+    engine::LogCapture capture;
+    DataManager* data = DataManager::getInstance();
+    data->setMoney(50);
+    store()->setStringForKey("lineClear_3", "1");
+    data->flushSaveData();
+    EXPECT_EQ(capture.countContaining("xml reset"), 0u);
+    EXPECT_EQ(capture.countContaining(
+                  "save.txt (Is a directory); the progress is kept as it is; this run will not save"),
+              1u);
+    EXPECT_EQ(data->getMoney(), 350);
+    EXPECT_EQ(data->getCoin(), 2);
+    EXPECT_EQ(bundle.data().read("UserDefault.xml"), storeText);
+    EXPECT_TRUE(std::filesystem::is_directory(digestPath));
+    EXPECT_FALSE(store()->isSaved());
+
+    // Readable again: the next run's check passes and the progress is there.
+    std::filesystem::remove_all(digestPath);
+    bundle.data().write("save.txt", digest);
+    DataManager::destroyInstance();
+    engine::UserDefaults::destroyInstance();
+    capture.clear();
+    DataManager::getInstance()->flushSaveData();
+    EXPECT_EQ(capture.countContaining("xml reset"), 0u);
+    EXPECT_EQ(DataManager::getInstance()->getMoney(), 300);
+    EXPECT_EQ(DataManager::getInstance()->getCoin(), 2);
 }
 
 TEST(FileOperationTest, DirectoriesAndDevicesAreNotFiles)

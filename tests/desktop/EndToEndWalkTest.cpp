@@ -75,9 +75,9 @@ protected:
     WalkRun run(const std::string& name, const std::string& flags)
     {
         const std::string out = _temp.path() + name;
-        const std::string command = "'" DWELL_EXE "' --headless --dt 0.05 " + flags + " --data-dir '" +
-                                    dataDir() + "' --config '" + _temp.path() + "dwell.conf' --report '" +
-                                    out + ".json' >'" + out + ".log' 2>&1";
+        const std::string command = "'" DWELL_EXE "' --headless --verbose --dt 0.05 " + flags +
+                                    " --data-dir '" + dataDir() + "' --config '" + _temp.path() +
+                                    "dwell.conf' --report '" + out + ".json' >'" + out + ".log' 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         WalkRun result;

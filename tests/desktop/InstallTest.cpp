@@ -56,12 +56,24 @@ TEST(Install, InstalledProgramStartsFromItsOwnAssets)
 
     // Started from another directory, with its data in a fresh place.
     const fs::path out = fs::path(temp.path()) / "run.txt";
-    const int code = runShell("cd / && '" + (prefix / "bin/dwell").string() + "' --headless --frames 3 --data-dir '" +
-                              temp.path() + "/data' >'" + out.string() + "' 2>&1");
-    const std::string log = readInstalledFile(out);
-    EXPECT_EQ(code, 0) << log;
+    const int code =
+        runShell("cd / && '" + (prefix / "bin/dwell").string() + "' --headless --frames 3 --data-dir '" +
+                 temp.path() + "/data' >'" + out.string() + "' 2>&1");
+    EXPECT_EQ(code, 0) << readInstalledFile(out);
+    const std::string log = readInstalledFile(fs::path(temp.path()) / "data/dwell.log");
     EXPECT_NE(log.find("assets: " + assets.lexically_normal().string()), std::string::npos) << log;
     EXPECT_TRUE(fs::exists(fs::path(temp.path()) / "data/UserDefault.xml"));
+
+    // Without its assets it says which directory is missing, and never falls back on the build tree's.
+    fs::remove_all(assets);
+    EXPECT_EQ(runShell("'" + (prefix / "bin/dwell").string() + "' --headless --frames 3 --data-dir '" +
+                       temp.path() + "/data' >'" + out.string() + "' 2>&1"),
+              1);
+    const std::string missing = readInstalledFile(out);
+    EXPECT_NE(missing.find("the assets directory " + assets.lexically_normal().string() + " is missing"),
+              std::string::npos)
+        << missing;
+    EXPECT_EQ(missing.find(DWELL_BINARY_DIR), std::string::npos) << missing;
 }
 
 // What a desktop does with the entry: validate it and its metadata, then run its

@@ -47,11 +47,11 @@ protected:
     {
         std::ofstream(dir / "events.txt") << events;
         const fs::path report = dir / "report.json";
-        const std::string command = "'" + std::string(DWELL_EXE) +
-                                    "' --headless --seed 3 --dt 0.05 --scene game:1" + " --frames " +
-                                    std::to_string(frames) + " --data-dir '" + (dir / "data").string() +
-                                    "' --events '" + (dir / "events.txt").string() + "' --report '" +
-                                    report.string() + "' >'" + (dir / "out.txt").string() + "' 2>&1";
+        const std::string command =
+            "'" + std::string(DWELL_EXE) + "' --headless --verbose --seed 3 --dt 0.05 --scene game:1" +
+            " --frames " + std::to_string(frames) + " --data-dir '" + (dir / "data").string() +
+            "' --events '" + (dir / "events.txt").string() + "' --report '" + report.string() + "' >'" +
+            (dir / "out.txt").string() + "' 2>&1";
         GameRun run;
         const int status = std::system(command.c_str());
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

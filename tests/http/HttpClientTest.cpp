@@ -260,28 +260,29 @@ TEST_F(HttpClientTest, ShutdownEndsTransfersInFlightWithoutCallingBack)
     EXPECT_TRUE(isDestroyed) << "the request let go of its target";
 }
 
-TEST_F(HttpClientTest, FailedRequestsAreLoggedWithoutSecretValues)
+TEST_F(HttpClientTest, FailedRequestsAreLoggedWithoutTheirQuery)
 {
     engine::LogCapture capture;
     auto* receiver = new Receiver();
-    send(refusedUrl("/r?accessToken=TOKEN123&name=ann"), "r", receiver);
+    send(refusedUrl("/qor_api/ranking.php?key=KEY123&accessToken=TOKEN123&name=PlayerZed"), "r", receiver);
     ASSERT_TRUE(pumpUntil([&] { return !receiver->answers.empty(); }));
-    EXPECT_EQ(capture.countContaining("TOKEN123"), 0u);
-    EXPECT_EQ(capture.countContaining("accessToken=<redacted>&name=ann"), 1u);
+    for (const char* secret : {"KEY123", "TOKEN123", "PlayerZed", "?"})
+        EXPECT_EQ(capture.countContaining(secret), 0u) << secret;
+    EXPECT_EQ(capture.countContaining("/qor_api/ranking.php failed: "), 1u);
     receiver->release();
 }
 
-TEST(HttpClientRedactTest, ReplacesOnlySecretQueryValues)
+TEST(HttpClientRedactTest, KeepsSchemeHostAndPathOnly)
 {
     struct Case {
         const char* url;
         const char* logged;
     } cases[] = {
         {"http://h/p", "http://h/p"},
-        {"http://h/p?emblem=3&accessToken=abc&fbID=7", "http://h/p?emblem=3&accessToken=<redacted>&fbID=7"},
-        {"http://h/p?access_token=abc", "http://h/p?access_token=<redacted>"},
-        {"http://h/p?PASSWORD=x&client_secret=y#top", "http://h/p?PASSWORD=<redacted>&client_secret=<redacted>#top"},
-        {"http://h/p?token&key=abc", "http://h/p?token&key=abc"},
+        {"http://h:8737/qor_api/ranking.php?emblem=3&key=abc&name=ann", "http://h:8737/qor_api/ranking.php"},
+        {"http://h/p#top", "http://h/p"},
+        {"https://ann:pw@h/p?x=1", "https://h/p"},
+        {"http://h/a@b/c", "http://h/a@b/c"},
     };
     for (const Case& test : cases) EXPECT_EQ(HttpClient::redactUrl(test.url), test.logged) << test.url;
 }

@@ -185,4 +185,69 @@ TEST_F(ShellRunnerTest, WithoutDisplayOrHeadlessItExplainsAndFails)
     EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
 }
 
+// Standard error carries what a user should act on; the diagnostic lines go to
+// dwell.log in the data directory (and to standard error too with --verbose),
+// and a failed request shows its path, never its query.
+TEST_F(ShellRunnerTest, DiagnosticLinesGoToTheLogFileWithoutAnyQuery)
+{
+    fs::create_directories(dir / "data");
+    writeFile(dir / "data" / "dwell.conf", "backend_url = http://127.0.0.1:1/\n");
+    ASSERT_EQ(run(headless("--scene ranking --frames 200")), 0) << errors;
+    EXPECT_EQ(errors, "");
+    const std::string log = readFile(dir / "data" / "dwell.log");
+    EXPECT_NE(log.find("GET http://127.0.0.1:1/qor_api/ranking.php failed: "), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("assets: "), std::string::npos) << log;
+    for (const char* secret : {"key=", "name=", "userID="})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+
+    ASSERT_EQ(run(headless("--scene ranking --frames 200 --verbose")), 0) << errors;
+    EXPECT_NE(errors.find("qor_api/ranking.php failed: "), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("key="), std::string::npos) << errors;
+}
+
+TEST_F(ShellRunnerTest, UsageAndBadConfigSayTheirOneThing)
+{
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(readFile(dir / "stdout.txt").find("assets:"), std::string::npos);
+
+    EXPECT_EQ(run(headless("--config '" + (dir / "missing.conf").string() + "'")), 2);
+    EXPECT_EQ(errors, "dwell: cannot read the config file " + (dir / "missing.conf").string() + "\n");
+}
+
+// Without --data-dir the settings are looked for in the XDG config directory
+// (and still beside the save where an older installation left them); with
+// neither HOME nor XDG_DATA_HOME there is no predictable private place for
+// the save, and the run refuses instead of using a shared one.
+TEST_F(ShellRunnerTest, SettingsAndDataLiveWhereTheDesktopLooks)
+{
+    const std::string xdg = "env XDG_DATA_HOME='" + (dir / "share").string() + "' XDG_CONFIG_HOME='" +
+                            (dir / "config").string() + "'";
+    const std::string flags = "--headless --frames 2 --report '" + (dir / "r.json").string() + "'";
+    // The older place alone is read; once the config directory has one, that one is.
+    struct Case {
+        const char* configFile;  // under dir
+        const char* expectedUrl;
+    } cases[] = {
+        {"share/dwell/dwell.conf", "http://127.0.0.1:2/"},
+        {"config/dwell/dwell.conf", "http://127.0.0.1:3/"},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories((dir / c.configFile).parent_path());
+        writeFile(dir / c.configFile, std::string("backend_url = ") + c.expectedUrl + "\n");
+        ASSERT_EQ(run(flags, xdg), 0) << errors;
+        const std::string log = readFile(dir / "share/dwell/dwell.log");
+        EXPECT_NE(log.find(std::string("Settings: backend_url = ") + c.expectedUrl + " (from " +
+                           (dir / c.configFile).string() + ")"),
+                  std::string::npos)
+            << c.configFile << "\n"
+            << log;
+    }
+    EXPECT_TRUE(fs::exists(dir / "share/dwell/UserDefault.xml"));
+
+    EXPECT_EQ(run(flags, "env -u HOME -u XDG_DATA_HOME"), 2);
+    EXPECT_NE(errors.find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos) << errors;
+}
+
 #endif
