@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <typeinfo>
 #include <unordered_set>
@@ -99,7 +104,13 @@ private:
     // Whether this frame must be drawn: always in a window; headless only
     // when it is saved, unless every frame is asked for.
     bool mustDraw(long frame) const;
+    // Writes the frame on screen as PNG; a failure is said on standard error
+    // and makes the run exit 1.
     void saveFrame(const std::string& path);
+    // Whether a file can be made or replaced at `path`, tried by making it
+    // (and removing it again when it was not there): an output the caller
+    // asked for must not be found unwritable only when the run ends.
+    static bool canWrite(const std::string& path);
     void pressBack();
     void pressMenu();
     void pressKey(Key key);
@@ -134,6 +145,7 @@ private:
     std::uint64_t _lastSceneId = 0;
     std::unordered_set<std::uint64_t> _checkedNodeIds;  // nodes already seen by noteOverlays
     bool _isLastFrameDrawn = false;
+    bool _hasOutputFailed = false;  // a screenshot could not be written
 };
 
 int ShellRun::start(const Shell::ApplicationFactory& createApplication)
@@ -162,6 +174,14 @@ int ShellRun::start(const Shell::ApplicationFactory& createApplication)
         for (const std::string& name : SceneRegistry::getInstance()->names()) known += "  " + name + "\n";
         std::fprintf(stderr, "dwell: unknown scene '%s'; known scenes:\n%s", _options.sceneName.c_str(),
                      known.empty() ? "  (none)\n" : known.c_str());
+        return 2;
+    }
+    const std::pair<const char*, const std::string*> outputs[] = {{"screenshot", &_options.screenshotPath},
+                                                                  {"report", &_options.reportPath}};
+    for (const auto& [what, path] : outputs) {
+        if (path->empty() || canWrite(*path)) continue;
+        std::fprintf(stderr, "dwell: cannot write the %s %s: %s\n", what, path->c_str(),
+                     std::strerror(errno));
         return 2;
     }
     if (!prepareData()) return 2;
@@ -210,7 +230,9 @@ int ShellRun::finish()
     _report.logLines = static_cast<long>(getLogLineCount() - _logLinesBefore);
     _report.eventsPending = static_cast<long>(_script.getPendingCount());
     _report.store = UserDefaults::getInstance()->entries();
-    int exitCode = 0;
+    _report.isSaved = UserDefaults::getInstance()->isSaved();
+    _report.saveProblems = UserDefaults::getInstance()->getSaveProblems();
+    int exitCode = _hasOutputFailed ? 1 : 0;
     if (!_options.reportPath.empty() && !_report.write(_options.reportPath)) exitCode = 1;
     shutDown();
     return exitCode;
@@ -495,7 +517,19 @@ void ShellRun::noteOverlays(const Scene& scene)
 void ShellRun::saveFrame(const std::string& path)
 {
     const bool isSaved = _window ? _window->savePng(path) : _offscreen->savePng(path);
-    if (!isSaved) std::fprintf(stderr, "dwell: cannot write the screenshot %s\n", path.c_str());
+    if (isSaved) return;
+    std::fprintf(stderr, "dwell: cannot write the screenshot %s\n", path.c_str());
+    _hasOutputFailed = true;
+}
+
+bool ShellRun::canWrite(const std::string& path)
+{
+    const bool isThere = ::access(path.c_str(), F_OK) == 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    if (!isThere) ::unlink(path.c_str());
+    return true;
 }
 
 void ShellRun::pressBack()
