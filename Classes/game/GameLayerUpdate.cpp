@@ -61,6 +61,7 @@ void GameLayer::update(float dt)
             questionFlags[car] = true;
     }
     updateTimeDisplay();
+    updateDepartureCountdown(dt);
     updateDepths();
     updateLamps();
     const float t = game->cycleTime;

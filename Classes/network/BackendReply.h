@@ -1,7 +1,7 @@
 // BackendReply: how the game reads what its backend answers. The same rule
 // serves the score upload and the ranking fetch; ids taken from a reply pass
-// the plain-identifier check before they reach a request, a picture address
-// or a file name.
+// the user-id or plain-identifier check before they reach a request, a picture
+// address or a file name.
 #pragma once
 
 #include <string>
@@ -13,8 +13,11 @@ public:
     static bool isUsable(bool isScreenShown, int statusCode, const std::string& body);
 
     // The reply's "userID" (a JSON text or number), or empty when the body is
-    // not a JSON object, has none, or the id is not plain.
+    // not a JSON object, has none, or the id is not one the backend gives.
     static std::string userIdOf(const std::string& body);
+    // What a backend id can be: a decimal number from 1 to 2^63 - 1, written
+    // without sign or leading zero ("0" is what a request without an id sends).
+    static bool isUserId(const std::string& text);
 
     // Stores the reply's userID under the save key "userID" when it has a
     // plain one; true when it did. The caller flushes with its other saves.

@@ -201,10 +201,7 @@ void RankingScene::onBtnClick(engine::Ref* sender)
     } else if (sender == _emblemTab || sender == _bonusTab) {
         engine::AudioEngine::getInstance()->playEffect("click.mp3");
         _mode = sender == _emblemTab ? 0 : 1;
-        engine::releaseAndClear(_allRows);
-        engine::releaseAndClear(_friendRows);
-        _allRows = engine::retained(rowsOf(_reply, _mode == 0 ? "alleRank" : "allcRank"));
-        _friendRows = engine::retained(rowsOf(_reply, _mode == 0 ? "feRank" : "fcRank"));
+        takeRows();
         if (_modeIcon) {
             if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(_mode == 0 ? "icon_gold.png"
                                                                                              : "icon_qormoney.png"))

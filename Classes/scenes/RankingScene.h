@@ -88,6 +88,9 @@ private:
     void sendRequest();
     // The message in place of the list when the ranking cannot be shown.
     void showUnavailable(const char* why);
+    // The reply's two lists of the mode (emblems or money) as the rows; false,
+    // with the message shown, when the reply lacks either.
+    bool takeRows();
     void updatePagingButtons();
 
     engine::ListView* _listView = nullptr;  // child of the outer box

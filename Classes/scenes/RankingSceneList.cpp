@@ -108,27 +108,43 @@ void RankingScene::reload2(float)
     engine::releaseAndClear(_reply);
     _reply = _arrivedReply;
     _arrivedReply = nullptr;
-    if (BackendReply::saveUserId(_arrivedBody)) DataManager::getInstance()->flushSaveData();
+    const std::string body = std::move(_arrivedBody);
     _arrivedBody.clear();
 
+    const bool hasLists = takeRows();
+    // A reply the screen cannot show is no proof of who the player is.
+    if (hasLists && BackendReply::saveUserId(body)) DataManager::getInstance()->flushSaveData();
+
+    const float s = CentreLayout::scale();
+    const engine::Size listSize{273 * s, 175 * s};
+    if (_listView) {
+        _listView->reload();
+        return;
+    }
+    // Entering the scene builds the cells; a reload now would build them
+    // again and ask for every picture a second time while the first are on
+    // their way.
+    _listView = engine::ListView::create(listSize, this);
+    _listView->setPosition((_outerBox->getContentSize().width - listSize.width) / 2 - s, 3 * s);
+    _outerBox->addChild(_listView, 1);
+}
+
+bool RankingScene::takeRows()
+{
     bool hasAll = false;
     bool hasFriends = false;
     engine::releaseAndClear(_allRows);
     engine::releaseAndClear(_friendRows);
-    _allRows = engine::retained(rowsOf(_reply, "alleRank", &hasAll));
-    _friendRows = engine::retained(rowsOf(_reply, "feRank", &hasFriends));
+    _allRows = engine::retained(rowsOf(_reply, _mode == 0 ? "alleRank" : "allcRank", &hasAll));
+    _friendRows = engine::retained(rowsOf(_reply, _mode == 0 ? "feRank" : "fcRank", &hasFriends));
     engine::releaseAndClear(_rows);
-    _rows = engine::retained(_allRows);
-    if (!hasAll || !hasFriends) showUnavailable("the reply lacks a ranking list");
-
-    const float s = CentreLayout::scale();
-    const engine::Size listSize{273 * s, 175 * s};
-    if (!_listView) {
-        _listView = engine::ListView::create(listSize, this);
-        _listView->setPosition((_outerBox->getContentSize().width - listSize.width) / 2 - s, 3 * s);
-        _outerBox->addChild(_listView, 1);
+    _rows = engine::retained(_listChoice == 1 ? _friendRows : _allRows);
+    if (!hasAll || !hasFriends) {
+        showUnavailable("the reply lacks a ranking list");
+        return false;
     }
-    _listView->reload();
+    _messageLabel->setVisible(false);
+    return true;
 }
 
 void RankingScene::reload()

@@ -27,7 +27,7 @@ std::vector<std::pair<int, int>> stagesOf(std::mt19937& random)
 {
     std::vector<std::pair<int, int>> stages;
     for (int stage = 0; stage < kStages; ++stage)
-        stages.emplace_back(100 + stage, static_cast<int>(random() % 4));
+        stages.emplace_back(1 + stage, static_cast<int>(random() % 4));
     return stages;
 }
 
@@ -71,7 +71,7 @@ std::vector<double> runClient(int port, const std::vector<std::int64_t>& ids, un
         request.money = static_cast<int>(random() % 100000);
         request.stageEmblems = stagesOf(random);
         for (const auto& [stage, emblems] : request.stageEmblems) request.emblemTotal += emblems;
-        if (i % 10 == 0) request.log = RankingRequest::Log{101, 2, 30, 85, 70, 120};
+        if (i % 10 == 0) request.log = RankingRequest::Log{1, 2, 30, 85, 70, 120};
         request.isFacebookOpen = player % 3 == 0;
         request.accessToken = "token";
         request.fbId = "fb" + std::to_string(player);
@@ -92,13 +92,16 @@ void BM_BackendRankingRequests(benchmark::State& state)
     backend::BackendConfig config;
     config.port = 0;
     config.salt = kSalt;
+    // Every client is 127.0.0.1.
+    config.writeLimit = 0;
+    config.newPlayerLimit = 0;
     const auto directory =
         std::filesystem::temp_directory_path() / ("dwell-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(directory);
     config.databasePath = (directory / "players.db").string();
     backend::BackendServer server(config);
     std::string error;
-    const int port = server.init(error) ? server.bind(error) : 0;
+    const int port = server.init(error) ? server.port() : 0;
     if (port == 0) {
         state.SkipWithError(error.c_str());
         return;

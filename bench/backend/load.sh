@@ -71,8 +71,10 @@ port_of() {
 }
 
 # The idle connections must outlast the run; the operator default is 30 s.
+# Every client here is 127.0.0.1, so the per-address limits are off.
 DWELL_SALT=$salt "$program" --port 0 --database "$work/players.db" --settings "$work/settings.json" \
-  --friends "$work/friends.txt" --threads $threads --idle-timeout 120 >"$work/backend.log" 2>&1 &
+  --friends "$work/friends.txt" --threads $threads --idle-timeout 120 --write-limit 0 --new-player-limit 0 \
+  >"$work/backend.log" 2>&1 &
 pids+=($!)
 port=$(port_of "$work/backend.log")
 python3 $here/load_fixture.py seed "$port" $salt $players "$work/requests.txt"

@@ -18,7 +18,7 @@ import threading
 import time
 import urllib.parse
 
-STAGES = [100 + stage for stage in range(1, 31)]
+STAGES = list(range(1, 31))
 
 
 def fb_id(player):

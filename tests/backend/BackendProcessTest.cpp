@@ -45,7 +45,7 @@ void makeDatabase(const std::string& path)
         backend::PlayerReport report;
         report.name = "player" + std::to_string(i);
         report.emblem = i % 90;
-        report.stageEmblems = {{101, 1}, {102, 2}};
+        report.stageEmblems = {{11, 1}, {12, 2}};
         ASSERT_NE(store->record(report), 0);
     }
 }

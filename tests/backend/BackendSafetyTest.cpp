@@ -21,7 +21,7 @@ RankingRequest player(const RunningBackend& backend, const std::string& name, in
     request.salt = RunningBackend::kSalt;
     request.emblemTotal = emblems;
     request.money = money;
-    request.stageEmblems = {{101, emblems > 3 ? 3 : emblems}};
+    request.stageEmblems = {{11, emblems > 3 ? 3 : emblems}};
     request.userName = name;
     return request;
 }
@@ -78,7 +78,7 @@ TEST(BackendSafetyTest, OthersSeeAnOpaqueIdThatCannotRewriteTheirRow)
     // Signed with the shared salt through the game's own builder, under Ann's published id.
     RankingRequest forged = player(backend, "ann", 0, 0);
     forged.userId = published;
-    forged.log = RankingRequest::Log{101, 0, 0, 0, 0, 0};
+    forged.log = RankingRequest::Log{11, 0, 0, 0, 0, 0};
     const auto result = backend.get(BackendRequest::rankingUrl(forged));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->body, R"({"code":"0"})");
@@ -123,17 +123,17 @@ TEST(BackendSafetyTest, ValuesTheGameCannotSendAreRefused)
         bool isAccepted;
     };
     const Case cases[] = {
-        {"a real upload", "7", "1200", "101,3;102,3;103,1;", "103,1,41,88,72,150", true},
-        {"the most emblems there are", "90", "0", "101,3;", "", true},
+        {"a real upload", "7", "1200", "11,3;12,3;13,1;", "13,1,41,88,72,150", true},
+        {"the most emblems there are", "90", "0", "11,3;", "", true},
         {"negative emblem total", "-1", "0", "", "", false},
-        {"negative money", "3", "-5", "101,3;", "", false},
-        {"more emblems than the stages hold", "91", "0", "101,3;", "", false},
-        {"four emblems on a stage", "4", "0", "101,4;", "", false},
-        {"negative stage emblems", "0", "0", "101,-1;", "", false},
+        {"negative money", "3", "-5", "11,3;", "", false},
+        {"more emblems than the stages hold", "91", "0", "11,3;", "", false},
+        {"four emblems on a stage", "4", "0", "11,4;", "", false},
+        {"negative stage emblems", "0", "0", "11,-1;", "", false},
         {"more stages than the game has", "31", "0", thirtyOneStages, "", false},
-        {"four emblems in a game", "3", "0", "101,3;", "101,4,41,88,72,150", false},
-        {"negative coins in a game", "3", "0", "101,3;", "101,3,41,88,72,-150", false},
-        {"a share past 100 percent", "3", "0", "101,3;", "101,3,41,101,72,150", false},
+        {"four emblems in a game", "3", "0", "11,3;", "11,4,41,88,72,150", false},
+        {"negative coins in a game", "3", "0", "11,3;", "11,3,41,88,72,-150", false},
+        {"a share past 100 percent", "3", "0", "11,3;", "11,3,41,101,72,150", false},
     };
     int accepted = 0;
     for (const Case& c : cases) {

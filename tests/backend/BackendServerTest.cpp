@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "BackendConfig.h"
 #include "backend/RunningBackend.h"
@@ -21,8 +22,8 @@ RankingRequest upload(const RunningBackend& backend)
     request.salt = RunningBackend::kSalt;
     request.emblemTotal = 7;
     request.money = 1200;
-    request.stageEmblems = {{101, 3}, {102, 0}, {103, 2}, {201, 2}};
-    request.log = RankingRequest::Log{103, 2, 41, 88, 72, 150};
+    request.stageEmblems = {{11, 3}, {12, 0}, {13, 2}, {21, 2}};
+    request.log = RankingRequest::Log{13, 2, 41, 88, 72, 150};
     request.userName = "Ann Lee";
     return request;
 }
@@ -76,8 +77,8 @@ TEST(BackendServerTest, RefusesATamperedKeyAndStoresNothing)
     };
     const Tamper tampers[] = {{"emblem=7", "emblem=70"},
                               {"coin=1200", "coin=9999"},
-                              {"103,2;", "103,3;"},
-                              {"&log=103,2,41", "&log=103,3,41"}};
+                              {"13,2;", "13,3;"},
+                              {"&log=13,2,41", "&log=13,3,41"}};
     for (const Tamper& tamper : tampers) {
         std::string tampered = url;
         tampered.replace(tampered.find(tamper.from), std::string(tamper.from).size(), tamper.to);
@@ -107,6 +108,7 @@ TEST(BackendServerTest, RanksByEmblemsAndMoneyAndAmongFriends)
         RankingRequest request = upload(backend);
         request.log.reset();
         request.emblemTotal = player.emblems;
+        request.stageEmblems = {{11, std::min(player.emblems, 3)}};
         request.money = player.money;
         request.isFacebookOpen = player.fbId[0] != '\0';
         request.accessToken = "token";
@@ -123,6 +125,7 @@ TEST(BackendServerTest, RanksByEmblemsAndMoneyAndAmongFriends)
     asA.log.reset();
     asA.userId = idOfA;
     asA.emblemTotal = 5;
+    asA.stageEmblems = {{11, 3}};
     asA.money = 10;
     asA.isFacebookOpen = true;
     asA.fbId = "fa";
@@ -233,15 +236,24 @@ TEST(BackendServerTest, NamesReachTheReplyAsValidJson)
     ASSERT_EQ(backend.error(), "");
     struct Case {
         const char* sent;
+        bool isSent;  // false: stored by an older backend, which kept any bytes
         const char* shown;
     };
-    const Case cases[] = {{"Ann \"the\" \\ Lee", "Ann \"the\" \\ Lee"},
-                          {"tab\there\nnew line", "tab\there\nnew line"},
-                          {"\xe4\xb8\xad\xe6\x96\x87", "\xe4\xb8\xad\xe6\x96\x87"},
-                          {"bad \xff byte", "bad \xef\xbf\xbd byte"},
-                          {"cut \xe4\xb8", "cut \xef\xbf\xbd\xef\xbf\xbd"},
-                          {"surrogate \xed\xa0\x80", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}};
+    const Case cases[] = {
+        {"Ann \"the\" \\ Lee", true, "Ann \"the\" \\ Lee"},
+        {"tab\there\nnew line", true, "tab\there\nnew line"},
+        {"\xe4\xb8\xad\xe6\x96\x87", true, "\xe4\xb8\xad\xe6\x96\x87"},
+        {"bad \xff byte", false, "bad \xef\xbf\xbd byte"},
+        {"cut \xe4\xb8", false, "cut \xef\xbf\xbd\xef\xbf\xbd"},
+        {"surrogate \xed\xa0\x80", false, "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}};
     for (const Case& c : cases) {
+        if (c.isSent) continue;
+        backend::PlayerReport stored;
+        stored.name = c.sent;
+        ASSERT_NE(backend.server().store().record(stored), 0);
+    }
+    for (const Case& c : cases) {
+        if (!c.isSent) continue;
         RankingRequest request = upload(backend);
         request.userName = c.sent;
         const auto result = backend.get(BackendRequest::rankingUrl(request));
@@ -249,14 +261,39 @@ TEST(BackendServerTest, NamesReachTheReplyAsValidJson)
         const nlohmann::json reply = bodyOf(result);
         ASSERT_TRUE(reply.is_object()) << result->body;
         const std::string id = reply["userID"];
-        bool isFound = false;
+        std::set<std::string> names;
         for (const auto& row : reply["alleRank"]) {
-            if (row["userID"] != id) continue;
-            EXPECT_EQ(row["name"], c.shown) << c.sent;
-            isFound = true;
+            names.insert(row["name"].get<std::string>());
+            if (row["userID"] == id) EXPECT_EQ(row["name"], c.shown) << c.sent;
         }
-        EXPECT_TRUE(isFound) << c.sent;
+        for (const Case& older : cases) {
+            if (!older.isSent) EXPECT_TRUE(names.count(older.shown)) << older.shown;
+        }
     }
+}
+
+TEST(BackendServerTest, NamesNeitherStoreCanKeepAreRefusedAlike)
+{
+    RunningBackend backend;
+    ASSERT_EQ(backend.error(), "");
+    for (const char* name :
+         {"bad \xff byte", "cut \xe4\xb8", "surrogate \xed\xa0\x80", "overlong \xc0\xaf"}) {
+        RankingRequest request = upload(backend);
+        request.userName = name;
+        const auto result = backend.get(BackendRequest::rankingUrl(request));
+        ASSERT_TRUE(result) << name;
+        EXPECT_EQ(result->status, 400) << name;
+        EXPECT_EQ(result->body, R"({"code":"0"})") << name;
+    }
+    // A NUL: "%00" in the query.
+    RankingRequest request = upload(backend);
+    request.userName = "Ann";
+    std::string url = BackendRequest::rankingUrl(request);
+    url.replace(url.find("&name=Ann"), 9, "&name=An%00n");
+    const auto result = backend.get(url);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 400);
+    EXPECT_EQ(backend.server().store().playerCount(), 0);
 }
 
 TEST(BackendServerTest, AFileDatabaseShowsEveryChangeAndKeepsItAcrossARestart)
@@ -282,7 +319,7 @@ TEST(BackendServerTest, AFileDatabaseShowsEveryChangeAndKeepsItAcrossARestart)
         };
         for (const Step& step : {Step{7, "Ann Lee"}, Step{9, "Ann Lee"}, Step{9, "Ann"}}) {
             request.emblemTotal = step.emblems;
-            request.stageEmblems = {{101, 3}, {102, step.emblems - 7}, {103, 2}, {201, 2}};
+            request.stageEmblems = {{11, 3}, {12, step.emblems - 7}, {13, 2}, {21, 2}};
             request.userName = step.name;
             const nlohmann::json reply = bodyOf(backend.get(BackendRequest::rankingUrl(request)));
             ASSERT_EQ(reply["alleRank"].size(), 1u) << step.emblems;
@@ -295,7 +332,7 @@ TEST(BackendServerTest, AFileDatabaseShowsEveryChangeAndKeepsItAcrossARestart)
     RankingRequest request = upload(restarted);
     request.userId = id;
     request.emblemTotal = 9;
-    request.stageEmblems = {{101, 3}, {102, 2}, {103, 2}, {201, 2}};
+    request.stageEmblems = {{11, 3}, {12, 2}, {13, 2}, {21, 2}};
     const nlohmann::json reply = bodyOf(restarted.get(BackendRequest::rankingUrl(request)));
     EXPECT_EQ(reply["userID"], id);
     EXPECT_EQ(restarted.server().store().playerCount(), 1);

@@ -50,8 +50,8 @@ RankingRequest request(const RunningBackend& backend, const std::string& name, i
     request.salt = RunningBackend::kSalt;
     request.emblemTotal = emblems;
     request.money = 100 * emblems;
-    request.stageEmblems = {{101, 3}, {102, emblems - 3}};
-    request.log = RankingRequest::Log{102, emblems - 3, 12, 90, 70, 40};
+    request.stageEmblems = {{11, 3}, {12, emblems - 3}};
+    request.log = RankingRequest::Log{12, emblems - 3, 12, 90, 70, 40};
     request.isFacebookOpen = fbId[0] != '\0';
     request.accessToken = "token";
     request.fbId = fbId;

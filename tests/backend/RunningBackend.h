@@ -19,10 +19,11 @@ public:
         : _server(std::make_unique<backend::BackendServer>(std::move(config)))
     {
         std::string error;
-        if (!_server->init(error) || (_port = _server->bind(error)) == 0) {
+        if (!_server->init(error)) {
             _error = error;
             return;
         }
+        _port = _server->port();
         _thread = std::thread([this] { _server->run(); });
     }
     ~RunningBackend()

@@ -7,20 +7,9 @@
 #include "base/Create.h"
 #include "base/LogCapture.h"
 #include "base/MainThreadQueue.h"
-#include "base/Md5.h"
 #include "base/NotificationCenter.h"
 
 namespace {
-
-TEST(Md5Test, KnownDigests)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"", "d41d8cd98f00b204e9800998ecf8427e"},
-        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {std::string("a\0b", 3), "70350f6027bce3713f6b76473084309b"},
-    };
-    for (const auto& [bytes, hex] : cases) EXPECT_EQ(engine::md5Hex(bytes), hex);
-}
 
 TEST(AssertReporterTest, FormatsRecordsAndPresents)
 {

@@ -36,13 +36,32 @@ TEST(BackendReplyTest, TakesOnlyPlainIdentifiers)
     }
 }
 
-TEST(BackendReplyTest, ReadsTheUserIdWhenPlain)
+TEST(BackendReplyTest, ReadsTheUserIdOnlyWhenABackendCouldHaveGivenIt)
 {
-    EXPECT_EQ(BackendReply::userIdOf(R"({"userID":"17","alleRank":[]})"), "17");
-    EXPECT_EQ(BackendReply::userIdOf(R"({"userID":17})"), "17");
-    EXPECT_EQ(BackendReply::userIdOf(R"({"userID":"../17"})"), "");
-    EXPECT_EQ(BackendReply::userIdOf(R"({"alleRank":[]})"), "");
-    EXPECT_EQ(BackendReply::userIdOf("not json"), "");
+    const struct {
+        const char* body;
+        const char* id;
+    } cases[] = {
+        {R"({"userID":"17","alleRank":[]})", "17"},
+        {R"({"userID":17})", "17"},
+        {R"({"userID":9223372036854775807})", "9223372036854775807"},
+        {R"({"userID":"9223372036854775807"})", "9223372036854775807"},
+        {R"({"userID":18446744073709551615})", ""},
+        {R"({"userID":"9223372036854775808"})", ""},
+        {R"({"userID":9223372036854775808})", ""},
+        {R"({"userID":-5})", ""},
+        {R"({"userID":"-5"})", ""},
+        {R"({"userID":0})", ""},
+        {R"({"userID":"0"})", ""},
+        {R"({"userID":"017"})", ""},
+        {R"({"userID":17.5})", ""},
+        {R"({"userID":"abc"})", ""},
+        {R"({"userID":"../17"})", ""},
+        {R"({"userID":true})", ""},
+        {R"({"alleRank":[]})", ""},
+        {"not json", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BackendReply::userIdOf(c.body), c.id) << c.body;
     EXPECT_TRUE(BackendReply::isSettingReply(R"({"setting":{}})"));
     EXPECT_FALSE(BackendReply::isSettingReply(""));
     EXPECT_FALSE(BackendReply::isSettingReply("<html>"));

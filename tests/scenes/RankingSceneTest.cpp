@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "backend/RunningBackend.h"
@@ -170,6 +172,11 @@ protected:
             reply.status = status;
             reply.set_content(body, "application/json");
         });
+        server.Get(R"(/(\w+)/picture)", [this](const httplib::Request& request, httplib::Response& reply) {
+            std::lock_guard<std::mutex> lock(pictureMutex);
+            ++picturesAsked[request.matches[1]];
+            reply.status = 404;
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -189,6 +196,8 @@ protected:
     int port = 0;
     int status = 200;
     std::string body;
+    std::mutex pictureMutex;
+    std::map<std::string, int> picturesAsked;  // picture requests by id; guarded by pictureMutex
 };
 
 TEST_F(RankingReplyTest, MalformedRepliesShowEmptyListsAndAMessage)
@@ -204,8 +213,8 @@ TEST_F(RankingReplyTest, MalformedRepliesShowEmptyListsAndAMessage)
         const char* userId;
     };
     const Case cases[] = {
-        {"good", 200, R"({"userID":"8","alleRank":[)" + row + R"(],"feRank":[],"allcRank":[],"fcRank":[]})", 1,
-         false, true, "8"},
+        {"good", 200, R"({"userID":"8","alleRank":[)" + row + R"(],"feRank":[],"allcRank":[],"fcRank":[]})",
+         1, false, true, "8"},
         {"refused", 200, R"({"code":"0"})", -1, true, false, ""},
         {"empty", 200, "", -1, true, false, ""},
         {"not JSON", 200, "ranking: 1. Ada", -1, true, false, ""},
@@ -213,14 +222,17 @@ TEST_F(RankingReplyTest, MalformedRepliesShowEmptyListsAndAMessage)
         {"JSON list", 200, "[1,2,3]", -1, true, false, ""},
         {"garbage", 200, std::string(8u << 20, '\x7f'), -1, true, false, ""},
         {"not found", 404, R"({"userID":"9","alleRank":[)" + row + "]}", -1, true, false, ""},
-        {"no lists", 200, R"({"userID":"10"})", 0, true, true, "10"},
-        {"lists of the wrong type", 200, R"({"userID":"11","alleRank":"Ada","feRank":{"a":1}})", 0, true, true,
-         "11"},
-        {"rows of the wrong type", 200, R"({"userID":"12","alleRank":["Ada",3,)" + row + R"(],"feRank":[]})", 1,
-         false, true, "12"},
+        // A reply the screen cannot show gives no id either.
+        {"no lists", 200, R"({"userID":"10"})", 0, true, true, ""},
+        {"lists of the wrong type", 200, R"({"userID":"11","alleRank":"Ada","feRank":{"a":1}})", 0, true,
+         true, ""},
+        {"a numeric id past the backend's", 200,
+         R"({"userID":18446744073709551615,"alleRank":[)" + row + R"(],"feRank":[]})", 1, false, true, ""},
+        {"rows of the wrong type", 200, R"({"userID":"12","alleRank":["Ada",3,)" + row + R"(],"feRank":[]})",
+         1, false, true, "12"},
         {"unsafe ids", 200,
-         R"({"userID":"../12","alleRank":[{"name":"x","userID":"1&key=0","fbID":"../../save"}],"feRank":[]})", 1,
-         false, true, ""},
+         R"({"userID":"../12","alleRank":[{"name":"x","userID":"1&key=0","fbID":"../../save"}],"feRank":[]})",
+         1, false, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,6 +255,31 @@ TEST_F(RankingReplyTest, MalformedRepliesShowEmptyListsAndAMessage)
         }
         engine::Director::destroyInstance();
     }
+}
+
+TEST_F(RankingReplyTest, EachPictureIsAskedForOnceAndAMissingBonusListSaysSo)
+{
+    body = R"({"userID":"8","alleRank":[{"name":"Ada","userID":"4","emblem":"9","coin":"5","fbID":"71"},)"
+           R"({"name":"Bo","userID":"5","emblem":"7","coin":"3","fbID":"72"}],"feRank":[]})";
+    RankingScene* ranking = openRanking();
+    ASSERT_NE(ranking->getListView(), nullptr);
+    EXPECT_FALSE(ranking->getMessageLabel()->isVisible());
+    ASSERT_TRUE(framesUntil([&] { return engine::HttpClient::getInstance()->getPendingCount() == 0; }));
+    {
+        std::lock_guard<std::mutex> lock(pictureMutex);
+        EXPECT_EQ(picturesAsked, (std::map<std::string, int>{{"71", 1}, {"72", 1}}));
+    }
+
+    // The reply has no money lists: the bonus tab says so instead of an empty panel.
+    tap(ranking->getBonusTab());
+    frames(30);
+    EXPECT_EQ(ranking->getMode(), 1);
+    EXPECT_TRUE(ranking->getMessageLabel()->isVisible());
+    EXPECT_EQ(ranking->getListView()->getRowCount(), 0);
+    tap(ranking->getEmblemTab());
+    frames(30);
+    EXPECT_FALSE(ranking->getMessageLabel()->isVisible());
+    EXPECT_EQ(ranking->getListView()->getRowCount(), 2);
 }
 
 TEST_F(RankingReplyTest, AFailedSaveStillShowsTheFreshReply)

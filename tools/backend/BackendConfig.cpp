@@ -1,5 +1,8 @@
 #include "BackendConfig.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -26,7 +29,9 @@ constexpr const char* kKeys[] = {"salt",
                                  "backend_idle_timeout",
                                  "backend_access_log",
                                  "backend_web",
-                                 "backend_stages"};
+                                 "backend_stages",
+                                 "backend_write_limit",
+                                 "backend_new_player_limit"};
 
 std::string trim(const std::string& text)
 {
@@ -74,8 +79,14 @@ int portOfUrl(const std::string& url)
 
 int BackendConfig::defaultThreads()
 {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors < 2 ? 2 : processors > 64 ? 64 : static_cast<int>(processors);
+    // Under taskset or a container's CPU set the process may use fewer
+    // processors than the machine has; more threads than those only take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int processors = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                               ? CPU_COUNT(&allowed)
+                               : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(processors, 2, 64);
 }
 
 BackendConfig BackendConfig::defaults()
@@ -132,7 +143,9 @@ bool BackendConfig::applyValue(const std::string& key, const std::string& value,
                                    {"backend_max_connections", 1, 1000000, &maxConnections},
                                    {"backend_read_timeout", 1, 3600, &readTimeoutSeconds},
                                    {"backend_idle_timeout", 1, 3600, &idleTimeoutSeconds},
-                                   {"backend_stages", 1, 100000, &stageCount}};
+                                   {"backend_stages", 1, 100000, &stageCount},
+                                   {"backend_write_limit", 0, 1000000, &writeLimit},
+                                   {"backend_new_player_limit", 0, 1000000, &newPlayerLimit}};
         for (const Bounded& entry : bounded) {
             if (key != entry.key) continue;
             if (!parseInt(value, entry.low, entry.high, *entry.field)) {
@@ -224,11 +237,17 @@ bool BackendConfig::applyArguments(const std::vector<std::string>& arguments, st
                                       {"--idle-timeout", "backend_idle_timeout"},
                                       {"--access-log", "backend_access_log"},
                                       {"--web", "backend_web"},
-                                      {"--stages", "backend_stages"}};
+                                      {"--stages", "backend_stages"},
+                                      {"--write-limit", "backend_write_limit"},
+                                      {"--new-player-limit", "backend_new_player_limit"}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             wantsHelp = true;
+            continue;
+        }
+        if (argument == "--check") {
+            wantsCheck = true;
             continue;
         }
         if (i + 1 >= arguments.size()) {
@@ -316,6 +335,16 @@ std::string BackendConfig::usage()
             "  --stages N          stages of the game, bounding emblem values (default "
          << builtIn.stageCount
          << ")\n"
+            "  --write-limit N     ranking requests a client address may make a minute, in\n"
+            "                      bursts up to N; past it a 429 (default "
+         << builtIn.writeLimit
+         << "; 0: no limit)\n"
+            "  --new-player-limit N  new players a client address may make a minute, likewise\n"
+            "                      (default "
+         << builtIn.newPlayerLimit
+         << "; 0: no limit)\n"
+            "  --check             check the SQLite database fully (PRAGMA integrity_check),\n"
+            "                      print what was found and end: 0 when sound, 1 otherwise\n"
             "  --salt-file FILE    read the shared salt from the first line of FILE\n"
             "  --config FILE       read \"key = value\" lines (a game's dwell.conf works: its\n"
             "                      salt and backend_url are used, other game keys skipped)\n"
@@ -324,7 +353,8 @@ std::string BackendConfig::usage()
             "Config keys: salt, backend_url, backend_host, backend_port, backend_database,\n"
             "backend_settings, backend_friends, backend_ranking_size, backend_threads,\n"
             "backend_backlog, backend_max_connections, backend_read_timeout,\n"
-            "backend_idle_timeout, backend_access_log, backend_web, backend_stages.\n"
+            "backend_idle_timeout, backend_access_log, backend_web, backend_stages,\n"
+            "backend_write_limit, backend_new_player_limit.\n"
             "Each can also be set as DWELL_<KEY> in the environment (DWELL_SALT,\n"
             "DWELL_BACKEND_PORT, ...). Flags beat the environment, which beats --config.\n"
             "The salt defaults to the game's built-in salt; a game configured with another\n"

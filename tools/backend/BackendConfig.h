@@ -18,11 +18,11 @@ struct BackendConfig {
     // A SQLite file, or a "postgresql://" address for a database that
     // several backend processes share.
     std::string databasePath = "dwell-backend.db";
-    std::string settingsPath;  // remote settings reply; empty: none offered
-    std::string friendsPath;   // Facebook friend pairs; empty: none known
-    int rankingSize = 50;      // rows per ranking list
+    std::string settingsPath;        // remote settings reply; empty: none offered
+    std::string friendsPath;         // Facebook friend pairs; empty: none known
+    int rankingSize = 50;            // rows per ranking list
     int threads = defaultThreads();  // serving threads, also the database readers
-    int backlog = 4096;        // the listen queue (the kernel may cap it)
+    int backlog = 4096;              // the listen queue (the kernel may cap it)
     int maxConnections = 16384;
     int readTimeoutSeconds = 5;   // from a request's first byte to its last
     int idleTimeoutSeconds = 30;  // a kept-alive connection waiting for its next request
@@ -31,9 +31,15 @@ struct BackendConfig {
     // Stages the game has: a score list or emblem total beyond three emblems
     // a stage is not the game's.
     int stageCount = 30;
+    // Ranking requests and new players a client address may make a minute,
+    // in bursts up to that many; past it a 429. 0: no limit. Generous: many
+    // players can share one address behind a carrier's NAT.
+    int writeLimit = 600;
+    int newPlayerLimit = 60;
     bool wantsHelp = false;
+    bool wantsCheck = false;  // check the SQLite file fully and end, instead of serving
 
-    // One serving thread a processor, 2 to 64.
+    // One serving thread per processor this process may run on, 2 to 64.
     static int defaultThreads();
     // Built-in defaults: "salt" and the port of "backend_url" from the engine's settings.
     static BackendConfig defaults();

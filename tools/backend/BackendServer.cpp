@@ -8,6 +8,7 @@
 #include <charconv>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "AvatarPicture.h"
@@ -24,6 +25,7 @@ constexpr const char* kRefused = R"({"code":"0"})";
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr std::size_t kMaxFbIdBytes = 64;
 constexpr int kMaxStageEmblems = 3;
+constexpr int kMaxSatisfaction = 120;
 
 template <typename Number>
 bool parseNumber(std::string_view text, Number& out)
@@ -66,18 +68,30 @@ bool parseLog(std::string_view text, GameLog& log)
     return true;
 }
 
-// Values no game can send: negative counts, more than three emblems a stage,
-// an emblem total beyond what all stages hold, a percentage past 100.
+// Values no game can send, by the catalogue's ranges: a stage the game does
+// not have (its stages are 1 to `stageCount`), a stage sent twice, negative
+// counts, more than three emblems a stage, stage emblems adding up past the
+// emblem total (which is the sum of what the stages earned) or an emblem
+// total beyond what all stages hold, a negative delay, a percentage past 100
+// and a satisfaction outside 0 to 120.
 bool isPlayable(const PlayerReport& report, int stageCount)
 {
     if (report.emblem < 0 || report.emblem > kMaxStageEmblems * stageCount || report.coin < 0) return false;
+    const auto isStage = [stageCount](int stationId) { return stationId >= 1 && stationId <= stageCount; };
+    std::vector<bool> isSent(static_cast<std::size_t>(stageCount) + 1, false);
+    int stageTotal = 0;
     for (const auto& [stationId, emblems] : report.stageEmblems) {
-        if (stationId < 0 || emblems < 0 || emblems > kMaxStageEmblems) return false;
+        if (!isStage(stationId) || isSent[stationId] || emblems < 0 || emblems > kMaxStageEmblems)
+            return false;
+        isSent[stationId] = true;
+        stageTotal += emblems;
     }
+    if (stageTotal > report.emblem) return false;
     if (!report.log) return true;
     const GameLog& log = *report.log;
-    return log.stationId >= 0 && log.emblems >= 0 && log.emblems <= kMaxStageEmblems && log.percent >= 0 &&
-           log.percent <= 100 && log.coins >= 0;
+    return isStage(log.stationId) && log.emblems >= 0 && log.emblems <= kMaxStageEmblems && log.delay >= 0 &&
+           log.percent >= 0 && log.percent <= 100 && log.satisfaction >= 0 &&
+           log.satisfaction <= kMaxSatisfaction && log.coins >= 0;
 }
 
 // Cuts at most `limit` bytes without splitting a UTF-8 sequence.
@@ -169,10 +183,28 @@ void appendJsonText(std::string& out, std::string_view text)
     out += '"';
 }
 
-HttpAnswer refused(const char* why)
+// Whether `text` is valid UTF-8 without a NUL: a name either store keeps
+// and shows as it was sent.
+bool isStorableText(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8Length(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+HttpAnswer refused(const char* why, int status = 200)
 {
     engine::log("dwell-backend: refused ranking request: %s", why);
-    return {200, kRefused};
+    return {status, kRefused};
 }
 
 }  // namespace
@@ -192,11 +224,17 @@ bool isNewerUpdate(const std::string& offered, const std::string& requested)
     return offered > requested;
 }
 
-BackendServer::BackendServer(BackendConfig config) : _config(std::move(config)) {}
+BackendServer::BackendServer(BackendConfig config)
+    : _config(std::move(config)), _writeLimiter(_config.writeLimit), _newPlayerLimiter(_config.newPlayerLimit)
+{
+}
 
 BackendServer::~BackendServer()
 {
+    waitForDatabaseWork();
+    _work.reset();
     _http.reset();
+    _store.reset();
     if (_accessLog && _accessLog != stdout) std::fclose(_accessLog);
 }
 
@@ -211,6 +249,21 @@ bool BackendServer::init(std::string& error)
         _webFiles = std::make_unique<WebFiles>();
         if (!_webFiles->init(_config.webDir, error)) return false;
     }
+    HttpServerOptions options;
+    options.host = _config.host;
+    options.port = _config.port;
+    options.threads = _config.threads;
+    options.backlog = _config.backlog;
+    options.maxConnections = _config.maxConnections;
+    options.readTimeout = std::chrono::seconds(_config.readTimeoutSeconds);
+    options.idleTimeout = std::chrono::seconds(_config.idleTimeoutSeconds);
+    _http = std::make_unique<HttpServer>(options,
+                                         [this](const HttpRequest& request, HttpServer::Respond respond) {
+                                             answer(request, std::move(respond));
+                                         });
+    // The port first: a start that cannot listen leaves no new file behind.
+    _port = _http->bind(error);
+    if (_port == 0) return false;
     _store = RankingStore::open(_config.databasePath, _config.threads, error);
     if (!_store) return false;
     _rowIdKey = _store->rowIdKey();
@@ -224,17 +277,8 @@ bool BackendServer::init(std::string& error)
             return false;
         }
     }
-    HttpServerOptions options;
-    options.host = _config.host;
-    options.port = _config.port;
-    options.threads = _config.threads;
-    options.backlog = _config.backlog;
-    options.maxConnections = _config.maxConnections;
-    options.readTimeout = std::chrono::seconds(_config.readTimeoutSeconds);
-    options.idleTimeout = std::chrono::seconds(_config.idleTimeoutSeconds);
-    options.accessLog = _accessLog;
-    _http =
-        std::make_unique<HttpServer>(options, [this](const HttpRequest& request) { return answer(request); });
+    _http->setAccessLog(_accessLog);
+    _work = std::make_unique<WorkerPool>(_config.threads);
     return true;
 }
 
@@ -284,18 +328,11 @@ bool BackendServer::loadSettings(std::string& error)
     return true;
 }
 
-int BackendServer::bind(std::string& error)
-{
-    if (!_http) {
-        error = "the backend is not initialised";
-        return 0;
-    }
-    return _http->bind(error);
-}
-
 void BackendServer::run()
 {
-    if (_http) _http->run();
+    if (!_http) return;
+    _http->run();
+    waitForDatabaseWork();
 }
 
 void BackendServer::stop()
@@ -303,19 +340,29 @@ void BackendServer::stop()
     if (_http) _http->stop();
 }
 
-HttpAnswer BackendServer::answer(const HttpRequest& request)
+void BackendServer::waitForDatabaseWork()
 {
-    if (request.method == "OPTIONS") return answerPreflight(request);
+    std::unique_lock<std::mutex> lock(_pendingMutex);
+    _pendingChanged.wait(lock, [this] { return _pending == 0; });
+}
+
+void BackendServer::answer(const HttpRequest& request, Respond respond)
+{
+    if (request.method == "OPTIONS") return respond(answerPreflight(request));
+    // Every reply of the protocol may be read by a page of any origin.
+    auto protocolRespond = [respond](HttpAnswer reply) {
+        allowCrossOrigin(reply);
+        respond(std::move(reply));
+    };
+    if (request.path == "/qor_api/ranking.php") return answerRanking(request, std::move(protocolRespond));
     HttpAnswer reply = answerProtocol(request);
-    if (reply.status == 404 && _webFiles) return _webFiles->answer(request);
-    allowCrossOrigin(reply);
-    return reply;
+    if (reply.status == 404 && _webFiles) return respond(_webFiles->answer(request));
+    protocolRespond(std::move(reply));
 }
 
 HttpAnswer BackendServer::answerProtocol(const HttpRequest& request)
 {
     if (request.path == "/qor_api/setting.php") return answerSetting(request.value("lastupdate"));
-    if (request.path == "/qor_api/ranking.php") return answerRanking(request);
     // The game's default picture address: "/" + Facebook id + "/picture".
     const std::string suffix = "/picture";
     if (request.path.size() > suffix.size() + 1 &&
@@ -361,7 +408,7 @@ std::string BackendServer::opaqueId(std::int64_t userId) const
     return opaque;
 }
 
-HttpAnswer BackendServer::answerRanking(const HttpRequest& request)
+std::optional<HttpAnswer> BackendServer::readRankingRequest(const HttpRequest& request, PlayerReport& report)
 {
     for (const char* required : {"emblem", "coin", "userID", "score", "key"}) {
         if (!request.has(required)) return refused("a value is missing");
@@ -380,7 +427,6 @@ HttpAnswer BackendServer::answerRanking(const HttpRequest& request)
         return refused("key does not match");
     }
 
-    PlayerReport report;
     GameLog gameLog;
     // A published opaque id has 20 digits and fails here: it names nobody.
     if (!parseNumber(emblem, report.emblem) || !parseNumber(coin, report.coin) ||
@@ -391,13 +437,49 @@ HttpAnswer BackendServer::answerRanking(const HttpRequest& request)
     }
     if (request.has("log")) report.log = gameLog;
     if (!isPlayable(report, _config.stageCount)) return refused("values out of the game's range");
-    report.name = boundedText(request.value("name"), kMaxNameBytes);
+    const std::string name = request.value("name");
+    // SQLite would keep such bytes as they came and PostgreSQL refuse them
+    // (or cut the name at the NUL): both stores refuse them here alike.
+    if (!isStorableText(name)) return refused("the name is not valid UTF-8 or holds a NUL", 400);
+    report.name = boundedText(name, kMaxNameBytes);
     const std::string fbId = request.value("fbID");
     if (fbId.size() <= kMaxFbIdBytes && engine::isPlainName(fbId)) report.fbId = fbId;
 
-    const std::int64_t storedId = _store->record(report);
-    if (storedId == 0) return {500, kRefused};
-    const Rankings rankings = _store->rankings(report.fbId, _config.rankingSize);
+    if (!_writeLimiter.take(request.clientAddress) ||
+        (report.userId == 0 && !_newPlayerLimiter.take(request.clientAddress))) {
+        return refused("too many requests from this address", 429);
+    }
+    return std::nullopt;
+}
+
+void BackendServer::answerRanking(const HttpRequest& request, Respond respond)
+{
+    PlayerReport report;
+    if (std::optional<HttpAnswer> refusal = readRankingRequest(request, report)) return respond(*refusal);
+    {
+        std::lock_guard<std::mutex> lock(_pendingMutex);
+        ++_pending;
+    }
+    // Off the network thread: the store may read, and the write waits for
+    // the writer's next batch. The reply is built once the write is stored.
+    auto finish = [this, respond = std::move(respond)](HttpAnswer answer) {
+        respond(std::move(answer));
+        std::lock_guard<std::mutex> lock(_pendingMutex);
+        if (--_pending == 0) _pendingChanged.notify_all();
+    };
+    _work->post([this, report = std::move(report), finish = std::move(finish)]() mutable {
+        const std::string fbId = report.fbId;
+        _store->submit(std::move(report), [this, fbId, finish = std::move(finish)](std::int64_t storedId) {
+            if (storedId == 0) return finish(HttpAnswer{500, kRefused});
+            _work->post([this, fbId, storedId, finish] {
+                finish(HttpAnswer{200, rankingReply(storedId, _store->rankings(fbId, _config.rankingSize))});
+            });
+        });
+    });
+}
+
+std::string BackendServer::rankingReply(std::int64_t storedId, const Rankings& rankings) const
+{
     // Written straight into the reply: a ranking reply is four lists of fifty
     // rows, and building a JSON tree of them cost more than the database.
     std::string body;
@@ -426,7 +508,7 @@ HttpAnswer BackendServer::answerRanking(const HttpRequest& request)
         body += ']';
     }
     body += '}';
-    return {200, std::move(body)};
+    return body;
 }
 
 }  // namespace backend

@@ -6,7 +6,10 @@
 // also the browser game's files (WebFiles) at every other path. Its replies
 // may be read by a page of any origin (CrossOrigin). A ranking request whose
 // key does not match the shared salt, or whose values the game could not
-// have sent, is refused with {"code":"0"}, which the game ignores.
+// have sent, is refused with {"code":"0"}, which the game ignores. Settings
+// and pictures are answered on the network thread that read the request;
+// ranking requests go to a WorkerPool it owns, so the database never holds
+// a network thread.
 //
 // Player ids are secrets: whoever knows one can write that player's scores.
 // So a ranking row carries the real id only in the reply to that very
@@ -14,8 +17,11 @@
 // one, which the server never takes as a player id.
 #pragma once
 
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -25,31 +31,40 @@
 #include "HttpRequest.h"
 #include "HttpServer.h"
 #include "RankingStore.h"
+#include "RateLimiter.h"
 #include "WebFiles.h"
+#include "WorkerPool.h"
 
 namespace backend {
 
 class BackendServer {
 public:
+    using Respond = HttpServer::Respond;
+
     explicit BackendServer(BackendConfig config);
     ~BackendServer();
 
-    // Opens and checks the database, reads and checks the settings and
-    // friends files and opens the access log the config names; false with
-    // `error` naming the file, the key or the database's own reason.
+    // Reads and checks the settings file, binds the configured address (port
+    // 0 takes a free one), then opens and checks the database, reads the
+    // friends file and opens the access log the config names; false with
+    // `error` naming the address, the file, the key or the database's own
+    // reason.
     bool init(std::string& error);
-    // Binds the configured address; port 0 takes a free one. Returns the port, or 0.
-    int bind(std::string& error);
-    // Serves until `stop()`; call after `bind`.
+    // The bound port, once `init` succeeded.
+    int port() const { return _port; }
+    // Serves until `stop()`, then waits for the requests handed to the
+    // database to be answered.
     void run();
     // Any thread: see HttpServer::stop.
     void stop();
 
-    // The answers themselves, without the transport.
-    HttpAnswer answer(const HttpRequest& request);
+    // The answers themselves, without the transport; `respond` may be
+    // called later, from another thread.
+    void answer(const HttpRequest& request, Respond respond);
+    // The game's requests, ranking ones aside; a 404 for any other path.
     HttpAnswer answerProtocol(const HttpRequest& request);
     HttpAnswer answerSetting(const std::string& lastUpdate) const;
-    HttpAnswer answerRanking(const HttpRequest& request);
+    void answerRanking(const HttpRequest& request, Respond respond);
     HttpAnswer answerPicture(const std::string& fbId) const;
 
     // What every player but `userId` itself sees in place of `userId`: 20
@@ -61,13 +76,25 @@ public:
 
 private:
     bool loadSettings(std::string& error);
+    // Fills `report` from a ranking request; the refusal when the request
+    // is not one the game could send or its address is past its limits.
+    std::optional<HttpAnswer> readRankingRequest(const HttpRequest& request, PlayerReport& report);
+    std::string rankingReply(std::int64_t storedId, const Rankings& rankings) const;
+    void waitForDatabaseWork();
 
     BackendConfig _config;
     std::unique_ptr<RankingStore> _store;
     std::unique_ptr<HttpServer> _http;
     std::unique_ptr<WebFiles> _webFiles;  // null without a web directory
-    std::string _settingsReply;           // body offered to older games; empty: none
-    std::string _settingsLastUpdate;      // its "setting" "lastUpdate"
+    std::unique_ptr<WorkerPool> _work;
+    int _port = 0;
+    RateLimiter _writeLimiter;
+    RateLimiter _newPlayerLimiter;
+    std::mutex _pendingMutex;
+    std::condition_variable _pendingChanged;
+    int _pending = 0;                 // ranking requests handed to the database, not yet answered
+    std::string _settingsReply;       // body offered to older games; empty: none
+    std::string _settingsLastUpdate;  // its "setting" "lastUpdate"
     std::string _rowIdKey;
     mutable std::shared_mutex _opaqueMutex;
     mutable std::unordered_map<std::int64_t, std::string> _opaqueIds;  // computed ones

@@ -67,6 +67,7 @@ struct HttpServer::Core {
     void accept();
     void refuse(tcp::socket socket);
     void beginStop();
+    void endLoops();
     void add(const std::shared_ptr<Session>& session);
     void remove(Session* session);
     void writeAccessLog(const std::string& client, const std::string& method, const std::string& path,
@@ -110,7 +111,7 @@ public:
     {
         _core.remove(this);
         if (--_core.open == 0 && _core.isStopping && !_core.ioc.stopped()) {
-            net::post(_core.ioc, [&core = _core] { core.graceTimer.cancel(); });
+            net::post(_core.ioc, [&core = _core] { core.endLoops(); });
         }
     }
 
@@ -189,13 +190,26 @@ private:
             value.append(field.value().data(), field.value().size());
         }
         if (!parseTarget(target, request)) return answer(method, "-", 400, "", keepAlive);
-        HttpAnswer reply;
+        // The answer may come from another thread; it is sent on this
+        // connection's own loop.
+        auto respond = [self = shared_from_this(), method, path = request.path, keepAlive,
+                        isHead](HttpAnswer reply) {
+            net::dispatch(self->executor(),
+                          [self, method, path, keepAlive, isHead, reply = std::move(reply)]() mutable {
+                              self->send(method, path, keepAlive, isHead, std::move(reply));
+                          });
+        };
         try {
-            reply = _core.handler(request);
+            _core.handler(request, respond);
         } catch (const std::exception& failure) {
             engine::log("dwell-backend: request to %s failed: %s", request.path.c_str(), failure.what());
-            reply = HttpAnswer{500, R"({"code":"0"})"};
+            respond(HttpAnswer{500, R"({"code":"0"})"});
         }
+    }
+
+    void send(const std::string& method, const std::string& path, bool keepAlive, bool isHead,
+              HttpAnswer reply)
+    {
         _response = {};
         _response.result(static_cast<unsigned>(reply.status));
         _response.version(11);
@@ -205,7 +219,7 @@ private:
         const bool hasNoBody = reply.status == 204 || reply.status == 304;
         _response.body() = isHead || hasNoBody ? std::string() : std::move(reply.body);
         if (!hasNoBody) _response.content_length(isHead ? reply.body.size() : _response.body().size());
-        write(method, request.path, keepAlive, isHead);
+        write(method, path, keepAlive, isHead);
     }
 
     // An answer without a handler: errors of the transport.
@@ -295,15 +309,57 @@ void HttpServer::Core::accept()
     });
 }
 
+// A refused connection: the 503, then what the client still sends is read
+// and dropped until it closes or the linger time is up. Closing with its
+// request unread would make the kernel answer with a reset, which can
+// overtake the 503 and leave the client with nothing.
+struct Refusal : std::enable_shared_from_this<Refusal> {
+    Refusal(tcp::socket socket, std::chrono::milliseconds linger)
+        : socket(std::move(socket)), deadline(this->socket.get_executor())
+    {
+        deadline.expires_after(linger);
+    }
+
+    void start()
+    {
+        deadline.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec) return;
+            beast::error_code ignored;
+            self->socket.close(ignored);
+        });
+        net::async_write(socket, net::buffer(kBusyReply, std::strlen(kBusyReply)),
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             beast::error_code ignored;
+                             if (ec) return self->finish();
+                             self->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                             self->drain();
+                         });
+    }
+
+    void drain()
+    {
+        socket.async_read_some(net::buffer(scratch),
+                               [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                   if (ec) return self->finish();
+                                   self->drain();
+                               });
+    }
+
+    void finish()
+    {
+        beast::error_code ignored;
+        deadline.cancel();
+        socket.close(ignored);
+    }
+
+    tcp::socket socket;
+    net::steady_timer deadline;
+    char scratch[1024];
+};
+
 void HttpServer::Core::refuse(tcp::socket socket)
 {
-    auto held = std::make_shared<tcp::socket>(std::move(socket));
-    net::async_write(*held, net::buffer(kBusyReply, std::strlen(kBusyReply)),
-                     [held](beast::error_code, std::size_t) {
-                         beast::error_code ignored;
-                         held->shutdown(tcp::socket::shutdown_send, ignored);
-                         held->close(ignored);
-                     });
+    std::make_shared<Refusal>(std::move(socket), options.refusalLinger)->start();
 }
 
 void HttpServer::Core::beginStop()
@@ -320,15 +376,20 @@ void HttpServer::Core::beginStop()
         }
     }
     for (auto& session : live) net::post(session->executor(), [session] { session->closeIfIdle(); });
-    // The other loops end once their connections have.
     for (auto& guard : keepRunning) guard.reset();
-    if (open.load() == 0) return;
+    // With nothing under way there is nothing to wait for (a refused
+    // connection still lingering is dropped).
+    if (open.load() == 0) return endLoops();
     graceTimer.expires_after(options.shutdownGrace);
     graceTimer.async_wait([this](beast::error_code ec) {
-        if (ec) return;
-        ioc.stop();
-        for (auto& context : contexts) context->stop();
+        if (!ec) endLoops();
     });
+}
+
+void HttpServer::Core::endLoops()
+{
+    ioc.stop();
+    for (auto& context : contexts) context->stop();
 }
 
 void HttpServer::Core::writeAccessLog(const std::string& client, const std::string& method,
@@ -377,6 +438,11 @@ int HttpServer::bind(std::string& error)
         return 0;
     }
     return acceptor.local_endpoint().port();
+}
+
+void HttpServer::setAccessLog(std::FILE* accessLog)
+{
+    _core->options.accessLog = accessLog;
 }
 
 void HttpServer::run()

@@ -2,8 +2,10 @@
 // Boost.Beast and Asio. A few threads run every connection's reads and writes
 // as asynchronous steps, so an idle or slow connection costs a socket and a
 // timer, never a thread: thousands can sit open while active clients are
-// answered. Each request is handed to the handler on one of those threads.
-// Owns its listening socket, its threads and every open connection.
+// answered. Each request is handed to the handler on one of those threads;
+// the handler answers through `Respond`, then or later from any thread, so
+// slow work (the database) never holds a network thread. Owns its listening
+// socket, its threads and every open connection.
 #pragma once
 
 #include <chrono>
@@ -29,11 +31,16 @@ struct HttpServerOptions {
     std::size_t maxTargetBytes = 8192;
     std::size_t maxBodyBytes = 1024;
     std::FILE* accessLog = nullptr;  // borrowed; one line per request when set
+    // How long a refused connection may take to send what it had begun, so
+    // that it reads its 503 instead of a reset.
+    std::chrono::milliseconds refusalLinger{2000};
 };
 
 class HttpServer {
 public:
-    using Handler = std::function<HttpAnswer(const HttpRequest& request)>;
+    // Sends the answer to one request; call it exactly once, from any thread.
+    using Respond = std::function<void(HttpAnswer answer)>;
+    using Handler = std::function<void(const HttpRequest& request, Respond respond)>;
 
     HttpServer(HttpServerOptions options, Handler handler);
     HttpServer(const HttpServer&) = delete;
@@ -44,6 +51,8 @@ public:
     // `error` naming the address and the system's reason. No other process
     // can share the port: the socket never asks for port reuse.
     int bind(std::string& error);
+    // Before `run()`: see HttpServerOptions::accessLog.
+    void setAccessLog(std::FILE* accessLog);
     // Serves on the caller's thread and the other threads until `stop()`,
     // then returns once every thread is done.
     void run();

@@ -237,7 +237,12 @@ void PostgresRankingStore::giveBack(std::unique_ptr<Connection> connection)
     _poolChanged.notify_one();
 }
 
-std::int64_t PostgresRankingStore::record(const PlayerReport& report)
+void PostgresRankingStore::submit(PlayerReport report, Recorded recorded)
+{
+    recorded(write(report));
+}
+
+std::int64_t PostgresRankingStore::write(const PlayerReport& report)
 {
     std::unique_ptr<Connection> connection = take();
     Connection& c = *connection;

@@ -3,7 +3,8 @@
 // behind a load balancer. Holds a pool of connections, each with the shared
 // statements prepared; a request takes one for its work and gives it back.
 // The schema is created on the first start (under an advisory lock, so
-// processes starting together do not race). Owns its connections.
+// processes starting together do not race). A request's writes run on the
+// thread that submits them, on a connection of its own. Owns its connections.
 #pragma once
 
 #include <condition_variable>
@@ -22,7 +23,7 @@ public:
                                                       std::string& error);
     ~PostgresRankingStore() override;
 
-    std::int64_t record(const PlayerReport& report) override;
+    void submit(PlayerReport report, Recorded recorded) override;
     Rankings rankings(const std::string& fbId, int limit) override;
     bool addFriendships(const std::vector<Friendship>& friendships, std::string& error) override;
     std::string rowIdKey() override { return _rowIdKey; }
@@ -34,6 +35,7 @@ public:
 private:
     PostgresRankingStore() = default;
     bool start(const std::string& address, int connections, std::string& error);
+    std::int64_t write(const PlayerReport& report);
     std::unique_ptr<Connection> take();
     void giveBack(std::unique_ptr<Connection> connection);
     std::int64_t count(const char* statement);

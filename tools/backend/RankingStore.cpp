@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "PostgresRankingStore.h"
@@ -18,6 +19,14 @@ std::unique_ptr<RankingStore> RankingStore::open(const std::string& database, in
     const bool isPostgres = database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
     if (isPostgres) return PostgresRankingStore::open(database, connections, error);
     return SqliteRankingStore::open(database, connections, error);
+}
+
+std::int64_t RankingStore::record(const PlayerReport& report)
+{
+    std::promise<std::int64_t> stored;
+    std::future<std::int64_t> userId = stored.get_future();
+    submit(report, [&stored](std::int64_t id) { stored.set_value(id); });
+    return userId.get();
 }
 
 bool RankingStore::addFriendship(const std::string& fbId, const std::string& friendFbId)

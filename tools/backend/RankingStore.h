@@ -3,10 +3,12 @@
 // One interface over two databases: a SQLite file for one machine and a
 // PostgreSQL server that several backend processes share. Both run the same
 // bound-parameter statements (RankingSql.h); no value is ever spliced into SQL.
-// Every call may come from any request thread.
+// Every call may come from any thread but the network threads: a call may
+// wait for the database.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,9 +68,17 @@ public:
     static std::unique_ptr<RankingStore> open(const std::string& database, int connections,
                                               std::string& error);
 
-    // Stores the report and returns the player's id (a new random one for a
-    // new player), or 0 when the database failed.
-    virtual std::int64_t record(const PlayerReport& report) = 0;
+    // What `submit` calls with the player's id (a new random one for a new
+    // player), or 0 when the database failed.
+    using Recorded = std::function<void(std::int64_t userId)>;
+
+    // Stores the report and calls `recorded` once it is stored: on the
+    // calling thread when nothing had to be written (or the database does
+    // its writes there), else on the store's writer thread, which must not
+    // be kept waiting.
+    virtual void submit(PlayerReport report, Recorded recorded) = 0;
+    // `submit`, waiting for its answer.
+    std::int64_t record(const PlayerReport& report);
     // Top `limit` players by emblems and by money, and among the Facebook
     // friends of `fbId` (the player included); the friend lists are empty when
     // `fbId` is empty or has no known friend.

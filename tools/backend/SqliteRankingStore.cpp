@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <future>
 
 #include "RankingSql.h"
 #include "base/Log.h"
@@ -124,8 +127,17 @@ struct StatementUse {
     sqlite3_stmt* statement;
 };
 
-// Log pages (4 KiB each) past which a checkpoint starts the log over.
-constexpr int kRestartFrames = 4000;
+using Clock = std::chrono::steady_clock;
+
+// Log pages (4 KiB each) past which a checkpoint starts the log over: 16 MiB.
+constexpr int kRestartFrames = 4096;
+// How often the log is synced and checkpointed while commits come.
+constexpr auto kSyncInterval = std::chrono::seconds(1);
+// Writes taken into one transaction at most.
+constexpr std::size_t kMaxBatch = 256;
+// Files up to this size get the full integrity check at start: it reads
+// every page and index entry, about a second for this much on a plain disk.
+constexpr std::int64_t kFullCheckBytes = 64ll << 20;
 
 std::int64_t nowSeconds()
 {
@@ -141,10 +153,12 @@ struct SqliteRankingStore::Connection {
         if (db) sqlite3_close(db);
     }
 
-    bool open(const std::string& path, std::string& error)
+    // The writer may create the file; readers open what the writer made.
+    static constexpr int kWriterFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    static constexpr int kReaderFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+
+    bool open(const std::string& path, int flags, std::string& error)
     {
-        // No SQLITE_OPEN_CREATE for readers: the writer made the file.
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (isWriter ? SQLITE_OPEN_CREATE : 0);
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
             error = "cannot open database " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
             return false;
@@ -159,14 +173,17 @@ struct SqliteRankingStore::Connection {
 
     bool execute(const char* text) { return sqlite3_exec(db, text, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-    // Runs a statement that yields one text column; empty on failure.
+    // Runs a statement that yields one text column; empty on failure, with
+    // the reason in sqlite3_errmsg.
     std::vector<std::string> textRows(const char* text)
     {
         std::vector<std::string> rows;
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, text, -1, &statement, nullptr) != SQLITE_OK) return rows;
-        while (sqlite3_step(statement) == SQLITE_ROW) rows.push_back(columnText(statement, 0));
+        int result = SQLITE_ROW;
+        while ((result = sqlite3_step(statement)) == SQLITE_ROW) rows.push_back(columnText(statement, 0));
         sqlite3_finalize(statement);
+        if (result != SQLITE_DONE) rows.clear();
         return rows;
     }
 
@@ -200,10 +217,12 @@ struct SqliteRankingStore::Connection {
     }
 
     // The lists `rankings` lacks: the top lists unless `hasTop`, the friend
-    // lists when `fbId` is set; one read transaction, so all from one moment.
+    // lists when `fbId` is set; one read transaction (or the writer's batch
+    // for a memory database), so all from one moment.
     void readRankings(const std::string& fbId, int limit, bool hasTop, Rankings& rankings)
     {
-        if (!execute("BEGIN")) return;
+        const bool isOwnTransaction = sqlite3_get_autocommit(db) != 0;
+        if (isOwnTransaction && !execute("BEGIN")) return;
         if (!hasTop) {
             for (auto [which, rows] :
                  {std::pair{kTopByEmblem, &rankings.byEmblem}, std::pair{kTopByCoin, &rankings.byCoin}}) {
@@ -221,7 +240,7 @@ struct SqliteRankingStore::Connection {
                 *rows = readRows(statements[which]);
             }
         }
-        execute("COMMIT");
+        if (isOwnTransaction) execute("COMMIT");
     }
 
     // Whether storing `report` would change nothing: same totals, name,
@@ -259,10 +278,118 @@ struct SqliteRankingStore::Connection {
         return sqlite3_step(statements[which]) == SQLITE_ROW ? sqlite3_column_int64(statements[which], 0) : 0;
     }
 
-    bool isWriter = false;
+    // Writes `report` inside the open transaction; sets `userId` (a new
+    // random one for a new player) and `changesPlayers`. False when a
+    // statement failed.
+    bool writeReport(const PlayerReport& report, std::int64_t& userId)
+    {
+        const std::int64_t now = nowSeconds();
+        userId = 0;
+        bool isStored = true;
+        if (report.userId > 0) {
+            sqlite3_stmt* statement = statements[kUpdatePlayer];
+            StatementUse use(statement);
+            bindValue(statement, 1, std::int64_t{report.emblem});
+            bindValue(statement, 2, std::int64_t{report.coin});
+            bindValue(statement, 3, report.name);
+            bindValue(statement, 4, report.fbId);
+            bindValue(statement, 5, now);
+            bindValue(statement, 6, report.userId);
+            isStored = sqlite3_step(statement) == SQLITE_DONE;
+            if (isStored && sqlite3_changes(db) == 1) {
+                userId = report.userId;
+                changesPlayers = true;
+            }
+        }
+        if (isStored && report.userId > 0 && userId == 0) {
+            sqlite3_stmt* statement = statements[kPlayerExists];
+            StatementUse use(statement);
+            bindValue(statement, 1, report.userId);
+            const int result = sqlite3_step(statement);
+            isStored = result == SQLITE_ROW || result == SQLITE_DONE;
+            if (result == SQLITE_ROW) userId = report.userId;
+        }
+        // A clash with an existing id is all but impossible; a few draws settle it.
+        for (int attempt = 0; isStored && userId == 0 && attempt < 4; ++attempt) {
+            const std::int64_t candidate = randomPlayerId();
+            sqlite3_stmt* statement = statements[kInsertPlayer];
+            StatementUse use(statement);
+            bindValue(statement, 1, candidate);
+            bindValue(statement, 2, std::int64_t{report.emblem});
+            bindValue(statement, 3, std::int64_t{report.coin});
+            bindValue(statement, 4, report.name);
+            bindValue(statement, 5, report.fbId);
+            bindValue(statement, 6, now);
+            isStored = candidate != 0 && sqlite3_step(statement) == SQLITE_DONE;
+            if (isStored && sqlite3_changes(db) == 1) {
+                userId = candidate;
+                changesPlayers = true;
+            }
+        }
+        isStored = isStored && userId != 0;
+        std::vector<std::pair<int, int>> stored;
+        if (isStored && userId == report.userId) stored = storedStages(userId);
+        for (const auto& [stationId, emblems] : changedStages(report.stageEmblems, std::move(stored))) {
+            if (!isStored) break;
+            sqlite3_stmt* statement = statements[kUpsertStage];
+            StatementUse use(statement);
+            bindValue(statement, 1, userId);
+            bindValue(statement, 2, std::int64_t{stationId});
+            bindValue(statement, 3, std::int64_t{emblems});
+            isStored = sqlite3_step(statement) == SQLITE_DONE;
+        }
+        if (isStored && report.log) {
+            const GameLog& log = *report.log;
+            sqlite3_stmt* statement = statements[kInsertLog];
+            StatementUse use(statement);
+            const std::int64_t values[] = {userId,      log.stationId,    log.emblems, log.delay,
+                                           log.percent, log.satisfaction, log.coins,   now};
+            for (int i = 0; i < 8; ++i) bindValue(statement, i + 1, values[i]);
+            isStored = sqlite3_step(statement) == SQLITE_DONE;
+        }
+        return isStored;
+    }
+
+    bool changesPlayers = false;  // set by writeReport, cleared by the writer thread
     sqlite3* db = nullptr;
     std::array<sqlite3_stmt*, kStatementCount> statements{};
 };
+
+namespace {
+
+std::int64_t fileBytes(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<std::int64_t>(status.st_size) : 0;
+}
+
+std::string directoryOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The check's verdict: empty when the file is sound, else what is wrong,
+// worded for the operator.
+std::string checkVerdict(sqlite3* db, const std::string& path, const std::vector<std::string>& rows)
+{
+    if (rows.size() == 1 && rows[0] == "ok") return "";
+    if (!rows.empty()) {
+        std::string found = rows[0];
+        if (rows.size() > 1) found += " (and " + std::to_string(rows.size() - 1) + " more)";
+        return "database " + path + " is damaged: " + found;
+    }
+    const int code = sqlite3_errcode(db) & 0xFF;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+        return "database " + path + " is damaged: " + sqlite3_errmsg(db);
+    }
+    // Not the file's fault: in WAL mode SQLite keeps the log and its index
+    // beside the file, so the directory must be writable too.
+    return "cannot read database " + path + ": " + sqlite3_errmsg(db) + " (the directory " +
+           directoryOf(path) + " must be writable, for the log beside the file)";
+}
+
+}  // namespace
 
 std::unique_ptr<SqliteRankingStore> SqliteRankingStore::open(const std::string& path, int connections,
                                                              std::string& error)
@@ -272,13 +399,20 @@ std::unique_ptr<SqliteRankingStore> SqliteRankingStore::open(const std::string& 
     return store;
 }
 
+bool SqliteRankingStore::check(const std::string& path, std::string& report)
+{
+    Connection connection;
+    if (!connection.open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, report)) return false;
+    report = checkVerdict(connection.db, path, connection.textRows("PRAGMA integrity_check"));
+    return report.empty();
+}
+
 bool SqliteRankingStore::start(const std::string& path, int connections, std::string& error)
 {
     _path = path;
     _isMemory = path == ":memory:" || path.empty();
     _writer = std::make_unique<Connection>();
-    _writer->isWriter = true;
-    if (!_writer->open(path, error)) return false;
+    if (!_writer->open(path, Connection::kWriterFlags, error)) return false;
     sqlite3* db = _writer->db;
 
     // SQLite opens a file it may not write for reading only, without a word.
@@ -286,20 +420,20 @@ bool SqliteRankingStore::start(const std::string& path, int connections, std::st
         error = "database " + path + " is read-only: " + sqlite3_errstr(SQLITE_READONLY);
         return false;
     }
-    // A damaged file fails here, before anything is written to it.
-    const std::vector<std::string> check = _writer->textRows("PRAGMA quick_check");
-    if (check.size() != 1 || check[0] != "ok") {
-        const std::string reason = check.empty() ? sqlite3_errmsg(db) : check[0];
-        error = "database " + path + " is damaged: " + reason;
-        return false;
-    }
+    // A damaged file fails here, before anything is written to it. The quick
+    // check skips what the full one finds (an index that disagrees with its
+    // table), but it takes minutes on a file of gigabytes.
+    const bool isFull = _isMemory || fileBytes(path) <= kFullCheckBytes;
+    error =
+        checkVerdict(db, path, _writer->textRows(isFull ? "PRAGMA integrity_check" : "PRAGMA quick_check"));
+    if (!error.empty()) return false;
     if (!_isMemory) {
         const std::vector<std::string> mode = _writer->textRows("PRAGMA journal_mode=WAL");
         if (mode.size() != 1 || mode[0] != "wal") {
             error = "cannot switch database " + path + " to WAL: " + sqlite3_errmsg(db);
             return false;
         }
-        // Checkpoints run on their own thread, not inside the commit that fills the log.
+        // The writer thread checkpoints between its batches, never inside a commit.
         if (!_writer->execute("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA "
                               "journal_size_limit=67108864;")) {
             error = "cannot set up database " + path + ": " + sqlite3_errmsg(db);
@@ -345,63 +479,164 @@ bool SqliteRankingStore::start(const std::string& path, int connections, std::st
         return false;
     }
 
-    if (_isMemory) return true;
-    // Readers are opened up front so that a start that cannot open them fails now.
-    for (int i = 0; i < std::max(1, connections); ++i) {
-        auto reader = std::make_unique<Connection>();
-        if (!reader->open(path, error) || !reader->prepare(path, error)) return false;
-        _idleReaders.push_back(std::move(reader));
+    if (!_isMemory) {
+        // Readers are opened up front so that a start that cannot open them fails now.
+        for (int i = 0; i < std::max(1, connections); ++i) {
+            auto reader = std::make_unique<Connection>();
+            if (!reader->open(path, Connection::kReaderFlags, error) || !reader->prepare(path, error)) {
+                return false;
+            }
+            _idleReaders.push_back(std::move(reader));
+        }
+        sqlite3_wal_hook(db, &SqliteRankingStore::onCommit, this);
     }
-    _checkpointer = std::thread([this] { checkpointLoop(); });
+    _writerThread = std::thread([this] { writeLoop(); });
     return true;
 }
 
 SqliteRankingStore::~SqliteRankingStore()
 {
-    if (_checkpointer.joinable()) {
+    if (_writerThread.joinable()) {
         {
-            std::lock_guard<std::mutex> lock(_checkpointMutex);
+            std::lock_guard<std::mutex> lock(_queueMutex);
             _isClosing = true;
         }
-        _checkpointWake.notify_all();
-        _checkpointer.join();
+        _queueChanged.notify_all();
+        _writerThread.join();
     }
     _idleReaders.clear();
-    // The last connection to close folds the log into the file.
+    // The last connection to close folds what is left of the log into the file.
     _writer.reset();
 }
 
-void SqliteRankingStore::checkpointLoop()
+int SqliteRankingStore::onCommit(void* store, sqlite3*, const char*, int logFrames)
 {
-    Connection connection;
-    std::string error;
-    if (!connection.open(_path, error)) {
-        engine::log("dwell-backend: no checkpoints: %s", error.c_str());
-        return;
+    auto* self = static_cast<SqliteRankingStore*>(store);
+    self->_logFrames = logFrames;
+    self->_hasUnsyncedCommits = true;
+    return SQLITE_OK;
+}
+
+void SqliteRankingStore::enqueue(Job job)
+{
+    {
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        _queue.push_back(std::move(job));
     }
-    // Waiting for readers: a moment, not the request connections' five seconds.
-    sqlite3_busy_timeout(connection.db, 100);
-    int logFrames = 0;
-    std::unique_lock<std::mutex> lock(_checkpointMutex);
-    while (!_isClosing) {
-        _checkpointWake.wait_for(lock, std::chrono::seconds(1));
-        if (_isClosing) break;
+    _queueChanged.notify_one();
+}
+
+void SqliteRankingStore::writeLoop()
+{
+    auto lastSync = Clock::now();
+    std::unique_lock<std::mutex> lock(_queueMutex);
+    for (;;) {
+        if (_queue.empty()) {
+            if (_isClosing) break;
+            if (_hasUnsyncedCommits) {
+                _queueChanged.wait_until(lock, lastSync + kSyncInterval);
+            } else {
+                _queueChanged.wait(lock);
+            }
+        }
+        std::vector<Job> batch;
+        while (!_queue.empty() && batch.size() < kMaxBatch) {
+            batch.push_back(std::move(_queue.front()));
+            _queue.pop_front();
+        }
         lock.unlock();
-        // PASSIVE copies what no reader still needs and never blocks a
-        // request. But while readers come and go without pause, the log is
-        // never started over and keeps growing (every read then searches a
-        // longer log); past a bound, RESTART waits a moment for the readers
-        // of the old log and starts it over, holding writers back for that
-        // moment and one sync of the file.
-        const int mode = logFrames > kRestartFrames ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
-        int copiedFrames = 0;
-        const int result = sqlite3_wal_checkpoint_v2(connection.db, nullptr, mode, &logFrames, &copiedFrames);
-        if (result != SQLITE_OK && result != SQLITE_BUSY) {
-            engine::log("dwell-backend: checkpoint of %s failed: %s", _path.c_str(),
-                        sqlite3_errmsg(connection.db));
+        if (!batch.empty()) runBatch(batch);
+        if (_logFrames >= kRestartFrames) {
+            checkpoint(true);
+            lastSync = Clock::now();
+        } else if (_hasUnsyncedCommits && Clock::now() >= lastSync + kSyncInterval) {
+            checkpoint(false);
+            lastSync = Clock::now();
         }
         lock.lock();
     }
+}
+
+void SqliteRankingStore::runBatch(std::vector<Job>& jobs)
+{
+    std::vector<char> isStored(jobs.size(), 0);
+    if (!runTransaction(jobs, 0, jobs.size(), isStored) && jobs.size() > 1) {
+        // A failure that ends the transaction (a damaged page, a full disk)
+        // undid the whole batch: each write goes again on its own, so one
+        // player's damaged row fails that player's write alone.
+        for (std::size_t i = 0; i < jobs.size(); ++i) runTransaction(jobs, i, i + 1, isStored);
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) jobs[i].finish(isStored[i] != 0);
+}
+
+bool SqliteRankingStore::runTransaction(std::vector<Job>& jobs, std::size_t first, std::size_t end,
+                                        std::vector<char>& isStored)
+{
+    Connection& writer = *_writer;
+    writer.changesPlayers = false;
+    bool isOpen = writer.execute("BEGIN IMMEDIATE");
+    for (std::size_t i = first; isOpen && i < end; ++i) {
+        isOpen = writer.execute("SAVEPOINT job");
+        const bool isDone = isOpen && jobs[i].run(writer);
+        if (!isDone) {
+            engine::log("dwell-backend: cannot write to %s: %s", _path.c_str(), sqlite3_errmsg(writer.db));
+            if ((sqlite3_errcode(writer.db) & 0xFF) == SQLITE_CORRUPT) reportDamage();
+        }
+        // SQLite rolls the whole transaction back on some failures.
+        isOpen = isOpen && !sqlite3_get_autocommit(writer.db);
+        if (isOpen && !isDone) writer.execute("ROLLBACK TO job");
+        isOpen = isOpen && writer.execute("RELEASE job");
+        isStored[i] = isDone;
+    }
+    if (!isOpen || !writer.execute("COMMIT")) {
+        engine::log("dwell-backend: cannot commit to %s: %s", _path.c_str(), sqlite3_errmsg(writer.db));
+        if (!sqlite3_get_autocommit(writer.db)) writer.execute("ROLLBACK");
+        std::fill(isStored.begin() + static_cast<std::ptrdiff_t>(first),
+                  isStored.begin() + static_cast<std::ptrdiff_t>(end), 0);
+        return false;
+    }
+    // After the commit: a reader that saw the old generation read no newer rows.
+    if (writer.changesPlayers) ++_generation;
+    return true;
+}
+
+void SqliteRankingStore::reportDamage()
+{
+    if (_hasReportedDamage) return;
+    _hasReportedDamage = true;
+    engine::log(
+        "dwell-backend: database %s is damaged (%s); writes that touch the damage fail until it is "
+        "mended: stop the backend, run \"dwell-backend --check --database %s\" to see what is "
+        "wrong, then restore the file from a backup or rebuild it with sqlite3's .recover",
+        _path.c_str(), sqlite3_errmsg(_writer->db), _path.c_str());
+}
+
+void SqliteRankingStore::checkpoint(bool isRestart)
+{
+    sqlite3* db = _writer->db;
+    // The commits since the last sync reach the disk here, whatever the
+    // checkpoint below manages to copy while readers hold older pages.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods) {
+        log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    }
+    _hasUnsyncedCommits = false;
+    // PASSIVE copies what no reader still needs and never waits. RESTART
+    // waits a moment for the readers of the old log, so the next write starts
+    // the log over (and truncates it to journal_size_limit): only this thread
+    // writes, so nothing is appended meanwhile.
+    sqlite3_busy_timeout(db, isRestart ? 200 : 0);
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int result = sqlite3_wal_checkpoint_v2(
+        db, nullptr, isRestart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+        &copiedFrames);
+    sqlite3_busy_timeout(db, 5000);
+    if (result != SQLITE_OK && result != SQLITE_BUSY) {
+        engine::log("dwell-backend: checkpoint of %s failed: %s", _path.c_str(), sqlite3_errmsg(db));
+    }
+    if (result == SQLITE_OK && isRestart) _logFrames = 0;
 }
 
 std::unique_ptr<SqliteRankingStore::Connection> SqliteRankingStore::takeReader()
@@ -417,7 +652,7 @@ std::unique_ptr<SqliteRankingStore::Connection> SqliteRankingStore::takeReader()
     // More readers at once than foreseen: one more, kept afterwards.
     auto reader = std::make_unique<Connection>();
     std::string error;
-    if (!reader->open(_path, error) || !reader->prepare(_path, error)) {
+    if (!reader->open(_path, Connection::kReaderFlags, error) || !reader->prepare(_path, error)) {
         engine::log("dwell-backend: %s", error.c_str());
         return nullptr;
     }
@@ -430,94 +665,39 @@ void SqliteRankingStore::giveBackReader(std::unique_ptr<Connection> reader)
     _idleReaders.push_back(std::move(reader));
 }
 
-std::int64_t SqliteRankingStore::record(const PlayerReport& report)
+void SqliteRankingStore::read(const std::function<void(Connection&)>& read)
+{
+    if (!_isMemory) {
+        std::unique_ptr<Connection> reader = takeReader();
+        if (!reader) return;
+        read(*reader);
+        giveBackReader(std::move(reader));
+        return;
+    }
+    std::promise<void> done;
+    enqueue(Job{[&read](Connection& writer) {
+                    read(writer);
+                    return true;
+                },
+                [&done](bool) { done.set_value(); }});
+    done.get_future().wait();
+}
+
+void SqliteRankingStore::submit(PlayerReport report, Recorded recorded)
 {
     // A ranking fetch that repeats what is stored is checked on a reader and
     // never waits for the writer.
-    if (report.userId > 0 && !report.log && !_isMemory) {
-        std::unique_ptr<Connection> reader = takeReader();
-        const bool isUnchanged = reader && reader->isStored(report);
-        if (reader) giveBackReader(std::move(reader));
-        if (isUnchanged) return report.userId;
+    if (report.userId > 0 && !report.log) {
+        bool isUnchanged = false;
+        read([&](Connection& reader) { isUnchanged = reader.isStored(report); });
+        if (isUnchanged) return recorded(report.userId);
     }
-    std::lock_guard<std::mutex> lock(_writerMutex);
-    if (report.userId > 0 && !report.log && _isMemory && _writer->isStored(report)) return report.userId;
-    Connection& writer = *_writer;
-    if (!writer.execute("BEGIN IMMEDIATE")) {
-        engine::log("dwell-backend: cannot write to %s: %s", _path.c_str(), sqlite3_errmsg(writer.db));
-        return 0;
-    }
-    const std::int64_t now = nowSeconds();
-    std::int64_t userId = 0;
-    bool isStored = true;
-    if (report.userId > 0) {
-        sqlite3_stmt* statement = writer[kUpdatePlayer];
-        StatementUse use(statement);
-        bindValue(statement, 1, std::int64_t{report.emblem});
-        bindValue(statement, 2, std::int64_t{report.coin});
-        bindValue(statement, 3, report.name);
-        bindValue(statement, 4, report.fbId);
-        bindValue(statement, 5, now);
-        bindValue(statement, 6, report.userId);
-        isStored = sqlite3_step(statement) == SQLITE_DONE;
-        if (isStored && sqlite3_changes(writer.db) == 1) userId = report.userId;
-    }
-    bool changesPlayers = userId != 0;
-    if (isStored && report.userId > 0 && userId == 0) {
-        sqlite3_stmt* statement = writer[kPlayerExists];
-        StatementUse use(statement);
-        bindValue(statement, 1, report.userId);
-        const int result = sqlite3_step(statement);
-        isStored = result == SQLITE_ROW || result == SQLITE_DONE;
-        if (result == SQLITE_ROW) userId = report.userId;
-    }
-    // A clash with an existing id is all but impossible; a few draws settle it.
-    for (int attempt = 0; isStored && userId == 0 && attempt < 4; ++attempt) {
-        const std::int64_t candidate = randomPlayerId();
-        sqlite3_stmt* statement = writer[kInsertPlayer];
-        StatementUse use(statement);
-        bindValue(statement, 1, candidate);
-        bindValue(statement, 2, std::int64_t{report.emblem});
-        bindValue(statement, 3, std::int64_t{report.coin});
-        bindValue(statement, 4, report.name);
-        bindValue(statement, 5, report.fbId);
-        bindValue(statement, 6, now);
-        isStored = candidate != 0 && sqlite3_step(statement) == SQLITE_DONE;
-        if (isStored && sqlite3_changes(writer.db) == 1) {
-            userId = candidate;
-            changesPlayers = true;
-        }
-    }
-    isStored = isStored && userId != 0;
-    std::vector<std::pair<int, int>> stored;
-    if (isStored && userId == report.userId) stored = writer.storedStages(userId);
-    for (const auto& [stationId, emblems] : changedStages(report.stageEmblems, std::move(stored))) {
-        if (!isStored) break;
-        sqlite3_stmt* statement = writer[kUpsertStage];
-        StatementUse use(statement);
-        bindValue(statement, 1, userId);
-        bindValue(statement, 2, std::int64_t{stationId});
-        bindValue(statement, 3, std::int64_t{emblems});
-        isStored = sqlite3_step(statement) == SQLITE_DONE;
-    }
-    if (isStored && report.log) {
-        const GameLog& log = *report.log;
-        sqlite3_stmt* statement = writer[kInsertLog];
-        StatementUse use(statement);
-        const std::int64_t values[] = {userId,      log.stationId,    log.emblems, log.delay,
-                                       log.percent, log.satisfaction, log.coins,   now};
-        for (int i = 0; i < 8; ++i) bindValue(statement, i + 1, values[i]);
-        isStored = sqlite3_step(statement) == SQLITE_DONE;
-    }
-    if (!isStored || !writer.execute("COMMIT")) {
-        engine::log("dwell-backend: cannot store a ranking request in %s: %s", _path.c_str(),
-                    sqlite3_errmsg(writer.db));
-        writer.execute("ROLLBACK");
-        return 0;
-    }
-    // After the commit: a reader that saw the old generation read no newer rows.
-    if (changesPlayers) ++_generation;
-    return userId;
+    auto userId = std::make_shared<std::int64_t>(0);
+    enqueue(
+        Job{[report = std::move(report), userId](Connection& writer) {
+                return writer.writeReport(report, *userId);
+            },
+            [recorded = std::move(recorded), userId](bool isStored) { recorded(isStored ? *userId : 0); }});
 }
 
 Rankings SqliteRankingStore::rankings(const std::string& fbId, int limit)
@@ -535,15 +715,7 @@ Rankings SqliteRankingStore::rankings(const std::string& fbId, int limit)
         }
     }
     if (hasTop && fbId.empty()) return rankings;
-    if (_isMemory) {
-        std::lock_guard<std::mutex> lock(_writerMutex);
-        _writer->readRankings(fbId, limit, hasTop, rankings);
-    } else {
-        std::unique_ptr<Connection> reader = takeReader();
-        if (!reader) return rankings;
-        reader->readRankings(fbId, limit, hasTop, rankings);
-        giveBackReader(std::move(reader));
-    }
+    read([&](Connection& reader) { reader.readRankings(fbId, limit, hasTop, rankings); });
     if (!hasTop) {
         std::lock_guard<std::mutex> lock(_topMutex);
         _topGeneration = generation;
@@ -556,37 +728,41 @@ Rankings SqliteRankingStore::rankings(const std::string& fbId, int limit)
 
 bool SqliteRankingStore::addFriendships(const std::vector<Friendship>& friendships, std::string& error)
 {
-    std::lock_guard<std::mutex> lock(_writerMutex);
-    Connection& writer = *_writer;
-    bool isStored = writer.execute("BEGIN IMMEDIATE");
-    for (const auto& [fbId, friendFbId] : friendships) {
-        for (auto [from, to] : {std::pair{&fbId, &friendFbId}, std::pair{&friendFbId, &fbId}}) {
-            if (!isStored) break;
-            sqlite3_stmt* statement = writer[kInsertFriend];
-            StatementUse use(statement);
-            bindValue(statement, 1, *from);
-            bindValue(statement, 2, *to);
-            isStored = sqlite3_step(statement) == SQLITE_DONE;
-        }
-    }
-    if (!isStored || !writer.execute("COMMIT")) {
-        error = sqlite3_errmsg(writer.db);
-        writer.execute("ROLLBACK");
-        return false;
-    }
-    return true;
+    std::promise<bool> stored;
+    enqueue(
+        Job{[&friendships, &error](Connection& writer) {
+                for (const auto& [fbId, friendFbId] : friendships) {
+                    for (auto [from, to] : {std::pair{&fbId, &friendFbId}, std::pair{&friendFbId, &fbId}}) {
+                        sqlite3_stmt* statement = writer[kInsertFriend];
+                        StatementUse use(statement);
+                        bindValue(statement, 1, *from);
+                        bindValue(statement, 2, *to);
+                        if (sqlite3_step(statement) != SQLITE_DONE) {
+                            error = sqlite3_errmsg(writer.db);
+                            return false;
+                        }
+                    }
+                }
+                return true;
+            },
+            [&stored](bool isStored) { stored.set_value(isStored); }});
+    const bool isStored = stored.get_future().get();
+    if (!isStored && error.empty()) error = "cannot write to " + _path;
+    return isStored;
 }
 
 std::int64_t SqliteRankingStore::playerCount()
 {
-    std::lock_guard<std::mutex> lock(_writerMutex);
-    return _writer->count(kCountPlayers);
+    std::int64_t count = 0;
+    read([&count](Connection& reader) { count = reader.count(kCountPlayers); });
+    return count;
 }
 
 std::int64_t SqliteRankingStore::logCount()
 {
-    std::lock_guard<std::mutex> lock(_writerMutex);
-    return _writer->count(kCountLogs);
+    std::int64_t count = 0;
+    read([&count](Connection& reader) { count = reader.count(kCountLogs); });
+    return count;
 }
 
 }  // namespace backend

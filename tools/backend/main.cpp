@@ -10,6 +10,7 @@
 
 #include "BackendConfig.h"
 #include "BackendServer.h"
+#include "SqliteRankingStore.h"
 
 namespace {
 
@@ -21,6 +22,23 @@ void raiseDescriptorLimit()
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
+}
+
+// --check: the full integrity check of a SQLite file, for an operator who
+// was told the file is damaged, or before trusting a restored copy.
+int checkDatabase(const std::string& path)
+{
+    if (path.rfind("postgres", 0) == 0) {
+        std::fprintf(stderr, "dwell-backend: --check checks SQLite files; PostgreSQL has its own tools\n");
+        return 2;
+    }
+    std::string report;
+    if (!backend::SqliteRankingStore::check(path, report)) {
+        std::fprintf(stderr, "dwell-backend: %s\n", report.c_str());
+        return 1;
+    }
+    std::printf("dwell-backend: database %s is sound (PRAGMA integrity_check: ok)\n", path.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -37,6 +55,7 @@ int main(int argc, char** argv)
         std::fputs(backend::BackendConfig::usage().c_str(), stdout);
         return 0;
     }
+    if (config.wantsCheck) return checkDatabase(config.databasePath);
     raiseDescriptorLimit();
     // Interrupt and terminate are taken by a thread of their own, so stopping
     // the server never runs inside a signal handler. Blocked before any
@@ -53,11 +72,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dwell-backend: %s\n", error.c_str());
         return 1;
     }
-    const int port = server.bind(error);
-    if (port == 0) {
-        std::fprintf(stderr, "dwell-backend: %s\n", error.c_str());
-        return 1;
-    }
+    const int port = server.port();
     std::thread([&server, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);

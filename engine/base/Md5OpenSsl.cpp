@@ -1,3 +1,4 @@
+// md5Hex through OpenSSL, on the desktop; Md5Libmd.cpp is its twin for the browser build.
 #include "base/Md5.h"
 
 #include <openssl/evp.h>
