@@ -158,6 +158,8 @@ pixman_image_t* SoftwareCompositor::pictureFor(Texture* texture)
     // A picture without a translucent pixel (a background) is told to pixman
     // as one without alpha: drawn over the frame it is then copied, not blended.
     std::unique_ptr<PremultipliedPixels> pixels = texture->takePremultiplied();
+    // A texture whose pixels could not be loaded has said so once; it draws nothing.
+    if (!pixels && !texture->getSurface()) return nullptr;
     if (!pixels) pixels = PremultipliedPixels::of(texture->getSurface());
     pixman_image_t* image =
         pixels

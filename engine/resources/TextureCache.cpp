@@ -16,6 +16,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "resources/ImageHeader.h"
 #include "resources/PvrCczImage.h"
 #include "scene/PremultipliedPixels.h"
 #include "scene/Texture.h"
@@ -96,8 +97,11 @@ TextureCache::~TextureCache()
 
 void TextureCache::preloadImage(const std::string& path)
 {
+    if (!_isDecodingAhead) return;
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    if (fullPath.empty() || _textures.count(fullPath)) return;
+    if (fullPath.empty()) return;
+    if (auto cached = _textures.find(fullPath); cached != _textures.end() && cached->second->hasPixels())
+        return;
     if (std::any_of(_kept.begin(), _kept.end(), [&](const Kept& kept) { return kept.fullPath == fullPath; }))
         return;
     {
@@ -151,11 +155,12 @@ void TextureCache::runLoader()
 }
 
 SDL_Surface* TextureCache::takePreloaded(const std::string& fullPath,
-                                         std::unique_ptr<PremultipliedPixels>& premultiplied)
+                                         std::unique_ptr<PremultipliedPixels>& premultiplied, bool isWaiting)
 {
     std::unique_lock<std::mutex> lock(_loadingMutex);
+    if (!isWaiting && _beingLoaded == fullPath) return nullptr;
     if (auto queued = std::find(_toLoad.begin(), _toLoad.end(), fullPath); queued != _toLoad.end()) {
-        _toLoad.erase(queued);
+        if (isWaiting) _toLoad.erase(queued);
         return nullptr;
     }
     _loadingChanged.wait(lock, [&] { return _beingLoaded != fullPath; });
@@ -224,10 +229,18 @@ Texture* TextureCache::addImage(const std::string& path)
     if (auto it = _textures.find(fullPath); it != _textures.end()) return it->second;
     std::string error;
     std::unique_ptr<PremultipliedPixels> premultiplied;
+    // Pixels already in memory are taken now; a decoding under way is not waited for.
     SDL_Surface* surface = takeKept(fullPath);
-    if (!surface) surface = takePreloaded(fullPath, premultiplied);
-    if (!surface) surface = decodeFile(fullPath, error);
-    Texture* texture = surface ? Texture::create(surface, fullPath) : nullptr;
+    if (!surface) surface = takePreloaded(fullPath, premultiplied, false);
+    Texture* texture = nullptr;
+    if (surface) {
+        texture = Texture::create(surface, fullPath);
+    } else if (const auto header = ImageHeader::readFile(fullPath)) {
+        texture = Texture::createOfFile(header->getWidth(), header->getHeight(), fullPath);
+    } else {
+        surface = decodeFile(fullPath, error);
+        texture = surface ? Texture::create(surface, fullPath) : nullptr;
+    }
     if (!texture) {
         log("TextureCache: cannot load \"%s\": %s", fullPath.c_str(),
             error.empty() ? "bad image" : error.c_str());
@@ -279,6 +292,33 @@ void TextureCache::removeAllTextures()
     dropPreloaded();
     // Asked to let go of everything (a memory warning, a test's fresh start).
     dropKept(0);
+}
+
+SDL_Surface* TextureCache::loadPixels(const std::string& fullPath,
+                                      std::unique_ptr<PremultipliedPixels>& premultiplied, std::string& error)
+{
+    SDL_Surface* surface = nullptr;
+    if (instance) {
+        surface = instance->takeKept(fullPath);
+        if (!surface) surface = instance->takePreloaded(fullPath, premultiplied);
+    }
+    return surface ? surface : decodeFile(fullPath, error);
+}
+
+void TextureCache::removePending(const std::string& fullPath)
+{
+    if (!instance) return;
+    std::unique_ptr<PremultipliedPixels> premultiplied;
+    SDL_Surface* surface = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(instance->_loadingMutex);
+        std::erase(instance->_toLoad, fullPath);
+        if (auto loaded = instance->_loaded.find(fullPath); loaded != instance->_loaded.end()) {
+            surface = loaded->second.surface;
+            instance->_loaded.erase(loaded);
+        }
+    }
+    keepDecoded(fullPath, surface);
 }
 
 void TextureCache::keepDecoded(const std::string& fullPath, SDL_Surface* surface)

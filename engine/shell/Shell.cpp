@@ -29,6 +29,7 @@
 #include "input/TouchDispatcher.h"
 #include "render/OffscreenRenderDevice.h"
 #include "render/WindowRenderDevice.h"
+#include "resources/TextureCache.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
@@ -277,6 +278,9 @@ void ShellRun::installDevices()
     director->setRenderDevice(device);
 
     if (_options.isHeadless) AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
+    // Pictures decoded ahead serve the frames drawn; a run drawing none, or only its last, does without.
+    TextureCache::getInstance()->setDecodingAhead(_window || _options.drawsEveryFrame ||
+                                                  _options.screenshotEvery > 0);
 
     auto host = std::make_unique<DesktopHost>();
     _host = host.get();
