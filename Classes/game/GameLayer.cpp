@@ -280,13 +280,14 @@ void GameLayer::buildCars()
     // A door leaf keeps its closed x in its tag; the door animations move it from there.
     auto addLeaf = [this](const std::string& frame, float x, float y, Node* parent, int z) {
         Sprite* leaf = frameSprite(frame);
+        // The lamps and the model read open and shut off the leaves' moves:
+        // a leaf without its picture still moves, unseen.
+        if (!leaf) leaf = Sprite::create();
         const float closedX = std::floor(x);
-        if (leaf) {
-            place(leaf, {0, 1}, {closedX, y});
-            leaf->setTag(static_cast<int>(closedX));
-            parent->addChild(leaf, z);
-            doorLeaves->addObject(leaf);
-        }
+        place(leaf, {0, 1}, {closedX, y});
+        leaf->setTag(static_cast<int>(closedX));
+        parent->addChild(leaf, z);
+        doorLeaves->addObject(leaf);
         return leaf;
     };
     auto addLamp = [this, viewId, s](float x, float gateY) {

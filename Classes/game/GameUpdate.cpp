@@ -49,8 +49,10 @@ void Game::updateGame(float)
     startArrivalSounds();
 
     if (trainState == trainDoorsOpen && screen && screen->isDoorsShownOpen()) {
+        // Only those still held in the car: one already on its way keeps its
+        // walk cycle going instead of starting it again every frame.
         for (Passenger* p : passengersOf(passengers)) {
-            if (p->mode != Passenger::modeAlight) continue;
+            if (p->mode != Passenger::modeAlight || p->state != Passenger::stateWaitingToAlight) continue;
             p->state = Passenger::stateIdle;
             p->resume();
             if (p->overlay) p->overlay->resume();

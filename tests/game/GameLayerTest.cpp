@@ -593,6 +593,28 @@ TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
     }
 }
 
+// Inside the car a passenger is drawn smaller the deeper it stands, and
+// keeps facing the way it faced.
+TEST_F(GameLayerTest, PassengersInsideTheCarKeepTheirFacing)
+{
+    GameLayer* layer = start({1280, 720});
+    const std::vector<Ref*> all = layer->game->passengers->toVector();
+    ASSERT_GE(all.size(), 2u);
+    auto* left = static_cast<Passenger*>(all[0]);
+    auto* right = static_cast<Passenger*>(all[1]);
+    clearPlatform(layer, std::vector<Passenger*>{left, right});
+    const float inside = 1000 * layer->scale;
+    left->setPosition({400, inside});
+    left->setScaleX(1);
+    right->setPosition({600, inside});
+    right->setScaleX(-1);
+    step(2);
+    EXPECT_GT(left->getScaleX(), 0);
+    EXPECT_LT(right->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(-right->getScaleX(), right->getScaleY());
+    EXPECT_LT(right->getScaleY(), 1);
+}
+
 TEST_F(GameLayerTest, KeysAndTheWheelLeaveTheGameAloneUnderItsOverlaysAndInTransitions)
 {
     struct Case {
