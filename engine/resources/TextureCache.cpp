@@ -16,6 +16,8 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/MainThreadQueue.h"
+#include "base/Threads.h"
 #include "resources/ImageHeader.h"
 #include "resources/PvrCczImage.h"
 #include "scene/PremultipliedPixels.h"
@@ -111,12 +113,50 @@ void TextureCache::preloadImage(const std::string& path)
             return;
         _toLoad.push_back(fullPath);
     }
+    if (!hasThreads) {
+        // One picture a frame from the main thread's queue, so a screen that
+        // preloads many still keeps its frames short.
+        if (!_isDecodePosted) postDecode();
+        return;
+    }
     if (!_loader.joinable()) {
         // SDL2_image sets its decoders up on first use; here, not on two threads at once.
         IMG_Init(IMG_INIT_PNG);
         _loader = std::thread([this] { runLoader(); });
     }
     _loadingChanged.notify_all();
+}
+
+void TextureCache::postDecode()
+{
+    _isDecodePosted = true;
+    MainThreadQueue::getInstance()->post([] {
+        // The cache may have ended (and another begun) since.
+        if (!instance || !instance->_isDecodePosted) return;
+        instance->_isDecodePosted = false;
+        if (instance->_toLoad.empty()) return;
+        const std::string path = instance->_toLoad.front();
+        instance->_toLoad.pop_front();
+        instance->storeDecoded(path, decodeAhead(path));
+        if (!instance->_toLoad.empty()) instance->postDecode();
+    });
+}
+
+TextureCache::Preloaded TextureCache::decodeAhead(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    Preloaded loaded;
+    loaded.surface = FileUtils::readFileAtPath(path, bytes) == 0 ? decodeData(bytes, error) : nullptr;
+    // The compositor's first draw of the picture would premultiply it on the main thread.
+    loaded.premultiplied = PremultipliedPixels::of(loaded.surface);
+    return loaded;
+}
+
+void TextureCache::storeDecoded(const std::string& path, Preloaded loaded)
+{
+    if (auto old = _loaded.find(path); old != _loaded.end()) SDL_FreeSurface(old->second.surface);
+    _loaded[path] = std::move(loaded);
 }
 
 bool TextureCache::isPreloading() const
@@ -140,15 +180,9 @@ void TextureCache::runLoader()
         _toLoad.pop_front();
         const std::string path = _beingLoaded;
         lock.unlock();
-        std::vector<std::uint8_t> bytes;
-        std::string error;
-        Preloaded loaded;
-        loaded.surface = FileUtils::readFileAtPath(path, bytes) == 0 ? decodeData(bytes, error) : nullptr;
-        // The compositor's first draw of the picture would premultiply it on the main thread.
-        loaded.premultiplied = PremultipliedPixels::of(loaded.surface);
+        Preloaded loaded = decodeAhead(path);
         lock.lock();
-        if (auto old = _loaded.find(path); old != _loaded.end()) SDL_FreeSurface(old->second.surface);
-        _loaded[path] = std::move(loaded);
+        storeDecoded(path, std::move(loaded));
         _beingLoaded.clear();
         _loadingChanged.notify_all();
     }

@@ -132,6 +132,12 @@ private:
     // caller; null otherwise.
     SDL_Surface* takeKept(const std::string& fullPath);
     void dropKept(std::size_t budget);
+    // Reads and decodes a queued file, on whichever thread decodes ahead.
+    static Preloaded decodeAhead(const std::string& fullPath);
+    // Under _loadingMutex where there is a loading thread.
+    void storeDecoded(const std::string& fullPath, Preloaded loaded);
+    // Without threads: the next queued file is decoded on the main thread's next frame.
+    void postDecode();
 
     std::map<std::string, Texture*> _textures;  // retained, by full path
     std::vector<Kept> _kept;                    // oldest first
@@ -145,7 +151,8 @@ private:
     std::string _beingLoaded;         // on the loading thread now; empty when idle
     std::map<std::string, Preloaded> _loaded;
     bool _isStopping = false;
-    std::thread _loader;  // started by the first preloadImage
+    std::thread _loader;           // started by the first preloadImage
+    bool _isDecodePosted = false;  // without threads: a decode waits on the main thread's queue
 };
 
 }  // namespace engine
