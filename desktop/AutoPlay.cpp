@@ -141,8 +141,8 @@ void AutoPlay::drag(Vec2 from, Vec2 to, long frame)
 
 bool AutoPlay::planGame(GameLayer& screen, long frame)
 {
-    return pickLitter(screen, frame) || callStaff(screen, frame) || closeDoors(screen, frame) ||
-           evenQueues(screen, frame) || lookAtOtherCars(screen, frame);
+    return pickLitter(screen, frame) || callStaff(screen, frame) || followRush(screen, frame) ||
+           closeDoors(screen, frame) || evenQueues(screen, frame) || lookAtOtherCars(screen, frame);
 }
 
 bool AutoPlay::pickLitter(GameLayer& screen, long frame)
@@ -238,6 +238,24 @@ bool AutoPlay::evenQueues(GameLayer& screen, long frame)
     const float reach = screen.layoutSize.width / 8;
     drag(from, from + Vec2(toLeft ? -reach : reach, 0), frame);
     return true;
+}
+
+bool AutoPlay::followRush(GameLayer& screen, long frame)
+{
+    const Game& game = *screen.game;
+    if (!screen.buttons) return false;
+    // The map's rush icon flashes over the car someone runs for: the player
+    // goes there, and then sends staff to the runner as to any misbehaviour.
+    for (int car = 0; car < game.carCount && car < GameLayer::kCarButtonCount; ++car) {
+        if (car == screen.currentCar) continue;
+        auto* button = screen.buttons->objectAtIndex<engine::Sprite>(std::size_t(car));
+        const Node* rush = button ? button->getChildByTag(9) : nullptr;
+        if (!rush || static_cast<const engine::Sprite*>(rush)->getOpacity() == 0 || !notices()) continue;
+        _carLookedAt = _gameTime;
+        tap(ScreenPictures::windowCentre(button), frame);
+        return true;
+    }
+    return false;
 }
 
 bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)

@@ -62,6 +62,7 @@ private:
     bool callStaff(GameLayer& screen, long frame);
     bool closeDoors(GameLayer& screen, long frame);
     bool evenQueues(GameLayer& screen, long frame);
+    bool followRush(GameLayer& screen, long frame);
     bool lookAtOtherCars(GameLayer& screen, long frame);
 
     double _skill;

@@ -42,9 +42,14 @@ public:
         const char* trigger;  // the screen on top that starts the leg
         int after;            // a leg that must have been walked first, or -1
         std::vector<Step> steps;
+        // The bundle's cost ("setting" key) the player's money must cover
+        // before the leg starts, or null.
+        const char* cost = nullptr;
     };
 
 private:
+    // Whether the player's money covers the bundle's cost of that name.
+    static bool canAfford(const char* cost);
     void startLeg(int leg, long frame);
     void nextStep(long frame);
     // `why` the leg gives up, or null when it was walked to its end.

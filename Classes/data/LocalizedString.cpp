@@ -4,6 +4,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/TextLines.h"
 #include "base/UserDefaults.h"
 #include "data/SaveKey.h"
 #include "scene/Application.h"
@@ -76,8 +77,7 @@ bool parseLocalizedText(std::string_view content, std::map<std::string, std::str
 {
     // Editors on other systems save these files with byte order marks,
     // UTF-16 and old line ends; the first two must not hide entries silently.
-    if (content.size() >= 2 && ((content[0] == '\xff' && content[1] == '\xfe') ||
-                                (content[0] == '\xfe' && content[1] == '\xff'))) {
+    if (engine::isUtf16Text(content)) {
         problem = "is UTF-16, not UTF-8";
         return false;
     }
@@ -85,17 +85,9 @@ bool parseLocalizedText(std::string_view content, std::map<std::string, std::str
         problem = "holds zero bytes (UTF-16 without a byte order mark?), not UTF-8 text";
         return false;
     }
-    if (content.substr(0, 3) == "\xef\xbb\xbf") content.remove_prefix(3);
-    std::size_t start = 0;
-    while (start < content.size()) {
-        // A line ends at a line feed, a carriage return, or both in that order.
-        std::size_t end = content.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = content.size();
+    for (std::string_view line : engine::textLines(content)) {
         std::string key, text;
-        if (parseLocalizedLine(std::string(content.substr(start, end - start)), key, text))
-            texts.emplace(std::move(key), std::move(text));
-        start = end + 1;
-        if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++start;
+        if (parseLocalizedLine(std::string(line), key, text)) texts.emplace(std::move(key), std::move(text));
     }
     return true;
 }

@@ -23,6 +23,9 @@ void Game::runClock(float dt)
     const float departure = arrival + static_cast<float>(trainWaiting);
     if (t >= departure) {
         if (t > departure + static_cast<float>(gameTimeout)) {
+            // The train still in shows its overstay on the screen: it counts,
+            // as it would have when leaving.
+            totalDelay += t - departure;
             quitGame();
             screen->showResult();
             return;

@@ -3,6 +3,7 @@
 #include "game/GameLayer.h"
 
 #include <cmath>
+#include <functional>
 
 #include "GameApp.h"
 #include "audio/AudioEngine.h"
@@ -279,13 +280,14 @@ void GameLayer::buildCars()
     // A door leaf keeps its closed x in its tag; the door animations move it from there.
     auto addLeaf = [this](const std::string& frame, float x, float y, Node* parent, int z) {
         Sprite* leaf = frameSprite(frame);
+        // The lamps and the model read open and shut off the leaves' moves:
+        // a leaf without its picture still moves, unseen.
+        if (!leaf) leaf = Sprite::create();
         const float closedX = std::floor(x);
-        if (leaf) {
-            place(leaf, {0, 1}, {closedX, y});
-            leaf->setTag(static_cast<int>(closedX));
-            parent->addChild(leaf, z);
-            doorLeaves->addObject(leaf);
-        }
+        place(leaf, {0, 1}, {closedX, y});
+        leaf->setTag(static_cast<int>(closedX));
+        parent->addChild(leaf, z);
+        doorLeaves->addObject(leaf);
         return leaf;
     };
     auto addLamp = [this, viewId, s](float x, float gateY) {
@@ -423,6 +425,7 @@ void GameLayer::buildTrainMap()
         car->addChild(load, 7, 20);
     }
 
+    showAbsentCars();
     if (isRailcar) return;
     running = Rect{{x0 - 6 * s, 1}, {1, 1}};
     const std::string trackFrame = formatText("small_train_0%de.png", trainId);
@@ -432,6 +435,25 @@ void GameLayer::buildTrainMap()
         place(track, {0, 0}, {running.getMaxX(), 0});
         addChild(track, 1999);
         running = track->getBoundingBox();
+    }
+}
+
+void GameLayer::showAbsentCars()
+{
+    // The map always has four car buttons; those beyond the stage's cars are
+    // shown faded and empty, so a player sees which cars the train has.
+    std::function<void(Node*)> fade = [&](Node* node) {
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+            sprite->setColor({150, 160, 170});
+            if (sprite->getOpacity() > 0) sprite->setOpacity(110);
+        }
+        for (Node* child : node->getChildren()) fade(child);
+    };
+    for (int car = game->carCount; car < kCarButtonCount; ++car) {
+        Sprite* button = buttonAt(car);
+        if (!button) continue;
+        if (Node* load = button->getChildByTag(20)) load->setVisible(false);
+        fade(button);
     }
 }
 

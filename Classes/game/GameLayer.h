@@ -79,6 +79,8 @@ public:
 
     // The frame (GameLayerUpdate.cpp).
     void update(float dt) override;
+    // The seconds until the doors shut on the close-door button, once pressed.
+    engine::Label* getDepartureLabel() const { return departureLabel; }
 
     // Touches and buttons (GameLayerTouch.cpp).
     void touchesBegan(const std::vector<engine::Touch*>& touches) override;
@@ -165,6 +167,7 @@ private:
     // Construction (GameLayer.cpp).
     void buildCars();
     void buildTrainMap();
+    void showAbsentCars();
     void buildBoard();
     // The sprite of a frame, or null after the engine's assertion.
     engine::Sprite* frameSprite(const std::string& name);
@@ -175,6 +178,11 @@ private:
     engine::Sprite* carIcon(int car, int tag) const;
     // Whether the passenger in a doorway (or none) keeps the door from closing.
     static bool isBlockingDoorway(const Passenger* passenger);
+
+    // Doors (GameLayerTrain.cpp): the seconds until the doors shut, shown on
+    // the close-door button from its press on.
+    void startDepartureCountdown(float seconds);
+    void updateDepartureCountdown(float dt);
 
     // The frame (GameLayerUpdate.cpp).
     void updateTimeDisplay();
@@ -196,6 +204,8 @@ private:
     void pressCloseDoorButton();
     // Notches of the wheel not yet turned into a car.
     float wheelTravel = 0;
+    engine::Label* departureLabel = nullptr;  // child of the close-door button, or null
+    float departureLeft = 0;
 
     // Pause (GameLayerPause.cpp).
     void setFrozen(bool frozen);

@@ -443,6 +443,8 @@ void GameLayer::clickedButtonAction(int index)
                 game->trainState = Game::trainDepartureAnnounced;
                 buttonFlashOff(kCloseDoorButton);
                 button->setScale(0.9f);
+                const float closingWait = static_cast<float>(std::max(0, game->doorClosingDelay + 4));
+                startDepartureCountdown(6 + 1 + closingWait);
                 trainLayer->runAction(Sequence::create({
                     CallFunc::create(this, selector(&GameLayer::playSound),
                                      String::create("train_departure_pa_1.mp3")),
@@ -452,7 +454,7 @@ void GameLayer::clickedButtonAction(int index)
                     CallFunc::create(game, selector(&Game::staffBlockDoor)),
                     DelayTime::create(1),
                     CallFunc::create(game, selector(&Game::genRushPassenger)),
-                    DelayTime::create(static_cast<float>(std::max(0, game->doorClosingDelay + 4))),
+                    DelayTime::create(closingWait),
                     CallFunc::create(game, selector(&Game::closeDoors)),
                 }));
             }

@@ -2,6 +2,7 @@
 // the door leaves, the pulsing close-door button with its arrow and alert
 // loop, the shaking icons of the train map, litter, and the call-back sounds.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "Utils.h"
@@ -28,6 +29,7 @@
 #include "resources/AnimationCache.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Sprite.h"
+#include "text/Label.h"
 
 using namespace engine;
 
@@ -103,6 +105,40 @@ void GameLayer::openDoors()
         ++index;
     }
     if (Sprite* closeDoor = buttonAt(kCloseDoorButton)) closeDoor->setScale(1);
+}
+
+void GameLayer::startDepartureCountdown(float seconds)
+{
+    Sprite* button = buttonAt(kCloseDoorButton);
+    if (!button) return;
+    departureLeft = seconds;
+    if (!departureLabel) {
+        const Size size = button->getContentSize();
+        departureLabel = Label::create("", "Arial Bold", size.height * 0.55f);
+        if (!departureLabel) return;
+        departureLabel->setColor({255, 255, 255});
+        departureLabel->setPosition(size.width / 2, size.height / 2);
+        button->addChild(departureLabel, 5);
+    }
+    // The button's picture darkens under the white seconds.
+    button->setColor({110, 110, 120});
+    departureLabel->setVisible(true);
+    updateDepartureCountdown(0);
+}
+
+void GameLayer::updateDepartureCountdown(float dt)
+{
+    if (!departureLabel || !departureLabel->isVisible()) return;
+    departureLeft -= dt;
+    const bool isLeaving =
+        game->trainState == Game::trainDepartureAnnounced || game->trainState == Game::trainStaffBlocking;
+    if (departureLeft <= 0 || !isLeaving) {
+        departureLabel->setVisible(false);
+        if (Sprite* button = buttonAt(kCloseDoorButton)) button->setColor({255, 255, 255});
+        return;
+    }
+    const std::string text = formatText("%d", static_cast<int>(std::ceil(departureLeft)));
+    if (departureLabel->getString() != text) departureLabel->setString(text);
 }
 
 void GameLayer::closeDoors()

@@ -61,6 +61,7 @@ void GameLayer::update(float dt)
             questionFlags[car] = true;
     }
     updateTimeDisplay();
+    updateDepartureCountdown(dt);
     updateDepths();
     updateLamps();
     const float t = game->cycleTime;
@@ -141,8 +142,10 @@ void GameLayer::updateDepths()
                 reparent(passenger, trainLayer, z);
             else if (passenger->getZOrder() != z)
                 passenger->setZOrder(z);
-            // Deeper into the car, smaller.
-            passenger->setScale(1 - (at.y - edge) / (440 * scale));
+            // Deeper into the car, smaller, still facing the way it walks.
+            const float depth = 1 - (at.y - edge) / (440 * scale);
+            passenger->setScaleX(std::copysign(depth, passenger->getScaleX()));
+            passenger->setScaleY(depth);
         }
     }
     for (Ref* object : *game->staffMembers) {

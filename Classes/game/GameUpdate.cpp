@@ -15,6 +15,7 @@
 #include "base/String.h"
 #include "base/UserDefaults.h"
 #include "data/DataManager.h"
+#include "data/EmblemRule.h"
 #include "data/LineData.h"
 #include "data/SaveKey.h"
 #include "game/Game.h"
@@ -48,8 +49,10 @@ void Game::updateGame(float)
     startArrivalSounds();
 
     if (trainState == trainDoorsOpen && screen && screen->isDoorsShownOpen()) {
+        // Only those still held in the car: one already on its way keeps its
+        // walk cycle going instead of starting it again every frame.
         for (Passenger* p : passengersOf(passengers)) {
-            if (p->mode != Passenger::modeAlight) continue;
+            if (p->mode != Passenger::modeAlight || p->state != Passenger::stateWaitingToAlight) continue;
             p->state = Passenger::stateIdle;
             p->resume();
             if (p->overlay) p->overlay->resume();
@@ -213,17 +216,10 @@ void Game::endGame()
     const int earned = percent();
     static const char* const rules[] = {"emblem3", "emblem2", "emblem1"};
     for (int i = 0; i < 3; ++i) {
-        const std::vector<std::string> fields =
-            Utils::splitString(stationSettings->valueForKey(rules[i])->getText(), ',');
-        // A rule without its four numbers cannot be met.
-        if (fields.size() < 4) continue;
-        const int minPercent = engine::String::toInt(fields[0]);
-        const int minSatisfaction = engine::String::toInt(fields[1]);
-        const int maxDelay = engine::String::toInt(fields[2]);
-        if (totalDelay <= static_cast<float>(maxDelay) && earned >= minPercent &&
-            satisfaction >= static_cast<float>(minSatisfaction)) {
+        const EmblemRule rule = EmblemRule::parse(stationSettings->valueForKey(rules[i])->getText());
+        if (rule.isMetBy(earned, satisfaction, totalDelay)) {
             emblems = 3 - i;
-            rewardCoins = engine::String::toInt(fields[3]);
+            rewardCoins = rule.coins;
             break;
         }
     }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 
+#include "base/JsonReader.h"
 #include "base/PlainName.h"
 #include "data/DataManager.h"
 #include "data/SaveKey.h"
@@ -15,7 +15,7 @@ bool BackendReply::isUsable(bool isScreenShown, int statusCode, const std::strin
 
 std::string BackendReply::userIdOf(const std::string& body)
 {
-    const auto reply = nlohmann::json::parse(body, nullptr, false);
+    const auto reply = engine::JsonReader::parse(body, "a backend reply");
     if (!reply.is_object()) return "";
     const auto found = reply.find("userID");
     if (found == reply.end()) return "";

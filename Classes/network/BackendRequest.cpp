@@ -1,7 +1,5 @@
 #include "network/BackendRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "base/Array.h"
@@ -99,16 +97,6 @@ std::string BackendRequest::key(const std::string& emblemTotal, const std::strin
                                 const std::string& salt)
 {
     return engine::md5Hex(emblemTotal + money + userId + scores + log + salt);
-}
-
-std::string BackendRequest::percentEncode(const std::string& text)
-{
-    if (text.empty()) return "";
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (!escaped) return "";
-    std::string encoded(escaped);
-    curl_free(escaped);
-    return encoded;
 }
 
 std::string BackendRequest::rankingUrl(const RankingRequest& request)

@@ -1,20 +1,9 @@
 #include "network/NetworkLoader.h"
 
 #include <atomic>
-#include <new>
-#include <system_error>
 
-#include "http/HttpLimits.h"
-#include "http/HttpTransfer.h"
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
-
-struct NetworkLoader::Transfer {
-    std::string url;
-    std::string response;
-    bool isSucceeded = false;             // written by the worker before isFinished
-    std::atomic<bool> isFinished{false};  // the worker's last write
-};
 
 // The scheduled side of a loader: the scheduler retains its targets, and a
 // loader must not be kept alive by its own check (its caller's release has to
@@ -47,53 +36,11 @@ engine::Scheduler* scheduler()
 
 }  // namespace
 
-bool NetworkLoader::get(Transfer& transfer)
+void NetworkLoader::startChecking()
 {
-    // The same bounds and reply rule as every other request: a reply that is
-    // endless, huge, slow, an error page or off http and https is not kept.
-    engine::HttpTransfer::Result result = engine::HttpTransfer::perform(transfer.url, engine::HttpLimits());
-    if (!result.hasSucceeded) return false;
-    transfer.response.assign(result.body.begin(), result.body.end());
-    return true;
-}
-
-NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* target,
-                                       engine::VoidSelector callback)
-{
-    auto* loader = new (std::nothrow) NetworkLoader();
-    if (!loader) return nullptr;
-    loader->target = target;
-    loader->callback = callback;
-    loader->url = url;
-    loader->transfer = std::make_shared<Transfer>();
-    loader->transfer->url = url;
-    engine::HttpTransfer::initCurl();
-    try {
-        loader->worker = std::thread([transfer = loader->transfer] {
-            transfer->isSucceeded = get(*transfer);
-            transfer->isFinished.store(true, std::memory_order_release);
-        });
-    } catch (const std::system_error&) {
-        loader->release();
-        return nullptr;
-    }
-    loader->scheduledCheck = new NetworkLoaderCheck(loader);
-    scheduler()->schedule(loader->scheduledCheck, engine::selector(&NetworkLoaderCheck::tick), kCheckInterval,
+    scheduledCheck = new NetworkLoaderCheck(this);
+    scheduler()->schedule(scheduledCheck, engine::selector(&NetworkLoaderCheck::tick), kCheckInterval,
                           engine::Scheduler::repeatForever, kCheckInterval, false);
-    return loader;
-}
-
-NetworkLoader* NetworkLoader::loadJSONSynchronous(const std::string& url)
-{
-    Transfer transfer;
-    transfer.url = url;
-    if (!get(transfer)) return nullptr;
-    auto* loader = new (std::nothrow) NetworkLoader();
-    if (!loader) return nullptr;
-    loader->url = url;
-    loader->response = std::move(transfer.response);
-    loader->autorelease();
-    return loader;
 }
 
 void NetworkLoader::check()
@@ -102,7 +49,7 @@ void NetworkLoader::check()
     scheduledCheck->loader = nullptr;
     scheduler()->unschedule(scheduledCheck, engine::selector(&NetworkLoaderCheck::tick));
     engine::releaseAndClear(scheduledCheck);
-    worker.join();
+    if (worker.joinable()) worker.join();
     const bool isSucceeded = transfer->isSucceeded;
     if (isSucceeded) response = std::move(transfer->response);
     transfer.reset();

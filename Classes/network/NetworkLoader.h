@@ -1,7 +1,9 @@
 // NetworkLoader: fetches a text (the backend's JSON replies) with an HTTP GET
 // (the engine's HttpTransfer, so the bounds of every other request hold: size,
 // time, http and https only, 2xx replies only), either on a worker thread of
-// its own with the callback on the main thread, or on the calling thread.
+// its own with the callback on the main thread, or on the calling thread. The
+// browser build, without threads, fetches through the engine's HttpClient
+// under the same bounds and has no synchronous load.
 //
 // Ownership: `loadJSON` hands the caller its only reference; the caller reads
 // the text in its callback and releases the loader then, or when its screen
@@ -11,6 +13,7 @@
 // and the text buffer) and its result is dropped when it ends.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -41,12 +44,20 @@ public:
     ~NetworkLoader() override;
 
 private:
-    // What the worker shares with the loader; kept alive by whichever ends last.
-    struct Transfer;
+    // What the worker (in the browser: the fetch) shares with the loader;
+    // kept alive by whichever ends last.
+    struct Transfer {
+        std::string url;
+        std::string response;
+        bool isSucceeded = false;             // written by the worker before isFinished
+        std::atomic<bool> isFinished{false};  // the worker's last write
+    };
 
     NetworkLoader() = default;
     // One GET into `transfer`; true when it succeeded.
     static bool get(Transfer& transfer);
+    // Schedules the 0.1 s check on the main thread.
+    void startChecking();
     // The 0.1 s check on the main thread.
     void check();
 

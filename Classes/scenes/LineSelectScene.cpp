@@ -1,5 +1,6 @@
 #include "scenes/LineSelectScene.h"
 
+#include <array>
 #include <string>
 
 #include "Utils.h"
@@ -12,6 +13,7 @@
 #include "base/Log.h"
 #include "base/UserDefaults.h"
 #include "data/DataManager.h"
+#include "data/EmblemRule.h"
 #include "data/LineData.h"
 #include "data/SaveKey.h"
 #include "data/StationData.h"
@@ -168,6 +170,8 @@ void LineSelectScene::setupLine(LineData* stage)
 {
     const float s = designScale();
     if (infoBox) infoBox->removeFromParent();
+    if (goalsBox) goalsBox->removeFromParent();
+    goalsBox = nullptr;
     infoBox = engine::Sprite::createWithSpriteFrameName("icon_blackboxinside_zh.png");
     if (!infoBox) return;
     const float bw = infoBox->getContentSize().width;
@@ -210,6 +214,7 @@ void LineSelectScene::setupLine(LineData* stage)
         startButton->setPosition(p.x + 110 * s - bw, p.y + 60 * s);
         if (arrow) arrow->setPosition(bw - 35 * s, -20.5f * s);
     }
+    addGoals(stage);
     startButton->setVisible(true);
     startButton->stopActionByTag(kPulseTag);
     startButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
@@ -217,6 +222,44 @@ void LineSelectScene::setupLine(LineData* stage)
                                 engine::ScaleTo::create(0.2f, 1.1f), engine::ScaleTo::create(0.2f, 0.9f),
                                 engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(1)})))
         ->setTag(kPulseTag);
+}
+
+void LineSelectScene::addGoals(LineData* stage)
+{
+    goalsBox = engine::Sprite::createWithSpriteFrameName("box_goals_zh.png");
+    if (!goalsBox || !infoBox) return;
+    const float s = designScale();
+    const engine::Size size = goalsBox->getContentSize();
+    // The picture's columns (carried, satisfaction, delay) and rows (one to
+    // three emblems), as shares of its size.
+    const float columnX[] = {140.0f / 340, 226.0f / 340, 302.0f / 340};
+    const float rowY[] = {114.0f / 210, 72.0f / 210, 30.0f / 210};
+    const std::array<EmblemRule, 3> rules = EmblemRule::forStage(stage->stationId);
+    for (int k = 0; k < 3; ++k) {
+        if (!rules[k].isValid) continue;
+        // The emblems the stage has given already stand out in amber.
+        const engine::Color3B colour =
+            k < stage->emblems ? engine::Color3B{255, 197, 12} : engine::Color3B::white();
+        const std::string cells[] = {rules[k].percentGoal(), rules[k].satisfactionGoal(),
+                                     rules[k].delayGoal()};
+        for (int column = 0; column < 3; ++column) {
+            engine::Label* cell = engine::Label::create(cells[column], "Arial", 7 * s);
+            if (!cell) continue;
+            cell->setColor(colour);
+            cell->setPosition(columnX[column] * size.width, rowY[k] * size.height);
+            goalsBox->addChild(cell);
+        }
+    }
+    // Beside the card, on the side with room for it, level with its top.
+    const float W = engine::Director::getInstance()->getWindowSize().width;
+    const engine::Vec2 card = infoBox->getPosition();
+    const engine::Size cardSize = infoBox->getContentSize();
+    const float gap = 4 * s;
+    const bool isRight = card.x + cardSize.width + gap + size.width <= W;
+    goalsBox->setAnchorPoint({0, 1});
+    goalsBox->setPosition(isRight ? card.x + cardSize.width + gap : card.x - gap - size.width,
+                          card.y + cardSize.height);
+    addChild(goalsBox, 0);
 }
 
 void LineSelectScene::onBtnClick(engine::Ref* sender)

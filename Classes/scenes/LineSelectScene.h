@@ -29,6 +29,8 @@ public:
     void setupListMenu();
     void onLineSelect(engine::Ref* sender);
     void setupLine(LineData* stage);
+    // The stage's goals for one to three emblems, beside its card.
+    void addGoals(LineData* stage);
     void onBtnClick(engine::Ref* sender) override;
 
     // Every "passengerBadNotice%d_%d" with passengerId up to 29 and lineId up
@@ -40,6 +42,7 @@ public:
     engine::Label* getTimeLabel() const { return timeLabel; }
     engine::Label* getEmblemLabel() const { return emblemLabel; }
     engine::Sprite* getInfoBox() const { return infoBox; }
+    engine::Sprite* getGoalsBox() const { return goalsBox; }
     ListMenu* getStageMenu() const { return stageMenu; }
     LineData* getSelectedStage() const { return selectedStage; }
 
@@ -51,6 +54,7 @@ private:
     StationData* route = nullptr;   // the catalogue's
     engine::Array* stages = nullptr;  // the route's lines, borrowed
     engine::Sprite* infoBox = nullptr;  // child
+    engine::Sprite* goalsBox = nullptr;  // child: the chosen stage's goals beside its card
     engine::Vec2 routeOrigin;
     ListMenu* stageMenu = nullptr;  // child
     LineData* selectedStage = nullptr;  // the catalogue's

@@ -1,13 +1,12 @@
 // The request, the reply read in memory, and the list of rows it gives.
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Format.h"
+#include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/PlainName.h"
 #include "base/String.h"
@@ -89,7 +88,7 @@ void RankingScene::onLoaded(engine::Ref*, engine::HttpResponse* response)
         return;
     }
     // Read here, in memory: what is on screen never depends on the file below.
-    if (!nlohmann::json::parse(body, nullptr, false).is_object()) {
+    if (!engine::JsonReader::parse(body, "the ranking reply").is_object()) {
         showUnavailable("the reply is not a JSON object");
         return;
     }

@@ -2,12 +2,14 @@
 #include "scenes/ResultScene.h"
 
 #include <string>
+#include <utility>
 
 #include "Utils.h"
 #include "base/Create.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "data/LineData.h"
+#include "data/LocalizedString.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"
@@ -32,6 +34,10 @@ const char* faceFor(int satisfaction)
     if (satisfaction >= 20) return "icon_madface.png";
     return "icon_angryface.png";
 }
+
+const engine::Color3B kMetColour{30, 130, 60};
+const engine::Color3B kMissedColour{205, 40, 40};
+const engine::Color3B kInk{6, 45, 83};
 
 engine::Label* counterLabel(float r)
 {
@@ -71,6 +77,7 @@ bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeco
     shownPercent = 0;
     shownCoins = 0;
 
+    rules = EmblemRule::forStage(stage->stationId);
     recordResult();
     uploadScore();
 
@@ -87,6 +94,47 @@ bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeco
     setClickDelegate(this, restButton);
     NextScreenPictures::preloadAfter("ResultScene");
     return true;
+}
+
+void ResultScene::addGoals(engine::Node* rows, float r)
+{
+    // Left of the rows: what each emblem asked of them, green where this game
+    // gave it and red where it fell short, under one to three medals.
+    auto* goals = engine::Node::create();
+    goals->setPosition(-5 * r, 0);
+    rows->addChild(goals);
+    constexpr float kColumn = 30;
+    const float rowY[] = {82, 65, 48};
+    for (int k = 0; k < 3; ++k) {
+        const EmblemRule& rule = rules[k];
+        const float x = -(kColumn / 2 + (2 - k) * kColumn) * r;
+        for (int medal = 0; medal <= k; ++medal) {
+            engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_gold_small.png");
+            if (!icon) break;
+            icon->setScale(0.8f);
+            const float w = icon->getContentSize().width * 0.8f;
+            icon->setPosition(x + (medal - k / 2.0f) * w * 0.8f, 99 * r);
+            goals->addChild(icon);
+        }
+        if (!rule.isValid) continue;
+        const std::pair<std::string, bool> cells[] = {
+            {rule.delayGoal(), rule.isDelayMet(delay)},
+            {rule.percentGoal(), rule.isPercentMet(percent)},
+            {rule.satisfactionGoal(), rule.isSatisfactionMet(static_cast<float>(satisfaction))},
+        };
+        for (int row = 0; row < 3; ++row) {
+            engine::Label* cell = engine::Label::create(cells[row].first, "Arial", 9 * r);
+            if (!cell) continue;
+            cell->setColor(cells[row].second ? kMetColour : kMissedColour);
+            cell->setPosition(x, rowY[row] * r);
+            goals->addChild(cell);
+        }
+    }
+    if (engine::Label* caption = engine::Label::create(LocalizedString("GOALS"), "Arial", 9 * r)) {
+        caption->setColor(kInk);
+        caption->setPosition(-(kColumn * 1.5f) * r, 111 * r);
+        goals->addChild(caption);
+    }
 }
 
 void ResultScene::buildBoard()
@@ -205,6 +253,8 @@ void ResultScene::buildBoard()
     coinIcon->setPosition(125 * r, 21 * r);
     coinIcon->setVisible(false);
     rows->addChild(coinIcon);
+
+    addGoals(rows, r);
 
     // The tagged elements slide in one after another, in tag order.
     elementCount = 7;

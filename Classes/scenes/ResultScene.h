@@ -6,6 +6,9 @@
 // Borrows its stage records from the catalogue; its children are the board.
 #pragma once
 
+#include <array>
+
+#include "data/EmblemRule.h"
 #include "ui/BaseLayer.h"
 
 namespace engine {
@@ -49,6 +52,8 @@ private:
     void recordResult();
     void uploadScore();
     void buildBoard();
+    // The stage's goals beside the rows, marked met or missed.
+    void addGoals(engine::Node* rows, float r);
     // The counters, one per frame (update).
     void countUp();
     // Where the go-on button leads once the quiz is done or skipped.
@@ -77,6 +82,9 @@ private:
     engine::Sprite* satisfactionFail = nullptr;
     engine::Sprite* coinIcon = nullptr;
     engine::Sprite* face = nullptr;
+    // The stage's rules for one to three emblems: the goals beside the rows
+    // and the limits of their fail marks (the first emblem's).
+    std::array<EmblemRule, 3> rules;
     int elementCount = 0;
     int stage = 0;
 

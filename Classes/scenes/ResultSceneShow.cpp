@@ -55,7 +55,7 @@ void ResultScene::countUp()
         if (shownDelay > delay) {
             shownDelay = delay;
             ++stage;
-            if (delay > 50) delayFail->setVisible(true);
+            if (!rules[0].isDelayMet(delay)) delayFail->setVisible(true);
         }
         delayLabel->setString(engine::formatText("+%.1fs", static_cast<double>(shownDelay)));
     } else if (step == 1) {
@@ -64,14 +64,14 @@ void ResultScene::countUp()
         if (shownPercent > percent) {
             shownPercent = percent;
             ++stage;
-            if (percent < 60) carriedFail->setVisible(true);
+            if (!rules[0].isPercentMet(percent)) carriedFail->setVisible(true);
         }
         carriedLabel->setString(engine::formatText("%d%%", shownPercent));
     } else if (step == 2) {
         ++stage;
         coinIcon->setVisible(true);
         face->setVisible(true);
-        if (satisfaction < 60) satisfactionFail->setVisible(true);
+        if (!rules[0].isSatisfactionMet(static_cast<float>(satisfaction))) satisfactionFail->setVisible(true);
     } else if (step == 3 || step == 6) {
         shownCoins += shownCoins / 60 + 1;
         if (shownCoins > coins) {

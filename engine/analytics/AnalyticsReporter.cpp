@@ -11,6 +11,7 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/Md5.h"
+#include "base/Threads.h"
 
 namespace engine {
 
@@ -27,8 +28,8 @@ std::string utcTimestamp()
     std::tm parts{};
     gmtime_r(&seconds, &parts);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", parts.tm_year + 1900, parts.tm_mon + 1,
-                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", parts.tm_year + 1900,
+                  parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, millis);
     return text;
 }
 
@@ -93,7 +94,8 @@ void AnalyticsReporter::startSession(const std::string& applicationKey)
 {
     std::random_device random;
     char id[17];
-    std::snprintf(id, sizeof id, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+    std::snprintf(id, sizeof id, "%08x%08x", static_cast<unsigned>(random()),
+                  static_cast<unsigned>(random()));
     _sessionId = id;
     add("sessionStart", "", nullptr, "appKeyMd5", md5Hex(applicationKey));
 }
@@ -140,11 +142,17 @@ void AnalyticsReporter::add(const char* kind, const std::string& name, const Par
             for (const auto& [key, value] : *parameters) object[key] = value;
             line["parameters"] = std::move(object);
         }
-        if (duration >= 0) line["duration"] = static_cast<double>(static_cast<long long>(duration * 1000)) / 1000;
+        if (duration >= 0)
+            line["duration"] = static_cast<double>(static_cast<long long>(duration * 1000)) / 1000;
         std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         if (_isDebugLogEnabled) log("Analytics: %s", text.c_str());
 
         std::string directory = _directory.empty() ? FileUtils::getInstance()->getWritablePath() : _directory;
+        if (!hasThreads) {
+            // No writer thread: one short append now, on the main thread.
+            write({std::move(directory), std::move(text)});
+            return;
+        }
         std::lock_guard<std::mutex> lock(_mutex);
         if (_queue.size() >= maxQueuedLines) {
             ++_droppedLines;

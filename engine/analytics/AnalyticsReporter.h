@@ -5,7 +5,8 @@
 // a new file starts, so at most twice that is kept.
 //
 // Calls never block a frame and never fail the caller: each call formats one
-// line and queues it for a writer thread of the reporter's own; what cannot
+// line and queues it for a writer thread of the reporter's own (a build
+// without threads appends it at once, a short write); what cannot
 // be written is dropped with one log line. The application key is a secret
 // setting and is recorded only as its MD5 digest. Main thread only, except
 // that flush() and destroyInstance() wait for the writer.
@@ -70,8 +71,8 @@ private:
 
     AnalyticsReporter() = default;
     ~AnalyticsReporter();
-    void add(const char* kind, const std::string& name, const Parameters* parameters, const char* extraKey = nullptr,
-             const std::string& extraValue = "", double duration = -1);
+    void add(const char* kind, const std::string& name, const Parameters* parameters,
+             const char* extraKey = nullptr, const std::string& extraValue = "", double duration = -1);
     void runWriter();
     bool write(const Line& line);
 
@@ -83,10 +84,10 @@ private:
     std::mutex _mutex;
     std::condition_variable _hasWork;
     std::condition_variable _isIdle;
-    std::deque<Line> _queue;       // guarded by _mutex
-    bool _isWriting = false;       // guarded by _mutex
-    bool _isStopping = false;      // guarded by _mutex
-    std::size_t _droppedLines = 0; // guarded by _mutex
+    std::deque<Line> _queue;           // guarded by _mutex
+    bool _isWriting = false;           // guarded by _mutex
+    bool _isStopping = false;          // guarded by _mutex
+    std::size_t _droppedLines = 0;     // guarded by _mutex
     bool _hasReportedFailure = false;  // writer thread only
     std::thread _writer;
 };

@@ -31,13 +31,16 @@ void AssertReporter::report(const char* function, int line, const char* format, 
     va_end(args);
     const std::string message = formatText("%s function:%s line:%d", text.c_str(), function, line);
 
-    log("%s: %s", title, message.c_str());
     Presenter presenter;
     {
         std::lock_guard<std::mutex> lock(_mutex);
+        // The same fault met again at the same place (a missing picture asked
+        // for by every car, every frame) says nothing new: one box per fault.
+        if (!_reported.insert(message).second) return;
         _messages.push_back(message);
         presenter = _presenter;
     }
+    log("%s: %s", title, message.c_str());
     // Outside the lock: a presenter may run a modal loop that asserts again.
     if (presenter) presenter(title, message);
 }

@@ -2,11 +2,14 @@
 // formatted as "<message> function:<function> line:<line>", logged, recorded
 // (tests and the headless runner count them) and handed to the presenter that
 // the shell installs, which shows it in a message box titled "Assert error".
-// Execution goes on after an assertion; the caller handles the failure.
+// A message reported already (the same text from the same place) is
+// dropped, so each fault is told once. Execution goes on after an
+// assertion; the caller handles the failure.
 #pragma once
 
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,7 @@ private:
 
     mutable std::mutex _mutex;
     std::vector<std::string> _messages;
+    std::set<std::string> _reported;
     Presenter _presenter;
 };
 

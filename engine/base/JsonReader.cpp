@@ -7,6 +7,12 @@ namespace engine {
 
 nlohmann::ordered_json JsonReader::parse(std::string_view text, const std::string& source)
 {
+    // The parser takes a zero byte for the end of the text, so a body with
+    // anything after one would be read as the part before it.
+    if (text.find('\0') != std::string_view::npos) {
+        log("JsonReader: %s (%zu bytes) holds a zero byte; refused", source.c_str(), text.size());
+        return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+    }
     // The parser itself keeps its own stack; only the depth has to be watched.
     bool isTooDeep = false;
     const nlohmann::ordered_json::parser_callback_t watchDepth =

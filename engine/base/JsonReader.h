@@ -12,7 +12,8 @@ namespace engine {
 class JsonReader {
 public:
     // The tree, or a discarded value (is_discarded()) and one log line naming
-    // `source` when the text is not JSON or nests deeper than the limit.
+    // `source` when the text is not JSON, holds a zero byte anywhere, or nests
+    // deeper than the limit.
     static nlohmann::ordered_json parse(std::string_view text, const std::string& source);
 };
 

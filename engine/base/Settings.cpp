@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/TextLines.h"
 
 namespace engine {
 
@@ -41,13 +41,15 @@ void Settings::destroyInstance()
 std::vector<Settings::Line> Settings::parse(const std::string& text, const std::string& source)
 {
     std::vector<Line> lines;
-    std::istringstream in(text);
-    std::string raw;
+    if (isUtf16Text(text)) {
+        log("Settings: %s is UTF-16, not UTF-8; ignored", source.c_str());
+        return lines;
+    }
     int number = 0;
     bool isNextSecret = false;
-    while (std::getline(in, raw)) {
+    for (std::string_view raw : textLines(text)) {
         ++number;
-        const std::string line = trimmed(raw);
+        const std::string line = trimmed(std::string(raw));
         if (line.empty()) continue;
         if (line.front() == '#') {
             if (line == "# secret") isNextSecret = true;

@@ -1,11 +1,6 @@
 #include "http/HttpClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
-
 #include "base/Log.h"
-#include "base/MainThreadQueue.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
 
@@ -29,122 +24,6 @@ void HttpClient::destroyInstance()
     instance->stop();
     instance->release();
     instance = nullptr;
-}
-
-HttpClient::HttpClient() : _liveness(std::make_shared<Liveness>())
-{
-    HttpTransfer::initCurl();
-    _liveness->client = this;
-    _multi = curl_multi_init();
-}
-
-HttpClient::~HttpClient()
-{
-    stop();
-}
-
-void HttpClient::stop()
-{
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _isStopping = true;
-    }
-    _posted.notify_all();
-    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
-    if (_worker.joinable()) _worker.join();
-    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
-    _multi = nullptr;
-    _liveness->client = nullptr;
-    for (auto& [number, request] : _pending) request->release();
-    _pending.clear();
-}
-
-void HttpClient::send(HttpRequest* request)
-{
-    if (!request) return;
-    if (!_multi) {
-        log("HttpClient: GET %s not sent: the client is shut down", redactUrl(request->getUrl()).c_str());
-        return;
-    }
-    request->retain();
-    std::uint64_t number = _nextNumber++;
-    _pending.emplace(number, request);
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _queued.push_back({number, request->getUrl(), _limits});
-        ++_unposted;
-        if (!_worker.joinable()) _worker = std::thread(&HttpClient::runWorker, this);
-    }
-    curl_multi_wakeup(static_cast<CURLM*>(_multi));
-}
-
-void HttpClient::runWorker()
-{
-    auto* multi = static_cast<CURLM*>(_multi);
-    struct Active {
-        std::uint64_t number = 0;
-        std::unique_ptr<HttpTransfer> transfer;
-    };
-    std::map<CURL*, Active> active;
-    std::shared_ptr<Liveness> liveness = _liveness;
-    auto post = [&](std::uint64_t number, Result result) {
-        auto shared = std::make_shared<Result>(std::move(result));
-        MainThreadQueue::getInstance()->post([liveness, number, shared] {
-            if (liveness->client) liveness->client->deliver(number, std::move(*shared));
-        });
-        notePosted();
-    };
-
-    for (;;) {
-        std::deque<Transfer> arrived;
-        {
-            std::lock_guard<std::mutex> lock(_mutex);
-            if (_isStopping) break;
-            arrived.swap(_queued);
-        }
-        for (Transfer& queued : arrived) {
-            auto transfer = std::make_unique<HttpTransfer>(std::move(queued.url), queued.limits);
-            auto* easy = static_cast<CURL*>(transfer->getHandle());
-            if (!easy) {
-                post(queued.number, transfer->finish(CURLE_OK));
-                continue;
-            }
-            curl_multi_add_handle(multi, easy);
-            active.emplace(easy, Active{queued.number, std::move(transfer)});
-        }
-
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            CURL* easy = message->easy_handle;
-            CURLcode code = message->data.result;
-            auto found = active.find(easy);
-            Active done = std::move(found->second);
-            active.erase(found);
-            curl_multi_remove_handle(multi, easy);
-            post(done.number, done.transfer->finish(code));
-        }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-    }
-
-    for (auto& [easy, entry] : active) curl_multi_remove_handle(multi, easy);
-}
-
-void HttpClient::notePosted()
-{
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        --_unposted;
-    }
-    _posted.notify_all();
-}
-
-void HttpClient::waitForReplies()
-{
-    std::unique_lock<std::mutex> lock(_mutex);
-    _posted.wait(lock, [this] { return _unposted == 0 || _isStopping; });
 }
 
 void HttpClient::deliver(std::uint64_t number, Result result)

@@ -1,7 +1,9 @@
-// HttpClient: asynchronous HTTP GET. Transfers run on one worker thread with
-// libcurl; each response is handed to its request's (target, selector) on the
-// main thread, from the base layer's MainThreadQueue during the frame step,
-// with the client as sender. The client retains each request from send()
+// HttpClient: asynchronous HTTP GET. On the desktop transfers run on one
+// worker thread with libcurl (HttpClientDesktop), in the browser through its
+// fetch (HttpClientBrowser), under the same bounds and reply rule. Each
+// response is handed to its request's (target, selector) on the main thread,
+// from the base layer's MainThreadQueue during the frame step, with the
+// client as sender. The client retains each request from send()
 // until its callback has run.
 //
 // Each transfer is held to the client's HttpLimits (body size, connect, stall
@@ -50,7 +52,11 @@ public:
     std::size_t getPendingCount() const { return _pending.size(); }
     // Blocks until every request sent so far has its reply waiting for the
     // main thread (each transfer is bounded by its time-outs). Main thread.
+    // In the browser, which cannot block, it returns at once: the frame loop
+    // holds the next frame while hasRepliesUnderWay() instead.
     void waitForReplies();
+    // Whether a request sent has no reply waiting for the main thread yet.
+    bool hasRepliesUnderWay();
 
     // The URL as it may be logged: scheme, host and path, without the query,
     // the fragment or a user and password.

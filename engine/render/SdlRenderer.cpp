@@ -51,7 +51,10 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture)
     if (found != _cache.end() && found->second.generation == texture->getGeneration())
         return found->second.texture;
 
-    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(_renderer, texture->getSurface());
+    SDL_Surface* pixels = texture->getSurface();
+    // A texture whose pixels could not be loaded has said so once; it draws nothing.
+    if (!pixels) return nullptr;
+    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(_renderer, pixels);
     if (!uploaded) {
         log("SdlRenderer: cannot upload texture %s: %s", texture->getSourcePath().c_str(), SDL_GetError());
         return nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/Log.h"
+#include "base/Threads.h"
 #include "scene/PremultipliedPixels.h"
 #include "scene/RenderQueue.h"
 #include "scene/Texture.h"
@@ -83,6 +84,7 @@ pixman_image_t* viewOf(pixman_image_t* picture, const SDL_Rect& part)
 // container's CPU set, more bands than these only queue behind each other.
 int usableCoreCount()
 {
+    if (!hasThreads) return 1;
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
@@ -105,7 +107,8 @@ std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int he
     // handing it to a thread costs more than it saves.
     const int cores = usableCoreCount();
     if (bandCount <= 0) bandCount = std::clamp(std::min(cores, height / minimumBandRows), 1, maximumBands);
-    bandCount = std::clamp(bandCount, 1, std::max(1, height));
+    // Without threads the caller's thread runs the one band.
+    bandCount = hasThreads ? std::clamp(bandCount, 1, std::max(1, height)) : 1;
     compositor->_bands.resize(std::size_t(bandCount));
     for (int i = 0; i < bandCount; ++i) {
         Band& band = compositor->_bands[std::size_t(i)];
@@ -158,6 +161,8 @@ pixman_image_t* SoftwareCompositor::pictureFor(Texture* texture)
     // A picture without a translucent pixel (a background) is told to pixman
     // as one without alpha: drawn over the frame it is then copied, not blended.
     std::unique_ptr<PremultipliedPixels> pixels = texture->takePremultiplied();
+    // A texture whose pixels could not be loaded has said so once; it draws nothing.
+    if (!pixels && !texture->getSurface()) return nullptr;
     if (!pixels) pixels = PremultipliedPixels::of(texture->getSurface());
     pixman_image_t* image =
         pixels

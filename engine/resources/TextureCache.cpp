@@ -16,6 +16,9 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "base/MainThreadQueue.h"
+#include "base/Threads.h"
+#include "resources/ImageHeader.h"
 #include "resources/PvrCczImage.h"
 #include "scene/PremultipliedPixels.h"
 #include "scene/Texture.h"
@@ -96,8 +99,11 @@ TextureCache::~TextureCache()
 
 void TextureCache::preloadImage(const std::string& path)
 {
+    if (!_isDecodingAhead) return;
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    if (fullPath.empty() || _textures.count(fullPath)) return;
+    if (fullPath.empty()) return;
+    if (auto cached = _textures.find(fullPath); cached != _textures.end() && cached->second->hasPixels())
+        return;
     if (std::any_of(_kept.begin(), _kept.end(), [&](const Kept& kept) { return kept.fullPath == fullPath; }))
         return;
     {
@@ -107,12 +113,50 @@ void TextureCache::preloadImage(const std::string& path)
             return;
         _toLoad.push_back(fullPath);
     }
+    if (!hasThreads) {
+        // One picture a frame from the main thread's queue, so a screen that
+        // preloads many still keeps its frames short.
+        if (!_isDecodePosted) postDecode();
+        return;
+    }
     if (!_loader.joinable()) {
         // SDL2_image sets its decoders up on first use; here, not on two threads at once.
         IMG_Init(IMG_INIT_PNG);
         _loader = std::thread([this] { runLoader(); });
     }
     _loadingChanged.notify_all();
+}
+
+void TextureCache::postDecode()
+{
+    _isDecodePosted = true;
+    MainThreadQueue::getInstance()->post([] {
+        // The cache may have ended (and another begun) since.
+        if (!instance || !instance->_isDecodePosted) return;
+        instance->_isDecodePosted = false;
+        if (instance->_toLoad.empty()) return;
+        const std::string path = instance->_toLoad.front();
+        instance->_toLoad.pop_front();
+        instance->storeDecoded(path, decodeAhead(path));
+        if (!instance->_toLoad.empty()) instance->postDecode();
+    });
+}
+
+TextureCache::Preloaded TextureCache::decodeAhead(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    Preloaded loaded;
+    loaded.surface = FileUtils::readFileAtPath(path, bytes) == 0 ? decodeData(bytes, error) : nullptr;
+    // The compositor's first draw of the picture would premultiply it on the main thread.
+    loaded.premultiplied = PremultipliedPixels::of(loaded.surface);
+    return loaded;
+}
+
+void TextureCache::storeDecoded(const std::string& path, Preloaded loaded)
+{
+    if (auto old = _loaded.find(path); old != _loaded.end()) SDL_FreeSurface(old->second.surface);
+    _loaded[path] = std::move(loaded);
 }
 
 bool TextureCache::isPreloading() const
@@ -136,26 +180,21 @@ void TextureCache::runLoader()
         _toLoad.pop_front();
         const std::string path = _beingLoaded;
         lock.unlock();
-        std::vector<std::uint8_t> bytes;
-        std::string error;
-        Preloaded loaded;
-        loaded.surface = FileUtils::readFileAtPath(path, bytes) == 0 ? decodeData(bytes, error) : nullptr;
-        // The compositor's first draw of the picture would premultiply it on the main thread.
-        loaded.premultiplied = PremultipliedPixels::of(loaded.surface);
+        Preloaded loaded = decodeAhead(path);
         lock.lock();
-        if (auto old = _loaded.find(path); old != _loaded.end()) SDL_FreeSurface(old->second.surface);
-        _loaded[path] = std::move(loaded);
+        storeDecoded(path, std::move(loaded));
         _beingLoaded.clear();
         _loadingChanged.notify_all();
     }
 }
 
 SDL_Surface* TextureCache::takePreloaded(const std::string& fullPath,
-                                         std::unique_ptr<PremultipliedPixels>& premultiplied)
+                                         std::unique_ptr<PremultipliedPixels>& premultiplied, bool isWaiting)
 {
     std::unique_lock<std::mutex> lock(_loadingMutex);
+    if (!isWaiting && _beingLoaded == fullPath) return nullptr;
     if (auto queued = std::find(_toLoad.begin(), _toLoad.end(), fullPath); queued != _toLoad.end()) {
-        _toLoad.erase(queued);
+        if (isWaiting) _toLoad.erase(queued);
         return nullptr;
     }
     _loadingChanged.wait(lock, [&] { return _beingLoaded != fullPath; });
@@ -224,10 +263,18 @@ Texture* TextureCache::addImage(const std::string& path)
     if (auto it = _textures.find(fullPath); it != _textures.end()) return it->second;
     std::string error;
     std::unique_ptr<PremultipliedPixels> premultiplied;
+    // Pixels already in memory are taken now; a decoding under way is not waited for.
     SDL_Surface* surface = takeKept(fullPath);
-    if (!surface) surface = takePreloaded(fullPath, premultiplied);
-    if (!surface) surface = decodeFile(fullPath, error);
-    Texture* texture = surface ? Texture::create(surface, fullPath) : nullptr;
+    if (!surface) surface = takePreloaded(fullPath, premultiplied, false);
+    Texture* texture = nullptr;
+    if (surface) {
+        texture = Texture::create(surface, fullPath);
+    } else if (const auto header = ImageHeader::readFile(fullPath)) {
+        texture = Texture::createOfFile(header->getWidth(), header->getHeight(), fullPath);
+    } else {
+        surface = decodeFile(fullPath, error);
+        texture = surface ? Texture::create(surface, fullPath) : nullptr;
+    }
     if (!texture) {
         log("TextureCache: cannot load \"%s\": %s", fullPath.c_str(),
             error.empty() ? "bad image" : error.c_str());
@@ -279,6 +326,33 @@ void TextureCache::removeAllTextures()
     dropPreloaded();
     // Asked to let go of everything (a memory warning, a test's fresh start).
     dropKept(0);
+}
+
+SDL_Surface* TextureCache::loadPixels(const std::string& fullPath,
+                                      std::unique_ptr<PremultipliedPixels>& premultiplied, std::string& error)
+{
+    SDL_Surface* surface = nullptr;
+    if (instance) {
+        surface = instance->takeKept(fullPath);
+        if (!surface) surface = instance->takePreloaded(fullPath, premultiplied);
+    }
+    return surface ? surface : decodeFile(fullPath, error);
+}
+
+void TextureCache::removePending(const std::string& fullPath)
+{
+    if (!instance) return;
+    std::unique_ptr<PremultipliedPixels> premultiplied;
+    SDL_Surface* surface = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(instance->_loadingMutex);
+        std::erase(instance->_toLoad, fullPath);
+        if (auto loaded = instance->_loaded.find(fullPath); loaded != instance->_loaded.end()) {
+            surface = loaded->second.surface;
+            instance->_loaded.erase(loaded);
+        }
+    }
+    keepDecoded(fullPath, surface);
 }
 
 void TextureCache::keepDecoded(const std::string& fullPath, SDL_Surface* surface)

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <new>
 
 #include "base/Create.h"
 #include "base/Log.h"
@@ -36,6 +37,28 @@ bool Texture::init(SDL_Surface* surface, const std::string& sourcePath)
     return setSurface(surface);
 }
 
+Texture* Texture::createOfFile(int pixelsWide, int pixelsHigh, const std::string& sourcePath)
+{
+    auto* texture = new (std::nothrow) Texture();
+    if (texture && texture->initOfFile(pixelsWide, pixelsHigh, sourcePath)) {
+        texture->autorelease();
+        return texture;
+    }
+    if (texture) texture->release();
+    return nullptr;
+}
+
+bool Texture::initOfFile(int pixelsWide, int pixelsHigh, const std::string& sourcePath)
+{
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || sourcePath.empty()) return false;
+    _sourcePath = sourcePath;
+    _pixelsWide = pixelsWide;
+    _pixelsHigh = pixelsHigh;
+    _isLoadPending = true;
+    ++_generation;
+    return true;
+}
+
 Texture::~Texture()
 {
     // A holder may remove itself from other textures while it is told.
@@ -46,6 +69,8 @@ Texture::~Texture()
         TextureCache::keepDecoded(_sourcePath, _surface);
     else if (_surface)
         SDL_FreeSurface(_surface);
+    else if (_isLoadPending)
+        TextureCache::removePending(_sourcePath);
 }
 
 void Texture::addHolder(TextureHolder* holder)
@@ -64,6 +89,7 @@ bool Texture::setSurface(SDL_Surface* surface)
     if (!rgba) return false;
     if (_surface) SDL_FreeSurface(_surface);
     _surface = rgba;
+    _isLoadPending = false;
     _premultiplied.reset();
     _pixelsWide = rgba->w;
     _pixelsHigh = rgba->h;
@@ -77,9 +103,37 @@ void Texture::setPremultiplied(std::unique_ptr<PremultipliedPixels> pixels)
     _premultiplied = std::move(pixels);
 }
 
+SDL_Surface* Texture::getSurface()
+{
+    if (_isLoadPending) loadPixels();
+    return _surface;
+}
+
 std::unique_ptr<PremultipliedPixels> Texture::takePremultiplied()
 {
+    if (_isLoadPending) loadPixels();
     return std::move(_premultiplied);
+}
+
+void Texture::loadPixels()
+{
+    _isLoadPending = false;
+    std::string error;
+    std::unique_ptr<PremultipliedPixels> premultiplied;
+    SDL_Surface* surface = toRgba32(TextureCache::loadPixels(_sourcePath, premultiplied, error));
+    if (surface && (surface->w != _pixelsWide || surface->h != _pixelsHigh)) {
+        error = "its pixels are " + std::to_string(surface->w) + "x" + std::to_string(surface->h) +
+                ", its header said " + std::to_string(_pixelsWide) + "x" + std::to_string(_pixelsHigh);
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    if (!surface) {
+        log("Texture: cannot load \"%s\": %s", _sourcePath.c_str(),
+            error.empty() ? "bad image" : error.c_str());
+        return;
+    }
+    _surface = surface;
+    setPremultiplied(std::move(premultiplied));
 }
 
 Size Texture::getContentSize() const

@@ -21,6 +21,8 @@ std::string RunReport::toJson() const
     json["events_pending"] = eventsPending;
     json["store"] = nlohmann::ordered_json::object();
     for (const auto& [key, value] : store) json["store"][key] = value;
+    json["saved"] = isSaved;
+    json["save_problems"] = saveProblems;
     // Invalid UTF-8 in a stored text must not lose the whole report.
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }

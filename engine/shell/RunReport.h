@@ -24,6 +24,10 @@ public:
     long eventsApplied = 0;
     long eventsPending = 0;
     std::vector<std::pair<std::string, std::string>> store;  // the user-defaults store at exit
+    // Whether everything the run stored reached the disk, and if not, why
+    // (an unreadable save, a read-only or full data directory).
+    bool isSaved = true;
+    std::vector<std::string> saveProblems;
 
     std::string toJson() const;
     // Logs one line and returns false when the file cannot be written.

@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <thread>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -29,6 +33,7 @@
 #include "input/TouchDispatcher.h"
 #include "render/OffscreenRenderDevice.h"
 #include "render/WindowRenderDevice.h"
+#include "resources/TextureCache.h"
 #include "scene/Application.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
@@ -39,6 +44,7 @@
 #include "shell/CommandLine.h"
 #include "shell/DesktopInput.h"
 #include "shell/EventScript.h"
+#include "shell/FrameLoop.h"
 #include "shell/RunReport.h"
 #include "shell/SceneRegistry.h"
 #include "shell/Services.h"
@@ -67,19 +73,30 @@ std::string sceneName(const Scene& scene)
     return className(scene);
 }
 
-class ShellRun {
+// One run: its start, its frames (driven by the FrameLoop of the platform)
+// and its end. Kept on the heap, since a browser calls its frames after the
+// caller of Shell::run has returned.
+class ShellRun : public FrameSteps {
 public:
-    explicit ShellRun(const ShellOptions& options) : _options(options) {}
-    int run(const Shell::ApplicationFactory& createApplication);
+    explicit ShellRun(ShellOptions options)
+        : _options(std::move(options)), _isOnVirtualClock(FrameLoop::isOnVirtualClock(_options))
+    {
+    }
+    // Everything before the first frame: -1 when the frames may run, else the exit code.
+    int start(const Shell::ApplicationFactory& createApplication);
     void setPlayer(std::unique_ptr<AutoPlayer> player) { _player = std::move(player); }
+    const ShellOptions& options() const { return _options; }
+
+    bool isDone() override;
+    double getFrameInterval() const override;
+    void stepFrame(float dt) override;
+    int finish() override;
 
 private:
     bool openDevices();
     bool prepareData();
     void installDevices();
     bool startScene();
-    void loop();
-    void stepFrame(float dt);
     // Runs one frame's actions, touch phases as one set per phase in order.
     void applyActions(const std::vector<EventScript::Action>& actions);
     void noteScene();
@@ -87,7 +104,13 @@ private:
     // Whether this frame must be drawn: always in a window; headless only
     // when it is saved, unless every frame is asked for.
     bool mustDraw(long frame) const;
+    // Writes the frame on screen as PNG; a failure is said on standard error
+    // and makes the run exit 1.
     void saveFrame(const std::string& path);
+    // Whether a file can be made or replaced at `path`, tried by making it
+    // (and removing it again when it was not there): an output the caller
+    // asked for must not be found unwritable only when the run ends.
+    static bool canWrite(const std::string& path);
     void pressBack();
     void pressMenu();
     void pressKey(Key key);
@@ -97,13 +120,19 @@ private:
     void enterForeground();
     void shutDown();
 
-    const ShellOptions& _options;
+    // The run's own pool, made before anything is autoreleased: the director
+    // drains it every frame, and what is still in it at the end is released
+    // before the services end.
+    AutoreleasePool _pool;
+    const ShellOptions _options;
+    const bool _isOnVirtualClock;
     EventScript _script;
     std::unique_ptr<AutoPlayer> _player;
     // Outlives the services, so that their last lines reach the file too.
     std::unique_ptr<LogFile> _logFile;
     RunReport _report;
     Clock::time_point _startTime = Clock::now();
+    std::uint64_t _logLinesBefore = 0;
     std::unique_ptr<WindowRenderDevice> _window;
     std::unique_ptr<OffscreenRenderDevice> _offscreen;
     std::unique_ptr<Application> _application;
@@ -116,17 +145,15 @@ private:
     std::uint64_t _lastSceneId = 0;
     std::unordered_set<std::uint64_t> _checkedNodeIds;  // nodes already seen by noteOverlays
     bool _isLastFrameDrawn = false;
+    bool _hasOutputFailed = false;  // a screenshot could not be written
 };
 
-int ShellRun::run(const Shell::ApplicationFactory& createApplication)
+int ShellRun::start(const Shell::ApplicationFactory& createApplication)
 {
-    // The run's own pool: the director drains it every frame, and whatever is
-    // still in it when the run ends is released before the services end.
-    AutoreleasePool pool;
     // The report covers this run only, also when a process runs several.
     AssertReporter::destroyInstance();
     Services::create();
-    const std::uint64_t logLinesBefore = getLogLineCount();
+    _logLinesBefore = getLogLineCount();
     if (!_options.eventsPath.empty()) {
         std::string error;
         if (!_script.load(_options.eventsPath, error)) {
@@ -147,6 +174,14 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
         for (const std::string& name : SceneRegistry::getInstance()->names()) known += "  " + name + "\n";
         std::fprintf(stderr, "dwell: unknown scene '%s'; known scenes:\n%s", _options.sceneName.c_str(),
                      known.empty() ? "  (none)\n" : known.c_str());
+        return 2;
+    }
+    const std::pair<const char*, const std::string*> outputs[] = {{"screenshot", &_options.screenshotPath},
+                                                                  {"report", &_options.reportPath}};
+    for (const auto& [what, path] : outputs) {
+        if (path->empty() || canWrite(*path)) continue;
+        std::fprintf(stderr, "dwell: cannot write the %s %s: %s\n", what, path->c_str(),
+                     std::strerror(errno));
         return 2;
     }
     if (!prepareData()) return 2;
@@ -170,8 +205,11 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
     }
     std::signal(SIGINT, onQuitSignal);
     std::signal(SIGTERM, onQuitSignal);
-    loop();
+    return -1;
+}
 
+int ShellRun::finish()
+{
     // The last frame is the one on screen before the application leaves it.
     if (!_options.screenshotPath.empty()) {
         if (!_isLastFrameDrawn && _offscreen) {
@@ -189,10 +227,12 @@ int ShellRun::run(const Shell::ApplicationFactory& createApplication)
     _report.wallSeconds = std::chrono::duration<double>(Clock::now() - _startTime).count();
     _report.peakMemoryKiB = RunReport::readPeakMemoryKiB();
     _report.assertions = AssertReporter::getInstance()->getMessages();
-    _report.logLines = static_cast<long>(getLogLineCount() - logLinesBefore);
+    _report.logLines = static_cast<long>(getLogLineCount() - _logLinesBefore);
     _report.eventsPending = static_cast<long>(_script.getPendingCount());
     _report.store = UserDefaults::getInstance()->entries();
-    int exitCode = 0;
+    _report.isSaved = UserDefaults::getInstance()->isSaved();
+    _report.saveProblems = UserDefaults::getInstance()->getSaveProblems();
+    int exitCode = _hasOutputFailed ? 1 : 0;
     if (!_options.reportPath.empty() && !_report.write(_options.reportPath)) exitCode = 1;
     shutDown();
     return exitCode;
@@ -272,6 +312,9 @@ void ShellRun::installDevices()
     director->setRenderDevice(device);
 
     if (_options.isHeadless) AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
+    // Pictures decoded ahead serve the frames drawn; a run drawing none, or only its last, does without.
+    TextureCache::getInstance()->setDecodingAhead(_window || _options.drawsEveryFrame ||
+                                                  _options.screenshotEvery > 0);
 
     auto host = std::make_unique<DesktopHost>();
     _host = host.get();
@@ -313,31 +356,16 @@ bool ShellRun::startScene()
     return true;
 }
 
-void ShellRun::loop()
+bool ShellRun::isDone()
 {
-    const bool followsClock = _window || _options.isRealtime;
-    Clock::time_point last = Clock::now();
-    Clock::time_point next = last;
-    while (!_isQuitting) {
-        if (_options.frames > 0 && _report.frames >= _options.frames) break;
-        if (quitSignal || Director::getInstance()->hasEnded()) break;
+    if (_isQuitting) return true;
+    if (_options.frames > 0 && _report.frames >= _options.frames) return true;
+    return quitSignal || Director::getInstance()->hasEnded();
+}
 
-        float dt = static_cast<float>(_options.dt);
-        if (followsClock) {
-            const double interval = _window ? Director::getInstance()->getAnimationInterval() : _options.dt;
-            next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-            const Clock::time_point now = Clock::now();
-            if (next > now)
-                std::this_thread::sleep_until(next);
-            else if (now - next > std::chrono::milliseconds(250))
-                next = now;  // fell far behind: no catching up
-            const Clock::time_point woke = Clock::now();
-            // A long stall (a debugger, a suspended laptop) must not jump the game ahead.
-            dt = std::min(0.25f, std::chrono::duration<float>(woke - last).count());
-            last = woke;
-        }
-        stepFrame(dt);
-    }
+double ShellRun::getFrameInterval() const
+{
+    return _window && !_isOnVirtualClock ? Director::getInstance()->getAnimationInterval() : _options.dt;
 }
 
 void ShellRun::stepFrame(float dt)
@@ -370,15 +398,16 @@ void ShellRun::stepFrame(float dt)
 
     Director* director = Director::getInstance();
     _isLastFrameDrawn = mustDraw(frame);
-    if (_offscreen) director->setRenderDevice(_isLastFrameDrawn ? _offscreen.get() : nullptr);
+    RenderDevice* device = _window ? static_cast<RenderDevice*>(_window.get()) : _offscreen.get();
+    director->setRenderDevice(_isLastFrameDrawn ? device : nullptr);
     // On the virtual clock the network keeps no pace of its own: each reply comes on the
     // frame after its request, so that a run repeats whatever the server's speed.
-    if (!_window && !_options.isRealtime) HttpClient::getInstance()->waitForReplies();
+    if (_isOnVirtualClock) HttpClient::getInstance()->waitForReplies();
     director->mainLoop(dt);
     AudioEngine::getInstance()->update(dt);
     _report.frames = frame;
     // The virtual clock counts exact steps, free of float rounding.
-    if (_window || _options.isRealtime)
+    if (!_isOnVirtualClock)
         _report.simulatedSeconds += dt;
     else
         _report.simulatedSeconds = double(frame) * _options.dt;
@@ -394,7 +423,7 @@ void ShellRun::stepFrame(float dt)
 
 bool ShellRun::mustDraw(long frame) const
 {
-    if (_window || _options.drawsEveryFrame) return true;
+    if ((_window && !_isOnVirtualClock) || _options.drawsEveryFrame) return true;
     if (_options.screenshotEvery > 0 && frame % _options.screenshotEvery == 0) return true;
     return !_options.screenshotPath.empty() && frame == _options.frames;
 }
@@ -488,7 +517,19 @@ void ShellRun::noteOverlays(const Scene& scene)
 void ShellRun::saveFrame(const std::string& path)
 {
     const bool isSaved = _window ? _window->savePng(path) : _offscreen->savePng(path);
-    if (!isSaved) std::fprintf(stderr, "dwell: cannot write the screenshot %s\n", path.c_str());
+    if (isSaved) return;
+    std::fprintf(stderr, "dwell: cannot write the screenshot %s\n", path.c_str());
+    _hasOutputFailed = true;
+}
+
+bool ShellRun::canWrite(const std::string& path)
+{
+    const bool isThere = ::access(path.c_str(), F_OK) == 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    if (!isThere) ::unlink(path.c_str());
+    return true;
 }
 
 void ShellRun::pressBack()
@@ -574,10 +615,13 @@ int Shell::run(int argc, char** argv, const ApplicationFactory& createApplicatio
         std::fprintf(stderr, "dwell: this program has no player for --autoplay\n");
         return 2;
     }
-    ShellRun run(options);
-    if (options.autoplays)
-        run.setPlayer(createPlayer(options.autoplaySkill, options.seed.value_or(0), options.autoplayTours));
-    return run.run(createApplication);
+    auto run = std::make_shared<ShellRun>(std::move(options));
+    const ShellOptions& taken = run->options();
+    if (taken.autoplays)
+        run->setPlayer(createPlayer(taken.autoplaySkill, taken.seed.value_or(0), taken.autoplayTours));
+    const int startCode = run->start(createApplication);
+    if (startCode >= 0) return startCode;
+    return FrameLoop::run(run, taken);
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "text/FontResolver.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -39,33 +37,6 @@ bool hasFontExtension(const std::string& name)
     for (const char* ext : {".ttf", ".otf", ".ttc"})
         if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ext) == 0) return true;
     return false;
-}
-
-bool initFontconfig()
-{
-    static const bool isReady = FcInit() == FcTrue;
-    return isReady;
-}
-
-std::string fileOf(FcPattern* font)
-{
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return "";
-    return reinterpret_cast<const char*>(file);
-}
-
-std::string matchPattern(const std::string& text)
-{
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()));
-    if (!pattern) return "";
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    std::string file = font ? fileOf(font) : "";
-    if (font) FcPatternDestroy(font);
-    FcPatternDestroy(pattern);
-    return file;
 }
 
 }  // namespace
@@ -115,10 +86,8 @@ std::string FontResolver::resolve(const std::string& fontName)
 {
     if (auto it = _files.find(fontName); it != _files.end()) return it->second;
     std::string file = findAsset(fontName);
-    if (file.empty() && initFontconfig()) {
-        file = matchPattern(patternFor(fontName));
-        if (file.empty()) file = matchPattern("sans-serif");
-    }
+    if (file.empty()) file = findInstalled(patternFor(fontName));
+    if (file.empty()) file = findInstalled("sans-serif");
     if (file.empty()) log("FontResolver: no font file for \"%s\"", fontName.c_str());
     _files[fontName] = file;
     return file;
@@ -127,27 +96,7 @@ std::string FontResolver::resolve(const std::string& fontName)
 std::string FontResolver::resolveFallback(char32_t codepoint)
 {
     if (auto it = _fallbacks.find(codepoint); it != _fallbacks.end()) return it->second;
-    std::string file;
-    if (initFontconfig()) {
-        FcPattern* pattern = FcPatternCreate();
-        FcCharSet* wanted = FcCharSetCreate();
-        FcCharSetAddChar(wanted, codepoint);
-        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        // Sorted by closeness; the first face that really has the glyph wins.
-        FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-        for (int i = 0; fonts && i < fonts->nfont && file.empty(); ++i) {
-            FcCharSet* has = nullptr;
-            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
-                FcCharSetHasChar(has, codepoint))
-                file = fileOf(fonts->fonts[i]);
-        }
-        if (fonts) FcFontSetDestroy(fonts);
-        FcCharSetDestroy(wanted);
-        FcPatternDestroy(pattern);
-    }
+    const std::string file = findInstalledWithGlyph(codepoint);
     _fallbacks[codepoint] = file;
     return file;
 }

@@ -2,7 +2,8 @@
 // "KABELU.TTF", or any family or file name) into font files, and finds a
 // fallback file for characters a font lacks (Chinese text). A font file of
 // that name among the assets wins; otherwise fontconfig picks an installed
-// face, through a table of stand-ins for the names the content uses.
+// face, through a table of stand-ins for the names the content uses (the
+// browser build packs those faces and the Chinese fallback with its files).
 // Answers are cached; main thread only.
 #pragma once
 
@@ -29,6 +30,10 @@ public:
 private:
     FontResolver() = default;
     std::string findAsset(const std::string& fontName) const;
+    // The platform's twin: an installed face matching a fontconfig pattern
+    // (desktop), or the face the browser build packs for it; "" when none.
+    static std::string findInstalled(const std::string& pattern);
+    static std::string findInstalledWithGlyph(char32_t codepoint);
 
     std::unordered_map<std::string, std::string> _files;
     std::unordered_map<char32_t, std::string> _fallbacks;

@@ -24,13 +24,17 @@ TEST(AssertReporterTest, FormatsRecordsAndPresents)
     ENGINE_ASSERT(1 + 1 == 3, "Invalid spriteFrameName: %s", "x.png");
     ENGINE_ASSERT(true, "never");
     ENGINE_ASSERT(false, "plain");
+    // The same fault again at the same place is told once.
+    for (int i = 0; i < 3; ++i) ENGINE_ASSERT(false, "Invalid spriteFrameName: %s", "z.png");
+    ENGINE_ASSERT(false, "Invalid spriteFrameName: %s", "y.png");
     reporter->setPresenter(nullptr);
 
     const std::string first = "Invalid spriteFrameName: x.png function:TestBody line:" + std::to_string(line);
-    ASSERT_EQ(reporter->getCount(), 2u);
+    ASSERT_EQ(reporter->getCount(), 4u);
     EXPECT_EQ(reporter->getMessages()[0], first);
     EXPECT_EQ(shown[0], "Assert error|" + first);
-    EXPECT_EQ(capture.countContaining("Assert error"), 2u);
+    EXPECT_EQ(shown.size(), 4u);
+    EXPECT_EQ(capture.countContaining("Assert error"), 4u);
     engine::AssertReporter::destroyInstance();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "base/LogCapture.h"
 #include "base/Settings.h"
@@ -85,6 +86,43 @@ TEST_F(SettingsTest, BadLinesAndUnknownKeysAreReportedAndIgnored)
     capture.clear();
     EXPECT_FALSE(Settings::getInstance()->load(dir.path() + "missing.conf"));
     EXPECT_EQ(capture.countContaining("missing.conf"), 1u);
+}
+
+TEST_F(SettingsTest, FilesFromAnyEditorAreReadWholeOrRefusedAloud)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* backendUrl;
+        const char* logged;  // null: nothing ignored
+    } cases[] = {
+        {"line feeds", "# mine\nbackend_url = http://lf/\npackage_name = org.lf\n", "http://lf/", nullptr},
+        {"carriage returns only", "# mine\rbackend_url = http://cr/\rpackage_name = org.lf\r", "http://cr/",
+         nullptr},
+        {"both", "# mine\r\nbackend_url = http://crlf/\r\npackage_name = org.lf", "http://crlf/", nullptr},
+        {"byte order mark",
+         "\xef\xbb\xbf"
+         "backend_url = http://bom/\npackage_name = org.lf\n",
+         "http://bom/", nullptr},
+        {"UTF-16",
+         std::string("\xff\xfe"
+                     "b\0=\0",
+                     6),
+         "http://127.0.0.1:8737/", "is UTF-16, not UTF-8; ignored"},
+    };
+    for (const auto& c : cases) {
+        TempDataDir dir;
+        dir.write("dwell.conf", c.text);
+        engine::LogCapture capture;
+        EXPECT_TRUE(Settings::getInstance()->load()) << c.name;
+        EXPECT_EQ(Settings::getInstance()->getString("backend_url"), c.backendUrl) << c.name;
+        if (c.logged) {
+            EXPECT_EQ(capture.countContaining(c.logged), 1u) << c.name;
+        } else {
+            EXPECT_EQ(Settings::getInstance()->getString("package_name"), "org.lf") << c.name;
+            EXPECT_EQ(capture.countContaining("ignored"), 0u) << c.name;
+        }
+    }
 }
 
 TEST_F(SettingsTest, SecretValuesNeverReachTheLog)

@@ -88,13 +88,15 @@ TEST_F(RemoteSettingTest, OnlyASettingsObjectReplacesTheKeptReply)
         {"empty", ""},
         {"not JSON", "<html>502</html>"},
         {"brace but not JSON", "{oops"},
+        {"zero byte after the object", std::string(R"({"setting": {"ADMESSAGE1": "a"}})") + '\0' + "junk"},
         {"no sections", R"({"code":"0"})"},
         {"setting not a dictionary", R"({"setting": "x"})"},
         {"setting with a nested value", R"({"setting": {"ADMESSAGE1": {"a": "b"}}})"},
         {"quiz entry not a dictionary", R"({"quiz": {"1": "question"}})"},
         {"too deep", std::string(5000, '[') + std::string(5000, ']')},
         {"deep inside an object", "{\"setting\": " + std::string(100, '[') + std::string(100, ']') + "}"},
-        {"huge", R"({"setting": {"ADMESSAGE1": ")" + std::string(RemoteSetting::kMaxReplyBytes, 'x') + "\"}}"},
+        {"huge",
+         R"({"setting": {"ADMESSAGE1": ")" + std::string(RemoteSetting::kMaxReplyBytes, 'x') + "\"}}"},
     };
     for (const auto& c : rejected) {
         EXPECT_FALSE(RemoteSetting::keepReply(c.reply)) << c.name;

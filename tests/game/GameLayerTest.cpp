@@ -556,6 +556,65 @@ TEST_F(GameLayerTest, KeysPressTheButtonsTheyStandFor)
     }
 }
 
+// From the press the button counts down the announcements and the closing
+// delay (6 + 1 + 2 + 4 s on stage 1) to the doors shutting, then goes dark.
+TEST_F(GameLayerTest, TheCloseDoorPressCountsDownToTheDoorsShutting)
+{
+    GameLayer* layer = start({1280, 720});
+    makeDoorsClosable(layer);
+    ASSERT_EQ(layer->getDepartureLabel(), nullptr);
+    press({Key::space});
+    ASSERT_TRUE(isDeparting(layer));
+    Label* countdown = layer->getDepartureLabel();
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_TRUE(countdown->isVisible());
+    EXPECT_EQ(countdown->getString(), "13");
+    step(61);
+    EXPECT_EQ(countdown->getString(), "12");
+    step(11 * 60);
+    EXPECT_TRUE(countdown->isVisible());
+    EXPECT_EQ(countdown->getString(), "1");
+    step(2 * 60);
+    EXPECT_FALSE(countdown->isVisible());
+    EXPECT_FALSE(isDeparting(layer));
+}
+
+// Stage 1 has two cars: the other two buttons of the map are faded and show
+// no load.
+TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
+{
+    GameLayer* layer = start({1280, 720});
+    ASSERT_EQ(layer->game->carCount, 2);
+    for (int car = 0; car < GameLayer::kCarButtonCount; ++car) {
+        auto* button = layer->buttons->objectAtIndex<Sprite>(car);
+        const bool isAbsent = car >= layer->game->carCount;
+        EXPECT_EQ(button->getChildByTag(20)->isVisible(), !isAbsent) << car;
+        EXPECT_EQ(button->getColor() == Color3B::white(), !isAbsent) << car;
+    }
+}
+
+// Inside the car a passenger is drawn smaller the deeper it stands, and
+// keeps facing the way it faced.
+TEST_F(GameLayerTest, PassengersInsideTheCarKeepTheirFacing)
+{
+    GameLayer* layer = start({1280, 720});
+    const std::vector<Ref*> all = layer->game->passengers->toVector();
+    ASSERT_GE(all.size(), 2u);
+    auto* left = static_cast<Passenger*>(all[0]);
+    auto* right = static_cast<Passenger*>(all[1]);
+    clearPlatform(layer, std::vector<Passenger*>{left, right});
+    const float inside = 1000 * layer->scale;
+    left->setPosition({400, inside});
+    left->setScaleX(1);
+    right->setPosition({600, inside});
+    right->setScaleX(-1);
+    step(2);
+    EXPECT_GT(left->getScaleX(), 0);
+    EXPECT_LT(right->getScaleX(), 0);
+    EXPECT_FLOAT_EQ(-right->getScaleX(), right->getScaleY());
+    EXPECT_LT(right->getScaleY(), 1);
+}
+
 TEST_F(GameLayerTest, KeysAndTheWheelLeaveTheGameAloneUnderItsOverlaysAndInTransitions)
 {
     struct Case {

@@ -62,6 +62,8 @@ TEST_F(GamePlayTest, AGameNobodyPlaysTimesOutWithoutEmblems)
     EXPECT_EQ(game->rewardCoins, 0);
     EXPECT_EQ(screen->showResultCalls, 1);
     EXPECT_NEAR(game->runningTime, game->trainComing + game->trainWaiting + game->gameTimeout, 0.1);
+    // The overstay the screen showed counts as the train's delay.
+    EXPECT_NEAR(game->totalDelay, game->gameTimeout, 0.1);
 }
 
 TEST_F(GamePlayTest, OneSeedPlaysTheSameGame)

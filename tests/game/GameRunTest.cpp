@@ -147,7 +147,8 @@ TEST_F(GameRunTest, WithoutInputTheGameTimesOutWithNoEmblems)
     ASSERT_TRUE(run.report.is_object());
     EXPECT_EQ(run.report["overlays"], nlohmann::json::array({"ResultScene"}));
     EXPECT_EQ(run.output.find("nextTrain"), std::string::npos);
-    EXPECT_NE(run.output.find("show result 0 0 "), std::string::npos);
+    // The train still in overstayed by the 90 s the screen showed: that is the delay.
+    EXPECT_NE(run.output.find("show result 0 90 "), std::string::npos);
 }
 
 #endif

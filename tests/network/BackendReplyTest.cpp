@@ -62,6 +62,8 @@ TEST(BackendReplyTest, ReadsTheUserIdOnlyWhenABackendCouldHaveGivenIt)
         {"not json", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(BackendReply::userIdOf(c.body), c.id) << c.body;
+    // What follows a zero byte is part of the body too: such a body is no JSON text.
+    EXPECT_EQ(BackendReply::userIdOf(std::string(R"({"userID":"5"})") + '\0' + "tail"), "");
     EXPECT_TRUE(BackendReply::isSettingReply(R"({"setting":{}})"));
     EXPECT_FALSE(BackendReply::isSettingReply(""));
     EXPECT_FALSE(BackendReply::isSettingReply("<html>"));

@@ -119,8 +119,9 @@ TEST_F(ResourceCacheTest, PixelsOfADroppedPictureComeBackUnlessItsFileChanged)
     TextureCache* cache = TextureCache::getInstance();
     writePng("a.png", 4, 4, 10);
     writePng("b.png", 4, 4, 20);
-    cache->addImage("a.png");
-    cache->addImage("b.png");
+    // Drawn once, so decoded.
+    EXPECT_EQ(redOf(cache->addImage("a.png")), 10);
+    EXPECT_EQ(redOf(cache->addImage("b.png")), 20);
     pool.drain();
     cache->removeUnusedTextures();
     constexpr std::size_t fourByFour = 4 * 4 * 4;
@@ -174,6 +175,69 @@ TEST_F(ResourceCacheTest, MissingOrBrokenPicturesGiveNullAndOneLine)
     }
 }
 
+// A PNG's texture takes its size from the header and decodes its pixels on
+// the first ask only (a run that draws nothing never does); a body broken
+// past a sound header says so once, on that ask, and the texture draws
+// nothing. A texture that goes undecoded leaves nothing kept.
+TEST_F(ResourceCacheTest, APngIsSizedByItsHeaderAndDecodedWhenFirstAskedFor)
+{
+    TextureCache* cache = TextureCache::getInstance();
+    writePng("a.png", 6, 3, 40);
+    Texture* a = cache->addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getPixelSize(), Size(6, 3));
+    EXPECT_FALSE(a->hasPixels());
+    EXPECT_EQ(redOf(a), 40);
+    EXPECT_TRUE(a->hasPixels());
+
+    writePng("b.png", 5, 5, 50);
+    cache->addImage("b.png");
+    pool.drain();
+    cache->removeUnusedTextures();
+    EXPECT_EQ(cache->getKeptBytes(), 6u * 3 * 4);  // a's pixels, none of b's
+
+    std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(dir.path() + "a.png");
+    bytes.resize(bytes.size() / 2);
+    dir.write("cut.png", std::string(bytes.begin(), bytes.end()));
+    LogCapture capture;
+    Texture* cut = cache->addImage("cut.png");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->getPixelSize(), Size(6, 3));
+    EXPECT_TRUE(capture.getLines().empty());
+    EXPECT_EQ(cut->getSurface(), nullptr);
+    EXPECT_EQ(cut->takePremultiplied(), nullptr);
+    EXPECT_EQ(capture.getLines().size(), 1u);
+    EXPECT_EQ(capture.countContaining("cut.png"), 1u);
+}
+
+// A texture made before its file was decoded ahead takes the loading
+// thread's pixels on its first ask; with decoding ahead off nothing is queued.
+TEST_F(ResourceCacheTest, ATextureNotYetDecodedTakesThePixelsDecodedAheadForIt)
+{
+    TextureCache* cache = TextureCache::getInstance();
+    writePng("a.png", 4, 2, 30);
+    Texture* a = cache->addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    cache->preloadImage("a.png");
+    for (int i = 0; i < 500 && cache->isPreloading(); ++i) SDL_Delay(10);
+    ASSERT_FALSE(cache->isPreloading());
+    writePng("a.png", 4, 2, 99);
+    const auto premultiplied = a->takePremultiplied();
+    ASSERT_NE(premultiplied, nullptr);
+    EXPECT_EQ(premultiplied->getBits()[0], 255u << 24 | 30u << 16);
+    EXPECT_EQ(redOf(a), 30);
+
+    cache->setDecodingAhead(false);
+    writePng("b.png", 4, 2, 20);
+    cache->preloadImage("b.png");
+    EXPECT_FALSE(cache->isPreloading());
+    cache->setDecodingAhead(true);
+    Texture* b = cache->addImage("b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->takePremultiplied(), nullptr);
+    EXPECT_EQ(redOf(b), 20);
+}
+
 // Pictures decoded ahead on the loading thread are what addImage hands out
 // later (the file changed since shows it); a picture that fails there fails
 // in addImage as before, and removeAllTextures forgets what nobody took.
@@ -187,7 +251,8 @@ TEST_F(ResourceCacheTest, PreloadedPicturesAreTakenAsDecodedAndFailuresStillLogO
     writePng("a.png", 4, 2, 30);
     writePvrCcz("c.pvr.ccz", 2, 2, 70);
     dir.write("broken.png", "not a picture");
-    for (const char* name : {"a.png", "c.pvr.ccz", "broken.png", "missing.png", "a.png"}) cache->preloadImage(name);
+    for (const char* name : {"a.png", "c.pvr.ccz", "broken.png", "missing.png", "a.png"})
+        cache->preloadImage(name);
     ASSERT_TRUE(waitForPreloads());
     EXPECT_EQ(cache->count(), 0u);
     writePng("a.png", 4, 2, 99);

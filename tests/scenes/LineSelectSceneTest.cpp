@@ -1,5 +1,7 @@
+#include "LayoutBoxes.h"
 #include "MenuSceneFixture.h"
 #include "base/Array.h"
+#include "data/EmblemRule.h"
 #include "data/LineData.h"
 #include "data/SaveKey.h"
 #include "data/StationData.h"
@@ -102,6 +104,32 @@ TEST_F(LineSelectSceneTest, EnteringResetsEveryShownNoticeUpToItsLimits)
         EXPECT_NE(_data.read("UserDefault.xml").find("key=\"" + key + "\">" + std::to_string(c.after) + "<"),
                   std::string::npos)
             << key;
+    }
+}
+
+// Whichever stage is chosen, its goals stand beside its card, inside the
+// window, and say the stage's own rules.
+TEST_F(LineSelectSceneTest, TheChosenStagesGoalsStandBesideItsCard)
+{
+    for (unsigned i = 0; i < firstRoute()->lines->count(); ++i) stage(i)->locked = false;
+    LineSelectScene* scene = openRoute();
+    const auto& entries = scene->getStageMenu()->getChildren();
+    const engine::Size window = engine::Director::getInstance()->getWindowSize();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        tap(entries[i]);
+        engine::Sprite* goals = scene->getGoalsBox();
+        ASSERT_NE(goals, nullptr) << i;
+        EXPECT_TRUE(isInside(worldBox(goals), {0, 0, window.width, window.height})) << i;
+        EXPECT_FALSE(overlaps(worldBox(goals), worldBox(scene->getInfoBox()))) << i;
+        const EmblemRule top = EmblemRule::forStage(stage(static_cast<unsigned>(i))->stationId)[2];
+        ASSERT_TRUE(top.isValid);
+        std::vector<std::string> texts;
+        for (engine::Node* child : goals->getChildren()) {
+            if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
+        }
+        for (const std::string& goal : {top.percentGoal(), top.satisfactionGoal(), top.delayGoal()}) {
+            EXPECT_NE(std::find(texts.begin(), texts.end(), goal), texts.end()) << i << " " << goal;
+        }
     }
 }
 

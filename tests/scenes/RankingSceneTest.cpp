@@ -220,6 +220,8 @@ TEST_F(RankingReplyTest, MalformedRepliesShowEmptyListsAndAMessage)
         {"not JSON", 200, "ranking: 1. Ada", -1, true, false, ""},
         {"HTML", 200, "<html><body>502 Bad Gateway</body></html>", -1, true, false, ""},
         {"JSON list", 200, "[1,2,3]", -1, true, false, ""},
+        {"a zero byte inside", 200,
+         std::string(R"({"userID":"8","alleRank":[],"feRank":[]})") + '\0' + "<html>", -1, true, false, ""},
         {"garbage", 200, std::string(8u << 20, '\x7f'), -1, true, false, ""},
         {"not found", 404, R"({"userID":"9","alleRank":[)" + row + "]}", -1, true, false, ""},
         // A reply the screen cannot show gives no id either.

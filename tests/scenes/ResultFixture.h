@@ -46,8 +46,11 @@
 
 namespace resulttest {
 
+// Its emblem rules are those of the shipped stages 3 and 2 (the fail marks
+// and goals of the result follow them).
 inline BundleEntry stage(int stationId, int lineId, const std::string& shortName, const std::string& lineName)
 {
+    const bool isSecond = stationId == 2;
     return {std::to_string(stationId),
             {{"stationID", std::to_string(stationId)},
              {"lineID", std::to_string(lineId)},
@@ -56,7 +59,10 @@ inline BundleEntry stage(int stationId, int lineId, const std::string& shortName
              {"unlockPoint", "0"},
              {"position", "0_0"},
              {"trafficLevel", "2"},
-             {"helpLevel", "3"}}};
+             {"helpLevel", "3"},
+             {"emblem1", isSecond ? "42,32,58,60" : "41,31,59,60"},
+             {"emblem2", isSecond ? "67,52,29,100" : "66,51,29,90"},
+             {"emblem3", isSecond ? "86,72,11,150" : "86,71,12,140"}}};
 }
 
 inline BundleEntry question(int quizId, int answerId)

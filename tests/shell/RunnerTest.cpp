@@ -83,6 +83,8 @@ TEST_F(ShellRunnerTest, HeadlessRunWritesReportAndScreenshot)
     EXPECT_TRUE(r["assertions"].empty());
     EXPECT_TRUE(r["log_lines"].is_number());
     EXPECT_EQ(r["store"]["setting_lang"], "1");
+    EXPECT_EQ(r["saved"], true);
+    EXPECT_EQ(r["save_problems"], nlohmann::json::array());
 
     SDL_Surface* shot = IMG_Load((dir / "out.png").string().c_str());
     ASSERT_NE(shot, nullptr);
@@ -170,11 +172,27 @@ TEST_F(ShellRunnerTest, BadInputExitsTwoAndSaysWhat)
         {headless("--events '" + (dir / "elsewhere.txt").string() + "'"),
          "elsewhere.txt:3: unknown scene 'MainMenuScen'; known scenes:"},
         {headless("--config '" + (dir / "missing.conf").string() + "'"), "missing.conf"},
+        {headless("--frames 1 --screenshot '" + (dir / "no" / "such" / "out.png").string() + "'"),
+         "cannot write the screenshot"},
+        {headless("--frames 1 --report '" + dir.string() + "'"), "cannot write the report"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.arguments), 2) << c.arguments;
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.arguments << "\n" << errors;
     }
+}
+
+TEST_F(ShellRunnerTest, ASaveThatCannotReachTheDiskIsInTheReport)
+{
+    // The store is written through a temporary file beside it; a directory
+    // there fails every save as a read-only or full disk does.
+    fs::create_directories(dir / "data" / "UserDefault.xml.tmp");
+    ASSERT_EQ(run(headless("--frames 30 --report '" + (dir / "r.json").string() + "'")), 0) << errors;
+    const nlohmann::json r = report();
+    ASSERT_FALSE(r.is_discarded());
+    EXPECT_EQ(r["saved"], false);
+    ASSERT_EQ(r["save_problems"].size(), 1u) << r["save_problems"];
+    EXPECT_NE(r["save_problems"][0].get<std::string>().find("cannot write"), std::string::npos);
 }
 
 TEST_F(ShellRunnerTest, WithoutDisplayOrHeadlessItExplainsAndFails)

@@ -1,0 +1,54 @@
+#include "network/NetworkLoader.h"
+
+#include <new>
+#include <system_error>
+
+#include "http/HttpLimits.h"
+#include "http/HttpTransfer.h"
+
+bool NetworkLoader::get(Transfer& transfer)
+{
+    // The same bounds and reply rule as every other request: a reply that is
+    // endless, huge, slow, an error page or off http and https is not kept.
+    engine::HttpTransfer::Result result = engine::HttpTransfer::perform(transfer.url, engine::HttpLimits());
+    if (!result.hasSucceeded) return false;
+    transfer.response.assign(result.body.begin(), result.body.end());
+    return true;
+}
+
+NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* target,
+                                       engine::VoidSelector callback)
+{
+    auto* loader = new (std::nothrow) NetworkLoader();
+    if (!loader) return nullptr;
+    loader->target = target;
+    loader->callback = callback;
+    loader->url = url;
+    loader->transfer = std::make_shared<Transfer>();
+    loader->transfer->url = url;
+    engine::HttpTransfer::initCurl();
+    try {
+        loader->worker = std::thread([transfer = loader->transfer] {
+            transfer->isSucceeded = get(*transfer);
+            transfer->isFinished.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        loader->release();
+        return nullptr;
+    }
+    loader->startChecking();
+    return loader;
+}
+
+NetworkLoader* NetworkLoader::loadJSONSynchronous(const std::string& url)
+{
+    Transfer transfer;
+    transfer.url = url;
+    if (!get(transfer)) return nullptr;
+    auto* loader = new (std::nothrow) NetworkLoader();
+    if (!loader) return nullptr;
+    loader->url = url;
+    loader->response = std::move(transfer.response);
+    loader->autorelease();
+    return loader;
+}

@@ -1,0 +1,39 @@
+// FrameLoop: what calls a run's frames, one twin per platform. On the desktop
+// a loop on the caller's thread paces them to the wall clock (or runs them
+// back to back on the virtual clock) and returns the run's exit code when it
+// is done. In the browser the page's timers or animation frames call them:
+// run() returns at once and the page is told the exit code at the end. Both
+// call the same FrameSteps, so a frame is the same function everywhere.
+// Shares ownership of the steps until the run has finished.
+#pragma once
+
+#include <memory>
+
+#include "shell/ShellOptions.h"
+
+namespace engine {
+
+class FrameSteps {
+public:
+    virtual ~FrameSteps() = default;
+    // The run has ended (frames done, quit asked): finish() comes next.
+    virtual bool isDone() = 0;
+    // Seconds from one frame to the next: the virtual clock's step, or the
+    // director's interval on the wall clock.
+    virtual double getFrameInterval() const = 0;
+    virtual void stepFrame(float dt) = 0;
+    // After the last frame: saves, reports, shuts down; the exit code.
+    virtual int finish() = 0;
+};
+
+class FrameLoop {
+public:
+    // Whether a run steps a fixed dt per frame, free of the wall clock (and
+    // draws only the frames it must), so that it repeats exactly.
+    static bool isOnVirtualClock(const ShellOptions& options);
+    // Runs the frames until isDone(), then finish(): the exit code, or 0 where
+    // the frames go on after this returns (the browser).
+    static int run(std::shared_ptr<FrameSteps> steps, const ShellOptions& options);
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "shell/FrameLoop.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "http/HttpClient.h"
+
+namespace engine {
+
+namespace {
+
+// A run on the virtual clock steps frames back to back for this long, then
+// lets the page have its turn (input, drawing, replies) until the next tick.
+constexpr double kSliceMilliseconds = 12;
+
+struct BrowserLoop {
+    std::shared_ptr<FrameSteps> steps;
+    bool isOnVirtualClock = false;
+    double lastMilliseconds = 0;
+};
+
+void end(BrowserLoop* loop)
+{
+    emscripten_cancel_main_loop();
+    const int exitCode = loop->steps->finish();
+    delete loop;
+    // The page shows the report and tells a waiting test that the run is over.
+    EM_ASM(
+        {
+            if (Module.onRunEnded) Module.onRunEnded($0);
+        },
+        exitCode);
+}
+
+void tick(void* data)
+{
+    auto* loop = static_cast<BrowserLoop*>(data);
+    FrameSteps& steps = *loop->steps;
+    if (!loop->isOnVirtualClock) {
+        if (steps.isDone()) return end(loop);
+        const double now = emscripten_get_now();
+        // A tab in the background gets no frames: coming back must not jump the game ahead.
+        const float dt = static_cast<float>(std::min(0.25, (now - loop->lastMilliseconds) / 1000));
+        loop->lastMilliseconds = now;
+        steps.stepFrame(dt);
+        return;
+    }
+    const double start = emscripten_get_now();
+    do {
+        if (steps.isDone()) return end(loop);
+        // Each reply is taken on the frame after its request, as on the desktop's virtual
+        // clock; the browser cannot block for it, so the frame waits for a later tick.
+        if (HttpClient::getInstance()->hasRepliesUnderWay()) return;
+        steps.stepFrame(static_cast<float>(steps.getFrameInterval()));
+    } while (emscripten_get_now() - start < kSliceMilliseconds);
+}
+
+}  // namespace
+
+bool FrameLoop::isOnVirtualClock(const ShellOptions& options)
+{
+    // The page is always a window; a run given its frames is one to repeat.
+    return options.frames > 0 && !options.isRealtime;
+}
+
+int FrameLoop::run(std::shared_ptr<FrameSteps> steps, const ShellOptions& options)
+{
+    auto* loop = new BrowserLoop{std::move(steps), isOnVirtualClock(options), emscripten_get_now()};
+    // Animation frames follow the display; a run on the virtual clock goes on
+    // timers, which also tick where no frame is ever shown (a headless browser).
+    emscripten_set_main_loop_arg(tick, loop, loop->isOnVirtualClock ? 1000 : 0, 0);
+    return 0;
+}
+
+}  // namespace engine
