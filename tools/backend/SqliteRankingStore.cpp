@@ -687,7 +687,7 @@ void SqliteRankingStore::submit(PlayerReport report, Recorded recorded)
 {
     // A ranking fetch that repeats what is stored is checked on a reader and
     // never waits for the writer.
-    if (report.userId > 0 && !report.log) {
+    if (!isQueuedWrite(report)) {
         bool isUnchanged = false;
         read([&](Connection& reader) { isUnchanged = reader.isStored(report); });
         if (isUnchanged) return recorded(report.userId);
