@@ -90,6 +90,7 @@ public:
     bool isDone() override;
     double getFrameInterval() const override;
     void stepFrame(float dt) override;
+    void pressBack() override;
     int finish() override;
 
 private:
@@ -111,7 +112,6 @@ private:
     // (and removing it again when it was not there): an output the caller
     // asked for must not be found unwritable only when the run ends.
     static bool canWrite(const std::string& path);
-    void pressBack();
     void pressMenu();
     void pressKey(Key key);
     void scrollWheel(float notches, Vec2 location);
