@@ -55,7 +55,11 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
         const bool isPlaying = screen && screen->game && !screen->paused && !screen->hasEnded &&
                                screen->isRunning() && !engine::Director::getInstance()->isInTransition();
         Vec2 at;
-        if (_tour && _tour->plan(frame, at)) {
+        // One walk of the tree per look: the tour and the way on share it; a
+        // game played without detours needs none.
+        std::string topName;
+        Node* top = _tour || !isPlaying ? ScreenPictures::topScreen(&topName) : nullptr;
+        if (_tour && _tour->plan(frame, top, topName, at)) {
             tap(at, frame);
             _nextThought = frame + nextMenuLook(true);
         } else if (isPlaying) {
@@ -69,7 +73,7 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
             _gameTime = now;
             if (now >= _nextGameThought) _nextGameThought = now + secondsToNextLook(planGame(*screen, frame));
         } else {
-            _nextThought = frame + nextMenuLook(planMenus(frame));
+            _nextThought = frame + nextMenuLook(planMenus(frame, top));
         }
     }
     std::vector<EventScript::Action> due;
@@ -141,8 +145,8 @@ void AutoPlay::drag(Vec2 from, Vec2 to, long frame)
 
 bool AutoPlay::planGame(GameLayer& screen, long frame)
 {
-    return pickLitter(screen, frame) || callStaff(screen, frame) || closeDoors(screen, frame) ||
-           evenQueues(screen, frame) || lookAtOtherCars(screen, frame);
+    return pickLitter(screen, frame) || callStaff(screen, frame) || followRush(screen, frame) ||
+           closeDoors(screen, frame) || evenQueues(screen, frame) || lookAtOtherCars(screen, frame);
 }
 
 bool AutoPlay::pickLitter(GameLayer& screen, long frame)
@@ -240,6 +244,24 @@ bool AutoPlay::evenQueues(GameLayer& screen, long frame)
     return true;
 }
 
+bool AutoPlay::followRush(GameLayer& screen, long frame)
+{
+    const Game& game = *screen.game;
+    if (!screen.buttons) return false;
+    // The map's rush icon flashes over the car someone runs for: the player
+    // goes there, and then sends staff to the runner as to any misbehaviour.
+    for (int car = 0; car < game.carCount && car < GameLayer::kCarButtonCount; ++car) {
+        if (car == screen.currentCar) continue;
+        auto* button = screen.buttons->objectAtIndex<engine::Sprite>(std::size_t(car));
+        const Node* rush = button ? button->getChildByTag(9) : nullptr;
+        if (!rush || static_cast<const engine::Sprite*>(rush)->getOpacity() == 0 || !notices()) continue;
+        _carLookedAt = _gameTime;
+        tap(ScreenPictures::windowCentre(button), frame);
+        return true;
+    }
+    return false;
+}
+
 bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)
 {
     const Game& game = *screen.game;
@@ -267,7 +289,7 @@ bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)
     return true;
 }
 
-bool AutoPlay::planMenus(long frame)
+bool AutoPlay::planMenus(long frame, Node* top)
 {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
@@ -293,7 +315,6 @@ bool AutoPlay::planMenus(long frame)
     if (_tour && _tour->isWalking()) return false;
     // The screen on top takes the presses: a card's button, not the one of
     // the screen under it that shows the same picture.
-    Node* top = ScreenPictures::topScreen();
     if (!top) return false;
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     // The route map goes on only once a route is chosen (its bubble shows):

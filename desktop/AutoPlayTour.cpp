@@ -1,7 +1,11 @@
 #include "AutoPlayTour.h"
 
 #include "ScreenPictures.h"
+#include "base/Dictionary.h"
 #include "base/Log.h"
+#include "base/String.h"
+#include "data/DataManager.h"
+#include "data/GlobalSetting.h"
 
 namespace {
 
@@ -70,7 +74,9 @@ std::vector<AutoPlayTour::Leg> tourLegs()
              Step{Step::press, "TutorialScene", "button_down.png", nullptr, 20},
              Step{Step::press, "TutorialScene", "button_back_zh.png", "MainMenuScene", 20},
          }},
-        // The purchase card: bought when the money covers it, else cancelled.
+        // Once the money covers the stage's capacity (the first add button of
+        // the screen), it is bought on the purchase card (which else is
+        // cancelled), and the next game's doors take more passengers.
         {"upgrade",
          "StationUpgradeScene",
          2,
@@ -78,7 +84,8 @@ std::vector<AutoPlayTour::Leg> tourLegs()
              Step{Step::tryPress, "StationUpgradeScene", "button_staffadd.png", nullptr, 20},
              Step{Step::tryPress, "StationUpgradeScene", "button_lvup_zh.png", nullptr, 20},
              Step{Step::tryPress, "StationUpgradeScene", "button_redback_zh.png", nullptr, 20},
-         }},
+         },
+         "STATION_CAPACITY_UPGRADE_COST"},
     };
 }
 
@@ -86,10 +93,9 @@ std::vector<AutoPlayTour::Leg> tourLegs()
 
 AutoPlayTour::AutoPlayTour() : _legs(tourLegs()), _isWalked(_legs.size(), false) {}
 
-bool AutoPlayTour::plan(long frame, engine::Vec2& at)
+bool AutoPlayTour::plan(long frame, engine::Node* topScreen, const std::string& top, engine::Vec2& at)
 {
-    std::string top;
-    if (!ScreenPictures::topScreen(&top)) return false;
+    if (!topScreen) return false;
     if (top != _lastTop) {
         if (top == "TotalResultScene") ++_routesFinished;
         _lastTop = top;
@@ -98,7 +104,8 @@ bool AutoPlayTour::plan(long frame, engine::Vec2& at)
     if (_leg < 0) {
         for (std::size_t i = 0; i < _legs.size() && _leg < 0; ++i) {
             const Leg& leg = _legs[i];
-            if (!_isWalked[i] && top == leg.trigger && (leg.after < 0 || _isWalked[std::size_t(leg.after)]))
+            if (!_isWalked[i] && top == leg.trigger && (leg.after < 0 || _isWalked[std::size_t(leg.after)]) &&
+                canAfford(leg.cost))
                 startLeg(int(i), frame);
         }
         if (_leg < 0) return false;
@@ -116,7 +123,7 @@ bool AutoPlayTour::plan(long frame, engine::Vec2& at)
         return false;
     }
     if (step.kind == Step::look) {
-        const bool isSeen = top == step.screen && ScreenPictures::findPress(step.picture, at);
+        const bool isSeen = top == step.screen && ScreenPictures::findPress(topScreen, step.picture, at);
         if (!isSeen && frame - _stepSince <= step.wait) return false;
         if (!isSeen)
             engine::log("autoplay: the %s tour never saw %s on %s", leg.name, step.picture, step.screen);
@@ -127,13 +134,23 @@ bool AutoPlayTour::plan(long frame, engine::Vec2& at)
         endLeg("the screen never showed the button");
         return false;
     }
-    if (top != step.screen || frame - _topSince < step.wait || !ScreenPictures::findPress(step.picture, at)) {
+    if (top != step.screen || frame - _topSince < step.wait ||
+        !ScreenPictures::findPress(topScreen, step.picture, at)) {
         if (step.kind == Step::tryPress && frame - _stepSince > step.wait + kTryPatience) nextStep(frame);
         return false;
     }
     _pressedAt = frame;
     ++_presses;
     return true;
+}
+
+bool AutoPlayTour::canAfford(const char* cost)
+{
+    if (!cost) return true;
+    engine::Dictionary* bundle = GlobalSetting::globalSetting();
+    const auto* settings = bundle ? bundle->objectForKey<engine::Dictionary>("setting") : nullptr;
+    const engine::String* price = settings ? settings->valueForKey(cost) : nullptr;
+    return DataManager::getInstance()->getMoney() >= (price ? engine::String::toInt(price->getText()) : 0);
 }
 
 void AutoPlayTour::startLeg(int leg, long frame)

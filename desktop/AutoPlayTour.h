@@ -15,13 +15,17 @@
 
 #include "base/Geometry.h"
 
+namespace engine {
+class Node;
+}  // namespace engine
+
 class AutoPlayTour {
 public:
     AutoPlayTour();
 
-    // Looks at the screen on top at `frame`; true with `at` set when the tour
-    // presses there now.
-    bool plan(long frame, engine::Vec2& at);
+    // Looks at `top`, the screen on top at `frame` (named `topName`); true
+    // with `at` set when the tour presses there now.
+    bool plan(long frame, engine::Node* top, const std::string& topName, engine::Vec2& at);
     // While a leg is walked the player makes no way on of its own.
     bool isWalking() const { return _leg >= 0; }
     // Routes whose total the player has seen this run.
@@ -42,9 +46,14 @@ public:
         const char* trigger;  // the screen on top that starts the leg
         int after;            // a leg that must have been walked first, or -1
         std::vector<Step> steps;
+        // The bundle's cost ("setting" key) the player's money must cover
+        // before the leg starts, or null.
+        const char* cost = nullptr;
     };
 
 private:
+    // Whether the player's money covers the bundle's cost of that name.
+    static bool canAfford(const char* cost);
     void startLeg(int leg, long frame);
     void nextStep(long frame);
     // `why` the leg gives up, or null when it was walked to its end.

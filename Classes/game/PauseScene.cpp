@@ -85,6 +85,8 @@ void PauseScene::onBtnClick(Ref* sender)
 
 bool PauseScene::keyPressed(Key key)
 {
+    // A button the keyboard has focused is the one Enter presses.
+    if (key != Key::p && BaseLayer::keyPressed(key)) return true;
     if (key != Key::p && key != Key::space && key != Key::enter) return false;
     if (continueButton) continueButton->activate();
     return true;

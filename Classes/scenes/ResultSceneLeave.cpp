@@ -33,6 +33,8 @@ void ResultScene::onBtnClick(engine::Ref* sender)
 
 bool ResultScene::keyPressed(engine::Key key)
 {
+    // A button the keyboard has focused is the one Enter presses.
+    if (BaseLayer::keyPressed(key)) return true;
     if (key != engine::Key::space && key != engine::Key::enter) return false;
     if (nextButton && nextButton->isVisible()) nextButton->activate();
     return true;

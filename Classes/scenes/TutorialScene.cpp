@@ -107,6 +107,15 @@ void TutorialScene::onBtnClick(engine::Ref* sender)
     }
 }
 
+bool TutorialScene::keyPressed(engine::Key key)
+{
+    if (key == engine::Key::left || key == engine::Key::right) {
+        onBtnClick(key == engine::Key::left ? previousButton : nextButton);
+        return true;
+    }
+    return BaseLayer::keyPressed(key);
+}
+
 void TutorialScene::updateTutorial()
 {
     const engine::Size window = engine::Director::getInstance()->getWindowSize();

@@ -1,5 +1,5 @@
 // TutorialScene: the picture book of eight tutorial pages over the main menu.
-// Two arrows page through them in a loop; back closes the book (also while a
+// Two arrows (or the arrow keys) page through them in a loop; back closes the book (also while a
 // page is sliding: the close runs on the layer, which no page change removes).
 // Closing clears the main menu's overlay-open flag. The page picture is a child.
 #pragma once
@@ -22,6 +22,9 @@ public:
     bool init() override;
 
     void onBtnClick(engine::Ref* sender) override;
+    // Left and right turn the page as the arrows do; the other keys move and
+    // press the focus.
+    bool keyPressed(engine::Key key) override;
     // Shows the current page after a page change.
     void updateTutorial();
     void close();

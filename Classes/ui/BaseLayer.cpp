@@ -12,6 +12,10 @@ BaseLayer* BaseLayer::create()
 }
 
 BaseLayer::BaseLayer()
+    : _focus(this, [this](const Node* node) {
+          const auto* layer = dynamic_cast<const BaseLayer*>(node);
+          return layer && layer != this && layer->isOverlay();
+      })
 {
     setKeypadEnabled(true);
 }
@@ -80,4 +84,11 @@ bool BaseLayer::wheelScrolled(float notches, const Vec2& location)
 {
     if (_delegateScene) _delegateScene->wheelScrolled(notches, location);
     return true;
+}
+
+bool BaseLayer::keyPressed(Key key)
+{
+    if (isUnderOverlay()) return false;
+    if (key == Key::enter || key == Key::space) return _focus.press();
+    return _focus.move(key);
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "base/Selector.h"
+#include "menu/MenuFocus.h"
 #include "scene/Layer.h"
 
 class BaseScene;
@@ -42,6 +43,15 @@ public:
     // The wheel that no list above took goes to the delegate scene, if any,
     // and stops here: a screen or overlay keeps it from the screens below.
     bool wheelScrolled(float notches, const engine::Vec2& location) override;
+    // The arrows (a gamepad's d-pad) move the focus over this screen's
+    // buttons, leaving out the overlays laid over it; Enter and Space (the
+    // gamepad's A) press the focused one, as a tap does. False when the key
+    // did nothing here: a screen with a key of its own then answers it.
+    bool keyPressed(engine::Key key) override;
+    const engine::MenuFocus& getFocus() const { return _focus; }
+    // The node whose buttons the focus goes over: this layer, unless a
+    // BaseScene carrying it names itself. Borrowed.
+    void setFocusRoot(engine::Node* root) { _focus.setRoot(root); }
 
     // An overlay adds itself to its BaseScene as it enters and removes itself
     // as it exits, so the screen below knows one is open.
@@ -50,6 +60,7 @@ public:
     void onExit() override;
     // Whether an overlay laid over this one is open: the top one acts.
     bool isUnderOverlay() const;
+    bool isOverlay() const { return _isOverlay; }
 
 private:
     bool _isOverlay = false;
@@ -59,4 +70,5 @@ private:
     BaseLayer* _delegateLayer = nullptr;  // borrowed
     engine::Selector _callBackSelector = nullptr;
     engine::Ref* _callBackTarget = nullptr;  // borrowed
+    engine::MenuFocus _focus;
 };

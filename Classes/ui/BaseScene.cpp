@@ -10,6 +10,8 @@ BaseScene::BaseScene()
 {
     _baseLayer = BaseLayer::create();
     addChild(_baseLayer, 0);
+    // The screen's buttons are the scene's children, beside its base layer.
+    _baseLayer->setFocusRoot(this);
 }
 
 void BaseScene::setClickDelegate(BaseScene* scene, Node* button)

@@ -8,7 +8,9 @@
 namespace engine {
 
 // Desktop keys the shell passes on, beside back and menu.
-enum class Key { space, enter, left, right, digit1, digit2, digit3, digit4, p };
+// The arrows move a screen's focus (left and right are also the game's car
+// keys); a gamepad's d-pad and buttons arrive as the same keys.
+enum class Key { space, enter, left, right, up, down, digit1, digit2, digit3, digit4, p };
 
 class KeypadDelegate {
 public:

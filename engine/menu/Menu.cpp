@@ -96,8 +96,16 @@ void Menu::setHoveredItem(MenuItemSprite* item)
     _hoveredItem = item;
 }
 
+void Menu::hideFocus()
+{
+    for (Node* child : getChildren())
+        if (auto* item = dynamic_cast<MenuItemSprite*>(child)) item->setFocused(false);
+}
+
 bool Menu::pointerHovered(const Vec2& location, bool isCovered)
 {
+    // The pointer is the player's hand now: the keyboard's focus steps aside.
+    hideFocus();
     MenuItemSprite* item = nullptr;
     if (!isCovered && _isEnabled && _state == State::waiting && isShown()) {
         Touch* probe = Touch::create(location);
@@ -137,6 +145,7 @@ bool Menu::touchBegan(Touch* touch)
     if (_state != State::waiting || !_isEnabled || !isShown()) return false;
     MenuItemSprite* item = itemForTouch(touch);
     if (!item) return false;
+    hideFocus();
     setHoveredItem(nullptr);
     setPressedItem(item);
     _state = State::tracking;

@@ -2,7 +2,8 @@
 // activations. It takes one touch at a time at priority -128 and swallows
 // the touches it claims, so a menu over other input wins. A touch is claimed
 // when it lands on an item; the selection then follows the finger from item
-// to item, and lifting the finger on the selected item activates it. Items
+// to item, and lifting the finger on the selected item activates it. The
+// pointer and a touch hide the keyboard's focus (MenuFocus). Items
 // that a scroll view around the menu clips away cannot be hit there.
 //
 // Menus of equal priority are asked in the order they entered the scene, so
@@ -60,6 +61,8 @@ public:
     // off, hidden or tracking a touch.
     bool pointerHovered(const Vec2& location, bool isCovered) override;
     void onExit() override;
+    // Whether the menu and every ancestor are visible.
+    bool isShown() const;
 
 protected:
     void addTouchDelegate() override;
@@ -68,8 +71,6 @@ protected:
     // Unselects the pressed item and waits for the next touch.
     void stopTracking();
 
-    // Whether the menu and every ancestor are visible.
-    bool isShown() const;
     // True when `item` is a visible child item whose rectangle holds the touch.
     static bool holdsTouch(const MenuItemSprite* item, const Touch* touch);
 
@@ -80,6 +81,8 @@ protected:
     void setHoveredItem(MenuItemSprite* item);
 
 private:
+    void hideFocus();
+
     State _state = State::waiting;
     MenuItemSprite* _pressedItem = nullptr;  // retained while it is pressed
     MenuItemSprite* _hoveredItem = nullptr;  // retained while it shows the hover

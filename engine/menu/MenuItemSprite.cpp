@@ -8,6 +8,8 @@ namespace {
 
 // How much a hovered item's picture grows.
 constexpr float hoverScale = 1.05f;
+// The warm yellow of the game's lamps and labels, over the button's own picture.
+constexpr Color3B focusColor{255, 226, 130};
 
 }  // namespace
 
@@ -98,11 +100,20 @@ void MenuItemSprite::setHovered(bool hovered)
     updateImages();
 }
 
+void MenuItemSprite::setFocused(bool focused)
+{
+    if (focused == _isFocused) return;
+    _isFocused = focused;
+    updateImages();
+}
+
 void MenuItemSprite::showHover(bool shown)
 {
     if (shown == _isHoverShown || !_normalImage) return;
     _isHoverShown = shown;
     if (shown) {
+        _restingColor = _normalImage->getColor();
+        if (_isFocused) _normalImage->setColor(focusColor);
         _restingScale = {_normalImage->getScaleX(), _normalImage->getScaleY()};
         _restingPosition = _normalImage->getPosition();
         const Size size = _normalImage->getContentSize();
@@ -111,6 +122,7 @@ void MenuItemSprite::showHover(bool shown)
         _normalImage->setPosition(_restingPosition.x - size.width * _restingScale.x * (hoverScale - 1) / 2,
                                   _restingPosition.y - size.height * _restingScale.y * (hoverScale - 1) / 2);
     } else {
+        _normalImage->setColor(_restingColor);
         _normalImage->setScaleX(_restingScale.x);
         _normalImage->setScaleY(_restingScale.y);
         _normalImage->setPosition(_restingPosition);
@@ -136,7 +148,10 @@ void MenuItemSprite::updateImages()
         shown = _selectedImage;
     for (Node* image : {_normalImage, _selectedImage, _disabledImage})
         if (image) image->setVisible(image == shown);
-    showHover(_isHovered && _isEnabled && !_isSelected && shown == _normalImage);
+    const bool isRaised = (_isHovered || _isFocused) && _isEnabled && !_isSelected && shown == _normalImage;
+    // A focus that comes or goes while raised shows its colour at once.
+    if (isRaised && _isHoverShown) showHover(false);
+    showHover(isRaised);
 }
 
 }  // namespace engine

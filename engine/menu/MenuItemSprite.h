@@ -3,7 +3,8 @@
 // (the finger is on it) shows the selected image, disabling it the disabled
 // one, each falling back to the normal image when missing. Hovering it (the
 // desktop pointer rests on it) grows the normal image slightly about its
-// centre, so a button shows it can be pressed. Activating it
+// centre, so a button shows it can be pressed; the keyboard's focus shows
+// the same growth, warmed to the highlight colour. Activating it
 // calls the selector on the target with the item as sender. One node may
 // serve as two of the images. The target is
 // borrowed: it must outlive the item or clear it with setTarget.
@@ -40,6 +41,10 @@ public:
     bool isSelected() const { return _isSelected; }
     void setHovered(bool hovered);
     bool isHovered() const { return _isHovered; }
+    // The keyboard's or gamepad's focus (MenuFocus): shown as the hover's
+    // growth with the picture warmed to the game's highlight colour.
+    void setFocused(bool focused);
+    bool isFocused() const { return _isFocused; }
 
     virtual void select();
     virtual void unselect();
@@ -63,6 +68,8 @@ private:
     bool _isEnabled = true;
     bool _isSelected = false;
     bool _isHovered = false;
+    bool _isFocused = false;
+    Color3B _restingColor;
     // The normal image's own scale and position while the hover grows it.
     bool _isHoverShown = false;
     Vec2 _restingScale;

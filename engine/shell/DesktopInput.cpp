@@ -119,6 +119,12 @@ void DesktopInput::handleKey(const SDL_KeyboardEvent& key)
         case SDLK_RIGHT:
             _handlers.key(Key::right);
             break;
+        case SDLK_UP:
+            _handlers.key(Key::up);
+            break;
+        case SDLK_DOWN:
+            _handlers.key(Key::down);
+            break;
         case SDLK_1:
         case SDLK_KP_1:
             _handlers.key(Key::digit1);

@@ -1,5 +1,7 @@
 #include "shell/EventScript.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -106,6 +108,7 @@ bool readKey(const Args& args, Timeline& out)
         {"back", Kind::BackKey, Key::space},     {"menu", Kind::MenuKey, Key::space},
         {"space", Kind::DesktopKey, Key::space}, {"enter", Kind::DesktopKey, Key::enter},
         {"left", Kind::DesktopKey, Key::left},   {"right", Kind::DesktopKey, Key::right},
+        {"up", Kind::DesktopKey, Key::up},       {"down", Kind::DesktopKey, Key::down},
         {"1", Kind::DesktopKey, Key::digit1},    {"2", Kind::DesktopKey, Key::digit2},
         {"3", Kind::DesktopKey, Key::digit3},    {"4", Kind::DesktopKey, Key::digit4},
         {"p", Kind::DesktopKey, Key::p}};
@@ -139,6 +142,25 @@ bool readHover(const Args& args, Timeline& out)
     return true;
 }
 
+// pad BUTTON (SDL's names: a, b, start, dpup, leftshoulder, ...) or pad leftx|lefty SHARE.
+bool readPad(const Args& args, Timeline& out)
+{
+    Action action = makeAction(Kind::Gamepad);
+    if (args.size() == 1) {
+        action.padButton = SDL_GameControllerGetButtonFromString(args[0].c_str());
+        if (action.padButton == SDL_CONTROLLER_BUTTON_INVALID) return false;
+    } else if (args.size() == 2 && (args[0] == "leftx" || args[0] == "lefty")) {
+        action.padAxis = SDL_GameControllerGetAxisFromString(args[0].c_str());
+        double share = 0;
+        if (!readWholeDouble(args[1], -1, 1, share)) return false;
+        action.padShare = float(share);
+    } else {
+        return false;
+    }
+    out.emplace_back(0, action);
+    return true;
+}
+
 // background, foreground: no arguments.
 template <Kind kind>
 bool readApplicationState(const Args& args, Timeline& out)
@@ -161,7 +183,11 @@ const Verb verbs[] = {
     {"cancel", "[FINGER 1-10]", readCancel},
     {"tap", "X Y", readTap},
     {"drag", "X1 Y1 X2 Y2 FRAMES (FRAMES from 1)", readDrag},
-    {"key", "back, menu, space, enter, left, right, 1, 2, 3, 4 or p", readKey},
+    {"key", "back, menu, space, enter, left, right, up, down, 1, 2, 3, 4 or p", readKey},
+    {"pad",
+     "BUTTON (a, b, start, dpup, dpdown, dpleft, dpright, leftshoulder, rightshoulder) or leftx|lefty SHARE "
+     "(-1 to 1)",
+     readPad},
     {"wheel", "NOTCHES X Y", readWheel},
     {"hover", "X Y", readHover},
     {"background", "nothing", readApplicationState<Kind::Background>},

@@ -28,13 +28,19 @@ public:
             Wheel,
             Hover,
             Background,
-            Foreground
+            Foreground,
+            Gamepad
         };
         Kind kind = Kind::TouchBegan;
         int finger = 1;
         Vec2 location;
         Key key = Key::space;  // DesktopKey
         float notches = 0;     // Wheel
+        // Gamepad: an SDL game controller button pressed, or (button -1) the
+        // left stick moved on one axis to a share of its travel (-1 to 1).
+        int padButton = -1;
+        int padAxis = -1;
+        float padShare = 0;
         int line = 0;
     };
 

@@ -45,6 +45,7 @@
 #include "shell/DesktopInput.h"
 #include "shell/EventScript.h"
 #include "shell/FrameLoop.h"
+#include "shell/GamepadInput.h"
 #include "shell/RunReport.h"
 #include "shell/SceneRegistry.h"
 #include "shell/Services.h"
@@ -113,6 +114,8 @@ private:
     // asked for must not be found unwritable only when the run ends.
     static bool canWrite(const std::string& path);
     void pressMenu();
+    // A scripted controller event, through the same mapping a real one takes.
+    void injectGamepad(const EventScript::Action& action);
     void pressKey(Key key);
     void scrollWheel(float notches, Vec2 location);
     void hoverPointer(Vec2 location);
@@ -137,11 +140,13 @@ private:
     std::unique_ptr<OffscreenRenderDevice> _offscreen;
     std::unique_ptr<Application> _application;
     std::unique_ptr<DesktopInput> _input;
+    std::unique_ptr<GamepadInput> _gamepad;
     DesktopHost* _host = nullptr;  // owned by the host bridge
     TouchFeed _touches;
     bool _isInBackground = false;
     bool _isQuitting = false;
     bool _hasVideo = false;
+    bool _hasGamepads = false;
     std::uint64_t _lastSceneId = 0;
     std::unordered_set<std::uint64_t> _checkedNodeIds;  // nodes already seen by noteOverlays
     bool _isLastFrameDrawn = false;
@@ -320,18 +325,21 @@ void ShellRun::installDevices()
     _host = host.get();
     HostBridge::getInstance()->setHost(std::move(host));
 
+    const DesktopInput::Handlers handlers{
+        [this] { pressBack(); }, [this] { pressMenu(); }, [this](Key key) { pressKey(key); },
+        [this](float notches, Vec2 location) { scrollWheel(notches, location); },
+        [this](Vec2 location) { hoverPointer(location); }};
+    const Size size = director->getWindowSize();
+    _gamepad = std::make_unique<GamepadInput>(handlers, Vec2{size.width / 2, size.height / 2});
     if (_window) {
+        // Controllers plugged in now or later announce themselves as events.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) _hasGamepads = true;
         SDL_Window* window = _window->getWindow();
         AssertReporter::getInstance()->setPresenter(
             [window](const std::string& title, const std::string& message) {
                 SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window);
             });
-        _input = std::make_unique<DesktopInput>(
-            _touches, *_window, _host,
-            DesktopInput::Handlers{[this] { pressBack(); }, [this] { pressMenu(); },
-                                   [this](Key key) { pressKey(key); },
-                                   [this](float notches, Vec2 location) { scrollWheel(notches, location); },
-                                   [this](Vec2 location) { hoverPointer(location); }});
+        _input = std::make_unique<DesktopInput>(_touches, *_window, _host, handlers);
     } else {
         // Headless: assertions are recorded for the report, never shown.
         AssertReporter::getInstance()->setPresenter({});
@@ -384,7 +392,7 @@ void ShellRun::stepFrame(float dt)
                 } else if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     enterForeground();
                 }
-            } else {
+            } else if (!_gamepad->handle(event)) {
                 _input->handle(event);
             }
         }
@@ -467,6 +475,8 @@ void ShellRun::applyActions(const std::vector<EventScript::Action>& actions)
                         hoverPointer(actions[k].location);
                     else if (kind == Kind::Background)
                         enterBackground();
+                    else if (kind == Kind::Gamepad)
+                        injectGamepad(actions[k]);
                     else
                         enterForeground();
                 }
@@ -539,6 +549,21 @@ void ShellRun::pressBack()
     KeypadDispatcher::getInstance()->backClicked();
 }
 
+void ShellRun::injectGamepad(const EventScript::Action& action)
+{
+    SDL_Event event{};
+    if (action.padButton >= 0) {
+        event.type = SDL_CONTROLLERBUTTONDOWN;
+        event.cbutton.button = static_cast<Uint8>(action.padButton);
+        event.cbutton.state = SDL_PRESSED;
+    } else {
+        event.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.axis = static_cast<Uint8>(action.padAxis);
+        event.caxis.value = static_cast<Sint16>(action.padShare * 32767);
+    }
+    _gamepad->handle(event);
+}
+
 void ShellRun::pressMenu()
 {
     if (_host && _host->hasOverlay()) return;
@@ -549,6 +574,10 @@ void ShellRun::pressMenu()
 // dialog lies over it, as touches do.
 void ShellRun::pressKey(Key key)
 {
+    // Enter and Space answer an open dialog yes, as its first button (Space
+    // only where it is not typed into the dialog's field).
+    const bool isConfirming = key == Key::enter || (key == Key::space && _host && !_host->wantsTextInput());
+    if (_host && isConfirming && _host->confirm()) return;
     if (_host && _host->hasOverlay()) return;
     KeypadDispatcher::getInstance()->keyPressed(key);
 }
@@ -587,12 +616,14 @@ void ShellRun::shutDown()
     Director::destroyInstance();
     AssertReporter::getInstance()->setPresenter({});
     _input.reset();
+    _gamepad.reset();
     _application.reset();
     AutoreleasePool::current().drain();
     Services::destroy();
     _host = nullptr;
     _window.reset();
     _offscreen.reset();
+    if (_hasGamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_hasVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

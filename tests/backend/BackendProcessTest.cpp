@@ -2,6 +2,7 @@
 // and how it ends.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -10,30 +11,12 @@
 #include "backend/BackendProcess.h"
 #include "backend/RawConnection.h"
 #include "backend/RunningBackend.h"
+#include "backend/TempDirectory.h"
+#include "network/BackendRequest.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-class TempDirectory {
-public:
-    TempDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dwell-backend-XXXXXX").string();
-        _path = mkdtemp(pattern.data());
-    }
-    ~TempDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(_path, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(_path, ignored);
-    }
-    std::string file(const std::string& name) const { return _path + "/" + name; }
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
-};
 
 // A database made by the backend itself, with a few players, closed cleanly.
 void makeDatabase(const std::string& path)
@@ -116,30 +99,84 @@ TEST(BackendProcessTest, ADamagedDatabaseEndsTheStartWithSqlitesReason)
     }
 }
 
-TEST(BackendProcessTest, AReadOnlyDatabaseEndsTheStart)
+TEST(BackendProcessTest, AReadOnlyFileOrDirectoryEndsTheStartWithItsReason)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        fs::perms file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a read-only file", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         " is read-only: attempt to write a readonly database"},
+        // SQLite keeps the log beside the file: a read-only directory is not damage.
+        {"a writable file in a read-only directory", fs::perms::all, "must be writable"},
+    };
+    for (const Case& c : cases) {
+        TempDirectory directory;
+        const std::string path = directory.file("players.db");
+        makeDatabase(path);
+        std::optional<std::pair<uid_t, gid_t>> asUser;
+        if (geteuid() == 0) {
+            // Root writes whatever the permissions say: run the program as an unprivileged user.
+            const passwd* nobody = getpwnam("nobody");
+            ASSERT_TRUE(nobody);
+            asUser = std::pair{nobody->pw_uid, nobody->pw_gid};
+            ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        fs::permissions(path, c.file);
+        fs::permissions(directory.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+        BackendProcess backend({"--port", "0", "--database", path}, asUser);
+        const auto status = backend.waitForExit(5s);
+        if (status == 127) GTEST_SKIP() << "the program cannot be run as nobody from this checkout";
+        EXPECT_EQ(status, 1) << c.what;
+        EXPECT_NE(backend.errors().find(path), std::string::npos) << backend.errors();
+        EXPECT_NE(backend.errors().find(c.reason), std::string::npos) << backend.errors();
+        EXPECT_EQ(backend.errors().find("damaged"), std::string::npos) << backend.errors();
+    }
+}
+
+TEST(BackendProcessTest, AStartThatCannotListenLeavesNoDatabaseBehind)
+{
+    RunningBackend first;
+    ASSERT_EQ(first.error(), "");
+    TempDirectory directory;
+    const std::string path = directory.file("players.db");
+    BackendProcess second({"--port", std::to_string(first.port()), "--database", path});
+    EXPECT_EQ(second.waitForExit(5s), 1);
+    EXPECT_NE(second.errors().find("Address already in use"), std::string::npos) << second.errors();
+    EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
+}
+
+TEST(BackendProcessTest, SigtermWithNothingUnderWayEndsAtOnceAndKeepsEveryWrite)
 {
     TempDirectory directory;
     const std::string path = directory.file("players.db");
-    makeDatabase(path);
-    std::optional<std::pair<uid_t, gid_t>> asUser;
-    if (geteuid() == 0) {
-        // Root writes whatever the permissions say: run the program as an unprivileged user.
-        const passwd* nobody = getpwnam("nobody");
-        ASSERT_TRUE(nobody);
-        asUser = std::pair{nobody->pw_uid, nobody->pw_gid};
+    const std::string saltFile = directory.file("salt");
+    std::ofstream(saltFile) << RunningBackend::kSalt << "\n";
+    BackendProcess serving({"--port", "0", "--database", path, "--salt-file", saltFile});
+    ASSERT_TRUE(serving.waitUntilServing(5s)) << serving.errors() << serving.output();
+    const int port = portOf(serving.output());
+    httplib::Client client("127.0.0.1", port);
+    client.set_url_encode(false);
+    // One player's uploads, each a write of its own.
+    RankingRequest request;
+    request.baseUrl = "http://127.0.0.1:" + std::to_string(port) + "/";
+    request.salt = RunningBackend::kSalt;
+    for (int i = 0; i < 300; ++i) {
+        request.emblemTotal = 3 + i % 3;
+        request.stageEmblems = {{1, 3}, {2, i % 3}};
+        request.log = RankingRequest::Log{2, i % 3, 10, 90, 80, 100};
+        const auto reply = client.Get(BackendRequest::rankingUrl(request).substr(request.baseUrl.size() - 1));
+        ASSERT_TRUE(reply && reply->status == 200) << i << ": " << (reply ? reply->body : "no reply");
+        if (i == 0) request.userId = nlohmann::json::parse(reply->body)["userID"];
     }
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
-    std::filesystem::permissions(
-        directory.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                              std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    BackendProcess backend({"--port", "0", "--database", path}, asUser);
-    const auto status = backend.waitForExit(5s);
-    if (status == 127) GTEST_SKIP() << "the program cannot be run as nobody from this checkout";
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(
-        backend.errors().find("database " + path + " is read-only: attempt to write a readonly database"),
-        std::string::npos)
-        << backend.errors();
+    serving.sendSignal(SIGTERM);
+    EXPECT_EQ(serving.waitForExit(1s), 0) << "still running 1 s after SIGTERM";
+    std::string error;
+    auto store = backend::RankingStore::open(path, 1, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->logCount(), 300);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 
+#include "RateLimiter.h"
 #include "backend/RunningBackend.h"
 #include "network/BackendRequest.h"
 #include "resources/TextureCache.h"
@@ -117,6 +118,8 @@ TEST(BackendSafetyTest, ValuesTheGameCannotSendAreRefused)
     ASSERT_EQ(backend.error(), "");
     std::string thirtyOneStages;
     for (int stage = 1; stage <= 31; ++stage) thirtyOneStages += std::to_string(stage) + ",1;";
+    std::string thirtyStagesOfThree;
+    for (int stage = 1; stage <= 30; ++stage) thirtyStagesOfThree += std::to_string(stage) + ",3;";
     struct Case {
         const char* what;
         std::string emblem, coin, score, log;
@@ -134,6 +137,15 @@ TEST(BackendSafetyTest, ValuesTheGameCannotSendAreRefused)
         {"four emblems in a game", "3", "0", "11,3;", "11,4,41,88,72,150", false},
         {"negative coins in a game", "3", "0", "11,3;", "11,3,41,88,72,-150", false},
         {"a share past 100 percent", "3", "0", "11,3;", "11,3,41,101,72,150", false},
+        {"a stage the game does not have", "3", "0", "2147483647,3;", "", false},
+        {"stage 0", "3", "0", "0,3;", "", false},
+        {"a game on a stage the game does not have", "3", "0", "11,3;", "31,3,41,88,72,150", false},
+        {"a stage sent twice", "6", "0", "11,3;11,3;", "", false},
+        {"stage emblems past the emblem total", "3", "0", thirtyStagesOfThree, "", false},
+        {"a negative delay", "3", "0", "11,3;", "11,3,-999999,88,72,150", false},
+        {"a negative satisfaction", "3", "0", "11,3;", "11,3,41,88,-5,150", false},
+        {"a satisfaction past 120", "3", "0", "11,3;", "11,3,41,88,121,150", false},
+        {"the most satisfaction there is", "3", "0", "11,3;", "11,3,41,88,120,150", true},
     };
     int accepted = 0;
     for (const Case& c : cases) {
@@ -210,4 +222,48 @@ TEST(BackendSafetyTest, ServesAPictureForEachPlainFacebookId)
         ASSERT_TRUE(result) << path;
         EXPECT_EQ(result->status, 404) << path;
     }
+}
+
+TEST(BackendSafetyTest, AnAddressPastItsLimitsGets429)
+{
+    backend::BackendConfig config = RunningBackend::testConfig();
+    config.writeLimit = 8;
+    config.newPlayerLimit = 3;
+    RunningBackend backend(config);
+    ASSERT_EQ(backend.error(), "");
+    // New players: three, then the bucket of new players is empty.
+    std::vector<int> statuses;
+    std::string knownId;
+    for (int i = 0; i < 4; ++i) {
+        const auto result =
+            backend.get(BackendRequest::rankingUrl(player(backend, "p" + std::to_string(i), 1, 1)));
+        ASSERT_TRUE(result);
+        statuses.push_back(result->status);
+        if (knownId.empty()) knownId = nlohmann::json::parse(result->body)["userID"];
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 429}));
+    // A known player may still write until the eight requests are spent.
+    RankingRequest known = player(backend, "p0", 1, 1);
+    known.userId = knownId;
+    statuses.clear();
+    for (int i = 0; i < 5; ++i) statuses.push_back(backend.get(BackendRequest::rankingUrl(known))->status);
+    EXPECT_EQ(statuses, (std::vector<int>{200, 200, 200, 200, 429}));
+    EXPECT_EQ(backend.get(BackendRequest::rankingUrl(known))->body, R"({"code":"0"})");
+    EXPECT_EQ(backend.server().store().playerCount(), 3);
+    // The settings and the pictures are not limited.
+    EXPECT_EQ(backend.get(BackendRequest::settingUrl(backend.baseUrl(), ""))->status, 200);
+}
+
+TEST(BackendSafetyTest, ABucketRefillsAtItsRate)
+{
+    backend::RateLimiter limiter(60);  // one a second
+    const auto start = backend::RateLimiter::Clock::now();
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(limiter.take("10.0.0.1", start)) << i;
+    EXPECT_FALSE(limiter.take("10.0.0.1", start));
+    EXPECT_TRUE(limiter.take("10.0.0.2", start)) << "each address has its own bucket";
+    EXPECT_FALSE(limiter.take("10.0.0.1", start + std::chrono::milliseconds(900)));
+    EXPECT_TRUE(limiter.take("10.0.0.1", start + std::chrono::milliseconds(1100)));
+    EXPECT_FALSE(limiter.take("10.0.0.1", start + std::chrono::milliseconds(1200)));
+    backend::RateLimiter unlimited(0);
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(unlimited.take("10.0.0.1", start));
 }

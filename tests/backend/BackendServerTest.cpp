@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -8,10 +10,14 @@
 #include <set>
 
 #include "BackendConfig.h"
+#include "backend/RawConnection.h"
 #include "backend/RunningBackend.h"
+#include "backend/TempDirectory.h"
 #include "base/FileUtils.h"
 #include "base/Settings.h"
 #include "network/BackendRequest.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -230,6 +236,27 @@ TEST(BackendServerTest, DefaultsAreTheGamesBuiltInSettings)
     EXPECT_EQ(backend::portOfUrl("ftp://example.org/"), 0);
 }
 
+TEST(BackendServerTest, DefaultThreadsFollowTheProcessorsThisProcessMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 3) GTEST_SKIP() << "fewer than three processors to choose from";
+    // As under "taskset -c" with two of them.
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, chosen = 0; chosen < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &two);
+            ++chosen;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const int threads = backend::BackendConfig::defaultThreads();
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(threads, 2);
+    EXPECT_EQ(backend::BackendConfig::defaultThreads(), std::min(CPU_COUNT(&all), 64));
+}
+
 TEST(BackendServerTest, NamesReachTheReplyAsValidJson)
 {
     RunningBackend backend;
@@ -338,4 +365,41 @@ TEST(BackendServerTest, AFileDatabaseShowsEveryChangeAndKeepsItAcrossARestart)
     EXPECT_EQ(restarted.server().store().playerCount(), 1);
     EXPECT_EQ(restarted.server().store().logCount(), 2);
     std::filesystem::remove_all(directory);
+}
+
+TEST(BackendServerTest, SettingsAndUnchangedFetchesDoNotWaitForACommit)
+{
+    TempDirectory directory;
+    backend::BackendConfig config = RunningBackend::testConfig();
+    config.databasePath = directory.file("players.db");
+    config.threads = 1;  // one network thread: a commit on it would hold every reply
+    RunningBackend backend(config);
+    ASSERT_EQ(backend.error(), "");
+    RankingRequest fetch = upload(backend);
+    fetch.log.reset();
+    fetch.userId = bodyOf(backend.get(BackendRequest::rankingUrl(fetch)))["userID"];
+    ASSERT_FALSE(fetch.userId.empty());
+    const auto pathOf = [&](const std::string& url) { return url.substr(backend.baseUrl().size() - 1); };
+    const auto get = [](const std::string& path) { return "GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"; };
+
+    // Another connection holds the database's write lock: the upload's commit waits.
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(config.databasePath.c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    RawConnection uploading(backend.port());
+    ASSERT_TRUE(uploading.send(get(pathOf(BackendRequest::rankingUrl(upload(backend))))));
+
+    RawConnection other(backend.port());
+    ASSERT_TRUE(other.send(get("/qor_api/setting.php?n=0&lastupdate=")));
+    EXPECT_EQ(statusLine(other.receive(2s, nullptr, "\r\n\r\n")), "HTTP/1.1 200 OK") << "settings";
+    ASSERT_TRUE(other.send(get(pathOf(BackendRequest::rankingUrl(fetch)))));
+    const std::string fetched = other.receive(2s, nullptr, "]}");
+    EXPECT_EQ(statusLine(fetched), "HTTP/1.1 200 OK") << "an unchanged ranking fetch";
+    EXPECT_NE(fetched.find("\"userID\":\"" + fetch.userId + "\""), std::string::npos) << fetched;
+    EXPECT_EQ(uploading.receive(0ms), "") << "the upload was answered before its commit";
+
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+    EXPECT_EQ(statusLine(uploading.receive(5s, nullptr, "\r\n\r\n")), "HTTP/1.1 200 OK") << "the upload";
+    EXPECT_EQ(backend.server().store().logCount(), 1);
 }

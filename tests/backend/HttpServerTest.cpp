@@ -106,6 +106,19 @@ TEST(HttpServerTest, ConnectionsPastTheBoundAreRefusedWith503)
     const std::string reply = extra.receive(2s, &isClosed);
     EXPECT_EQ(statusLine(reply), "HTTP/1.1 503 Service Unavailable");
     EXPECT_TRUE(isClosed);
+    // Clients that send their request at once, as clients do: the server
+    // does not read it, and closing on unread bytes would send a reset,
+    // which can overtake the 503.
+    std::vector<std::unique_ptr<RawConnection>> refused;
+    for (int i = 0; i < 150; ++i) {
+        refused.push_back(std::make_unique<RawConnection>(backend.port()));
+        refused.back()->send(kSettingRequest);
+    }
+    int answered = 0;
+    for (auto& connection : refused) {
+        answered += statusLine(connection->receive(3s)) == "HTTP/1.1 503 Service Unavailable";
+    }
+    EXPECT_EQ(answered, 150);
     // A place freed is a place taken again.
     held.pop_back();
     std::string again;

@@ -98,6 +98,18 @@ TEST_F(PostgresBackendTest, AnswersTheGamesRequestsAndReadsRankingsFromIndexes)
     EXPECT_EQ(backend.server().store().playerCount(), 3);
     EXPECT_EQ(backend.server().store().logCount(), 4);
 
+    // Names PostgreSQL could not keep as sent are refused before it sees them, as on SQLite.
+    for (const char* name : {"bad \xff byte", "An%00n"}) {
+        RankingRequest named = request(backend, "x", 5, "");
+        named.userName = "x";
+        std::string url = BackendRequest::rankingUrl(named);
+        url.replace(url.find("&name=x"), 7, std::string("&name=") + name);
+        const auto result = backend.get(url);
+        ASSERT_TRUE(result) << name;
+        EXPECT_EQ(result->status, 400) << name;
+    }
+    EXPECT_EQ(backend.server().store().playerCount(), 3);
+
     RankingRequest tampered = again;
     tampered.salt = "another";
     EXPECT_EQ(backend.get(BackendRequest::rankingUrl(tampered))->body, R"({"code":"0"})");

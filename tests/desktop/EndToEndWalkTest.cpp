@@ -169,6 +169,11 @@ TEST_P(EndToEndWalk, ClearsTwoRoutesThroughEveryScreenAndFindsItsProgressAgain)
     EXPECT_TRUE(hasEvent(walk, "PlayGame", "Line", "3")) << "the emblems did not open the third route";
     const std::string money = stored(walk.report, "player_money");
     EXPECT_GT(std::atoi(money.c_str()), 0);
+    // Once the money covered it, the tour bought a stage's capacity.
+    bool hasBought = false;
+    for (const auto& [key, value] : walk.report["store"].items())
+        hasBought = hasBought || (key.rfind("upgradeCapacity_", 0) == 0 && value == "1");
+    EXPECT_TRUE(hasBought) << walk.report["store"];
 
     // Started again, the plain player finds all of it and goes on where the
     // saved emblems lead: past the first two routes.

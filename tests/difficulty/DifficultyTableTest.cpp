@@ -29,6 +29,14 @@ TEST(DifficultyTable, TakesTheMedianAndWaitsForEveryRun)
     }
 }
 
+// A table of a few stages keeps each stage's place in the whole game.
+TEST(DifficultyTable, AStageKeepsItsOwnNumber)
+{
+    DifficultyTable table({{7, "Meadow Line", "Cowbell Hill", 9}}, {{"1.0", 1.0, false}}, 1);
+    table.set(0, 0, 0, 2);
+    EXPECT_NE(table.toMarkdown("How.").find("| 9 | Meadow Line | Cowbell Hill (7) | 2 |"), std::string::npos);
+}
+
 TEST(DifficultyTable, RendersEveryStageAndTheRouteSums)
 {
     DifficultyTable table = twoStages(3);

@@ -90,23 +90,38 @@ std::size_t countDepartures(const std::string& output)
     return departures;
 }
 
-// The same with the keyboard: the digit keys choose the car, Space closes the doors.
-std::string attendTheDoorsByKeys(int frames)
+// The same with the keyboard (the digit keys choose the car, Space and Enter
+// close the doors) or a gamepad (the d-pad and the stick choose, A closes).
+struct DoorKeys {
+    const char* firstCar;
+    const char* secondCar;
+    const char* close;
+    const char* closeAgain;
+};
+constexpr DoorKeys kKeyboard{"key 1", "key 2", "key space", "key enter"};
+constexpr DoorKeys kGamepad{"pad dpleft", "pad leftx 0.9\nat BASE pad leftx 0", "pad a", "pad a"};
+
+std::string attendTheDoorsBy(const DoorKeys& keys, int frames)
 {
     std::string events;
     for (int base = 20; base < frames; base += 100) {
         const std::pair<int, std::string> actions[] = {
-            {0, "key 1"},
+            {0, keys.firstCar},
             {20, "tap " + std::string(kLeftDoorway)},
             {30, "tap " + std::string(kRightDoorway)},
-            {40, "key space"},
-            {50, "key 2"},
+            {40, keys.close},
+            {50, keys.secondCar},
             {70, "tap " + std::string(kLeftDoorway)},
             {80, "tap " + std::string(kRightDoorway)},
-            {90, "key enter"},
+            {90, keys.closeAgain},
         };
-        for (const auto& [offset, action] : actions)
-            events += "at " + std::to_string(base + offset) + " " + action + "\n";
+        for (const auto& [offset, action] : actions) {
+            std::string line = "at " + std::to_string(base + offset) + " " + action + "\n";
+            // The stick comes back to rest a frame later.
+            if (const auto at = line.find("BASE"); at != std::string::npos)
+                line.replace(at, 4, std::to_string(base + offset + 1));
+            events += line;
+        }
     }
     return events;
 }
@@ -128,15 +143,18 @@ TEST_F(GameRunTest, ClosingTheDoorsOfEveryTrainReachesTheResult)
     EXPECT_EQ(countDepartures(run.output), 3u);
 }
 
-TEST_F(GameRunTest, TheKeyboardClosesTheDoorsOfEveryTrainToo)
+TEST_F(GameRunTest, TheKeyboardOrAGamepadClosesTheDoorsOfEveryTrainToo)
 {
-    const GameRun run = play(attendTheDoorsByKeys(4800), 4800);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    ASSERT_TRUE(run.report.is_object());
-    ASSERT_FALSE(run.report["overlays"].empty());
-    EXPECT_EQ(run.report["overlays"][0], "ResultScene");
-    EXPECT_EQ(run.report["assertions"], nlohmann::json::array());
-    EXPECT_EQ(countDepartures(run.output), 3u);
+    for (const DoorKeys* keys : {&kKeyboard, &kGamepad}) {
+        const GameRun run = play(attendTheDoorsBy(*keys, 4800), 4800);
+        ASSERT_EQ(run.exitCode, 0) << keys->close << "\n" << run.output;
+        ASSERT_TRUE(run.report.is_object());
+        ASSERT_FALSE(run.report["overlays"].empty());
+        EXPECT_EQ(run.report["overlays"][0], "ResultScene") << keys->close;
+        EXPECT_EQ(run.report["assertions"], nlohmann::json::array());
+        EXPECT_EQ(countDepartures(run.output), 3u) << keys->close;
+        fs::remove_all(dir / "data");
+    }
 }
 
 TEST_F(GameRunTest, WithoutInputTheGameTimesOutWithNoEmblems)

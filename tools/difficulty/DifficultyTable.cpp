@@ -45,7 +45,8 @@ std::string DifficultyTable::toMarkdown(const std::string& how) const
             routeEmblems[stage.route].assign(_columns.size(), 0);
             routeFailed[stage.route].assign(_columns.size(), 0);
         }
-        out << "| " << s + 1 << " | " << stage.route << " | " << stage.name << " (" << stage.stationId << ") |";
+        out << "| " << (stage.number > 0 ? stage.number : int(s + 1)) << " | " << stage.route << " | "
+            << stage.name << " (" << stage.stationId << ") |";
         for (std::size_t c = 0; c < _columns.size(); ++c) {
             const int middle = median(s, c);
             out << " " << (middle < 0 ? std::string("?") : std::to_string(middle));

@@ -13,6 +13,8 @@ public:
         int stationId = 0;
         std::string route;
         std::string name;
+        // Its place in the whole game (1 to 30), also in a table of a few.
+        int number = 0;
     };
     struct Column {
         std::string title;

@@ -39,21 +39,28 @@ struct Options {
     int seeds = 3;
     int jobs = 4;
     double dt = 0.05;
+    bool isHelp = false;
 };
 
-void printUsage()
+void printUsage(std::FILE* out)
 {
-    std::fprintf(stderr,
+    std::fprintf(out,
                  "usage: dwell-difficulty [--dwell PROGRAM] [--assets DIR] [--readme FILE] [--work DIR]\n"
                  "                        [--stages ID,ID,...] [--seeds N] [--jobs 1..4] [--dt S]\n"
                  "Plays every stage (or the listed stationIDs) with the program's own player and prints\n"
-                 "the emblems table; --readme writes it into that file's marked section.\n");
+                 "the emblems table; --readme writes it into that file's marked section. The runs are\n"
+                 "kept in --work DIR (with outcomes.csv); without it they go in a temporary directory\n"
+                 "that is removed at the end.\n");
 }
 
 bool parse(int argc, char** argv, Options& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--help") {
+            options.isHelp = true;
+            return true;
+        }
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
         char* end = nullptr;
@@ -97,6 +104,15 @@ std::string text(const engine::Dictionary* dictionary, const char* key)
 
 int number(const engine::Dictionary* dictionary, const char* key) { return engine::String::toInt(text(dictionary, key)); }
 
+struct RemovedAtExit {
+    std::string path;  // empty: nothing to remove
+    ~RemovedAtExit()
+    {
+        std::error_code error;
+        if (!path.empty()) std::filesystem::remove_all(path, error);
+    }
+};
+
 struct Task {
     std::size_t stage = 0, column = 0;
     int seed = 0;
@@ -110,10 +126,15 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        printUsage();
+        printUsage(stderr);
         return 2;
     }
-    if (options.workDir.empty()) {
+    if (options.isHelp) {
+        printUsage(stdout);
+        return 0;
+    }
+    const bool isTemporary = options.workDir.empty();
+    if (isTemporary) {
         std::string pattern = (std::filesystem::temp_directory_path() / "dwell-difficulty-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::perror("dwell-difficulty: mkdtemp");
@@ -123,6 +144,8 @@ int main(int argc, char** argv)
     }
     options.workDir = std::filesystem::absolute(options.workDir).string();
     std::filesystem::create_directories(options.workDir);
+    // A directory of our own goes on every way out.
+    const RemovedAtExit temporary{isTemporary ? options.workDir : ""};
 
     engine::FileUtils::getInstance()->addSearchPath(std::filesystem::absolute(options.assets).string());
     options.program = std::filesystem::absolute(options.program).string();
@@ -137,12 +160,15 @@ int main(int argc, char** argv)
     const engine::Dictionary* settings = bundle->objectForKey<engine::Dictionary>("setting");
     std::vector<DifficultyTable::Stage> stages;
     std::vector<long> frames;
+    int place = 0;
     for (engine::Ref* routeObject : *DataManager::getInstance()->getStationList()) {
         for (engine::Ref* stageObject : *static_cast<StationData*>(routeObject)->lines) {
             const auto* stage = static_cast<LineData*>(stageObject);
+            ++place;
             if (!options.stages.empty() && !options.stages.count(stage->stationId)) continue;
             const auto* values = stations->objectForKey<engine::Dictionary>(std::to_string(stage->stationId));
-            stages.push_back({stage->stationId, text(values, "lineName_en"), text(values, "stationName_en")});
+            stages.push_back(
+                {stage->stationId, text(values, "lineName_en"), text(values, "stationName_en"), place});
             // Enough for every train to run into the time-out, and the board after it.
             const double cycle = number(values, "TRAINCOMING") + number(values, "TRAINWAITING") +
                                  number(settings, "GAMETIMEOUT") + number(settings, "TRAINSPEED") + 20;
@@ -223,7 +249,8 @@ int main(int argc, char** argv)
                   seeds, options.dt);
     const std::string markdown = table.toMarkdown(how);
     std::printf("%s", markdown.c_str());
-    std::fprintf(stderr, "dwell-difficulty: runs in %s (outcomes.csv)\n", options.workDir.c_str());
+    if (!isTemporary)
+        std::fprintf(stderr, "dwell-difficulty: runs in %s (outcomes.csv)\n", options.workDir.c_str());
     if (!options.readme.empty() && !DifficultyTable::writeSection(options.readme, markdown)) return 1;
     if (problems > 0) {
         std::fprintf(stderr, "dwell-difficulty: %d runs could not be counted\n", problems);
