@@ -91,7 +91,7 @@ void Game::genRushPassenger()
         budget -= 1;
         if (screen) screen->iconFlashOn(c, 9, "");
         if (engine::Node* platform = screen ? screen->getPlatformLayer() : layer) platform->addChild(rusher);
-        rusher->setTag(c + 10);
+        rusher->rushingCar = c;
         passengers->addObject(rusher);
         rusher->setup(Passenger::modeRush);
     }
