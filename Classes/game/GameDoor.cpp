@@ -2,10 +2,10 @@
 // calls (gate keepers, the rusher, closing) and the blocked-door check.
 #include <vector>
 
-#include "data/Utils.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/OrderedSet.h"
+#include "data/Utils.h"
 #include "game/Game.h"
 #include "game/GameView.h"
 #include "game/Passenger.h"

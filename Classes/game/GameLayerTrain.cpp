@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"
@@ -23,6 +22,7 @@
 #include "base/Log.h"
 #include "base/OrderedSet.h"
 #include "base/String.h"
+#include "data/Utils.h"
 #include "game/Actor.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
