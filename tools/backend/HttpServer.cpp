@@ -389,8 +389,10 @@ void HttpServer::Core::beginStop()
     for (auto& session : live) net::post(session->executor(), [session] { session->closeIfIdle(); });
     for (auto& guard : keepRunning) guard.reset();
     // With nothing under way there is nothing to wait for (a refused
-    // connection still lingering is dropped).
-    if (open.load() == 0) return endLoops();
+    // connection still lingering is dropped). Posted, so that the accept
+    // the closed acceptor just aborted runs first: its socket belongs to
+    // another loop, which must outlive it.
+    if (open.load() == 0) return net::post(ioc, [this] { endLoops(); });
     graceTimer.expires_after(options.shutdownGrace);
     graceTimer.async_wait([this](beast::error_code ec) {
         if (!ec) endLoops();
