@@ -64,17 +64,6 @@ struct HttpServer::Core {
         }
     }
 
-    // The accepting loop can still hold an aborted accept whose socket
-    // belongs to another thread's loop; run it out while every loop is alive,
-    // before the members go in reverse order and that loop goes first.
-    ~Core()
-    {
-        beast::error_code ignored;
-        acceptor.close(ignored);
-        ioc.restart();
-        ioc.poll();
-    }
-
     void accept();
     void refuse(tcp::socket socket);
     void beginStop();
