@@ -85,7 +85,10 @@ void WebSprite::onLoaded2(engine::Ref*, engine::HttpResponse* response)
     try {
         _decoding = std::async(std::launch::async, [bytes = bytesOf(body)] {
             std::string error;
-            return engine::TextureCache::decodeData(bytes, error);
+            SDL_Surface* surface = engine::TextureCache::decodeData(bytes, error);
+            // SDL keeps a failure's text per thread; a thread SDL did not start must free it.
+            SDL_TLSCleanup();
+            return surface;
         });
     } catch (const std::system_error& error) {
         engine::log("WebSprite: cannot decode %s on a thread of its own: %s", _fileName.c_str(),
