@@ -55,7 +55,11 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
         const bool isPlaying = screen && screen->game && !screen->paused && !screen->hasEnded &&
                                screen->isRunning() && !engine::Director::getInstance()->isInTransition();
         Vec2 at;
-        if (_tour && _tour->plan(frame, at)) {
+        // One walk of the tree per look: the tour and the way on share it; a
+        // game played without detours needs none.
+        std::string topName;
+        Node* top = _tour || !isPlaying ? ScreenPictures::topScreen(&topName) : nullptr;
+        if (_tour && _tour->plan(frame, top, topName, at)) {
             tap(at, frame);
             _nextThought = frame + nextMenuLook(true);
         } else if (isPlaying) {
@@ -69,7 +73,7 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
             _gameTime = now;
             if (now >= _nextGameThought) _nextGameThought = now + secondsToNextLook(planGame(*screen, frame));
         } else {
-            _nextThought = frame + nextMenuLook(planMenus(frame));
+            _nextThought = frame + nextMenuLook(planMenus(frame, top));
         }
     }
     std::vector<EventScript::Action> due;
@@ -285,7 +289,7 @@ bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)
     return true;
 }
 
-bool AutoPlay::planMenus(long frame)
+bool AutoPlay::planMenus(long frame, Node* top)
 {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
@@ -311,7 +315,6 @@ bool AutoPlay::planMenus(long frame)
     if (_tour && _tour->isWalking()) return false;
     // The screen on top takes the presses: a card's button, not the one of
     // the screen under it that shows the same picture.
-    Node* top = ScreenPictures::topScreen();
     if (!top) return false;
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     // The route map goes on only once a route is chosen (its bubble shows):

@@ -48,7 +48,7 @@ private:
 
     // Plans the next gesture; false when there is nothing worth doing.
     bool planGame(GameLayer& screen, long frame);
-    bool planMenus(long frame);
+    bool planMenus(long frame, engine::Node* top);
     void tap(engine::Vec2 at, long frame);
     void drag(engine::Vec2 from, engine::Vec2 to, long frame);
     // Whether to take this chance at all, by skill.

@@ -93,10 +93,9 @@ std::vector<AutoPlayTour::Leg> tourLegs()
 
 AutoPlayTour::AutoPlayTour() : _legs(tourLegs()), _isWalked(_legs.size(), false) {}
 
-bool AutoPlayTour::plan(long frame, engine::Vec2& at)
+bool AutoPlayTour::plan(long frame, engine::Node* topScreen, const std::string& top, engine::Vec2& at)
 {
-    std::string top;
-    if (!ScreenPictures::topScreen(&top)) return false;
+    if (!topScreen) return false;
     if (top != _lastTop) {
         if (top == "TotalResultScene") ++_routesFinished;
         _lastTop = top;
@@ -124,7 +123,7 @@ bool AutoPlayTour::plan(long frame, engine::Vec2& at)
         return false;
     }
     if (step.kind == Step::look) {
-        const bool isSeen = top == step.screen && ScreenPictures::findPress(step.picture, at);
+        const bool isSeen = top == step.screen && ScreenPictures::findPress(topScreen, step.picture, at);
         if (!isSeen && frame - _stepSince <= step.wait) return false;
         if (!isSeen)
             engine::log("autoplay: the %s tour never saw %s on %s", leg.name, step.picture, step.screen);
@@ -135,7 +134,8 @@ bool AutoPlayTour::plan(long frame, engine::Vec2& at)
         endLeg("the screen never showed the button");
         return false;
     }
-    if (top != step.screen || frame - _topSince < step.wait || !ScreenPictures::findPress(step.picture, at)) {
+    if (top != step.screen || frame - _topSince < step.wait ||
+        !ScreenPictures::findPress(topScreen, step.picture, at)) {
         if (step.kind == Step::tryPress && frame - _stepSince > step.wait + kTryPatience) nextStep(frame);
         return false;
     }

@@ -15,13 +15,17 @@
 
 #include "base/Geometry.h"
 
+namespace engine {
+class Node;
+}  // namespace engine
+
 class AutoPlayTour {
 public:
     AutoPlayTour();
 
-    // Looks at the screen on top at `frame`; true with `at` set when the tour
-    // presses there now.
-    bool plan(long frame, engine::Vec2& at);
+    // Looks at `top`, the screen on top at `frame` (named `topName`); true
+    // with `at` set when the tour presses there now.
+    bool plan(long frame, engine::Node* top, const std::string& topName, engine::Vec2& at);
     // While a leg is walked the player makes no way on of its own.
     bool isWalking() const { return _leg >= 0; }
     // Routes whose total the player has seen this run.

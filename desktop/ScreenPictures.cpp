@@ -132,9 +132,8 @@ engine::Node* ScreenPictures::topScreen(std::string* name)
     return top;
 }
 
-bool ScreenPictures::findPress(const std::string& name, Vec2& at)
+bool ScreenPictures::findPress(Node* top, const std::string& name, Vec2& at)
 {
-    Node* top = topScreen();
     if (!top) return false;
     if (engine::MenuItemSprite* button = findButton(top, name)) {
         at = windowCentre(button);

@@ -31,8 +31,8 @@ public:
     // else the scene itself; `name` gets its class as run reports name
     // screens. Null while no scene runs or one slides in.
     static engine::Node* topScreen(std::string* name = nullptr);
-    // Where a press on the picture `name` lands on the screen on top: a
-    // button showing it, else a shown sprite showing it (the game screen's
+    // Where a press on the picture `name` lands on `top`, the screen on top:
+    // a button showing it, else a shown sprite showing it (the game screen's
     // own buttons are sprites); false when neither is on screen.
-    static bool findPress(const std::string& name, engine::Vec2& at);
+    static bool findPress(engine::Node* top, const std::string& name, engine::Vec2& at);
 };

@@ -3,15 +3,19 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "scene/Node.h"
 
 namespace engine {
 
-std::string className(const Node& node)
+namespace {
+
+std::string demangledName(const std::type_info& type)
 {
-    const char* mangled = typeid(node).name();
+    const char* mangled = type.name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
@@ -19,6 +23,18 @@ std::string className(const Node& node)
     // Scripts and reports name screens by their class alone.
     if (const auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
     return name;
+}
+
+}  // namespace
+
+std::string className(const Node& node)
+{
+    // The player and the report ask for names every frame; demangling is dear.
+    static std::unordered_map<std::type_index, std::string> names;
+    const std::type_info& type = typeid(node);
+    auto found = names.find(type);
+    if (found == names.end()) found = names.emplace(type, demangledName(type)).first;
+    return found->second;
 }
 
 }  // namespace engine

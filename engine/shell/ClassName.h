@@ -1,5 +1,6 @@
 // ClassName: the name the run report, event scripts and the autoplay player give
-// a node: its class without namespaces. A free function; nothing is owned.
+// a node: its class without namespaces. A free function for the main thread,
+// which keeps each class's name once worked out.
 #pragma once
 
 #include <string>

@@ -4,9 +4,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <vector>
 
+#include "base/FileUtils.h"
 #include "text/FontResolver.h"
 
 namespace engine {
@@ -14,7 +17,9 @@ namespace engine {
 namespace {
 
 // Fonts stay open until the process ends: labels re-render often and
-// opening a face is far dearer than keeping it.
+// opening a face is far dearer than keeping it. Each file is read into
+// memory once and every size opened from there: FreeType reads glyphs
+// through its stream, and from a file that is a seek and a read each.
 class OpenFonts {
 public:
     ~OpenFonts()
@@ -32,12 +37,30 @@ public:
             if (TTF_Init() != 0) return nullptr;
             _didInit = true;
         }
-        TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+        TTF_Font* font = nullptr;
+        if (const std::vector<std::uint8_t>& bytes = bytesOf(file); !bytes.empty()) {
+            SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            if (stream) font = TTF_OpenFontRW(stream, 1, pixelSize);
+        }
         _fonts[key] = font;
         return font;
     }
 
 private:
+    // Empty when the file cannot be read (or is past what a stream can hold).
+    const std::vector<std::uint8_t>& bytesOf(const std::string& file)
+    {
+        auto found = _files.find(file);
+        if (found == _files.end()) {
+            std::vector<std::uint8_t> bytes;
+            if (!file.empty() && FileUtils::readFileAtPath(file, bytes) != 0) bytes.clear();
+            if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) bytes.clear();
+            found = _files.emplace(file, std::move(bytes)).first;
+        }
+        return found->second;
+    }
+
+    std::map<std::string, std::vector<std::uint8_t>> _files;  // read by the fonts below, so kept as long
     std::map<std::pair<std::string, int>, TTF_Font*> _fonts;
     bool _didInit = false;
 };
