@@ -14,6 +14,9 @@ std::string LanguageFrameName::resolve(const std::string& name)
     for (auto at = englishName.find(chinese); at != std::string::npos; at = englishName.find(chinese, at + english.size())) {
         englishName.replace(at, chinese.size(), english);
     }
+    // A picture for both languages may have an English-first twin.
+    if (englishName == name && name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+        englishName.replace(name.size() - 4, 4, english);
     if (englishName != name && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(englishName)) {
         return englishName;
     }
