@@ -1,13 +1,14 @@
 #include "data/LanguageFrameName.h"
 
 #include "base/UserDefaults.h"
+#include "data/LocalizedString.h"
 #include "data/SaveKey.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Sprite.h"
 
 std::string LanguageFrameName::resolve(const std::string& name)
 {
-    if (engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") != "0") return name;
+    if (!isEnglishInEffect()) return name;
     static const std::string chinese = "_zh.png";
     static const std::string english = "_en.png";
     std::string englishName = name;

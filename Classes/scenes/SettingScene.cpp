@@ -22,6 +22,7 @@
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 #include "ui/WebSprite.h"
 #include "network/BackendRequest.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr float kProfileDelay = 0.3f;
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 DataManager* data() { return DataManager::getInstance(); }
 
