@@ -1,5 +1,6 @@
 // The `dwell` program: the desktop shell running the system's application.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ std::string findAssetDirectory()
 
 int main(int argc, char** argv)
 {
+    // Docks join a window to its launcher by the window's class: the desktop
+    // entry's name, which its StartupWMClass repeats. A class set from
+    // outside wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", "org.dwell.game", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.dwell.game", 0);
     registerScreens();
     GameSettings::addDefaults();
     // The shell has sized the window and opened the log by now, as a

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
+#include <regex>
 
 #include "GameApp.h"
 #include "GameAppEntry.h"
@@ -11,6 +12,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
 #include "base/Create.h"
+#include "base/Md5.h"
 #include "base/NotificationCenter.h"
 #include "data/BundleFixture.h"
 #include "scene/Director.h"
@@ -145,8 +147,22 @@ TEST(GameAppRunTest, SaltThatDoesNotMatchTheCheckFileEndsTheRunAtStart)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string out = dir.read("out.txt");
-    for (const char* named : {"\"salt\"", "DWELL_SALT", "check-android.txt", "BundleCheck.cmake", "-DMODE=write"})
+    for (const char* named : {"\"salt\"", "DWELL_SALT", "check-android.txt", "md5sum"})
         EXPECT_NE(out.find(named), std::string::npos) << named << "\n" << out;
+    EXPECT_EQ(out.find("private-backend-salt"), std::string::npos) << "the salt stays out of the message";
+    // The command it gives, run with the salt, prints the check the game expects.
+    const std::size_t start = out.find("printf ");
+    const std::size_t redirect = out.find(" > '", start);
+    ASSERT_NE(redirect, std::string::npos) << out;
+    const std::string signing = out.substr(start, redirect - start);
+    const std::string printed = dir.path() + "check.txt";
+    ASSERT_EQ(std::system(("SALT=private-backend-salt sh -c '" +
+                           std::regex_replace(signing, std::regex("'"), "'\\''") + "' > " + printed)
+                              .c_str()),
+              0);
+    const std::string size =
+        signing.substr(signing.find("\" ") + 2, signing.find(" |") - signing.find("\" ") - 2);
+    EXPECT_EQ(dir.read("check.txt"), engine::md5Hex("private-backend-salt" + size) + "\n") << signing;
     // Nothing ran: no frame, no save.
     EXPECT_EQ(out.find("setContentScaleFactor"), out.rfind("setContentScaleFactor"));
     EXPECT_FALSE(dir.exists("data/UserDefault.xml"));

@@ -30,23 +30,29 @@ engine::Dictionary* GlobalSetting::globalSetting()
     // every value as 0 or empty, as for a missing key.
     bundle = engine::retained(loaded ? loaded : engine::Dictionary::create());
 
-    const std::string computed = checkDigest(path.empty() ? 0 : files->getDataFromFile(path).size());
+    const std::size_t bundleSize = path.empty() ? 0 : files->getDataFromFile(path).size();
+    const std::string computed = checkDigest(bundleSize);
     const std::string checkPath = files->fullPathForFilename("check-android.txt");
     const std::string check = files->getStringFromFile("check-android.txt").substr(0, 32);
     engine::log("xml content 1st %s - %s", computed.c_str(), check.c_str());
     if (check.empty() || check != computed) {
         engine::log("error ... invaild xml");
         // Most often a private backend's salt set without signing the bundle
-        // for it: say which setting, which file and how to mend it.
+        // for it: say which setting, which file and how to mend it, with
+        // nothing but a shell, also where the assets belong to root (an
+        // installed game). The salt itself stays out of the message.
+        const std::string checkTarget = checkPath.empty()
+                                            ? files->getSearchPaths().empty()
+                                                  ? "check-android.txt"
+                                                  : files->getSearchPaths().front() + "check-android.txt"
+                                            : checkPath;
         engine::logNotice(
             "GlobalSetting: the check file %s does not sign %s with the salt in effect (the setting "
             "\"salt\": dwell.conf, DWELL_SALT or the built-in default); the game cannot start. Re-sign "
-            "it for that salt: cmake -DDEFAULTS=<a file with its \"salt = ...\" line, such as that "
-            "dwell.conf> -DBUNDLE=%s -DCHECK=%s -DMODE=write -P content/bundle/BundleCheck.cmake",
+            "it for that salt, as the owner of the assets (root for an installed game), with SALT holding "
+            "it: printf '%%s%%s' \"$SALT\" %zu | md5sum | cut -c1-32 > '%s'",
             checkPath.empty() ? "check-android.txt (missing)" : checkPath.c_str(),
-            path.empty() ? "globalsetting.plist (missing)" : path.c_str(),
-            path.empty() ? "globalsetting.plist" : path.c_str(),
-            checkPath.empty() ? "check-android.txt" : checkPath.c_str());
+            path.empty() ? "globalsetting.plist (missing)" : path.c_str(), bundleSize, checkTarget.c_str());
         // A bundle that fails its check is a failed start, whatever the platform reported before.
         std::exit(1);
     }

@@ -62,7 +62,8 @@ const std::vector<Flag>& flags()
              o.screenshotDir = v[1];
              return true;
          }},
-        {"--events", 1, "FILE", "play scripted touches, drags and keys (see README)",
+        {"--events", 1, "FILE",
+         "play scripted touches, drags, keys and gamepad buttons (see the README, also in share/doc/dwell)",
          [](ShellOptions& o, const auto& v) { return !(o.eventsPath = v[0]).empty(); }},
         {"--data-dir", 1, "DIR", "keep saves, settings and logs in DIR",
          [](ShellOptions& o, const auto& v) { return !(o.dataDir = v[0]).empty(); }},

@@ -211,7 +211,9 @@ TEST_F(ShellRunnerTest, DiagnosticLinesGoToTheLogFileWithoutAnyQuery)
     fs::create_directories(dir / "data");
     writeFile(dir / "data" / "dwell.conf", "backend_url = http://127.0.0.1:1/\n");
     ASSERT_EQ(run(headless("--scene ranking --frames 200")), 0) << errors;
-    EXPECT_EQ(errors, "");
+    // (A sanitizer build adds its own report at exit; no line of the game's may be there.)
+    for (const char* diagnostic : {"Settings:", "assets:", "HttpTransfer", "HttpClient", "saveFile"})
+        EXPECT_EQ(errors.find(diagnostic), std::string::npos) << diagnostic << "\n" << errors;
     const std::string log = readFile(dir / "data" / "dwell.log");
     EXPECT_NE(log.find("GET http://127.0.0.1:1/qor_api/ranking.php failed: "), std::string::npos)
         << log;
@@ -227,11 +229,13 @@ TEST_F(ShellRunnerTest, DiagnosticLinesGoToTheLogFileWithoutAnyQuery)
 TEST_F(ShellRunnerTest, UsageAndBadConfigSayTheirOneThing)
 {
     EXPECT_EQ(run("--help"), 0);
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(errors.find("assets:"), std::string::npos) << errors;
     EXPECT_EQ(readFile(dir / "stdout.txt").find("assets:"), std::string::npos);
 
     EXPECT_EQ(run(headless("--config '" + (dir / "missing.conf").string() + "'")), 2);
-    EXPECT_EQ(errors, "dwell: cannot read the config file " + (dir / "missing.conf").string() + "\n");
+    const std::string message = "dwell: cannot read the config file " + (dir / "missing.conf").string() + "\n";
+    EXPECT_EQ(errors.substr(0, message.size()), message);
+    EXPECT_EQ(errors.find("missing.conf", message.size()), std::string::npos) << "said once:\n" << errors;
 }
 
 // Without --data-dir the settings are looked for in the XDG config directory
