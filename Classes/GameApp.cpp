@@ -9,6 +9,7 @@
 #include "data/GlobalSetting.h"
 #include "data/LanguageFrameName.h"
 #include "data/SaveKey.h"
+#include "game/GameLayer.h"
 #include "network/AnalyticsEvents.h"
 #include "scene/Director.h"
 
@@ -28,8 +29,13 @@ bool GameApp::applicationDidFinishLaunching()
     return true;
 }
 
-std::function<bool()> GameApp::_isSharedGamePaused;
-std::function<void()> GameApp::_pauseSharedGame;
+std::function<bool()> GameApp::_isSharedGamePaused = [] {
+    GameLayer* game = GameLayer::sharedGame();
+    return game && game->paused;
+};
+std::function<void()> GameApp::_pauseSharedGame = [] {
+    if (GameLayer* game = GameLayer::sharedGame()) game->gamePauseLayer();
+};
 
 void GameApp::setSharedGame(std::function<bool()> isPaused, std::function<void()> pauseLayer)
 {

@@ -21,11 +21,10 @@ public:
     // Stores the language as the save text "setting_lang": "0" English, "1" Chinese.
     void setLanguage(engine::Language language) override;
 
-    // How the application reaches the game screen that is alive
-    // (GameLayer::sharedGame()): the game screen sets both when it is built
-    // and clears them (null functions) when it goes. `pauseLayer` pauses the
-    // game and shows its pause overlay unless it is paused already;
-    // `isPaused` says whether it is paused.
+    // How the application reaches the game screen that is alive: by default
+    // GameLayer::sharedGame(); the tests stand in for it (null functions: no
+    // game). `pauseLayer` pauses the game and shows its pause overlay unless
+    // it is paused already; `isPaused` says whether it is paused.
     static void setSharedGame(std::function<bool()> isPaused, std::function<void()> pauseLayer);
 
 private:

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/DelayTime.h"
 #include "actions/RepeatForever.h"
 #include "actions/ScaleTo.h"

@@ -7,11 +7,11 @@
 // (what events files may name in `on` lines).
 void registerScreens();
 
-// game:N, pause, bylaw:ID (Classes/game/GameScreens.cpp)
+// game:N, pause, bylaw:ID (GameScreens.cpp)
 void registerGameScreens();
-// result:N:E:D:P:S:C, total:G, quiz, answer (Classes/scenes/ResultScreens.cpp)
+// result:N:E:D:P:S:C, total:G, quiz, answer (ResultScreens.cpp)
 void registerResultScreens();
-// title, menu, map, line:G, upgrade:N, popup, settings, tutorial (Classes/scenes/MenuScreens.cpp)
+// title, menu, map, line:G, upgrade:N, popup, settings, tutorial (MenuScreens.cpp)
 void registerMenuScreens();
-// centre, collection, notice:ID, souvenirs, souvenir:ID, fact:ID, ranking (Classes/scenes/CentreScreens.cpp)
+// centre, collection, notice:ID, souvenirs, souvenir:ID, fact:ID, ranking (CentreScreens.cpp)
 void registerCentreScreens();

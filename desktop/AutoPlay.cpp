@@ -174,7 +174,7 @@ bool AutoPlay::callStaff(GameLayer& screen, long frame)
     for (engine::Ref* member : *screen.game->passengers) {
         auto* passenger = dynamic_cast<Passenger*>(member);
         if (!passenger || !(passenger->bad || passenger->mode == Passenger::modeRush)) continue;
-        if (passenger->mode >= Passenger::modeLeave || passenger->state == Passenger::stateWithStaff ||
+        if (Passenger::isLeaving(passenger->mode) || passenger->state == Passenger::stateWithStaff ||
             passenger->touchId != 0 || !passenger->getParent())
             continue;
         const Vec2 at = ScreenPictures::windowCentre(passenger);
@@ -271,7 +271,7 @@ bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)
     std::vector<int> trouble(game.carCount, 0);
     for (engine::Ref* member : *game.passengers) {
         auto* passenger = dynamic_cast<Passenger*>(member);
-        if (passenger && passenger->bad && passenger->mode < Passenger::modeLeave) {
+        if (passenger && passenger->bad && !Passenger::isLeaving(passenger->mode)) {
             const int car = std::clamp(passenger->car(), 0, game.carCount - 1);
             trouble[std::size_t(car)] += 3;
         }

@@ -109,9 +109,13 @@ engine::MenuItemSprite* ScreenPictures::findButton(Node* node, const std::string
     if (engine::MenuItemSprite* found =
             findButtonShowing(node, frames->getSpriteFrameByName(resolved), resolved))
         return found;
-    // A picture made before the language changed keeps its old name.
-    if (resolved == name) return nullptr;
-    return findButtonShowing(node, frames->getSpriteFrameByName(name), name);
+    // A picture made before the language changed keeps its old name: the
+    // Chinese one, or the English twin of a picture for both languages.
+    if (resolved != name) return findButtonShowing(node, frames->getSpriteFrameByName(name), name);
+    if (name.size() <= 4 || name.find("_zh.png") != std::string::npos) return nullptr;
+    const std::string twin = name.substr(0, name.size() - 4) + "_en.png";
+    const engine::SpriteFrame* twinFrame = frames->getSpriteFrameByName(twin);
+    return twinFrame ? findButtonShowing(node, twinFrame, twin) : nullptr;
 }
 
 engine::Node* ScreenPictures::topScreen(std::string* name)

@@ -27,7 +27,7 @@
 #include "data/StaffData.h"
 #include "data/StationData.h"
 #include "data/VirtualItem.h"
-#include "Utils.h"
+#include "data/Utils.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -67,12 +67,6 @@ void forEachEntry(const Dictionary* section, const char* sectionName, Build buil
 }
 
 // A new array, owned by the caller, as the catalogue's list operations give.
-Array* newArray()
-{
-    Array* array = Array::create();
-    array->retain();
-    return array;
-}
 }  // namespace
 
 DataManager* DataManager::getInstance()
@@ -177,7 +171,7 @@ void DataManager::parseStation(Dictionary* section)
 
 Array* DataManager::parsePassenger(Dictionary* section)
 {
-    Array* list = newArray();
+    Array* list = Array::create();
     forEachEntry(section, "passenger", [&](Dictionary* entry) {
         PassengerData* p = PassengerData::create();
         p->passengerId = integerOf(entry, "passengerID");
@@ -203,15 +197,11 @@ Array* DataManager::parsePassenger(Dictionary* section)
     return list;
 }
 
-Array* DataManager::getPassengerList()
-{
-    passengerList = parsePassenger(sectionOf("passenger"));
-    return passengerList;
-}
+Array* DataManager::getPassengerList() { return parsePassenger(sectionOf("passenger")); }
 
 Array* DataManager::parseQuiz()
 {
-    Array* list = newArray();
+    Array* list = Array::create();
     forEachEntry(sectionOf("quiz"), "quiz", [&](Dictionary* entry) {
         QuizData* q = QuizData::create();
         q->quizId = integerOf(entry, "quizID");
@@ -235,7 +225,7 @@ Array* DataManager::parseQuiz()
 
 Array* DataManager::parseItem()
 {
-    Array* list = newArray();
+    Array* list = Array::create();
     forEachEntry(sectionOf("item"), "item", [&](Dictionary* entry) {
         VirtualItem* v = VirtualItem::create();
         v->itemId = integerOf(entry, "itemID");
@@ -260,7 +250,7 @@ Array* DataManager::parseItem()
 
 Array* DataManager::parseRank()
 {
-    Array* list = newArray();
+    Array* list = Array::create();
     forEachEntry(sectionOf("user"), "user", [&](Dictionary* entry) {
         RankData* r = RankData::create();
         r->userId = integerOf(entry, "userID");

@@ -1,9 +1,8 @@
 // DataManager: the catalogue of game data for the whole run. Built on first
 // use from the settings bundle and the save store; owns the route list, every
-// StationData and every LineData (never freed while the run lasts). Lists made
-// by getPassengerList, parseQuiz, parseItem and parseRank are new and belong
-// to the caller, which releases them; getStaffList and getGateKeeperList give
-// autoreleased lists. Also the save store's front: progress texts, the money,
+// StationData and every LineData (never freed while the run lasts). The
+// lists it returns are new and autoreleased, as `create` makes them: a caller
+// that keeps one retains it. Also the save store's front: progress texts, the money,
 // and flushSaveData with its digest check. Main thread only.
 #pragma once
 
@@ -66,14 +65,12 @@ public:
     void parseJSON(const nlohmann::ordered_json* node, engine::Ref* container, bool isArray);
 
     void parseStation(engine::Dictionary* section);
-    // A new list, owned by the caller.
     engine::Array* parsePassenger(engine::Dictionary* section);
 
     // The save digest of a store file's text.
     static std::string saveDigest(const std::string& storeText);
 
     engine::Array* stationList = nullptr;    // of StationData, retained
-    engine::Array* passengerList = nullptr;  // the last getPassengerList, borrowed
     int emblemTotal = 0;
     int money = 0;
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Dictionary.h"
 #include "base/String.h"
 #include "data/GlobalSetting.h"

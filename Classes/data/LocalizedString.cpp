@@ -92,6 +92,8 @@ bool parseLocalizedText(std::string_view content, std::map<std::string, std::str
     return true;
 }
 
+bool isEnglishInEffect() { return engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") == "0"; }
+
 std::string LocalizedString(const std::string& key, const std::string& comment)
 {
     Table& t = table();

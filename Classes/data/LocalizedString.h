@@ -12,6 +12,10 @@
 // is for translators and is not used, so callers may leave it out.
 std::string LocalizedString(const std::string& key, const std::string& comment = "");
 
+// English is in effect exactly when the user-defaults text "setting_lang"
+// is "0" ("1" is Chinese).
+bool isEnglishInEffect();
+
 // Forgets the table, so the next call reads the file again (tests).
 void clearLocalizedStrings();
 

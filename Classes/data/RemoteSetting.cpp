@@ -4,14 +4,13 @@
 #include <cstdlib>
 #include <set>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/String.h"
 #include "data/DataManager.h"
 #include "data/FileOperation.h"
 #include "data/SaveKey.h"
-#include "network/BackendRequest.h"
 
 namespace {
 
@@ -108,7 +107,7 @@ std::string safeRanks(const std::string& remote, const std::string& bundle)
 
 std::string RemoteSetting::dayText(std::time_t now) { return std::to_string(static_cast<long>(now / 86400)); }
 
-std::string RemoteSetting::dueRequestUrl(std::time_t now)
+std::string RemoteSetting::dueRequestUrl(std::time_t now, const std::string& settingUrl)
 {
     const std::string day = dayText(now);
     DataManager* data = DataManager::getInstance();
@@ -116,11 +115,9 @@ std::string RemoteSetting::dueRequestUrl(std::time_t now)
         engine::log("no check day %s", day.c_str());
         return {};
     }
-    // Read before storing the day, as the request carries the bundle as it stands.
-    const std::string url = BackendRequest::currentSettingUrl();
     data->setSaveData(SaveKey::lastCheckVersion, day);
     data->flushSaveData();
-    return url;
+    return settingUrl;
 }
 
 engine::Dictionary* RemoteSetting::convert(const std::string& text)

@@ -21,10 +21,11 @@ public:
     // Whole days since 1970 (UTC) at `now`, as "%ld".
     static std::string dayText(std::time_t now);
 
-    // The settings request when the day's check is due: stores the day under
+    // `settingUrl` (the caller's settings request, made before the day is
+    // stored) when the day's check is due: stores the day under
     // "lastCheckVersion" and flushes first (a failed request waits for the
     // next day). Empty, with "no check day %s" logged, once checked today.
-    static std::string dueRequestUrl(std::time_t now);
+    static std::string dueRequestUrl(std::time_t now, const std::string& settingUrl);
 
     // Saves a reply as "setting.txt" with "hasSetting.txt" = "1" and flushes,
     // when it is a JSON object holding a section of the right shape; anything

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Create.h"
 #include "base/Array.h"
 #include "base/Dictionary.h"

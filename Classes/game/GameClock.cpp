@@ -3,7 +3,7 @@
 // close-door alert, then the step.
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Log.h"
 #include "base/OrderedSet.h"
 #include "game/Game.h"

@@ -2,7 +2,7 @@
 // calls (gate keepers, the rusher, closing) and the blocked-door check.
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/OrderedSet.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 
-#include "GameApp.h"
 #include "audio/AudioEngine.h"
 #include "base/Array.h"
 #include "base/Assert.h"
@@ -17,13 +16,13 @@
 #include "base/String.h"
 #include "data/LineData.h"
 #include "game/Game.h"
+#include "game/GameExits.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
-#include "scenes/NextScreenPictures.h"
 #include "text/Label.h"
 
 using namespace engine;
@@ -82,18 +81,13 @@ void addTo(Node* parent, Node* child, int z, int tag = Node::invalidTag)
 
 }  // namespace
 
-Scene* GameLayer::scene(LineData* line)
+Scene* GameLayer::scene(LineData* line, GameExits& exits)
 {
     Scene* scene = Scene::create();
     GameLayer* layer = GameLayer::create();
     if (!scene || !layer) return scene;
     sharedGameLayer = layer;
-    // Going to the background pauses the game under its pause overlay.
-    GameApp::setSharedGame([] { return sharedGameLayer && sharedGameLayer->paused; },
-                           [] {
-                               if (sharedGameLayer) sharedGameLayer->gamePauseLayer();
-                           });
-    layer->initWithStation(line);
+    layer->initWithStation(line, exits);
     scene->addChild(layer, 0);
     return scene;
 }
@@ -126,8 +120,9 @@ GameLayer::Layout GameLayer::layoutFor(Size window)
     return layout;
 }
 
-bool GameLayer::initWithStation(LineData* stage)
+bool GameLayer::initWithStation(LineData* stage, GameExits& screenExits)
 {
+    exits = &screenExits;
     AudioEngine* audio = AudioEngine::getInstance();
     audio->stopMusic();
     for (const char* effect : kPreloadedEffects) audio->preloadEffect(effect);
@@ -189,7 +184,7 @@ bool GameLayer::initWithStation(LineData* stage)
     game->initPassenger();
     scheduleUpdate();
     log("init ok");
-    NextScreenPictures::preloadAfter("GameLayer");
+    exits->preloadPictures();
     return true;
 }
 
@@ -198,10 +193,7 @@ GameLayer::~GameLayer()
     log("release gamelayer");
     AudioEngine::getInstance()->stopAllEffects();
     // Another screen may have been made since; it stays the shared one.
-    if (sharedGameLayer == this) {
-        sharedGameLayer = nullptr;
-        GameApp::setSharedGame({}, {});
-    }
+    if (sharedGameLayer == this) sharedGameLayer = nullptr;
     if (platformLayer) platformLayer->stopAllActions();
     if (trainLayer) trainLayer->stopAllActions();
     for (Array** list : {&doorLeaves, &doorLamps, &staffIcons, &faceIcons, &buttons}) {

@@ -5,7 +5,8 @@
 // doors and trains when the model asks, pauses, and hands the result over.
 // Every sprite belongs to the node tree; the arrays and sets below retain the
 // sprites they list so that taking one off the tree never leaves them dangling.
-// The one screen alive is `sharedGame()`.
+// The one screen alive is `sharedGame()`. It reaches the screens it leads to
+// (main menu, result, notice) through the GameExits it is given, borrowed.
 //
 // Sources by duty: GameLayer.cpp (construction, layout, clean-up),
 // GameLayerUpdate.cpp (the frame), GameLayerTouch.cpp (touches and buttons),
@@ -34,6 +35,7 @@ class Touch;
 
 class Actor;
 class Game;
+class GameExits;
 struct TouchCandidate;
 class LineData;
 class Passenger;
@@ -46,16 +48,16 @@ public:
     static constexpr int kCloseDoorButton = 5;
     static constexpr int kPauseButton = 6;
 
-    // A new scene holding a new game screen of the stage; the screen is the
-    // shared one from here on.
-    static engine::Scene* scene(LineData* line);
+    // A new scene holding a new game screen of the stage, leading on through
+    // `exits`; the screen is the shared one from here on.
+    static engine::Scene* scene(LineData* line, GameExits& exits);
     static GameLayer* create();
     // The game screen alive, or null.
     static GameLayer* sharedGame();
 
     bool init() override;
     // Builds the screen of the stage; false only when the layer cannot be made.
-    bool initWithStation(LineData* line);
+    bool initWithStation(LineData* line, GameExits& exits);
     ~GameLayer() override;
 
     // The layout for a window: the width of one car's section is the window
@@ -123,6 +125,9 @@ public:
     void gameResume(engine::Ref* sender = nullptr);
     void gamePauseLayer();
     void showResult() override;
+    // The pause overlay's End: the game stops where it is, counts for
+    // nothing, and the main menu follows.
+    void quitToMainMenu();
 
     Game* game = nullptr;  // owned
     engine::Size layoutSize;
@@ -164,6 +169,8 @@ public:
     bool hasEnded = false;
 
 private:
+    GameExits* exits = nullptr;  // borrowed: lasts for the process
+
     // Construction (GameLayer.cpp).
     void buildCars();
     void buildTrainMap();

@@ -7,13 +7,14 @@
 #include "base/Array.h"
 #include "base/Log.h"
 #include "base/OrderedSet.h"
+#include "data/GameOutcome.h"
 #include "game/Game.h"
+#include "game/GameExits.h"
 #include "game/GameLayer.h"
 #include "game/Passenger.h"
 #include "game/PauseScene.h"
 #include "game/Staff.h"
 #include "scene/Sprite.h"
-#include "scenes/ResultScene.h"
 
 using namespace engine;
 
@@ -153,10 +154,16 @@ void GameLayer::showResult()
     const int percent = game->percent();
     log("show result %d %d %d %d %d", game->emblems, static_cast<int>(game->totalDelay), percent,
         static_cast<int>(game->satisfaction), game->rewardCoins);
-    ResultScene* result = ResultScene::create();
+    Node* result = exits->createResult(line, {game->emblems, static_cast<int>(game->totalDelay), percent,
+                                              static_cast<int>(game->satisfaction), game->rewardCoins});
     if (!result) return;
-    result->initWithResult(line, game->emblems, static_cast<int>(game->totalDelay), percent,
-                           static_cast<int>(game->satisfaction), game->rewardCoins);
     result->setPosition({0, 0});
     if (Node* scene = ownScene()) scene->addChild(result, 0);
+}
+
+void GameLayer::quitToMainMenu()
+{
+    hasEnded = true;
+    if (game) game->quitGame();
+    exits->toMainMenu();
 }

@@ -19,11 +19,11 @@
 #include "base/OrderedSet.h"
 #include "base/String.h"
 #include "game/Game.h"
+#include "game/GameExits.h"
 #include "game/GameLayer.h"
 #include "game/Passenger.h"
 #include "input/Touch.h"
 #include "scene/Sprite.h"
-#include "scenes/NoticeScene.h"
 
 using namespace engine;
 
@@ -166,7 +166,7 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
     for (Ref* object : *game->passengers) {
         auto* passenger = static_cast<Passenger*>(object);
         if (passenger->state == Passenger::stateWithStaff || passenger->state == Passenger::stateInTrain ||
-            passenger->state == Passenger::stateGone || passenger->mode >= Passenger::modeLeave)
+            passenger->state == Passenger::stateGone || Passenger::isLeaving(passenger->mode))
             continue;
         const Rect box = hitBox(passenger);
         if (!box.containsPoint(point)) continue;
@@ -321,7 +321,7 @@ bool GameLayer::endTouch(Touch* touch, int& slide, bool& rightward)
         if (d > layoutSize.width / 20 && !passenger->bad && isMovable(passenger)) {
             passenger->changeQueue(point.x < x);
         } else if ((passenger->bad || passenger->mode == Passenger::modeRush) &&
-                   passenger->mode < Passenger::modeLeave && passenger->state != Passenger::stateWithStaff &&
+                   !Passenger::isLeaving(passenger->mode) && passenger->state != Passenger::stateWithStaff &&
                    !paused) {
             if (!callStaffTo(passenger)) return false;
         }
@@ -380,9 +380,9 @@ bool GameLayer::callStaffTo(Passenger* passenger)
         passenger->state != Passenger::stateHurt && passenger->showBehavior()) {
         passenger->callStaff(slot);
         gamePause();
-        NoticeScene* notice = NoticeScene::create();
-        if (notice && notice->initWithPassengerID(std::atoi(passenger->typeName.c_str()))) {
-            notice->setCallBack(this, selector(&GameLayer::gameResume));
+        Node* notice = exits->createNotice(std::atoi(passenger->typeName.c_str()), this,
+                                           selector(&GameLayer::gameResume));
+        if (notice) {
             addChild(notice, 3000);
         } else {
             gameResume();

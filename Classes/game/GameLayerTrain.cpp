@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"

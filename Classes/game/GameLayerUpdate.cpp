@@ -57,7 +57,7 @@ void GameLayer::update(float dt)
     for (Ref* object : *game->passengers) {
         const auto* passenger = static_cast<const Passenger*>(object);
         const int car = passenger->queueNo / 4;
-        if (passenger->bad && passenger->mode < Passenger::modeLeave && car >= 0 && car < 4)
+        if (passenger->bad && !Passenger::isLeaving(passenger->mode) && car >= 0 && car < 4)
             questionFlags[car] = true;
     }
     updateTimeDisplay();

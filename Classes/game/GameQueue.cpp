@@ -43,11 +43,11 @@ engine::Vec2 Game::getQueuePosition(int queueNo, Actor* actor)
     const engine::Rect box = p->getBoundingBox();
     const auto doorOfHalf = [&] { return at.x > static_cast<float>(c) * W + W / 2 ? 2 * c + 1 : 2 * c; };
 
-    if (p->mode > 200) {
+    if (Passenger::isFree(p->mode)) {
         const float y = H / 2 - H / 2 * unitRandom();
         return at.x > W / 2 ? engine::Vec2(400 * s, y) : engine::Vec2(W + box.size.width / 2, y);
     }
-    if (p->mode >= 101) return {whole(doorX(doorOfHalf())), -2 * box.size.height};
+    if (Passenger::isAlightingOrFree(p->mode)) return {whole(doorX(doorOfHalf())), -2 * box.size.height};
     if (p->mode == Passenger::modeLeave) return {at.x, -2 * box.size.height};
     if (p->mode == Passenger::modeRush || (p->mode == Passenger::modeJump && !p->bad))
         return {whole(doorX(doorOfHalf())), whole(870 * s)};

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/Sequence.h"
@@ -108,7 +108,7 @@ void Game::recount()
     for (Passenger* p : passengersOf(passengers)) {
         const int c = p->queueNo / 4;
         const bool isKnownCar = c >= 0 && c < maxCars;
-        if (p->mode <= 5) {
+        if (Passenger::isQueueing(p->mode)) {
             if (isKnownCar) {
                 const int t = p->typeNumber();
                 if (p->bad && t > 0 && t < typeSlots) badOfType[c][t] += 1;
@@ -156,7 +156,7 @@ void Game::spawnTick()
                 const int t = p->typeNumber();
                 // A type number the per-type counts do not hold cannot be checked.
                 if (t > 0 && t < typeSlots && badOfType[c][t] > 0) continue;
-                if (p->mode < 1 || p->mode > 4 || p->bad) continue;
+                if (!Passenger::mayJumpQueue(p->mode) || p->bad) continue;
                 if (p->dealtWith && !(p->mayJump && trainState == trainWaitingForTrain)) continue;
                 if (p->state != Passenger::stateIdle) continue;
                 engine::log("try qjumping -- %d %d", p->mayJump ? 1 : 0, c);
@@ -186,7 +186,7 @@ void Game::satisfactionTick()
         adjustSatisfaction(truncInt(-deductSatisfaction * static_cast<float>(carCount)));
     if (line && line->satisfactionUpgraded) adjustSatisfaction(upgradeSatisfaction);
     for (Passenger* p : passengersOf(passengers)) {
-        if (p->bad && p->mode <= 98) adjustSatisfaction(truncInt(-deductSatisfaction));
+        if (p->bad && !Passenger::isLeaving(p->mode)) adjustSatisfaction(truncInt(-deductSatisfaction));
     }
 }
 

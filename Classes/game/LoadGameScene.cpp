@@ -5,15 +5,16 @@
 #include "game/GameLayer.h"
 #include "scene/Director.h"
 
-LoadGameScene* LoadGameScene::scene(LineData* line)
+LoadGameScene* LoadGameScene::scene(LineData* line, GameExits& exits)
 {
-    return engine::createObject<LoadGameScene>(line);
+    return engine::createObject<LoadGameScene>(line, exits);
 }
 
-bool LoadGameScene::init(LineData* stage)
+bool LoadGameScene::init(LineData* stage, GameExits& gameExits)
 {
     if (!Scene::init()) return false;
     line = stage;
+    exits = &gameExits;
     return true;
 }
 
@@ -21,5 +22,5 @@ void LoadGameScene::onEnterTransitionDidFinish()
 {
     Scene::onEnterTransitionDidFinish();
     engine::log("load game");
-    engine::Director::getInstance()->replaceScene(GameLayer::scene(line));
+    engine::Director::getInstance()->replaceScene(GameLayer::scene(line, *exits));
 }

@@ -5,13 +5,17 @@
 
 #include "scene/Scene.h"
 
+class GameExits;
 class LineData;
 
 class LoadGameScene : public engine::Scene {
 public:
-    static LoadGameScene* scene(LineData* line);
-    bool init(LineData* stage);
+    static LoadGameScene* scene(LineData* line, GameExits& exits);
+    bool init(LineData* stage, GameExits& exits);
     void onEnterTransitionDidFinish() override;
 
     LineData* line = nullptr;  // borrowed
+
+private:
+    GameExits* exits = nullptr;  // borrowed, handed to the game screen
 };

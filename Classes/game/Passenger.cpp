@@ -95,7 +95,7 @@ void Passenger::setup(int newMode)
     if (newMode >= 0) mode = newMode;
     dealtWith = false;
     mayJump = false;
-    if (mode > 99) {
+    if (isAlightingOrFree(mode)) {
         setBad(false);
         dealtWith = true;
     }
@@ -111,14 +111,14 @@ void Passenger::setup(int newMode)
     settled = false;
     setBad(bad);
     savedDelay = 0;
-    if (mode > 99) settled = true;
+    if (isAlightingOrFree(mode)) settled = true;
 
     const float W = game->layoutSize.width;
     const std::uint32_t r = engine::RandomSource::getInstance()->nextUint32();
     const int span = static_cast<int>(W / 24);
     xOffset = static_cast<int>(W / 48 - (span > 0 ? static_cast<float>(r % static_cast<std::uint32_t>(span)) : 0));
 
-    queueNo = mode < modeFree ? game->getNearlyQueueNo(getPosition()) : 0;
+    queueNo = !isFree(mode) ? game->getNearlyQueueNo(getPosition()) : 0;
 
     if (mode == modeRush)
         stop(static_cast<float>(game->doorClosingDelay) + 3);

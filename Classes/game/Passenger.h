@@ -28,6 +28,18 @@ public:
     static constexpr int modeAlight = 101;
     static constexpr int modeFree = 201;
     static constexpr int modeReleasing = -1;
+    // The bands of modes, asked by name: the bundle's types bring 0 to 5, the
+    // game sets the others. Waits in a queue for the train (not a rusher or
+    // a jumper the game made):
+    static constexpr bool isQueueing(int mode) { return mode <= modeAssist; }
+    // A queueing role the game may turn into a queue-jumper.
+    static constexpr bool mayJumpQueue(int mode) { return mode >= modeWander && mode <= modeStandStill; }
+    // On the way off the platform: leaving, alighting or walking free.
+    static constexpr bool isLeaving(int mode) { return mode >= modeLeave; }
+    // Off a train or walking free: never bad, never queued.
+    static constexpr bool isAlightingOrFree(int mode) { return mode > modeLeave; }
+    // Walks across the stage and off it.
+    static constexpr bool isFree(int mode) { return mode >= modeFree; }
     // States.
     static constexpr int stateIdle = 0;
     static constexpr int stateWalking = 1;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/MoveBy.h"
@@ -93,10 +93,10 @@ void Passenger::move()
         else if (to.x < at.x && getScaleX() == -1)
             setScaleX(1);
     }
-    engine::IntervalAction* walk = stepToward(at, to, step, speed, mode <= 100);
+    engine::IntervalAction* walk = stepToward(at, to, step, speed, !isAlightingOrFree(mode));
 
     std::vector<engine::IntervalAction*> steps{walk};
-    if (mode > 200) {
+    if (isFree(mode)) {
         steps.push_back(engine::CallFunc::create(this, engine::selector(&Actor::remove)));
     } else if (unitRandom() > 0.95f && !settled && game->trainState == Game::trainWaitingForTrain) {
         const float W = game->layoutSize.width;
@@ -138,7 +138,7 @@ void Passenger::stop(float seconds)
             animation(bad ? "staybad" : "stay");
         }
     }
-    if (mode > 100) {
+    if (isAlightingOrFree(mode)) {
         const int c = std::clamp(queueNo / 4, 0, Game::maxCars - 1);
         const int d = std::clamp((queueNo % 4) / 2, 0, 1);
         if (Game::isBlocking(game->doorway[c][d])) {

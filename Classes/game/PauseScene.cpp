@@ -14,7 +14,6 @@
 #include "scene/Scene.h"
 #include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
-#include "scenes/MainMenuScene.h"
 #include "ui/SpriteButton.h"
 
 using namespace engine;
@@ -102,11 +101,5 @@ void PauseScene::close()
         return;
     }
     // End: the game stops where it is and counts for nothing.
-    if (auto* screen = dynamic_cast<GameLayer*>(_callbackTarget)) {
-        screen->hasEnded = true;
-        if (screen->game) screen->game->quitGame();
-    }
-    if (MainMenuScene* menu = MainMenuScene::create())
-        Director::getInstance()->replaceScene(
-            SlideInTransition::create(0.2f, menu, SlideInTransition::Edge::left));
+    if (auto* screen = dynamic_cast<GameLayer*>(_callbackTarget)) screen->quitToMainMenu();
 }

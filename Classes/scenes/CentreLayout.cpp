@@ -7,21 +7,12 @@
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "text/Label.h"
-#include "Utils.h"
-
-float CentreLayout::scale()
-{
-    return window().height / 320.0f;
-}
+#include "data/Utils.h"
+#include "ui/DesignScale.h"
 
 engine::Size CentreLayout::window()
 {
     return engine::Director::getInstance()->getWindowSize();
-}
-
-bool CentreLayout::isEnglish()
-{
-    return DataManager::getInstance()->getSaveData(SaveKey::settingLang) == "0";
 }
 
 void CentreLayout::loadCommonAtlas()
@@ -46,7 +37,7 @@ engine::Sprite* CentreLayout::addBackground(engine::Node* parent, const std::str
 
 float CentreLayout::addTopBar(engine::Node* parent, const std::string& titleFrame)
 {
-    const float s = scale();
+    const float s = designScale();
     const engine::Size w = window();
     engine::Sprite* bar = engine::Sprite::create("android_img_upper.png");
     if (bar) {
@@ -62,7 +53,7 @@ float CentreLayout::addTopBar(engine::Node* parent, const std::string& titleFram
 
 engine::Label* CentreLayout::addEmblemTotal(engine::Node* parent, float barHeight)
 {
-    const float s = scale();
+    const float s = designScale();
     const engine::Size w = window();
     addFrame(parent, "icon_gold.png", {w.width - 30 * s, w.height - barHeight / 2});
     engine::Label* label =

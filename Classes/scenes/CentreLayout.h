@@ -1,5 +1,5 @@
 // CentreLayout: the pieces the customer service centre and the screens it
-// leads to share: the design scale, a full-window picture, the top bar with
+// leads to share: a full-window picture, the top bar with
 // its title, the emblem total and the atlases they draw from. Static
 // helpers; what they make is added to the parent given, which owns it.
 #pragma once
@@ -16,11 +16,7 @@ class Sprite;
 
 class CentreLayout {
 public:
-    // Window height / 320: menu screens place elements in these units.
-    static float scale();
     static engine::Size window();
-    // English is in effect exactly when "setting_lang" is "0".
-    static bool isEnglish();
 
     // The frames every screen of the centre uses ("common") and the centre's own ("p24").
     static void loadCommonAtlas();

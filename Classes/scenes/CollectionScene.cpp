@@ -7,6 +7,7 @@
 #include "base/Create.h"
 #include "base/Format.h"
 #include "data/DataManager.h"
+#include "data/LocalizedString.h"
 #include "data/PassengerData.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
@@ -18,6 +19,7 @@
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/PassengerItem.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
@@ -54,7 +56,7 @@ bool CollectionScene::init()
     CentreLayout::loadCommonAtlas();
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p25.plist");
 
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     const engine::Size w = CentreLayout::window();
     CentreLayout::addBackground(this, "android_bg_collection.png");
     CentreLayout::addFrame(this, "icon_machine_f.png", {48 * s, 160 * s});
@@ -86,7 +88,7 @@ bool CollectionScene::init()
     _strip->setPosition(110 * s, 130 * s);
     addChild(_strip);
 
-    _passengers = DataManager::getInstance()->getPassengerList();
+    _passengers = engine::retained(DataManager::getInstance()->getPassengerList());
     setupList();
     setClickDelegate(this, _backButton);
     return true;
@@ -108,8 +110,8 @@ void CollectionScene::onPassengerClick(engine::Ref* sender)
     auto* item = static_cast<PassengerItem*>(sender);
     auto* passenger = static_cast<PassengerData*>(item->getData());
     if (!passenger) return;
-    const float s = CentreLayout::scale();
-    const bool isEnglish = CentreLayout::isEnglish();
+    const float s = designScale();
+    const bool isEnglish = isEnglishInEffect();
     if (!_profileBox) {
         _profileBox = engine::Sprite::createWithSpriteFrameName("box_profile_zh.png");
         if (!_profileBox) return;
@@ -145,7 +147,7 @@ void CollectionScene::onPassengerClick(engine::Ref* sender)
 
 void CollectionScene::onBtnClick(engine::Ref* sender)
 {
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     if (sender == _backButton) {
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p25.plist");
         if (CustomerCenterScene* centre = CustomerCenterScene::create())

@@ -21,8 +21,9 @@
 #include "scenes/RankingScene.h"
 #include "scenes/VirtualItemScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
-#include "Utils.h"
+#include "data/Utils.h"
 
 CustomerCenterScene::StaffRank CustomerCenterScene::staffRank(const std::string& rankTable, int emblemTotal)
 {
@@ -57,7 +58,7 @@ bool CustomerCenterScene::init()
     CentreLayout::loadCommonAtlas();
     CentreLayout::loadCentreAtlas();
 
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     CentreLayout::addBackground(this, "android_bg_customer_service.png");
     if (engine::Sprite* lowerBar = engine::Sprite::create("android_img_lower.png")) {
         lowerBar->setAnchorPoint({0, 0});

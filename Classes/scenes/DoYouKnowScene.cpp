@@ -4,11 +4,13 @@
 #include "actions/MoveTo.h"
 #include "actions/Sequence.h"
 #include "base/Create.h"
+#include "data/LocalizedString.h"
 #include "data/VirtualItem.h"
 #include "menu/Menu.h"
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 DoYouKnowScene* DoYouKnowScene::create()
@@ -20,9 +22,9 @@ bool DoYouKnowScene::initWithItem(VirtualItem* item)
 {
     if (!item) return false;
     markAsOverlay();
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     const engine::Size w = CentreLayout::window();
-    const bool isEnglish = CentreLayout::isEnglish();
+    const bool isEnglish = isEnglishInEffect();
 
     _card = engine::Sprite::createWithSpriteFrameName("box_doknow.png");
     if (!_card) return false;

@@ -10,13 +10,8 @@
 #include "scenes/Popup.h"
 #include "scenes/StationUpgradeScene.h"
 #include "ui/BaseScene.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
-
-namespace {
-
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
-
-}  // namespace
 
 GateKeeper* GateKeeper::create(StaffData* slot)
 {

@@ -6,12 +6,7 @@
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "text/Label.h"
-
-namespace {
-
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
-
-}  // namespace
+#include "ui/DesignScale.h"
 
 LineItem* LineItem::create(LineData* stage) { return stage ? createWithData<LineItem>(stage) : nullptr; }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/DelayTime.h"
 #include "actions/RepeatForever.h"
 #include "actions/ScaleTo.h"
@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "data/EmblemRule.h"
 #include "data/LineData.h"
+#include "data/Progress.h"
 #include "data/SaveKey.h"
 #include "data/StationData.h"
 #include "menu/Menu.h"
@@ -28,6 +29,7 @@
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
@@ -35,10 +37,7 @@ namespace {
 
 constexpr int kPulseTag = 1;
 constexpr float kSlideSeconds = 0.2f;
-constexpr int kLastNoticePassenger = 29;
-constexpr int kLastNoticeLine = 9;
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x, float y)
 {
@@ -54,20 +53,6 @@ engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x
 LineSelectScene* LineSelectScene::create() { return engine::createObject<LineSelectScene>(); }
 
 bool LineSelectScene::init() { return BaseScene::init(); }
-
-void LineSelectScene::resetBadNotices()
-{
-    engine::UserDefaults* store = engine::UserDefaults::getInstance();
-    for (int passengerId = 1; passengerId <= kLastNoticePassenger; ++passengerId) {
-        for (int lineId = 1; lineId <= kLastNoticeLine; ++lineId) {
-            const std::string key = SaveKey::format(SaveKey::passengerBadNotice, passengerId, lineId);
-            if (store->getIntegerForKey(key, 0) != 1) continue;
-            engine::log("reset %s", key.c_str());
-            store->setIntegerForKey(key, 0);
-        }
-    }
-    DataManager::getInstance()->flushSaveData();
-}
 
 bool LineSelectScene::initWithStation(StationData* shown)
 {
@@ -122,7 +107,7 @@ bool LineSelectScene::initWithStation(StationData* shown)
 
     route = shown;
     stages = route->lines;
-    resetBadNotices();
+    Progress::resetBadNotices();
     setupListMenu();
     setClickDelegate(this, backButton);
     NextScreenPictures::preloadAfter("LineSelectScene");

@@ -33,10 +33,6 @@ public:
     void addGoals(LineData* stage);
     void onBtnClick(engine::Ref* sender) override;
 
-    // Every "passengerBadNotice%d_%d" with passengerId up to 29 and lineId up
-    // to 9 that is 1 goes back to 0; then the save is written.
-    static void resetBadNotices();
-
     SpriteButton* getBackButton() const { return backButton; }
     SpriteButton* getStartButton() const { return startButton; }
     engine::Label* getTimeLabel() const { return timeLabel; }

@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
 #include "base/Dictionary.h"
@@ -19,6 +19,7 @@
 #include "base/OrderedSet.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
+#include "network/BackendRequest.h"
 #include "network/NativeBridge.h"
 #include "network/NetworkLoader.h"
 #include "resources/SpriteFrameCache.h"
@@ -31,6 +32,7 @@
 #include "scenes/StationSelectScene.h"
 #include "scenes/TutorialScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 #include "widgets/ScrollView.h"
 
@@ -41,8 +43,6 @@ constexpr int kOverlayZ = 3000;
 // The crowd tops up to one more walker than this.
 constexpr unsigned kCrowdSize = 7;
 constexpr float kSlideSeconds = 0.2f;
-
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 }  // namespace
 
@@ -96,7 +96,7 @@ bool MainMenuScene::init()
     tickerWindow->setDirection(engine::ScrollDirection::horizontal);
     tickerWindow->setPosition(146 * s, 20 * s);
     addChild(tickerWindow, kFrontZ);
-    languageSuffix = engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") == "0" ? "_en" : "";
+    languageSuffix = isEnglishInEffect() ? "_en" : "";
     buildTicker();
     tickerLabel->setPosition(0, 0);
 
@@ -165,7 +165,7 @@ void MainMenuScene::update(float dt)
     const float s = designScale();
     float x = tickerLabel->getPosition().x - 20 * s * dt;
     const std::string suffix =
-        engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") == "0" ? "_en" : "";
+        isEnglishInEffect() ? "_en" : "";
     if (suffix != languageSuffix) {
         languageSuffix = suffix;
         tickerLabel->setColor({0, 0, 0});
@@ -228,7 +228,7 @@ void MainMenuScene::updateSetting() { RemoteSetting::applySaved(GlobalSetting::g
 
 void MainMenuScene::checkRemoteSetting()
 {
-    const std::string url = RemoteSetting::dueRequestUrl(std::time(nullptr));
+    const std::string url = RemoteSetting::dueRequestUrl(std::time(nullptr), BackendRequest::currentSettingUrl());
     if (url.empty()) return;
     engine::releaseAndClear(loader);
     loader = NetworkLoader::loadJSON(url, this, engine::selector(&MainMenuScene::onLoaded));

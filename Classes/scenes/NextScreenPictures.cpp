@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/LocalizedString.h"
 #include "resources/TextureCache.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/TutorialScene.h"
@@ -38,7 +39,7 @@ const Onward kOnward[] = {
 // page, the upgrades' two panels.
 std::vector<std::string> picturesInLanguage(const std::string& screenClass)
 {
-    const std::string language = CentreLayout::isEnglish() ? "en" : "zh";
+    const std::string language = isEnglishInEffect() ? "en" : "zh";
     if (screenClass == "MainMenuScene") return {TutorialScene::pictureOf(0)};
     if (screenClass == "LineSelectScene" || screenClass == "ResultScene")
         return {"android_icon_basecut1_" + language + ".png", "android_icon_basecut2_" + language + ".png"};

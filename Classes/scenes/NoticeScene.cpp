@@ -11,6 +11,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
+#include "data/LocalizedString.h"
 #include "data/PassengerData.h"
 #include "menu/Menu.h"
 #include "resources/SpriteFrameCache.h"
@@ -19,6 +20,7 @@
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -59,7 +61,7 @@ bool NoticeScene::initWithPassengerID(int id)
         _holdsAtlas = true;
         ++atlasHolders;
     }
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     const engine::Size w = CentreLayout::window();
     const bool isBrowsing = id == 0;
 
@@ -124,7 +126,6 @@ bool NoticeScene::initWithPassengerID(int id)
             _pages->addObject(passenger);
             if (passenger->passengerId == id) _pageIndex = static_cast<int>(_pages->count()) - 1;
         }
-        passengers->release();
     }
 
     if (!isBrowsing) {
@@ -172,8 +173,8 @@ void NoticeScene::updateNotice()
     if (!hasPage) return;
 
     const auto* page = _pages->objectAtIndex<PassengerData>(static_cast<std::size_t>(_pageIndex));
-    const bool isEnglish = CentreLayout::isEnglish();
-    const float s = CentreLayout::scale();
+    const bool isEnglish = isEnglishInEffect();
+    const float s = designScale();
     showFrame(_behaviourPicture, isEnglish ? "icon_behavior_%s_en.png" : "icon_behavior_%s.png", page->behavior);
     showFrame(_pageNumber, "%s", engine::formatText("txt_no%d.png", _pageIndex + 1));
     _ruleLabel->setFontSize((isEnglish ? 10 : 12) * s);

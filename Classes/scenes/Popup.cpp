@@ -21,13 +21,13 @@
 #include "text/Label.h"
 #include "menu/Menu.h"
 #include "ui/BaseScene.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 namespace {
 
 constexpr int kMaxLevel = 4;
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 void addAt(engine::Node* parent, const std::string& frame, float x, float y)
 {

@@ -9,15 +9,7 @@
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "text/Label.h"
-
-namespace {
-
-float designScale()
-{
-    return engine::Director::getInstance()->getWindowSize().height / 320;
-}
-
-}  // namespace
+#include "ui/DesignScale.h"
 
 QuizItem* QuizItem::create(engine::String* text, int number)
 {

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "Utils.h"
+#include "data/LocalizedString.h"
+#include "data/Utils.h"
 #include "actions/MoveTo.h"
 #include "audio/AudioEngine.h"
 #include "base/Array.h"
@@ -28,10 +29,6 @@ bool QuizScene::isAnswerOpen = false;
 
 namespace {
 
-bool isEnglish()
-{
-    return DataManager::getInstance()->getSaveData(SaveKey::settingLang) == "0";
-}
 
 const std::string& optionText(const QuizData& quiz, int number, bool english)
 {
@@ -54,7 +51,7 @@ std::vector<QuizData*> QuizScene::askableQuizzes(engine::Array* quizzes)
 {
     std::vector<QuizData*> askable;
     if (!quizzes) return askable;
-    const bool english = isEnglish();
+    const bool english = isEnglishInEffect();
     for (engine::Ref* object : *quizzes) {
         auto* candidate = dynamic_cast<QuizData*>(object);
         if (!candidate) continue;
@@ -81,7 +78,6 @@ bool QuizScene::init()
     if (!askable.empty()) {
         quiz = engine::retained(askable[static_cast<std::size_t>(Utils::getRandom(0, static_cast<int>(askable.size()) - 1))]);
     }
-    engine::releaseAndClear(quizzes);
     if (!quiz) {
         engine::log("QuizScene: no question to ask");
         return false;
@@ -91,7 +87,7 @@ bool QuizScene::init()
     frames->addSpriteFramesWithFile("p16.plist");
     // The explanation's button is shared with the other screens.
     if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
-    const bool english = isEnglish();
+    const bool english = isEnglishInEffect();
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float Ww = window.width;
     const float Wh = window.height;

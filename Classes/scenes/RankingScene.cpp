@@ -20,6 +20,7 @@
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/MainMenuScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -61,7 +62,7 @@ bool RankingScene::init()
     CentreLayout::loadCommonAtlas();
     CentreLayout::loadCentreAtlas();
 
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     const engine::Size w = CentreLayout::window();
     CentreLayout::addBackground(this, "android_bg_customer_service.png");
     addChild(engine::ColorLayer::create({181, 222, 236, 200}, w.width, w.height));

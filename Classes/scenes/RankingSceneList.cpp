@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 #include "ui/WebSprite.h"
 #include "widgets/ListView.h"
@@ -114,7 +115,7 @@ void RankingScene::reload2(float)
     // A reply the screen cannot show is no proof of who the player is.
     if (hasLists && BackendReply::saveUserId(body)) DataManager::getInstance()->flushSaveData();
 
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     const engine::Size listSize{273 * s, 175 * s};
     if (_listView) {
         _listView->reload();
@@ -191,7 +192,7 @@ engine::ListViewCell* RankingScene::cellForRow(engine::ListView*, int row)
 {
     engine::Node* picture = getItemSprite(row);
     if (!picture) return nullptr;
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     const engine::Size size = picture->getContentSize();
     engine::ListViewCell* cell = engine::ListViewCell::create({size.width, size.height - 3 * s});
     cell->setSelectionColor({79, 97, 165, 255});
@@ -204,7 +205,7 @@ engine::ListViewCell* RankingScene::cellForRow(engine::ListView*, int row)
 engine::Node* RankingScene::getItemSprite(int n)
 {
     auto* row = _rows->objectAtIndex<engine::Dictionary>(static_cast<std::size_t>(n));
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     engine::Sprite* box = engine::Sprite::createWithSpriteFrameName(n % 2 == 0 ? "box_rank_small_white.png"
                                                                                : "box_rank_small_grey.png");
     if (!box) return nullptr;

@@ -4,10 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Create.h"
 #include "base/Format.h"
 #include "base/Log.h"
+#include "data/GameOutcome.h"
 #include "data/LineData.h"
 #include "data/LocalizedString.h"
 #include "menu/Menu.h"
@@ -54,8 +55,7 @@ ResultScene* ResultScene::create()
     return engine::createObject<ResultScene>();
 }
 
-bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeconds, int carriedPercentage,
-                                 int satisfactionValue, int coinReward)
+bool ResultScene::initWithResult(LineData* stage, const GameOutcome& outcome)
 {
     if (!stage) {
         engine::log("ResultScene: no stage to show a result for");
@@ -67,12 +67,12 @@ bool ResultScene::initWithResult(LineData* stage, int emblemCount, int delaySeco
         return false;
     }
     line = stage;
-    emblems = emblemCount;
-    delay = static_cast<float>(delaySeconds);
+    emblems = outcome.emblems;
+    delay = static_cast<float>(outcome.delaySeconds);
     // A share below zero is what a failed division leaves: shown as none carried.
-    percent = carriedPercentage < 0 ? 0 : carriedPercentage;
-    satisfaction = satisfactionValue;
-    coins = coinReward;
+    percent = outcome.carriedPercentage < 0 ? 0 : outcome.carriedPercentage;
+    satisfaction = outcome.satisfaction;
+    coins = outcome.coins;
     shownDelay = 0;
     shownPercent = 0;
     shownCoins = 0;

@@ -1,7 +1,7 @@
 // ResultScene: the result board of one game, laid over the paused game
 // screen (or over a plain backdrop when started on its own). At creation it
 // records the outcome in the save store once and flushes it, sends the score
-// upload, then slides the board in and counts its figures up; its rest and
+// upload (the save's rules are Progress::recordOutcome), then slides the board in and counts its figures up; its rest and
 // go-on buttons leave it (the go-on button now and then through the quiz).
 // Borrows its stage records from the catalogue; its children are the board.
 #pragma once
@@ -17,6 +17,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
+struct GameOutcome;
 class LineData;
 class SpriteButton;
 
@@ -27,7 +28,7 @@ public:
 
     // Records, uploads and builds the board; false when there is no stage or
     // this board has recorded its game already.
-    bool initWithResult(LineData* line, int emblems, int delay, int percent, int satisfaction, int coins);
+    bool initWithResult(LineData* line, const GameOutcome& outcome);
 
     // The score upload's answer.
     void onLoaded(engine::Ref* sender, engine::HttpResponse* response);

@@ -2,7 +2,7 @@
 // by Space and Enter) and the scene each leads to.
 #include "scenes/ResultScene.h"
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
 #include "data/LineData.h"

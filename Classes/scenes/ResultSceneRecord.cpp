@@ -3,51 +3,21 @@
 #include "scenes/ResultScene.h"
 
 #include "base/Log.h"
-#include "base/UserDefaults.h"
 #include "data/DataManager.h"
+#include "data/GameOutcome.h"
 #include "data/LineData.h"
-#include "data/SaveKey.h"
+#include "data/Progress.h"
 #include "http/HttpClient.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
 #include "network/BackendReply.h"
 #include "network/BackendRequest.h"
 
-namespace {
-
-// Read back as "never saved": a first clear keeps its delay whatever it is.
-constexpr int kNoTime = -99;
-
-}  // namespace
-
 void ResultScene::recordResult()
 {
     isRecorded = true;
 
-    DataManager* data = DataManager::getInstance();
-    engine::UserDefaults* store = engine::UserDefaults::getInstance();
-    const int stationId = line->stationId;
-    if (emblems < 1) {
-        nextLine = line;
-    } else {
-        data->setSaveData(SaveKey::format(SaveKey::lineClear, stationId), "1");
-        if (emblems > line->emblems) {
-            data->setCoin(emblems - line->emblems);
-            line->emblems = emblems;
-            store->setIntegerForKey(SaveKey::format(SaveKey::lineEmblem, stationId), emblems);
-        }
-        const std::string timeKey = SaveKey::format(SaveKey::lineTime, stationId);
-        const int wholeDelay = static_cast<int>(delay);
-        if (wholeDelay < line->bestTime || store->getIntegerForKey(timeKey, kNoTime) == kNoTime) {
-            line->bestTime = wholeDelay;
-            store->setIntegerForKey(timeKey, wholeDelay);
-        }
-        line->locked = false;
-        nextLine = data->getNextLine(line);
-        if (nextLine) nextLine->locked = false;
-    }
-    if (coins > 0) data->setMoney(coins);
-    data->flushSaveData();
+    nextLine = Progress::recordOutcome(line, {emblems, static_cast<int>(delay), percent, satisfaction, coins});
 }
 
 void ResultScene::uploadScore()

@@ -10,16 +10,12 @@
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 namespace {
 
 constexpr const char* kTick = "result_display.mp3";
-
-float designScale()
-{
-    return engine::Director::getInstance()->getWindowSize().height / 320;
-}
 
 }  // namespace
 

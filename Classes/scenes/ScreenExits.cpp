@@ -2,6 +2,9 @@
 
 #include "base/Log.h"
 #include "data/LineData.h"
+#include "scenes/NextScreenPictures.h"
+#include "scenes/NoticeScene.h"
+#include "scenes/ResultScene.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/SlideInTransition.h"
@@ -18,7 +21,36 @@ engine::Scene* orStandIn(engine::Scene* scene, const char* name)
     return engine::Scene::create();
 }
 
+class GameScreenExits : public GameExits {
+public:
+    void toMainMenu() override { ScreenExits::toMainMenu(); }
+
+    engine::Node* createResult(LineData* line, const GameOutcome& outcome) override
+    {
+        ResultScene* result = ResultScene::create();
+        // A board whose stage was recorded already still shows.
+        if (result) result->initWithResult(line, outcome);
+        return result;
+    }
+
+    engine::Node* createNotice(int passengerId, engine::Ref* target, engine::Selector selector) override
+    {
+        NoticeScene* notice = NoticeScene::create();
+        if (!notice || !notice->initWithPassengerID(passengerId)) return nullptr;
+        notice->setCallBack(target, selector);
+        return notice;
+    }
+
+    void preloadPictures() override { NextScreenPictures::preloadAfter("GameLayer"); }
+};
+
 }  // namespace
+
+GameExits& ScreenExits::gameExits()
+{
+    static GameScreenExits exits;
+    return exits;
+}
 
 engine::Scene* ScreenExits::mainMenuScene()
 {

@@ -22,6 +22,7 @@
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 #include "ui/WebSprite.h"
 #include "network/BackendRequest.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr float kProfileDelay = 0.3f;
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 DataManager* data() { return DataManager::getInstance(); }
 
@@ -98,8 +98,10 @@ bool SettingScene::init()
     if (isLoggedIn) {
         showPicture(data()->getSaveData(SaveKey::fbId));
         nameLabel->setString(data()->getSaveData(SaveKey::fbName));
+        updateNameHint();
     } else {
         nameLabel->setString(data()->getSaveData(SaveKey::userName));
+        updateNameHint();
     }
     loginButton->setVisible(!isLoggedIn);
     logoutButton->setVisible(isLoggedIn);
@@ -155,6 +157,7 @@ bool SettingScene::buildCard()
     loginButton = button("button_fblogin_zh.png", 125 * s, 167 * s);
     logoutButton = button("button_fblout_zh.png", 125 * s, 167 * s);
     nameButton = button("txt_insertname_en_w.png", 160 * s, 136 * s);
+    if (nameButton) updateNameHint();
     okButton = button("button_settingok_zh.png", 180 * s, 22 * s);
     termsButton = button("button_tnm_zh.png", 65 * s, 22 * s);
     if (!languageLeft || !languageRight || !musicLeft || !musicRight || !soundLeft || !soundRight || !loginButton ||
@@ -279,7 +282,22 @@ void SettingScene::alertViewClickedButtonAtIndex(int index, const std::string& t
     scheduleOnce(engine::selector(&SettingScene::updateName), kProfileDelay);
 }
 
-void SettingScene::updateName(float) { nameLabel->setString(data()->getSaveData(SaveKey::userName)); }
+void SettingScene::updateNameHint()
+{
+    // The typed name, or else the hint to tap for one: never both at one spot.
+    const std::string shown = nameLabel ? nameLabel->getString() : "";
+    const bool hasName = !shown.empty() && shown != LocalizedString("NO_LOGIN");
+    if (nameLabel) nameLabel->setVisible(hasName);
+    if (!nameButton) return;
+    for (engine::Node* image : {nameButton->getNormalImage(), nameButton->getSelectedImage()})
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(image)) sprite->setOpacity(hasName ? 0 : 255);
+}
+
+void SettingScene::updateName(float)
+{
+    nameLabel->setString(data()->getSaveData(SaveKey::userName));
+    updateNameHint();
+}
 
 void SettingScene::onFBLogin(engine::Ref* result)
 {
@@ -309,6 +327,7 @@ void SettingScene::updateFBProfile(engine::Ref* profile)
     if (shown) {
         const std::string name = shown->valueForKey("name")->getText();
         nameLabel->setString(name);
+        updateNameHint();
         store->setSaveData(SaveKey::fbName, name);
         store->setSaveData(SaveKey::fbId, shown->valueForKey("id")->getText());
         store->flushSaveData();
@@ -319,6 +338,7 @@ void SettingScene::updateFBProfile(engine::Ref* profile)
     }
     const std::string typed = store->getSaveData(SaveKey::userName);
     nameLabel->setString(typed.empty() ? LocalizedString("NO_LOGIN") : typed);
+    updateNameHint();
     profilePicture->setVisible(false);
     loginButton->setVisible(true);
     logoutButton->setVisible(false);

@@ -37,6 +37,8 @@ public:
     void changeName();
     void alertViewClickedButtonAtIndex(int index, const std::string& text) override;
     void updateName(float dt = 0);
+    // Shows the name label or the tap-for-a-name picture, whichever applies.
+    void updateNameHint();
     void onFBLogin(engine::Ref* result);
     // A profile ("name", "id") shows it; null shows the logged-out state.
     void updateFBProfile(engine::Ref* profile);

@@ -10,13 +10,13 @@
 #include "scenes/Popup.h"
 #include "scenes/StationUpgradeScene.h"
 #include "ui/BaseScene.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 namespace {
 
 constexpr int kMaxLevel = 4;
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 void addAt(engine::Node* parent, const std::string& frame, float x, float y, int z = 0)
 {

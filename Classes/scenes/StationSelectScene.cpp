@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/DelayTime.h"
 #include "actions/FadeOut.h"
 #include "actions/RepeatForever.h"
@@ -27,6 +27,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/NextScreenPictures.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 #include "widgets/ListView.h"
 #include "widgets/ListViewCell.h"
@@ -38,7 +39,6 @@ constexpr int kFrontZ = 10;
 constexpr float kSlideSeconds = 0.2f;
 const engine::Color4B kBackdrop{181, 222, 236, 255};
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 engine::RepeatForever* pulse()
 {

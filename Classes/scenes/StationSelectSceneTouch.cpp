@@ -12,12 +12,12 @@
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "scenes/StationSelectScene.h"
+#include "ui/DesignScale.h"
 
 namespace {
 
 constexpr float kPinchDistance = 20;
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 float limit(float units, float s) { return std::trunc(units * s); }
 

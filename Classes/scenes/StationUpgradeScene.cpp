@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "Utils.h"
+#include "data/LocalizedString.h"
+#include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"
@@ -33,8 +34,10 @@
 #include "scenes/GateKeeper.h"
 #include "scenes/LineSelectScene.h"
 #include "scenes/Popup.h"
+#include "scenes/ScreenExits.h"
 #include "scenes/StaffItem.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -47,9 +50,7 @@ constexpr int kSatisfactionKind = 6;
 
 LineData* upgradingStage = nullptr;  // borrowed from the catalogue while the screen exists
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
-bool isEnglish() { return engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") == "0"; }
 
 // The bundle's "setting" value as a price; a negative one costs nothing.
 int costOf(const char* key)
@@ -126,7 +127,7 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     const float W = window.width;
     const float H = window.height;
     const float s = designScale();
-    const std::string language = isEnglish() ? "en" : "zh";
+    const std::string language = isEnglishInEffect() ? "en" : "zh";
 
     addChild(engine::ColorLayer::create({181, 222, 236, 255}, W, H), -2);
     engine::Sprite* topBar = engine::Sprite::create("android_img_upper.png");
@@ -276,7 +277,7 @@ void StationUpgradeScene::onBtnClick(engine::Ref* sender)
             engine::SlideInTransition::create(kSlideSeconds, previous, engine::SlideInTransition::Edge::left));
     } else if (sender == startButton) {
         engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p7.plist");
-        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, GameLayer::scene(stage),
+        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, GameLayer::scene(stage, ScreenExits::gameExits()),
                                                                  engine::SlideInTransition::Edge::right));
         AnalyticsEvents::enterGame();
         AnalyticsEvents::playGame(stage->lineId, stage->stationId);

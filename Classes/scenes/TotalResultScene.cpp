@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"
@@ -25,15 +25,11 @@
 #include "scene/Sprite.h"
 #include "scenes/ScreenExits.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/NumberRoll.h"
 #include "ui/SpriteButton.h"
 
 namespace {
-
-float designScale()
-{
-    return engine::Director::getInstance()->getWindowSize().height / 320;
-}
 
 // Frames "<stem>0001.png" up to "<stem>00<last>.png", 0.04 s each.
 engine::Animation* frameAnimation(const char* stem, int last)

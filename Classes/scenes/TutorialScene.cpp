@@ -7,12 +7,14 @@
 #include "actions/Sequence.h"
 #include "base/Create.h"
 #include "base/UserDefaults.h"
+#include "data/LocalizedString.h"
 #include "data/SaveKey.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -20,7 +22,6 @@ namespace {
 constexpr float kCloseSeconds = 0.15f;
 constexpr float kSlideSeconds = 0.1f;
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
 
 SpriteButton* arrow(const char* picture, const char* greyed, engine::Ref* target, float x, float y)
 {
@@ -48,7 +49,7 @@ int TutorialScene::pageAfter(int page, int step)
 
 std::string TutorialScene::pictureOf(int page)
 {
-    const bool isEnglish = engine::UserDefaults::getInstance()->getStringForKey(SaveKey::settingLang, "") == "0";
+    const bool isEnglish = isEnglishInEffect();
     const std::string number = std::to_string(page + 1);
     return isEnglish ? "tutorial/en/tutorial_en" + number + ".png" : "tutorial/cn/tutorial_zh" + number + ".png";
 }

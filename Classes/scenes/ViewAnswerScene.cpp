@@ -6,6 +6,7 @@
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
 #include "data/DataManager.h"
+#include "data/LocalizedString.h"
 #include "data/QuizData.h"
 #include "data/SaveKey.h"
 #include "menu/Menu.h"
@@ -33,7 +34,7 @@ bool ViewAnswerScene::initWithItem(QuizData* quiz)
     const float Ww = window.width;
     const float Wh = window.height;
     const float r = Wh / 320;
-    const bool isEnglish = DataManager::getInstance()->getSaveData(SaveKey::settingLang) == "0";
+    const bool isEnglish = isEnglishInEffect();
 
     addChild(engine::ColorLayer::create({181, 222, 236, 200}));
     answerBox = engine::Sprite::createWithSpriteFrameName("box_answer.png");

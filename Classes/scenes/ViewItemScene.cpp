@@ -4,6 +4,7 @@
 #include "actions/MoveTo.h"
 #include "actions/Sequence.h"
 #include "base/Create.h"
+#include "data/LocalizedString.h"
 #include "data/VirtualItem.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
@@ -12,6 +13,7 @@
 #include "scenes/CentreLayout.h"
 #include "scenes/DoYouKnowScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 ViewItemScene* ViewItemScene::create()
@@ -24,9 +26,9 @@ bool ViewItemScene::initWithItem(VirtualItem* item)
     if (!item) return false;
     markAsOverlay();
     AnalyticsEvents::viewSouvenir(item->itemId, item->name);
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     const engine::Size w = CentreLayout::window();
-    const bool isEnglish = CentreLayout::isEnglish();
+    const bool isEnglish = isEnglishInEffect();
 
     addChild(engine::ColorLayer::create({181, 222, 236, 200}, w.width, w.height));
     _card = engine::Sprite::createWithSpriteFrameName("box_virturalpopup.png");

@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/UserDefaults.h"
 #include "data/DataManager.h"
+#include "data/LocalizedString.h"
 #include "data/SaveKey.h"
 #include "data/VirtualItem.h"
 #include "menu/Menu.h"
@@ -21,6 +22,7 @@
 #include "scenes/DoYouKnowScene.h"
 #include "scenes/ViewItemScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 #include "widgets/ListView.h"
 #include "widgets/ListViewCell.h"
@@ -71,7 +73,7 @@ bool VirtualItemScene::init()
     CentreLayout::loadCommonAtlas();
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p27.plist");
 
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     const engine::Size w = CentreLayout::window();
     CentreLayout::addBackground(this, "android_bg_customer_service.png");
     addChild(engine::ColorLayer::create({181, 222, 236, 200}, w.width, w.height));
@@ -101,7 +103,7 @@ bool VirtualItemScene::init()
     engine::Sprite* greeting =
         CentreLayout::addFrame(this, "icon_stafftalk_welcome_zh.png", {61 * s, 226 * s});
 
-    _souvenirs = DataManager::getInstance()->parseItem();
+    _souvenirs = engine::retained(DataManager::getInstance()->parseItem());
     saveOpenings(_souvenirs, DataManager::getInstance()->getCoin());
     const engine::Size listSize{280 * s, 270 * s};
     _listView = engine::ListView::create(listSize, this);
@@ -173,10 +175,10 @@ void VirtualItemScene::didScrollToRow(engine::ListView*, int row)
 engine::Node* VirtualItemScene::getItemSprite(int row)
 {
     auto* item = _souvenirs->objectAtIndex<VirtualItem>(static_cast<std::size_t>(row));
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     engine::Sprite* box = engine::Sprite::createWithSpriteFrameName("box_virtural.png");
     if (!box) return nullptr;
-    engine::Label* name = engine::Label::create(CentreLayout::isEnglish() ? item->nameEn : item->name, "Arial",
+    engine::Label* name = engine::Label::create(isEnglishInEffect() ? item->nameEn : item->name, "Arial",
                                                 12 * s, {180 * s, 27 * s}, engine::TextAlignment::left);
     name->setColor({0, 0, 0});
     name->setPosition(172 * s, 50 * s);

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "base/Create.h"
@@ -12,6 +15,7 @@
 #include "http/HttpClient.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
+#include "resources/ImageHeader.h"
 #include "resources/TextureCache.h"
 #include "scene/Texture.h"
 
@@ -29,16 +33,21 @@ WebSprite* WebSprite::create()
     return engine::createObject<WebSprite>();
 }
 
+WebSprite::~WebSprite()
+{
+    if (_decoding.valid()) SDL_FreeSurface(_decoding.get());
+}
+
 bool WebSprite::isPicture(const std::string& bytes)
 {
     if (bytes.empty() || bytes.size() > maxPictureBytes) return false;
-    std::string error;
-    SDL_Surface* surface = engine::TextureCache::decodeData(bytesOf(bytes), error);
-    if (!surface) return false;
-    const bool isBounded = surface->w > 0 && surface->h > 0 && surface->w <= maxPictureSide &&
-                           surface->h <= maxPictureSide;
-    SDL_FreeSurface(surface);
-    return isBounded;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    std::optional<engine::ImageHeader> header = engine::ImageHeader::read(data, bytes.size());
+    if (!header) header = engine::ImageHeader::readJpeg(data, bytes.size());
+    if (!header) return false;
+    const int w = header->getWidth();
+    const int h = header->getHeight();
+    return w > 0 && h > 0 && w <= maxPictureSide && h <= maxPictureSide && long(w) * h <= maxPicturePixels;
 }
 
 bool WebSprite::initWithUrl(const std::string& url, const std::string& fileName)
@@ -72,13 +81,31 @@ void WebSprite::onLoaded2(engine::Ref*, engine::HttpResponse* response)
     }
     if (!FileOperation::saveFile(_fileName, body.data(), body.size())) return;
     // A sprite whose screen has gone would keep the scheduler's hold on it for good.
-    if (!isRunning()) return;
-    scheduleOnce(engine::selector(&WebSprite::showCachedPicture), 0.3f);
+    if (!isRunning() || _decoding.valid()) return;
+    try {
+        _decoding = std::async(std::launch::async, [bytes = bytesOf(body)] {
+            std::string error;
+            return engine::TextureCache::decodeData(bytes, error);
+        });
+    } catch (const std::system_error& error) {
+        engine::log("WebSprite: cannot decode %s on a thread of its own: %s", _fileName.c_str(),
+                    error.what());
+        return;
+    }
+    schedule(engine::selector(&WebSprite::showDownloadedPicture), 0, engine::Node::repeatForever, 0.3f);
 }
 
-void WebSprite::showCachedPicture(float)
+void WebSprite::showDownloadedPicture(float)
 {
-    initPicture();
+    if (_decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    unschedule(engine::selector(&WebSprite::showDownloadedPicture));
+    SDL_Surface* surface = _decoding.get();
+    const std::string path = FileOperation::getFilePath() + _fileName;
+    if (!showTexture(surface ? engine::Texture::create(surface) : nullptr)) {
+        // Sound up to its header only: the next visit asks for it again.
+        engine::log("WebSprite: %s holds no picture", path.c_str());
+        engine::FileUtils::getInstance()->removeFile(path);
+    }
 }
 
 bool WebSprite::initPicture()
@@ -94,6 +121,12 @@ bool WebSprite::initPicture()
         engine::log("WebSprite: %s holds no picture", path.c_str());
         return false;
     }
+    return showTexture(texture);
+}
+
+bool WebSprite::showTexture(engine::Texture* texture)
+{
+    if (!texture) return false;
     const bool hasInitialised = Sprite::init(texture);
     engine::log("%f_%f_%d", texture->getContentSize().width, texture->getContentSize().height,
                 hasInitialised ? 1 : 0);

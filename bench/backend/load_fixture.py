@@ -2,8 +2,11 @@
 """Fixtures for the backend load run (bench/backend/load.sh), loopback only.
 
   friends FILE N          Facebook friendships among N players, for --friends
-  seed PORT SALT N FILE   N new players through the game's ranking request;
+  seed PORT SALT N FILE [uploads]
+                          N new players through the game's ranking request;
                           writes one signed ranking request per player to FILE
+                          (every one a score upload with a game log when
+                          "uploads" is given, else every tenth)
   hold PORT N             opens N idle connections and keeps them until killed
 """
 import hashlib
@@ -54,7 +57,7 @@ def write_friends(path, players):
             out.write("%s %s\n" % (fb_id(player), fb_id(player + 30)))
 
 
-def seed(port, salt, players, path):
+def seed(port, salt, players, path, uploads=False):
     lines = [None] * players
     failures = []
 
@@ -71,7 +74,7 @@ def seed(port, salt, players, path):
                 failures.append(reply[:80])
                 continue
             # What this player sends later: a fetch, and every tenth time an upload.
-            log = (STAGES[0], 2, 30, 85, 70, 120) if player % 10 == 0 else None
+            log = (STAGES[0], 2, 30, 85, 70, 120) if uploads or player % 10 == 0 else None
             lines[player] = signed_path(salt, user_id, emblems, money, stages, log, player + 1)
         connection.close()
 
@@ -101,8 +104,8 @@ def hold(port, count):
 def main(arguments):
     if arguments[:1] == ["friends"] and len(arguments) == 3:
         write_friends(arguments[1], int(arguments[2]))
-    elif arguments[:1] == ["seed"] and len(arguments) == 5:
-        seed(int(arguments[1]), arguments[2], int(arguments[3]), arguments[4])
+    elif arguments[:1] == ["seed"] and len(arguments) in (5, 6) and arguments[5:] in ([], ["uploads"]):
+        seed(int(arguments[1]), arguments[2], int(arguments[3]), arguments[4], arguments[5:] == ["uploads"])
     elif arguments[:1] == ["hold"] and len(arguments) == 3:
         hold(int(arguments[1]), int(arguments[2]))
     else:

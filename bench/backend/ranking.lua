@@ -36,5 +36,8 @@ function done(summary, latency, requests)
     if least == nil or count < least then least = count end
     refusedTotal = refusedTotal + thread:get("refused")
   end
-  io.write(string.format("least_served_connection %d\nrefused_replies %d\n", least or 0, refusedTotal))
+  local responsesTotal = 0
+  for _, thread in ipairs(threads) do responsesTotal = responsesTotal + thread:get("responses") end
+  io.write(string.format("least_served_connection %d\nrefused_replies %d\nresponses_total %d\n", least or 0,
+    refusedTotal, responsesTotal))
 end

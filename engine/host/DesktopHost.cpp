@@ -272,6 +272,19 @@ bool DesktopHost::dismiss()
     return false;
 }
 
+bool DesktopHost::confirm()
+{
+    if (_isShowingAlert) {
+        pressAlertButton(0);
+        return true;
+    }
+    if (_isShowingWebView) {
+        pressWebViewButton();
+        return true;
+    }
+    return false;
+}
+
 void DesktopHost::scrollWebView(float dy)
 {
     if (_webViewOverlay) _webViewOverlay->scrollBy(dy);

@@ -9,7 +9,8 @@
 // host retains while they are shown, in the director's overlay node (made
 // when there is none); they take every touch while shown. The keypad
 // dispatcher gives the back key to every screen, so the shell offers it to
-// dismiss() first and to the game only when that returns false; it also
+// dismiss() first and to the game only when that returns false, and Enter
+// and Space to confirm(); it also
 // feeds typed text (SDL text input) while wantsTextInput() holds and the
 // mouse wheel to scrollWebView. Button presses are answered through
 // HostBridge::callBack with the callback name the game gave ("clickSelector"
@@ -76,6 +77,9 @@ public:
     // The back key: closes the topmost overlay without an answer, as a
     // dismissed dialog does. True when an overlay was open.
     bool dismiss();
+    // Enter or Space: presses the topmost overlay's first button (yes, OK,
+    // accept). True when an overlay was open.
+    bool confirm();
     // Window units; positive moves on towards the end of the page.
     void scrollWebView(float dy);
 

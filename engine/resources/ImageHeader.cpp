@@ -57,6 +57,39 @@ std::optional<ImageHeader> ImageHeader::read(const std::uint8_t* bytes, std::siz
     return header;
 }
 
+std::optional<ImageHeader> ImageHeader::readJpeg(const std::uint8_t* bytes, std::size_t size)
+{
+    if (!bytes || size < 4 || bytes[0] != 0xff || bytes[1] != 0xd8) return std::nullopt;
+    std::size_t at = 2;
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xff) return std::nullopt;
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xff) {  // fill byte before a marker
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;  // no length follows
+        // The image data or its end, and still no frame header.
+        if (marker == 0xda || marker == 0xd9) return std::nullopt;
+        const std::size_t length = std::size_t(bytes[at]) << 8 | bytes[at + 1];
+        if (length < 2 || at + length > size) return std::nullopt;
+        // Start of frame: every C0 to CF but DHT (C4), JPG (C8) and DAC (CC).
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
+            if (length < 7) return std::nullopt;
+            const int height = bytes[at + 3] << 8 | bytes[at + 4];
+            const int width = bytes[at + 5] << 8 | bytes[at + 6];
+            if (width == 0 || height == 0) return std::nullopt;
+            ImageHeader header;
+            header._width = width;
+            header._height = height;
+            return header;
+        }
+        at += length;
+    }
+    return std::nullopt;
+}
+
 std::optional<ImageHeader> ImageHeader::readFile(const std::string& fullPath)
 {
     const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);

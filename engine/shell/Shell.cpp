@@ -574,6 +574,10 @@ void ShellRun::pressMenu()
 // dialog lies over it, as touches do.
 void ShellRun::pressKey(Key key)
 {
+    // Enter and Space answer an open dialog yes, as its first button (Space
+    // only where it is not typed into the dialog's field).
+    const bool isConfirming = key == Key::enter || (key == Key::space && _host && !_host->wantsTextInput());
+    if (_host && isConfirming && _host->confirm()) return;
     if (_host && _host->hasOverlay()) return;
     KeypadDispatcher::getInstance()->keyPressed(key);
 }

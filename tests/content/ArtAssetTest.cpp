@@ -175,6 +175,8 @@ TEST_F(ArtAssetTest, NoFrameTouchesItsCanvasEdgeUnlessTheManifestSaysSo)
                 for (std::size_t open; (open = pattern.find('{')) != std::string::npos;)
                     pattern.replace(open, pattern.find('}', open) - open + 1, "*");
                 allowed.push_back(pattern);
+                // Its English twin, when it has one.
+                allowed.push_back(pattern.substr(0, pattern.size() - 4) + "_en.png");
             }
     const auto matches = [](const std::string& name, const std::string& pattern) {
         std::size_t at = 0, from = 0;

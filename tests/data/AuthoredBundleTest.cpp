@@ -48,7 +48,6 @@ TEST(AuthoredBundleTest, PassesItsCheckAndBuildsEveryRoute)
     EXPECT_EQ(stages, GlobalSetting::globalSetting()->objectForKey<engine::Dictionary>("station")->count());
     for (engine::Array* list : {catalogue->getPassengerList(), catalogue->parseQuiz(), catalogue->parseItem()}) {
         EXPECT_GT(list->count(), 0u);
-        list->release();
     }
 
     DataManager::destroyInstance();

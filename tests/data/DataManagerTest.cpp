@@ -156,7 +156,6 @@ TEST(DataManagerTest, ListsKeepBundleOrderOrSortAsTold)
     DataManager* data = DataManager::getInstance();
 
     Array* passengers = data->getPassengerList();
-    EXPECT_EQ(data->passengerList, passengers);
     ASSERT_EQ(passengers->count(), 2u);
     auto* tourist = passengers->objectAtIndex<PassengerData>(0);
     EXPECT_EQ(tourist->walkSpeed, 2.0f);
@@ -165,23 +164,19 @@ TEST(DataManagerTest, ListsKeepBundleOrderOrSortAsTold)
     EXPECT_TRUE(tourist->locked);
     EXPECT_EQ(passengers->objectAtIndex<PassengerData>(1)->takeCount, 6);
     EXPECT_FALSE(passengers->objectAtIndex<PassengerData>(1)->locked);
-    passengers->release();
 
     Array* quiz = data->parseQuiz();
     EXPECT_EQ(quiz->objectAtIndex<QuizData>(0)->quizId, 9);
     EXPECT_EQ(quiz->objectAtIndex<QuizData>(0)->answerId, 3);
-    quiz->release();
 
     Array* items = data->parseItem();
     std::vector<int> itemIds;
     for (engine::Ref* item : *items) itemIds.push_back(static_cast<VirtualItem*>(item)->itemId);
     EXPECT_EQ(itemIds, (std::vector<int>{2, 3, 5}));
     EXPECT_EQ(items->objectAtIndex<VirtualItem>(2)->pngSmall, "s.png");
-    items->release();
 
     Array* rank = data->parseRank();
     ASSERT_EQ(rank->count(), 1u);
-    rank->release();
 }
 
 // The main menu swaps in remote "setting" and "quiz" sections after the
@@ -207,7 +202,6 @@ TEST(DataManagerTest, ReplacedSectionsServeLaterCalls)
     Array* quiz = data->parseQuiz();
     ASSERT_EQ(quiz->count(), 1u);
     EXPECT_EQ(quiz->objectAtIndex<QuizData>(0)->quizId, 4);
-    quiz->release();
 }
 
 TEST(DataManagerTest, MissingSectionsAndKeysReadAsZeroOrEmpty)
@@ -223,7 +217,6 @@ TEST(DataManagerTest, MissingSectionsAndKeysReadAsZeroOrEmpty)
     EXPECT_EQ(route->lineShortName, "");
     Array* passengers = data->getPassengerList();
     EXPECT_EQ(passengers->count(), 0u);
-    passengers->release();
     Array* staff = data->getStaffList(route->lines->objectAtIndex<LineData>(0));
     EXPECT_EQ(staff->objectAtIndex<StaffData>(0)->unlockCost, 0);
 }

@@ -10,6 +10,7 @@
 #include "data/GlobalSetting.h"
 #include "data/RemoteSetting.h"
 #include "data/SaveKey.h"
+#include "network/BackendRequest.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(RemoteSettingTest, CheckIsDueOncePerUtcDay)
     };
     for (const auto& c : cases) {
         engine::UserDefaults::getInstance()->setStringForKey(SaveKey::lastCheckVersion, c.stored);
-        const std::string url = RemoteSetting::dueRequestUrl(c.now);
+        const std::string url = RemoteSetting::dueRequestUrl(c.now, BackendRequest::currentSettingUrl());
         EXPECT_EQ(!url.empty(), c.isDue) << c.stored << " at " << c.now;
         if (!c.isDue) continue;
         EXPECT_EQ(url, "http://127.0.0.1:8737/qor_api/setting.php?n=0&lastupdate=20240601");

@@ -41,6 +41,7 @@
 #include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/NoticeScene.h"
+#include "scenes/ScreenExits.h"
 #include "shell/SceneRegistry.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
@@ -406,8 +407,8 @@ TEST_F(GameLayerTest, AnOlderScreenGoingAwayKeepsTheNewerOneShared)
     LineData* stage = heldStage();
     stage->stationId = 1;
     stage->lineId = 1;
-    Scene* older = retained(GameLayer::scene(stage));
-    Scene* newer = retained(GameLayer::scene(stage));
+    Scene* older = retained(GameLayer::scene(stage, ScreenExits::gameExits()));
+    Scene* newer = retained(GameLayer::scene(stage, ScreenExits::gameExits()));
     GameLayer* newerLayer = GameLayer::sharedGame();
     ASSERT_EQ(newerLayer, newer->getChildren()[0]);
     // Cleaned up as a replaced scene is; the frame drains the autorelease pool.
@@ -428,7 +429,7 @@ TEST_F(GameLayerTest, MissingPicturesAreReportedAndTheScreenGoesOn)
     LineData* stage = heldStage();
     stage->stationId = 999;
     stage->lineId = 1;
-    Director::getInstance()->runWithScene(GameLayer::scene(stage));
+    Director::getInstance()->runWithScene(GameLayer::scene(stage, ScreenExits::gameExits()));
     step(120, 0.05f);
     GameLayer* layer = GameLayer::sharedGame();
     ASSERT_NE(layer, nullptr);
@@ -449,7 +450,7 @@ TEST_F(GameLayerTest, LoadingSceneHandsOverToTheGameOnceItHasSlidIn)
     stage->stationId = 1;
     stage->lineId = 1;
     director->replaceScene(
-        SlideInTransition::create(0.2f, LoadGameScene::scene(stage), SlideInTransition::Edge::right));
+        SlideInTransition::create(0.2f, LoadGameScene::scene(stage, ScreenExits::gameExits()), SlideInTransition::Edge::right));
     step(5);
     EXPECT_EQ(GameLayer::sharedGame(), nullptr);
     step(20);

@@ -299,4 +299,34 @@ TEST_F(PassengerTest, BylawNoticeIsDueOncePerTypeAndRoute)
               1);
 }
 
+// Every mode the bundle or the game gives, in its bands: a new mode lands in
+// the band its number says, never outside the recount and the queue-jump choice.
+TEST(PassengerModeTest, EveryModeFallsInItsBands)
+{
+    const struct {
+        int mode;
+        bool isQueueing, mayJumpQueue, isLeaving, isAlightingOrFree, isFree;
+    } cases[] = {
+        {Passenger::modeReleasing, true, false, false, false, false},
+        {Passenger::modeNormal, true, false, false, false, false},
+        {Passenger::modeWander, true, true, false, false, false},
+        {Passenger::modeBlockDoor, true, true, false, false, false},
+        {3, true, true, false, false, false},
+        {Passenger::modeStandStill, true, true, false, false, false},
+        {Passenger::modeAssist, true, false, false, false, false},
+        {Passenger::modeRush, false, false, false, false, false},
+        {Passenger::modeJump, false, false, false, false, false},
+        {Passenger::modeLeave, false, false, true, false, false},
+        {Passenger::modeAlight, false, false, true, true, false},
+        {Passenger::modeFree, false, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Passenger::isQueueing(c.mode), c.isQueueing) << c.mode;
+        EXPECT_EQ(Passenger::mayJumpQueue(c.mode), c.mayJumpQueue) << c.mode;
+        EXPECT_EQ(Passenger::isLeaving(c.mode), c.isLeaving) << c.mode;
+        EXPECT_EQ(Passenger::isAlightingOrFree(c.mode), c.isAlightingOrFree) << c.mode;
+        EXPECT_EQ(Passenger::isFree(c.mode), c.isFree) << c.mode;
+    }
+}
+
 }  // namespace

@@ -133,6 +133,25 @@ TEST_F(DesktopHostTest, AnAlertWithoutATextFieldSendsNoTextAndTheBackKeyDismisse
     EXPECT_FALSE(_host->isShowingAlert()) << "a shown alert is used up";
 }
 
+// Enter and Space stand for the first button (yes, OK, accept) of the
+// dialog on top.
+TEST_F(DesktopHostTest, ConfirmingPressesTheTopDialogsFirstButton)
+{
+    EXPECT_FALSE(_host->confirm());
+    send("createAlert", {{"title", "Quit?"}, {"btnTitle", "YES"}, {"to_be_called", "clickSelector"}});
+    send("addAlertButton", {{"btnTitle", "CANCEL"}});
+    send("showAlert");
+    EXPECT_TRUE(_host->confirm());
+    runFrame();
+    ASSERT_EQ(_target->clicks.size(), 1u);
+    EXPECT_EQ(_target->clicks[0].buttonIndex, "0");
+    EXPECT_FALSE(_host->isShowingAlert());
+    send("showWebView", {{"url", "file:///android_asset/missing.htm"}, {"btnTitle", "OK"}});
+    EXPECT_TRUE(_host->confirm());
+    EXPECT_FALSE(_host->isShowingWebView());
+    EXPECT_FALSE(_host->confirm());
+}
+
 TEST_F(DesktopHostTest, TheWebViewShowsAnAssetPageAsTextAndAnswersItsButton)
 {
     _data.write("tc.htm",

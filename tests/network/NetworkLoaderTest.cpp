@@ -68,6 +68,8 @@ protected:
         });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
+        // A stop before the server listens would be lost and the join would wait for ever.
+        while (!_server.is_running()) std::this_thread::sleep_for(1ms);
     }
 
     void TearDown() override

@@ -66,3 +66,35 @@ TEST(ImageHeaderTest, ReadsAFileFromItsFirstBytes)
     EXPECT_FALSE(ImageHeader::readFile(dir.path() + "text.png").has_value());
     EXPECT_FALSE(ImageHeader::readFile(dir.path() + "missing.png").has_value());
 }
+
+TEST(ImageHeaderTest, ReadsTheJpegFrameSizeBehindItsOtherSegments)
+{
+    TempDataDir dir;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 320, 48, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SaveJPG(s, (dir.path() + "p.jpg").c_str(), 80), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    const std::vector<std::uint8_t> jpeg = FileUtils::getInstance()->getDataFromFile(dir.path() + "p.jpg");
+    const auto header = ImageHeader::readJpeg(jpeg.data(), jpeg.size());
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->getWidth(), 320);
+    EXPECT_EQ(header->getHeight(), 48);
+
+    // A frame header claiming 60000 x 60000 behind an application segment: read, not decoded.
+    const std::vector<std::uint8_t> claim = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x04, 'J',  'F',  0xff, 0xc2, 0x00,
+                                             0x0b, 0x08, 0xea, 0x60, 0xea, 0x60, 0x01, 0x01, 0x11, 0x00};
+    const auto claimed = ImageHeader::readJpeg(claim.data(), claim.size());
+    ASSERT_TRUE(claimed.has_value());
+    EXPECT_EQ(claimed->getWidth(), 60000);
+    EXPECT_EQ(claimed->getHeight(), 60000);
+
+    const std::vector<std::vector<std::uint8_t>> refused = {
+        {},
+        {0xff, 0xd8},
+        {0x89, 'P', 'N', 'G'},
+        {0xff, 0xd8, 0xff, 0xe0, 0x40, 0x00, 0x00},        // a segment longer than the bytes
+        {0xff, 0xd8, 0xff, 0xda, 0x00, 0x02, 0xff, 0xd9},  // image data before any frame header
+        {0xff, 0xd8, 0xff, 0xc0, 0x00, 0x0b, 0x08, 0x00, 0x00, 0x00, 0x10, 0x01, 0, 0, 0},  // no height
+    };
+    for (const auto& bytes : refused)
+        EXPECT_FALSE(ImageHeader::readJpeg(bytes.data(), bytes.size()).has_value()) << bytes.size();
+}

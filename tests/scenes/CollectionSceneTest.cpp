@@ -11,6 +11,7 @@
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/CollectionScene.h"
+#include "ui/DesignScale.h"
 #include "scenes/PassengerItem.h"
 #include "text/Label.h"
 #include "ui/ListMenu.h"
@@ -112,7 +113,7 @@ TEST_F(CollectionSceneTest, ArrowsFollowWhereTheStripWasBeforeTheMove)
 TEST_F(CollectionSceneTest, WheelOverTheStripPressesTheArrowThatWay)
 {
     CollectionScene* scene = openWithCounts({});
-    const float s = CentreLayout::scale();
+    const float s = designScale();
     engine::Node* first = scene->getStrip()->getChildren().front();
     const engine::Vec2 over =
         first->convertToWorldSpace({first->getContentSize().width / 2, first->getContentSize().height / 2});

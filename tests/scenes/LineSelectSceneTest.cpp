@@ -86,12 +86,14 @@ TEST_F(LineSelectSceneTest, LockedStagesCannotBeChosenAndLaterStagesOpenTheirBox
     EXPECT_EQ(StationUpgradeScene::getUpgradingStage(), stage(2));
 }
 
-TEST_F(LineSelectSceneTest, EnteringResetsEveryShownNoticeUpToItsLimits)
+// The shipped catalogue has 22 passenger types on 6 routes (the bounds are
+// the catalogue's; see ProgressTest).
+TEST_F(LineSelectSceneTest, EnteringResetsEveryShownNoticeOfTheCatalogue)
 {
     const struct {
         int passengerId, lineId, before, after;
     } cases[] = {
-        {1, 1, 1, 0}, {29, 9, 1, 0}, {12, 4, 1, 0}, {30, 1, 1, 1}, {5, 10, 1, 1}, {3, 2, 2, 2}, {3, 3, 0, 0},
+        {1, 1, 1, 0}, {22, 6, 1, 0}, {12, 4, 1, 0}, {23, 1, 1, 1}, {5, 7, 1, 1}, {3, 2, 2, 2}, {3, 3, 0, 0},
     };
     engine::UserDefaults* store = engine::UserDefaults::getInstance();
     for (const auto& c : cases) {

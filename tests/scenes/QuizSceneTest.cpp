@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Create.h"
 #include "base/String.h"
+#include "data/GameOutcome.h"
 #include "data/SaveKey.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/QuizItem.h"
@@ -186,7 +187,7 @@ TEST_F(QuizSceneTest, EveryEntryKeepsItsAnswerText)
 TEST_F(QuizSceneTest, ResultGoesOnThroughTheQuizOnADrawOfOne)
 {
     ResultScene* result = ResultScene::create();
-    ASSERT_TRUE(result->initWithResult(line(3), 2, 12, 86, 75, 150));
+    ASSERT_TRUE(result->initWithResult(line(3), {2, 12, 86, 75, 150}));
     scene->addChild(result);
     while (!result->areButtonsShown()) frame();
     frames(30);
@@ -213,7 +214,7 @@ TEST_F(QuizSceneTest, NoQuizAfterAFailedGameOrTheLastStage)
     } cases[] = {{3, 0, false}, {1, 3, true}};
     for (const auto& c : cases) {
         ResultScene* result = ResultScene::create();
-        ASSERT_TRUE(result->initWithResult(line(c.stationId), c.emblems, 12, 86, 75, 0));
+        ASSERT_TRUE(result->initWithResult(line(c.stationId), {c.emblems, 12, 86, 75, 0}));
         scene->addChild(result);
         while (!result->areButtonsShown()) frame();
         engine::RandomSource::getInstance()->seed(seedDrawing(1));
@@ -262,7 +263,7 @@ TEST_P(BrokenQuizTest, IsSkippedAndTheResultGoesOnAsItsButtonDoes)
 {
     EXPECT_EQ(QuizScene::create(), nullptr);
     ResultScene* result = ResultScene::create();
-    ASSERT_TRUE(result->initWithResult(line(3), 2, 12, 86, 75, 150));
+    ASSERT_TRUE(result->initWithResult(line(3), {2, 12, 86, 75, 150}));
     scene->addChild(result);
     while (!result->areButtonsShown()) frame();
     engine::RandomSource::getInstance()->seed(seedDrawing(1));

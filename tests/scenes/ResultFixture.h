@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "analytics/AnalyticsReporter.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Format.h"
 #include "base/LogCapture.h"
+#include "data/GameOutcome.h"
 #include "data/SaveKey.h"
 #include "scenes/ResultFixture.h"
 #include "scenes/MainMenuScene.h"
@@ -280,7 +281,7 @@ TEST_P(ResultOutcomeTest, SavesOnceBeforeTheBoardAndShowsTheOutcome)
     const int emblemTotalBefore = DataManager::getInstance()->getCoin();
 
     ResultScene* result = ResultScene::create();
-    ASSERT_TRUE(result->initWithResult(line(c.stationId), c.emblems, c.delay, c.percent, c.satisfaction, c.coins));
+    ASSERT_TRUE(result->initWithResult(line(c.stationId), {c.emblems, c.delay, c.percent, c.satisfaction, c.coins}));
     scene->addChild(result);
 
     // Already on disk, with a digest that vouches for it.
@@ -353,7 +354,7 @@ protected:
     ResultScene* show(int stationId, int emblems, int delay, int percent, int satisfaction, int coins)
     {
         ResultScene* result = ResultScene::create();
-        EXPECT_TRUE(result->initWithResult(line(stationId), emblems, delay, percent, satisfaction, coins));
+        EXPECT_TRUE(result->initWithResult(line(stationId), {emblems, delay, percent, satisfaction, coins}));
         scene->addChild(result);
         return result;
     }
@@ -370,7 +371,7 @@ TEST_F(ResultSceneTest, OneGameIsPaidOnceAndLeftOnce)
     ResultScene* result = show(3, 2, 12, 86, 75, 150);
     runBoard(result);
     // A second hand-off of the same game pays nothing.
-    EXPECT_FALSE(result->initWithResult(line(3), 2, 12, 86, 75, 150));
+    EXPECT_FALSE(result->initWithResult(line(3), {2, 12, 86, 75, 150}));
     EXPECT_EQ(savedText(SaveKey::playerMoney), "150");
     engine::RandomSource::getInstance()->seed(seedDrawing(2));
     engine::LogCapture log;

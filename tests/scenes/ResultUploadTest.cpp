@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "backend/RunningBackend.h"
+#include "data/GameOutcome.h"
 #include "data/SaveKey.h"
 #include "scenes/ResultFixture.h"
 #include "scenes/ResultScene.h"
@@ -23,7 +24,7 @@ protected:
     ResultScene* show(int stationId, int emblems, int delay, int percent, int satisfaction, int coins)
     {
         ResultScene* result = ResultScene::create();
-        EXPECT_TRUE(result->initWithResult(line(stationId), emblems, delay, percent, satisfaction, coins));
+        EXPECT_TRUE(result->initWithResult(line(stationId), {emblems, delay, percent, satisfaction, coins}));
         scene->addChild(result);
         return result;
     }

@@ -103,6 +103,12 @@ TEST_F(SettingSceneTest, ConfirmedNamesAreStoredCleanedAndCancelledOnesChangeNot
         EXPECT_EQ(store()->getStringForKey(SaveKey::userName, ""), c.stored) << c.typed;
         EXPECT_EQ(store()->getStringForKey(SaveKey::fbName, ""), c.stored) << c.typed;
         EXPECT_EQ(settings->getNameLabel()->getString(), c.stored) << c.typed;
+        // The name or the picture asking for one, never both at one spot.
+        const bool hasName = *c.stored != '\0';
+        EXPECT_EQ(settings->getNameLabel()->isVisible(), hasName) << c.typed;
+        EXPECT_EQ(static_cast<engine::Sprite*>(settings->getNameButton()->getNormalImage())->getOpacity(),
+                  hasName ? 0 : 255)
+            << c.typed;
     }
     EXPECT_EQ(_host->getMessages("createAlert").back().params["inputText"], "AnnLee");
 }

@@ -62,7 +62,6 @@ TEST_F(VirtualItemSceneTest, SouvenirsOpenWithEnoughEmblemsAndTheOpeningIsSavedO
         manager->setCoin(c.emblems - manager->getCoin());
         engine::Array* items = manager->parseItem();
         EXPECT_EQ(VirtualItemScene::saveOpenings(items, c.emblems), c.newlySaved) << c.emblems;
-        items->release();
     }
     // The openings stay saved when the total falls back (a reset of a tampered save).
     VirtualItemScene* scene = openWithEmblems(0);

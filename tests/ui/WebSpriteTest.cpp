@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,6 +33,33 @@ std::string pngOf(int w, int h)
     std::string buffer(capacity, '\0');
     SDL_RWops* memory = SDL_RWFromMem(buffer.data(), int(buffer.size()));
     if (IMG_SavePNG_RW(surface, memory, 0) == 0) bytes = buffer.substr(0, std::size_t(SDL_RWtell(memory)));
+    SDL_RWclose(memory);
+    SDL_FreeSurface(surface);
+    return bytes;
+}
+
+// The first bytes of a PNG whose header claims w x h pixels (its CRC right),
+// then its end: a few bytes standing for gigabytes once decoded.
+std::string pngClaiming(std::uint32_t w, std::uint32_t h)
+{
+    std::string bytes = pngOf(1, 1);
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = char(w >> (24 - 8 * i));
+        bytes[20 + i] = char(h >> (24 - 8 * i));
+    }
+    const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17));
+    for (int i = 0; i < 4; ++i) bytes[29 + i] = char(crc >> (24 - 8 * i));
+    return bytes.substr(0, 33) + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+}
+
+std::string jpegOf(int w, int h)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    std::string buffer(64 * 1024 + std::size_t(w) * h * 4, '\0');
+    SDL_RWops* memory = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    std::string bytes;
+    if (IMG_SaveJPG_RW(surface, memory, 0, 80) == 0)
+        bytes = buffer.substr(0, std::size_t(SDL_RWtell(memory)));
     SDL_RWclose(memory);
     SDL_FreeSurface(surface);
     return bytes;
@@ -69,6 +97,22 @@ protected:
             ++_hits;
             reply.set_content(pngOf(WebSprite::maxPictureSide + 1, 2), "image/png");
         });
+        _server.Get("/bomb", [this](const httplib::Request&, httplib::Response& reply) {
+            ++_hits;
+            reply.set_content(pngClaiming(60000, 60000), "image/png");
+        });
+        _server.Get("/tall", [this](const httplib::Request&, httplib::Response& reply) {
+            ++_hits;
+            reply.set_content(pngClaiming(1000, 1000000), "image/png");
+        });
+        _server.Get("/broken", [this](const httplib::Request&, httplib::Response& reply) {
+            ++_hits;
+            reply.set_content(pngClaiming(16, 16), "image/png");
+        });
+        _server.Get("/jpeg", [this](const httplib::Request&, httplib::Response& reply) {
+            ++_hits;
+            reply.set_content(jpegOf(64, 32), "image/jpeg");
+        });
         _port = _server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(_port, 0);
         _thread = std::thread([this] { _server.listen_after_bind(); });
@@ -85,8 +129,9 @@ protected:
 
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
 
-    // Frames until every request has been answered, then the 0.3 s until a kept picture shows.
-    static bool answerAll()
+    // Frames until every request has been answered, then the 0.3 s until a
+    // kept picture shows, and until the sprite's picture has been decoded.
+    static bool answerAll(const WebSprite* sprite = nullptr)
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (engine::HttpClient::getInstance()->getPendingCount() > 0) {
@@ -95,6 +140,11 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         frames(30);
+        while (sprite && sprite->isDecoding()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         return true;
     }
 
@@ -121,13 +171,13 @@ TEST_F(WebSpriteTest, KeepsAndShowsOnlyBoundedPictures)
         bool isShown;
     };
     const Case cases[] = {
-        {"/picture", true}, {"/missing", false}, {"/html", false},
-        {"/empty", false},  {"/huge", false},    {"/giant", false},
+        {"/picture", true}, {"/missing", false}, {"/html", false}, {"/empty", false},  {"/huge", false},
+        {"/giant", false},  {"/bomb", false},    {"/tall", false}, {"/broken", false}, {"/jpeg", true},
     };
     for (const Case& c : cases) {
         const std::string fileName = std::string("fb_") + (c.path + 1) + ".png";
         WebSprite* sprite = addSprite(c.path, fileName);
-        ASSERT_TRUE(answerAll()) << c.path;
+        ASSERT_TRUE(answerAll(sprite)) << c.path;
         EXPECT_EQ(_data.exists(fileName), c.isShown) << c.path;
         EXPECT_EQ(sprite->getTexture() != nullptr, c.isShown) << c.path;
     }
@@ -135,8 +185,7 @@ TEST_F(WebSpriteTest, KeepsAndShowsOnlyBoundedPictures)
 
 TEST_F(WebSpriteTest, SecondSpriteShowsTheCachedCopyWithoutAsking)
 {
-    addSprite("/picture", "fb_42.png");
-    ASSERT_TRUE(answerAll());
+    ASSERT_TRUE(answerAll(addSprite("/picture", "fb_42.png")));
     ASSERT_EQ(_hits, 1);
     WebSprite* second = addSprite("/picture", "fb_42.png");
     EXPECT_EQ(engine::HttpClient::getInstance()->getPendingCount(), 0u);
@@ -149,7 +198,7 @@ TEST_F(WebSpriteTest, CachedErrorPageIsAskedForAgain)
 {
     _data.write("fb_7.png", "<html>old error page</html>");
     WebSprite* sprite = addSprite("/picture", "fb_7.png");
-    ASSERT_TRUE(answerAll());
+    ASSERT_TRUE(answerAll(sprite));
     EXPECT_EQ(_hits, 1);
     EXPECT_NE(sprite->getTexture(), nullptr);
 }
@@ -169,7 +218,7 @@ TEST_F(WebSpriteTest, FitsThePictureOnlyOnceItHasASize)
     sprite->setScale(3);
     sprite->setImageSize({40, 40});
     EXPECT_FLOAT_EQ(sprite->getScale(), 3) << "no picture yet: nothing to fit";
-    ASSERT_TRUE(answerAll());
+    ASSERT_TRUE(answerAll(sprite));
     // 100 x 50 pixels at a content scale factor of 1 into 40 x 40.
     EXPECT_FLOAT_EQ(sprite->getScale(), 0.4f);
 }

@@ -467,15 +467,20 @@ void BackendServer::answerRanking(const HttpRequest& request, Respond respond)
         std::lock_guard<std::mutex> lock(_pendingMutex);
         if (--_pending == 0) _pendingChanged.notify_all();
     };
-    _work->post([this, report = std::move(report), finish = std::move(finish)]() mutable {
+    auto store = [this, finish = std::move(finish)](PlayerReport report) {
         const std::string fbId = report.fbId;
-        _store->submit(std::move(report), [this, fbId, finish = std::move(finish)](std::int64_t storedId) {
+        _store->submit(std::move(report), [this, fbId, finish](std::int64_t storedId) {
             if (storedId == 0) return finish(HttpAnswer{500, kRefused});
             _work->post([this, fbId, storedId, finish] {
                 finish(HttpAnswer{200, rankingReply(storedId, _store->rankings(fbId, _config.rankingSize))});
             });
         });
-    });
+    };
+    // A write that is only queued goes to the writer from here: one thread
+    // fewer to wake.
+    if (_store->isQueuedWrite(report)) return store(std::move(report));
+    _work->post(
+        [store = std::move(store), report = std::move(report)]() mutable { store(std::move(report)); });
 }
 
 std::string BackendServer::rankingReply(std::int64_t storedId, const Rankings& rankings) const

@@ -24,6 +24,7 @@ public:
     ~PostgresRankingStore() override;
 
     void submit(PlayerReport report, Recorded recorded) override;
+    bool isQueuedWrite(const PlayerReport&) const override { return false; }
     Rankings rankings(const std::string& fbId, int limit) override;
     bool addFriendships(const std::vector<Friendship>& friendships, std::string& error) override;
     std::string rowIdKey() override { return _rowIdKey; }

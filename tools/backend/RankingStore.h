@@ -77,6 +77,9 @@ public:
     // its writes there), else on the store's writer thread, which must not
     // be kept waiting.
     virtual void submit(PlayerReport report, Recorded recorded) = 0;
+    // Whether `submit` of `report` only queues it for a writer thread, so
+    // that a thread which must never wait for the database may call it.
+    virtual bool isQueuedWrite(const PlayerReport& report) const = 0;
     // `submit`, waiting for its answer.
     std::int64_t record(const PlayerReport& report);
     // Top `limit` players by emblems and by money, and among the Facebook

@@ -383,10 +383,13 @@ std::string checkVerdict(sqlite3* db, const std::string& path, const std::vector
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
         return "database " + path + " is damaged: " + sqlite3_errmsg(db);
     }
+    std::string reason = "cannot read database " + path + ": " + sqlite3_errmsg(db);
     // Not the file's fault: in WAL mode SQLite keeps the log and its index
     // beside the file, so the directory must be writable too.
-    return "cannot read database " + path + ": " + sqlite3_errmsg(db) + " (the directory " +
-           directoryOf(path) + " must be writable, for the log beside the file)";
+    if (code == SQLITE_CANTOPEN || code == SQLITE_READONLY) {
+        reason += " (the directory " + directoryOf(path) + " must be writable, for the log beside the file)";
+    }
+    return reason;
 }
 
 }  // namespace
@@ -687,7 +690,7 @@ void SqliteRankingStore::submit(PlayerReport report, Recorded recorded)
 {
     // A ranking fetch that repeats what is stored is checked on a reader and
     // never waits for the writer.
-    if (report.userId > 0 && !report.log) {
+    if (!isQueuedWrite(report)) {
         bool isUnchanged = false;
         read([&](Connection& reader) { isUnchanged = reader.isStored(report); });
         if (isUnchanged) return recorded(report.userId);

@@ -43,6 +43,11 @@ public:
     ~SqliteRankingStore() override;
 
     void submit(PlayerReport report, Recorded recorded) override;
+    // New players and uploads are written without a look at what is stored.
+    bool isQueuedWrite(const PlayerReport& report) const override
+    {
+        return report.userId <= 0 || report.log.has_value();
+    }
     Rankings rankings(const std::string& fbId, int limit) override;
     bool addFriendships(const std::vector<Friendship>& friendships, std::string& error) override;
     std::string rowIdKey() override { return _rowIdKey; }

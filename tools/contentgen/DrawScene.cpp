@@ -688,7 +688,9 @@ void drawRoute(Canvas& c, const DrawContext& d)
     c.box(first - 24, lineY - 10, last - first + 48, 28, 14, ink.withAlpha(0.2), ink, 0);
     drawBandedBox(c, d, first - 24, lineY - 14, last - first + 48, 28, 14, colour, kOutline);
     c.line(first - 8, lineY - 6, last + 8, lineY - 6, d.palette["white"].withAlpha(0.4), 3);
-    TextStyle name{h * 0.2, ink, true, 0.5};
+    // English names run longer: a little smaller, to stay inside the picture.
+    const bool isEnglish = d.lang == "en" || d.lang == "en-first";
+    TextStyle name{h * (isEnglish ? 0.15 : 0.2), ink, true, 0.5};
     name.outline = 2.5;
     name.outlineColour = d.palette["white"];
     for (int i = 0; i < count; ++i) {
@@ -697,11 +699,12 @@ void drawRoute(Canvas& c, const DrawContext& d)
         c.disc(x, lineY, 17, d.palette["white"], ink, kOutline);
         c.disc(x, lineY, 8, colour.mix(ink, 0.15), ink, 0);
         c.disc(x - 2.5, lineY - 2.5, 2.5, d.palette["white"].withAlpha(0.7), ink, 0);
-        std::string label = stations[i].value(d.lang == "en" ? "stationName_en" : "stationName", "");
+        std::string label = stations[i].value(isEnglish ? "stationName_en" : "stationName", "");
         if (label.empty()) label = stations[i].value("stationShortName", "");
-        c.text(label, x - step / 2 + 4, lineY + 20, step - 8, h - lineY - 20, name);
+        // Kept inside the picture: the outer names may not run off its edges.
+        const double left = std::max(4.0, x - step / 2 + 4), right = std::min(w - 4, x + step / 2 - 4);
+        c.text(label, left, lineY + 20, right - left, h - lineY - 20, name);
     }
-    (void)w;
 }
 
 // A tutorial page: a paper card with a title band, the pictogram on a tinted well at the left,

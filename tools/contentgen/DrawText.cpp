@@ -6,16 +6,19 @@
 
 namespace contentgen {
 
-// Chinese over English, the way bilingual station signs read, when the picture serves both.
+// Chinese over English, the way bilingual station signs read, when the picture serves both;
+// English over Chinese in its English twin.
 void drawLabel(Canvas& c, const DrawContext& d, const Json& text, double x, double y, double w, double h,
                TextStyle style)
 {
-    if (d.lang.empty() && text.is_object() && text.contains("zh") && text.contains("en")) {
+    const bool isBoth = d.lang.empty() || d.lang == "en-first";
+    if (isBoth && text.is_object() && text.contains("zh") && text.contains("en")) {
         TextStyle small = style;
         small.size = style.size * 0.58;
         small.bold = false;
-        c.text(text["zh"].get<std::string>(), x, y, w, h * 0.62, style);
-        c.text(text["en"].get<std::string>(), x, y + h * 0.6, w, h * 0.38, small);
+        const bool isEnglishFirst = d.lang == "en-first";
+        c.text(text[isEnglishFirst ? "en" : "zh"].get<std::string>(), x, y, w, h * 0.62, style);
+        c.text(text[isEnglishFirst ? "zh" : "en"].get<std::string>(), x, y + h * 0.6, w, h * 0.38, small);
         return;
     }
     c.text(textFor(text, d.lang), x, y, w, h, style);

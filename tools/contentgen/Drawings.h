@@ -17,7 +17,7 @@ namespace contentgen {
 struct DrawContext {
     const Item& item;
     const Json& p;           // the recipe
-    const std::string lang;  // "zh", "en" or "" (both)
+    const std::string lang;  // "zh", "en", "" (both, Chinese first) or "en-first" (both, English first)
     const Palette& palette;
     const Looks& looks;
     Rgba colour(const std::string& key, const std::string& fallback) const

@@ -10,10 +10,10 @@ namespace contentgen {
 namespace {
 
 // Bump when a drawing changes, so that every picture is drawn again.
-constexpr const char* kGeneratorVersion = "contentgen-34";
+constexpr const char* kGeneratorVersion = "contentgen-35";
 
-const std::set<std::string> kControlKeys = {"name", "file",    "kind", "size", "each",   "where",
-                                            "part", "actions", "flip", "with", "sizeFor"};
+const std::set<std::string> kControlKeys = {"name", "file",    "kind", "size", "each",    "where",
+                                            "part", "actions", "flip", "with", "sizeFor", "englishTwin"};
 
 std::string recordText(const Json& record, const std::string& key)
 {
@@ -100,7 +100,8 @@ std::string textFor(const Json& text, const std::string& lang)
 {
     if (text.is_string()) return text.get<std::string>();
     if (!text.is_object()) return "";
-    std::string key = lang.empty() ? "zh" : lang;
+    // "en-first": both languages, English first; a single text is the English one.
+    std::string key = lang.empty() ? "zh" : lang == "en-first" ? "en" : lang;
     return text.contains(key) ? text[key].get<std::string>() : "";
 }
 
@@ -262,10 +263,22 @@ bool Manifest::expand(const Json& entry, const Json& outer, const std::string& a
             item.hash = recipeHash(salt_ + item.kind + std::to_string(item.width) + "x" +
                                    std::to_string(item.height) + params.dump());
             out.push_back(item);
-            if (twin) {
+            // A picture for both languages that carries words in both gets an
+            // English-first twin "..._en.png" (its Chinese a small second line).
+            const std::string recipe = params.dump();
+            // "englishTwin": words that come from the records rather than the recipe.
+            const bool hasBothTexts = (recipe.find("\"zh\":") != std::string::npos &&
+                                       recipe.find("\"en\":") != std::string::npos) ||
+                                      entry.value("englishTwin", false);
+            const bool isBilingual = !twin && params["lang"] == "" && item.name.size() > 4 &&
+                                     item.name.compare(item.name.size() - 4, 4, ".png") == 0 && hasBothTexts;
+            if (twin || isBilingual) {
                 Item en = item;
-                replaceAll(en.name, "_zh.png", "_en.png");
-                en.params["lang"] = "en";
+                if (twin)
+                    replaceAll(en.name, "_zh.png", "_en.png");
+                else
+                    en.name.replace(en.name.size() - 4, 4, "_en.png");
+                en.params["lang"] = twin ? "en" : "en-first";
                 en.hash = recipeHash(salt_ + en.kind + std::to_string(en.width) + "x" +
                                      std::to_string(en.height) + en.params.dump());
                 out.push_back(en);

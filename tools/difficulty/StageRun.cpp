@@ -58,7 +58,9 @@ StageRun::Outcome StageRun::run() const
         outcome.problem = "dwell failed (see " + log + ")";
         return outcome;
     }
-    return read(log, report);
+    // The game writes its diagnostic lines, the result's among them, into
+    // the run's log file in its data directory.
+    return read(dataDir + "/dwell.log", report);
 }
 
 StageRun::Outcome StageRun::read(const std::string& log, const std::string& report) const

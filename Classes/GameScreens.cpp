@@ -15,6 +15,7 @@
 #include "resources/SpriteFrameCache.h"
 #include "scene/Scene.h"
 #include "scenes/NoticeScene.h"
+#include "scenes/ScreenExits.h"
 #include "shell/SceneRegistry.h"
 
 namespace {
@@ -59,7 +60,7 @@ void registerGameScreens()
         LineData* stage = findStage(argument, hasArgument);
         if (!stage) return nullptr;
         loadSharedAtlases();
-        return GameLayer::scene(stage);
+        return GameLayer::scene(stage, ScreenExits::gameExits());
     });
     // bylaw:ID: the bylaw notice of passenger type ID over the first open stage's game, stopped
     // as a game stops for it the first time a behaviour is dealt with.
@@ -67,7 +68,7 @@ void registerGameScreens()
         LineData* stage = findStage("", false);
         if (!stage) return nullptr;
         loadSharedAtlases();
-        engine::Scene* scene = GameLayer::scene(stage);
+        engine::Scene* scene = GameLayer::scene(stage, ScreenExits::gameExits());
         GameLayer* game = GameLayer::sharedGame();
         NoticeScene* notice = game ? NoticeScene::create() : nullptr;
         if (!notice || !notice->initWithPassengerID(engine::String::toInt(argument))) return nullptr;
@@ -80,7 +81,7 @@ void registerGameScreens()
         LineData* stage = findStage("", false);
         if (!stage) return nullptr;
         loadSharedAtlases();
-        engine::Scene* scene = GameLayer::scene(stage);
+        engine::Scene* scene = GameLayer::scene(stage, ScreenExits::gameExits());
         if (GameLayer* game = GameLayer::sharedGame()) game->gamePauseLayer();
         return scene;
     });

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "ScreenCatalog.h"
-#include "Utils.h"
+#include "data/Utils.h"
 #include "base/Array.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
+#include "data/GameOutcome.h"
 #include "data/LineData.h"
 #include "data/StationData.h"
 #include "scene/ColorLayer.h"
@@ -61,7 +62,7 @@ engine::Scene* resultScreen(const std::string& argument)
         return nullptr;
     }
     ResultScene* result = ResultScene::create();
-    if (!result || !result->initWithResult(line, emblems, delay, percent, satisfaction, coins)) return nullptr;
+    if (!result || !result->initWithResult(line, {emblems, delay, percent, satisfaction, coins})) return nullptr;
     // The paused game screen would lie under the board; on its own it gets
     // the board's own colour, unveiled.
     result->addChild(engine::ColorLayer::create({181, 222, 236, 255}), -1);

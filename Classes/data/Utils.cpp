@@ -1,4 +1,4 @@
-#include "Utils.h"
+#include "data/Utils.h"
 
 #include <cmath>
 #include <cstdint>

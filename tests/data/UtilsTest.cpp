@@ -6,7 +6,7 @@
 #include "base/RandomSource.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
-#include "Utils.h"
+#include "data/Utils.h"
 
 namespace {
 

@@ -1,0 +1,5 @@
+#include "ui/DesignScale.h"
+
+#include "scene/Director.h"
+
+float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
