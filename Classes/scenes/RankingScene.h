@@ -51,6 +51,8 @@ public:
     void reload2(float dt = 0);
     // Shows the rows of the current mode and list choice.
     void reload();
+    // The empty-list message: why the shown list has nobody.
+    void showWhyEmpty();
     void changePange(bool up);
     // Replaces this scene with the customer service centre (once).
     void close();
@@ -75,6 +77,8 @@ public:
     engine::Array* getRows() const { return _rows; }
     engine::Dictionary* getReply() const { return _reply; }
     engine::Label* getMessageLabel() const { return _messageLabel; }
+    // Says why a shown list has nobody on it.
+    engine::Label* getEmptyLabel() const { return _emptyLabel; }
     bool isRequestSent() const { return _isRequestSent; }
     int getMode() const { return _mode; }
     int getListChoice() const { return _listChoice; }
@@ -117,6 +121,7 @@ private:
     engine::Dictionary* _arrivedReply = nullptr;  // retained from onLoaded to reload2
     std::string _arrivedBody;
     engine::Label* _messageLabel = nullptr;  // child of the outer box
+    engine::Label* _emptyLabel = nullptr;    // child of the outer box
     engine::Node* _animatingNode = nullptr;  // the node running the current step
     bool _isRequestSent = false;
     bool _hasClosed = false;

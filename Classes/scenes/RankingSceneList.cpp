@@ -12,11 +12,13 @@
 #include "base/String.h"
 #include "data/DataManager.h"
 #include "data/FileOperation.h"
+#include "data/LocalizedString.h"
 #include "http/HttpClient.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
 #include "network/BackendReply.h"
 #include "network/BackendRequest.h"
+#include "network/FacebookApi.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
@@ -33,6 +35,14 @@
 namespace {
 
 constexpr int kRowsShown = 5;
+
+// A player who never gave a name: "Player" and the end of their number,
+// not the whole 19-digit id.
+std::string namelessPlayer(const std::string& userId)
+{
+    const std::string tail = userId.size() > 4 ? userId.substr(userId.size() - 4) : userId;
+    return LocalizedString("NAMELESS_PLAYER") + " " + tail;
+}
 // Design units between the picture frame and the score.
 constexpr float kNameColumnWidth = 106;
 
@@ -112,6 +122,7 @@ void RankingScene::reload2(float)
     _arrivedBody.clear();
 
     const bool hasLists = takeRows();
+    showWhyEmpty();
     // A reply the screen cannot show is no proof of who the player is.
     if (hasLists && BackendReply::saveUserId(body)) DataManager::getInstance()->flushSaveData();
 
@@ -157,6 +168,17 @@ void RankingScene::reload()
     _outerBox->runAction(engine::Sequence::create({engine::ScaleTo::create(0.2f, 0.0f), engine::ScaleTo::create(0.2f, 1.0f)}));
     // Also when there are no rows: the list must not go on showing the other list's.
     _listView->reload();
+    showWhyEmpty();
+}
+
+void RankingScene::showWhyEmpty()
+{
+    const bool isEmpty = _reply && (!_rows || _rows->count() == 0) && !_messageLabel->isVisible();
+    _emptyLabel->setVisible(isEmpty);
+    if (!isEmpty) return;
+    // The friends lists need the social login, which a desktop has none of.
+    const bool needsLogin = _listChoice == 1 && !FacebookApi::isFacebookLoggedIn();
+    _emptyLabel->setString(LocalizedString(needsLogin ? "RANKING_FRIENDS_LOGIN" : "RANKING_EMPTY"));
 }
 
 void RankingScene::updatePagingButtons()
@@ -228,8 +250,8 @@ engine::Node* RankingScene::getItemSprite(int n)
     }
     const std::string name = row->valueForKey("name")->getText();
     // A long name or id is made smaller to stay in its column.
-    engine::Label* nameLabel =
-        addRowLabel(box, name.empty() ? "p" + row->valueForKey("userID")->getText() : name, 14 * s, 148 * s);
+    engine::Label* nameLabel = addRowLabel(
+        box, name.empty() ? namelessPlayer(row->valueForKey("userID")->getText()) : name, 14 * s, 148 * s);
     const float nameWidth = nameLabel->getContentSize().width;
     if (nameWidth > kNameColumnWidth * s) nameLabel->setScale(kNameColumnWidth * s / nameWidth);
     const char* scoreKey = _mode == 1 ? "coin" : "emblem";

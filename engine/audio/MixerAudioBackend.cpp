@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <alsa/asoundlib.h>
-
-#include <cstdarg>
 
 #include "base/Log.h"
 
@@ -17,25 +14,11 @@ int mixerVolume(float volume)
     return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f);
 }
 
-// ALSA writes its complaints (no card, no "default" device) straight to
-// standard error, a dozen lines where one notice says that sound is off: they
-// go to the log instead.
-void logAlsaError(const char* file, int line, const char* function, int error, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    log("ALSA lib %s:%d:(%s) %s%s%s", file, line, function, text, error ? ": " : "",
-        error ? snd_strerror(error) : "");
-}
-
 }  // namespace
 
 MixerAudioBackend* MixerAudioBackend::create()
 {
-    snd_lib_error_set_handler(logAlsaError);
+    routeDriverErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("MixerAudioBackend: no audio subsystem: %s", SDL_GetError());
         return nullptr;

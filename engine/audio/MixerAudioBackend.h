@@ -41,6 +41,9 @@ public:
     void setMusicVolume(float volume) override;
 
 private:
+    // The sound driver's own complaints go to the log, not to standard error
+    // (ALSA on the desktop; nothing to do in the browser).
+    static void routeDriverErrors();
     MixerAudioBackend() = default;
     Mix_Chunk* chunkFor(const std::string& path);
     Mix_Music* musicFor(const std::string& path);

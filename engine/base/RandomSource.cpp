@@ -1,7 +1,6 @@
 #include "base/RandomSource.h"
 
-#include <cerrno>
-#include <sys/random.h>
+#include <unistd.h>
 
 #include "base/Log.h"
 
@@ -32,20 +31,20 @@ std::uint32_t RandomSource::nextUint32()
     }
     if (_seeded) return static_cast<std::uint32_t>((*_seeded)());
     std::uint32_t value = 0;
-    ssize_t got;
-    do {
-        got = ::getrandom(&value, sizeof value, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got != static_cast<ssize_t>(sizeof value)) {
+    // The kernel's getrandom on Linux, the browser's crypto.getRandomValues in the web build.
+    if (getentropy(&value, sizeof value) != 0) {
         // Only on kernels without getrandom; a device is still strong.
         static std::random_device device;
-        log("RandomSource: getrandom failed, using std::random_device");
+        log("RandomSource: getentropy failed, using std::random_device");
         value = device();
     }
     return value;
 }
 
-void RandomSource::seed(std::uint32_t value) { _seeded.emplace(value); }
+void RandomSource::seed(std::uint32_t value)
+{
+    _seeded.emplace(value);
+}
 
 void RandomSource::queueValues(const std::vector<std::uint32_t>& values)
 {

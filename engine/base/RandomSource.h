@@ -1,4 +1,5 @@
-// RandomSource: the process's strong random numbers (the kernel's getrandom),
+// RandomSource: the process's strong random numbers (getentropy: the kernel's
+// getrandom, or the browser's crypto),
 // or, once seeded, a reproducible sequence from that seed, so a headless run
 // with --seed repeats exactly; values queued by a test come before either.
 // Main thread only.

@@ -34,6 +34,9 @@ public:
     // The same rules for texts that are not String objects.
     static int toInt(const std::string& text);
     static double toDouble(const std::string& text);
+    // A number at the start of [begin, end), as std::from_chars reads it;
+    // where it ends, or null when none starts there.
+    static const char* readFloat(const char* begin, const char* end, float& value);
 
 private:
     std::string _text;

@@ -1,6 +1,5 @@
 #include "resources/AtlasList.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "base/Array.h"
@@ -25,8 +24,8 @@ bool parseNumbers(std::string_view text, float* out, int count)
         }
         if (found == count) return false;
         float value = 0;
-        auto [next, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc() || !std::isfinite(value)) return false;
+        const char* next = String::readFloat(p, end, value);
+        if (!next || !std::isfinite(value)) return false;
         out[found++] = value;
         p = next;
     }
@@ -49,8 +48,8 @@ bool readNumber(const Dictionary* dict, const char* key, float& value)
     while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     if (digits.empty()) return false;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return ec == std::errc() && end == digits.data() + digits.size() && isFinite(value);
+    const char* end = String::readFloat(digits.data(), digits.data() + digits.size(), value);
+    return end == digits.data() + digits.size() && isFinite(value);
 }
 
 // A texture is looked up beside its list among the assets: a name that is

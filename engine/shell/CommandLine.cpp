@@ -13,7 +13,8 @@ bool readWindowSize(const std::string& text, ShellOptions& options)
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     long width = 0, height = 0;
-    if (!readWholeLong(text.substr(0, x), 64, 16384, width) || !readWholeLong(text.substr(x + 1), 64, 16384, height))
+    if (!readWholeLong(text.substr(0, x), 64, 16384, width) ||
+        !readWholeLong(text.substr(x + 1), 64, 16384, height))
         return false;
     options.windowWidth = static_cast<int>(width);
     options.windowHeight = static_cast<int>(height);
@@ -35,7 +36,7 @@ const std::vector<Flag>& flags()
         {"--headless", 0, "", "offscreen target, silent audio, virtual clock",
          [](ShellOptions& o, const auto&) { return o.isHeadless = true; }},
         {"--frames", 1, "N", "run N frames, then quit through the background path",
-         [](ShellOptions& o, const auto& v) { return readWholeLong(v[0], 1, 1L << 40, o.frames); }},
+         [](ShellOptions& o, const auto& v) { return readWholeLong(v[0], 1, maxFrameCount, o.frames); }},
         {"--dt", 1, "S", "seconds per frame of the virtual clock (default 1/60)",
          [](ShellOptions& o, const auto& v) { return readWholeDouble(v[0], 1e-6, 1.0, o.dt); }},
         {"--realtime", 0, "", "follow the wall clock in a headless run",
@@ -44,9 +45,9 @@ const std::vector<Flag>& flags()
          [](ShellOptions& o, const auto&) { return o.drawsEveryFrame = true; }},
         {"--seed", 1, "N", "seed every random source for a reproducible run",
          [](ShellOptions& o, const auto& v) {
-             long seed = 0;
-             if (!readWholeLong(v[0], 0, 4294967295L, seed)) return false;
-             o.seed = static_cast<std::uint32_t>(seed);
+             std::uint32_t seed = 0;
+             if (!readWholeUint32(v[0], seed)) return false;
+             o.seed = seed;
              return true;
          }},
         {"--window", 1, "WxH", "window size in pixels (default 1280x720)",

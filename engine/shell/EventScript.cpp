@@ -229,7 +229,7 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
         line.number = number;
         std::size_t at = 0;
         if (w[0] == "at") {
-            if (w.size() < 2 || !readWholeLong(w[1], 1, 1L << 40, line.frame))
+            if (w.size() < 2 || !readWholeLong(w[1], 1, maxFrameCount, line.frame))
                 return fail("'at' needs a frame number from 1");
             at = 2;
         } else if (w[0] == "on") {
@@ -246,7 +246,7 @@ bool EventScript::parse(const std::string& text, const std::string& sourceName, 
             line.sceneName = name;
             at = 2;
             if (at < w.size() && w[at].size() > 1 && w[at][0] == '+') {
-                if (!readWholeLong(w[at].substr(1), 0, 1L << 40, line.delay))
+                if (!readWholeLong(w[at].substr(1), 0, maxFrameCount, line.delay))
                     return fail("bad delay '" + w[at] + "'");
                 ++at;
             }

@@ -22,6 +22,8 @@ public:
     // director's interval on the wall clock.
     virtual double getFrameInterval() const = 0;
     virtual void stepFrame(float dt) = 0;
+    // The platform's own back key (the browser's back gesture).
+    virtual void pressBack() = 0;
     // After the last frame: saves, reports, shuts down; the exit code.
     virtual int finish() = 0;
 };

@@ -20,9 +20,12 @@ struct BrowserLoop {
     double lastMilliseconds = 0;
 };
 
+BrowserLoop* running = nullptr;  // owned; the run under way
+
 void end(BrowserLoop* loop)
 {
     emscripten_cancel_main_loop();
+    running = nullptr;
     const int exitCode = loop->steps->finish();
     delete loop;
     // The page shows the report and tells a waiting test that the run is over.
@@ -58,6 +61,12 @@ void tick(void* data)
 
 }  // namespace
 
+// The page calls this on the browser's back gesture.
+extern "C" EMSCRIPTEN_KEEPALIVE void dwellPressBack()
+{
+    if (running) running->steps->pressBack();
+}
+
 bool FrameLoop::isOnVirtualClock(const ShellOptions& options)
 {
     // The page is always a window; a run given its frames is one to repeat.
@@ -67,6 +76,7 @@ bool FrameLoop::isOnVirtualClock(const ShellOptions& options)
 int FrameLoop::run(std::shared_ptr<FrameSteps> steps, const ShellOptions& options)
 {
     auto* loop = new BrowserLoop{std::move(steps), isOnVirtualClock(options), emscripten_get_now()};
+    running = loop;
     // Animation frames follow the display; a run on the virtual clock goes on
     // timers, which also tick where no frame is ever shown (a headless browser).
     emscripten_set_main_loop_arg(tick, loop, loop->isOnVirtualClock ? 1000 : 0, 0);

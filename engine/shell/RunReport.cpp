@@ -40,13 +40,4 @@ bool RunReport::write(const std::string& path) const
     return true;
 }
 
-long RunReport::readPeakMemoryKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
-
 }  // namespace engine

@@ -91,6 +91,7 @@ public:
     bool isDone() override;
     double getFrameInterval() const override;
     void stepFrame(float dt) override;
+    void pressBack() override;
     int finish() override;
 
 private:
@@ -112,7 +113,6 @@ private:
     // (and removing it again when it was not there): an output the caller
     // asked for must not be found unwritable only when the run ends.
     static bool canWrite(const std::string& path);
-    void pressBack();
     void pressMenu();
     // A scripted controller event, through the same mapping a real one takes.
     void injectGamepad(const EventScript::Action& action);

@@ -9,7 +9,6 @@
 #include "scene/RenderQueue.h"
 #include "scene/Texture.h"
 #include "text/FontResolver.h"
-#include "text/TextRenderer.h"
 
 namespace engine {
 
@@ -31,7 +30,7 @@ bool Label::init(const std::string& text, const std::string& fontName, float fon
     _vAlign = vAlign;
     setAnchorPoint({0.5f, 0.5f});
     _isInitialised = true;
-    render();
+    layOut();
     return true;
 }
 
@@ -44,66 +43,83 @@ void Label::setString(const std::string& text)
 {
     if (text == _text) return;
     _text = text;
-    render();
+    layOut();
 }
 
 void Label::setFontName(const std::string& fontName)
 {
     if (fontName == _fontName) return;
     _fontName = fontName;
-    render();
+    layOut();
 }
 
 void Label::setFontSize(float fontSize)
 {
     if (fontSize == _fontSize) return;
     _fontSize = fontSize;
-    render();
+    layOut();
 }
 
 void Label::setDimensions(Size dimensions)
 {
     if (dimensions == _dimensions) return;
     _dimensions = dimensions;
-    render();
+    layOut();
 }
 
 void Label::setHorizontalAlignment(TextAlignment alignment)
 {
     if (alignment == _hAlign) return;
     _hAlign = alignment;
-    render();
+    layOut();
 }
 
 void Label::setVerticalAlignment(VerticalTextAlignment alignment)
 {
     if (alignment == _vAlign) return;
     _vAlign = alignment;
-    render();
+    layOut();
 }
 
-void Label::render()
+TextRenderer::Style Label::style() const
 {
-    if (!_isInitialised) return;
     TextRenderer::Style style;
     style.fontFile = FontResolver::getInstance()->resolve(_fontName);
     style.pixelSize = static_cast<int>(std::lround(std::isfinite(_fontSize) ? _fontSize : 0));
     style.box = _dimensions;
     style.hAlign = _hAlign;
     style.vAlign = _vAlign;
-    Size size;
+    return style;
+}
+
+void Label::layOut()
+{
+    if (!_isInitialised) return;
     std::string error;
-    SDL_Surface* surface = TextRenderer::render(_text, style, size, error);
+    const Size size = TextRenderer::measure(_text, style(), error);
     if (!error.empty())
         log("Label: cannot render \"%s\" in \"%s\": %s", _text.c_str(), _fontName.c_str(), error.c_str());
     releaseAndClear(_texture);
-    if (surface) _texture = retained(Texture::create(surface));
+    _isTextureStale = error.empty() && size.width > 0 && size.height > 0;
     setContentSize(size);
+}
+
+Texture* Label::getTexture()
+{
+    if (!_isTextureStale) return _texture;
+    _isTextureStale = false;
+    Size size;
+    std::string error;
+    SDL_Surface* surface = TextRenderer::render(_text, style(), size, error);
+    if (!error.empty())
+        log("Label: cannot render \"%s\" in \"%s\": %s", _text.c_str(), _fontName.c_str(), error.c_str());
+    if (surface) _texture = retained(Texture::create(surface));
+    return _texture;
 }
 
 void Label::draw(RenderQueue& queue, const AffineTransform& nodeToWorld)
 {
-    if (!_texture) return;
+    if (!getTexture()) return;
     const Size size = getContentSize();
     DrawQuad quad;
     quad.texture = _texture;

@@ -1,7 +1,10 @@
 // Label: a node that shows a text in a TrueType font. The text is laid out
-// (broken into lines inside the box when one is given), rendered in white
-// into a texture the label owns, and drawn as one quad tinted with the
-// label's colour, so colour and opacity changes cost no new rendering.
+// (broken into lines inside the box when one is given) as it changes, which
+// gives the content size, and rendered in white into a texture the label
+// owns when it is next drawn (a text changed many times between two draws,
+// or in a run that draws nothing, is rendered once or never). It is drawn as
+// one quad tinted with the label's colour, so colour and opacity changes
+// cost no new rendering.
 // Characters the font lacks are drawn with an installed face that has them.
 //
 // Sizes are window units: the font size is the pixel height of the em, and
@@ -13,6 +16,7 @@
 #include "base/Geometry.h"
 #include "scene/Node.h"
 #include "text/TextAlignment.h"
+#include "text/TextRenderer.h"
 
 namespace engine {
 
@@ -44,14 +48,17 @@ public:
     void setVerticalAlignment(VerticalTextAlignment alignment);
     VerticalTextAlignment getVerticalAlignment() const { return _vAlign; }
 
-    // The rendered text; null while the text is empty or cannot be rendered.
-    Texture* getTexture() const { return _texture; }
+    // The rendered text, rendered now if it changed since; null while the
+    // text is empty or cannot be rendered.
+    Texture* getTexture();
 
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
 
 private:
-    // Lays the text out again and renders it; keeps the content size in step.
-    void render();
+    // Lays the text out again, keeping the content size in step; the
+    // texture is rendered on its next use.
+    void layOut();
+    TextRenderer::Style style() const;
 
     std::string _text;
     std::string _fontName;
@@ -59,7 +66,8 @@ private:
     Size _dimensions;
     TextAlignment _hAlign = TextAlignment::center;
     VerticalTextAlignment _vAlign = VerticalTextAlignment::top;
-    Texture* _texture = nullptr;  // retained
+    Texture* _texture = nullptr;   // retained
+    bool _isTextureStale = false;  // laid out since _texture was rendered
     bool _isInitialised = false;
 };
 

@@ -260,19 +260,33 @@ int clampSide(float side)
 
 }  // namespace
 
-SDL_Surface* TextRenderer::render(const std::string& text, const Style& style, Size& size, std::string& error)
+namespace {
+
+// The lines of a text in their fonts and where they go, before any pixel.
+struct Layout {
+    std::vector<Line> lines;
+    std::vector<int> widths;
+    int ascent = 0;
+    int lineSkip = 0;
+    int textHeight = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// False, with `error` set, when the font cannot be opened; an empty text
+// lays out as nothing.
+bool layOut(const std::string& text, const TextRenderer::Style& style, Layout& layout, std::string& error)
 {
-    size = {};
-    if (text.empty() && style.box.width <= 0) return nullptr;
+    if (text.empty() && style.box.width <= 0) return true;
     const int pixelSize = std::clamp(style.pixelSize, 1, 1000);
     TTF_Font* primary = openFont(style.fontFile, pixelSize);
     if (!primary) {
         error = "cannot open font \"" + style.fontFile + "\"";
-        return nullptr;
+        return false;
     }
 
     FontSet fonts(primary, pixelSize);
-    std::vector<Line> lines;
+    std::vector<Line>& lines = layout.lines;
     Line paragraph;
     const int boxWidth = clampSide(style.box.width);
     for (char32_t cp : decodeUtf8(text)) {
@@ -288,23 +302,41 @@ SDL_Surface* TextRenderer::render(const std::string& text, const Style& style, S
 
     // One line height for the whole text, enough for every face it uses;
     // baselines line up across faces.
-    int ascent = 0, descent = 0, lineSkip = 0;
+    int descent = 0;
     for (TTF_Font* font : fonts.usedFonts()) {
-        ascent = std::max(ascent, TTF_FontAscent(font));
+        layout.ascent = std::max(layout.ascent, TTF_FontAscent(font));
         descent = std::max(descent, -TTF_FontDescent(font));
-        lineSkip = std::max(lineSkip, TTF_FontLineSkip(font));
+        layout.lineSkip = std::max(layout.lineSkip, TTF_FontLineSkip(font));
     }
-    lineSkip = std::max(lineSkip, ascent + descent);
+    layout.lineSkip = std::max(layout.lineSkip, layout.ascent + descent);
 
-    std::vector<int> widths;
     int textWidth = 0;
     for (const Line& line : lines) {
-        widths.push_back(measure(line, 0, line.size()));
-        textWidth = std::max(textWidth, widths.back());
+        layout.widths.push_back(measure(line, 0, line.size()));
+        textWidth = std::max(textWidth, layout.widths.back());
     }
-    const int textHeight = static_cast<int>(lines.size()) * lineSkip;
-    const int width = boxWidth > 0 ? boxWidth : std::min(textWidth, maxSide);
-    const int height = style.box.height > 0 ? clampSide(style.box.height) : std::min(textHeight, maxSide);
+    layout.textHeight = static_cast<int>(lines.size()) * layout.lineSkip;
+    layout.width = boxWidth > 0 ? boxWidth : std::min(textWidth, TextRenderer::maxSide);
+    layout.height = style.box.height > 0 ? clampSide(style.box.height)
+                                         : std::min(layout.textHeight, TextRenderer::maxSide);
+    return true;
+}
+
+}  // namespace
+
+Size TextRenderer::measure(const std::string& text, const Style& style, std::string& error)
+{
+    Layout layout;
+    if (!layOut(text, style, layout, error)) return {};
+    return {float(layout.width), float(layout.height)};
+}
+
+SDL_Surface* TextRenderer::render(const std::string& text, const Style& style, Size& size, std::string& error)
+{
+    size = {};
+    Layout layout;
+    if (!layOut(text, style, layout, error)) return nullptr;
+    const int width = layout.width, height = layout.height;
     size = {float(width), float(height)};
     if (width == 0 || height == 0) return nullptr;
 
@@ -318,18 +350,18 @@ SDL_Surface* TextRenderer::render(const std::string& text, const Style& style, S
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
 
     int top = 0;
-    if (style.vAlign == VerticalTextAlignment::center) top = (height - textHeight) / 2;
-    if (style.vAlign == VerticalTextAlignment::bottom) top = height - textHeight;
+    if (style.vAlign == VerticalTextAlignment::center) top = (height - layout.textHeight) / 2;
+    if (style.vAlign == VerticalTextAlignment::bottom) top = height - layout.textHeight;
     const SDL_Color white = {255, 255, 255, 255};
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         int x = 0;
-        if (style.hAlign == TextAlignment::center) x = (width - widths[i]) / 2;
-        if (style.hAlign == TextAlignment::right) x = width - widths[i];
-        const int lineTop = top + static_cast<int>(i) * lineSkip;
-        forEachRun(lines[i], 0, lines[i].size(), [&](TTF_Font* font, const std::string& utf8) {
+        if (style.hAlign == TextAlignment::center) x = (width - layout.widths[i]) / 2;
+        if (style.hAlign == TextAlignment::right) x = width - layout.widths[i];
+        const int lineTop = top + static_cast<int>(i) * layout.lineSkip;
+        forEachRun(layout.lines[i], 0, layout.lines[i].size(), [&](TTF_Font* font, const std::string& utf8) {
             SDL_Surface* run = TTF_RenderUTF8_Blended(font, utf8.c_str(), white);
             if (!run) return;
-            composite(surface, run, x, lineTop + ascent - TTF_FontAscent(font));
+            composite(surface, run, x, lineTop + layout.ascent - TTF_FontAscent(font));
             x += run->w;
             SDL_FreeSurface(run);
         });

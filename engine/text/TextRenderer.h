@@ -33,6 +33,9 @@ public:
     // fails; an empty text gives null and no error. `size` receives the
     // surface's size (the box, or the text's extent).
     static SDL_Surface* render(const std::string& text, const Style& style, Size& size, std::string& error);
+    // The size render() gives, from the same layout without its pixels;
+    // (0, 0) with `error` set when the font cannot be opened.
+    static Size measure(const std::string& text, const Style& style, std::string& error);
 };
 
 }  // namespace engine

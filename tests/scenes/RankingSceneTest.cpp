@@ -13,6 +13,7 @@
 #include "base/Dictionary.h"
 #include "base/PlainName.h"
 #include "base/String.h"
+#include "data/LocalizedString.h"
 #include "network/BackendRequest.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Sprite.h"
@@ -127,12 +128,14 @@ TEST_F(RankingBackendTest, NewPlayerGetsAnIdAndTheRowsAppearWithCrownsAndPicture
             EXPECT_EQ(hasFrame(parts, crown), r.crown && std::string(r.crown) == crown) << r.row << " " << crown;
         EXPECT_EQ(pictures(parts), r.pictures) << r.row;
     }
-    // A row without a name shows "p" and the player's id.
+    // A row without a name shows "Player" and the end of the player's id.
     auto* third = ranking->getRows()->objectAtIndex<engine::Dictionary>(2);
+    const std::string id = third->valueForKey("userID")->getText();
     bool isNamedById = false;
     for (engine::Node* part : rowParts(ranking, 2))
         if (auto* label = dynamic_cast<engine::Label*>(part))
-            isNamedById |= label->getString() == "p" + third->valueForKey("userID")->getText();
+            isNamedById |= label->getString() == LocalizedString("NAMELESS_PLAYER") + " " +
+                                                     id.substr(id.size() > 4 ? id.size() - 4 : 0);
     EXPECT_TRUE(isNamedById);
 
     // Bonus under the friends tab: the friends' money list with the money icon.

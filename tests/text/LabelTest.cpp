@@ -53,3 +53,23 @@ TEST(LabelTest, DrawsOneQuadOfItsRenderedTextTintedWithItsColour)
             inked += static_cast<const std::uint8_t*>(s->pixels)[y * s->pitch + x * 4 + 3] > 128;
     EXPECT_GT(inked, 50);
 }
+
+// A text changed between two draws is rendered once, as it stands at the draw.
+TEST(LabelTest, ATextChangedBetweenDrawsIsRenderedAsItStandsAtTheDraw)
+{
+    AutoreleasePool pool;
+    Label* label = Label::create("0", "Arial", 20);
+    for (const char* text : {"1", "12", "123 passengers"}) label->setString(text);
+    RenderQueue queue;
+    label->visit(queue, AffineTransform::identity());
+    ASSERT_EQ(queue.size(), 1u);
+    Texture* texture = label->getTexture();
+    ASSERT_EQ(queue.getQuads()[0].texture, texture);
+    EXPECT_EQ(texture->getPixelSize(), label->getContentSize());
+    EXPECT_EQ(label->getTexture(), texture);
+    const float longWidth = texture->getPixelSize().width;
+    label->setString("1");
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getTexture()->getPixelSize(), label->getContentSize());
+    EXPECT_LT(label->getContentSize().width, longWidth);
+}

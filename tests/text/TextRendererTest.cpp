@@ -174,3 +174,30 @@ TEST(TextRendererTest, AWordWiderThanTheBoxIsBrokenAndMissingFontsAreReported)
     EXPECT_EQ(TextRenderer::render("x", missing, size, error), nullptr);
     EXPECT_NE(error.find("cannot open font"), std::string::npos);
 }
+
+// Labels take their size from measure() and render only when drawn: both
+// must lay a text out the same way.
+TEST(TextRendererTest, MeasureGivesTheSizeRenderGives)
+{
+    struct Case {
+        const char* text;
+        TextRenderer::Style style;
+    };
+    for (const Case& c : {Case{"Dwell", style("Arial", 20)}, Case{"", style("Arial", 20)},
+                          Case{"", style("KABELU.TTF", 14, {80, 20})},
+                          Case{"platform doors close now please", style("Arial", 18, {90, 0})},
+                          Case{"月台乘客请排队 queue", style("Arial Bold", 20, {50, 0})},
+                          Case{"two\nlines", style("Arial", 16, {0, 0}, TextAlignment::right)}}) {
+        Size rendered;
+        std::string renderError, measureError;
+        SDL_Surface* s = TextRenderer::render(c.text, c.style, rendered, renderError);
+        EXPECT_EQ(TextRenderer::measure(c.text, c.style, measureError), rendered) << c.text;
+        EXPECT_EQ(measureError, renderError) << c.text;
+        SDL_FreeSurface(s);
+    }
+    TextRenderer::Style missing;
+    missing.fontFile = "/nonexistent/font.ttf";
+    std::string error;
+    EXPECT_EQ(TextRenderer::measure("x", missing, error), Size());
+    EXPECT_NE(error.find("cannot open font"), std::string::npos);
+}

@@ -1,0 +1,154 @@
+// The page around the browser build of dwell: it turns the query string into
+// the program's flags (dwell.html?scene=game:1&autoplay&seed=3&frames=6000&dt=0.05&lang=en&report),
+// keeps the data directory in IndexedDB, sizes the game to the window, unlocks
+// sound on the first gesture and shows the report of a run given `report`.
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(window.location.search);
+  const dataDir = '/data';
+  const reportPath = '/report.json';
+  const screenshotPath = '/screenshot.png';
+  const status = document.getElementById('status');
+  const canvas = document.getElementById('canvas');
+
+  // The picture's size: the window's shape at most 720 pixels high (a phone
+  // held upright gets the desktop's 1280x720, letterboxed).
+  function layoutSize() {
+    const width = window.innerWidth || 1280;
+    const height = window.innerHeight || 720;
+    if (height > width) return '1280x720';
+    const rows = Math.min(720, Math.round(height * (window.devicePixelRatio || 1)));
+    const columns = Math.round(rows * width / height);
+    return columns + 'x' + rows;
+  }
+
+  // Every query parameter is the desktop flag of its name: "k=v" is --k v,
+  // a bare "k" is --k. `report` and `screenshot` name files of the page's own.
+  function programArguments() {
+    const args = ['--data-dir', dataDir];
+    let hasWindow = false;
+    for (const [name, value] of params) {
+      if (name === 'report') {
+        args.push('--report', reportPath);
+      } else if (name === 'screenshot') {
+        args.push('--screenshot', screenshotPath);
+      } else if (name === 'renderer') {
+        continue;  // read by the page below
+      } else {
+        if (name === 'window') hasWindow = true;
+        args.push('--' + name);
+        if (value !== '') args.push(value);
+      }
+    }
+    if (!hasWindow) args.push('--window', layoutSize());
+    return args;
+  }
+
+  // IndexedDB is written after each change to the data directory (the save's
+  // flush renames its file into place), one sync at a time.
+  let isSyncing = false;
+  let isSyncWanted = false;
+  function persist() {
+    if (isSyncing) {
+      isSyncWanted = true;
+      return;
+    }
+    isSyncing = true;
+    isSyncWanted = false;
+    FS.syncfs(false, function (error) {
+      isSyncing = false;
+      if (error) console.error('dwell: cannot keep the data directory: ' + error);
+      Module.persistedSyncs = (Module.persistedSyncs || 0) + 1;
+      if (isSyncWanted) persist();
+    });
+  }
+  function noteWrite(path) {
+    if (typeof path === 'string' && path.startsWith(dataDir + '/')) setTimeout(persist, 0);
+  }
+
+  // Files closed after writing, renamed or removed under the data directory.
+  function watchWrites() {
+    const close = FS.close;
+    FS.close = function (stream) {
+      const isWritten = (stream.flags & 3) !== 0;  // O_WRONLY or O_RDWR
+      const path = stream.path;
+      const result = close.apply(this, arguments);
+      if (isWritten) noteWrite(path);
+      return result;
+    };
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      const result = rename.apply(this, arguments);
+      noteWrite(to);
+      return result;
+    };
+    const unlink = FS.unlink;
+    FS.unlink = function (path) {
+      const result = unlink.apply(this, arguments);
+      noteWrite(path);
+      return result;
+    };
+  }
+
+  // Browsers start sound only after a gesture: the first touch, click or key resumes it.
+  function unlockAudio() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }
+  for (const kind of ['pointerdown', 'touchend', 'keydown']) window.addEventListener(kind, unlockAudio, true);
+
+  window.Module = {
+    canvas: canvas,
+    arguments: programArguments(),
+    preRun: [],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    setStatus: function (text) { status.textContent = text; status.style.display = text ? 'block' : 'none'; },
+    monitorRunDependencies: function () {},
+    onRuntimeInitialized: function () { Module.setStatus(''); canvas.focus(); },
+    // Called by the program when a run given its frames is over.
+    onRunEnded: function (exitCode) {
+      document.body.dataset.exitCode = String(exitCode);
+      // The run's devices are gone with it: its last frame, saved as a PNG, stays on show.
+      if (params.has('screenshot')) {
+        try {
+          const png = FS.readFile(screenshotPath);
+          const picture = document.getElementById('last-frame');
+          picture.src = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
+          picture.style.display = 'block';
+        } catch (error) {
+          console.error('dwell: the run left no last frame: ' + error);
+        }
+      }
+      if (params.has('report')) {
+        const report = document.getElementById('report');
+        try {
+          report.textContent = FS.readFile(reportPath, { encoding: 'utf8' });
+        } catch (error) {
+          report.textContent = '{"error": "no report (exit code ' + exitCode + ')"}';
+        }
+        report.style.display = params.has('screenshot') ? 'none' : 'block';
+      }
+    },
+  };
+  Module.preRun.push(function () {
+    FS.mkdir(dataDir);
+    FS.mount(IDBFS, {}, dataDir);
+    Module.addRunDependency('idbfs');
+    FS.syncfs(true, function (error) {
+      if (error) console.error('dwell: cannot read the data directory: ' + error);
+      watchWrites();
+      Module.removeRunDependency('idbfs');
+    });
+  });
+  // renderer=software composites in software into the canvas; the default draws with SDL's renderer on WebGL.
+  if (params.get('renderer') === 'software') Module.preRun.push(function () { ENV.SDL_RENDER_DRIVER = 'software'; });
+
+  // The browser's back gesture is the game's back key, as Escape is.
+  window.history.pushState({ dwell: true }, '');
+  window.addEventListener('popstate', function () {
+    window.history.pushState({ dwell: true }, '');
+    if (Module._dwellPressBack) Module._dwellPressBack();
+  });
+})();
