@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "data/Utils.h"
 #include "actions/DelayTime.h"
 #include "actions/RepeatForever.h"
 #include "actions/ScaleTo.h"
@@ -15,6 +14,7 @@
 #include "data/GlobalSetting.h"
 #include "data/LocalizedString.h"
 #include "data/SaveKey.h"
+#include "data/Utils.h"
 #include "menu/Menu.h"
 #include "menu/MenuItemSprite.h"
 #include "network/AnalyticsEvents.h"

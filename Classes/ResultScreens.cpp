@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ScreenCatalog.h"
-#include "data/Utils.h"
 #include "base/Array.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
 #include "data/GameOutcome.h"
 #include "data/LineData.h"
 #include "data/StationData.h"
+#include "data/Utils.h"
 #include "scene/ColorLayer.h"
 #include "scene/Scene.h"
 #include "scenes/QuizScene.h"

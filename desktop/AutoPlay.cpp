@@ -154,7 +154,7 @@ bool AutoPlay::pickLitter(GameLayer& screen, long frame)
     if (!screen.litterSprites) return false;
     for (engine::Ref* member : *screen.litterSprites) {
         auto* litter = dynamic_cast<engine::Sprite*>(member);
-        if (!litter || litter->getTag() != 0 || !litter->getParent()) continue;
+        if (!litter || GameLayer::isPickedUp(litter) || !litter->getParent()) continue;
         const Vec2 at = ScreenPictures::windowCentre(litter);
         if (!ScreenPictures::isOnScreen(at) || !notices()) continue;
         tap(at, frame);
@@ -189,7 +189,7 @@ bool AutoPlay::closeDoors(GameLayer& screen, long frame)
 {
     const Game& game = *screen.game;
     auto* button = screen.buttons ? screen.buttons->objectAtIndex<engine::Sprite>(GameLayer::kCloseDoorButton) : nullptr;
-    if (!button || game.trainState != Game::trainDoorsOpen || !screen.doorsShownOpen || button->getTag() != 1)
+    if (!button || game.trainState != Game::trainDoorsOpen || !screen.doorsShownOpen || !GameLayer::isLit(button))
         return false;
     bool isQueueLeft = false;
     for (int car = 0; car < game.carCount; ++car)

@@ -26,8 +26,8 @@
 #include "data/SaveKey.h"
 #include "data/StaffData.h"
 #include "data/StationData.h"
-#include "data/VirtualItem.h"
 #include "data/Utils.h"
+#include "data/VirtualItem.h"
 
 using engine::Array;
 using engine::Dictionary;

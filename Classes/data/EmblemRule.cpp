@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "data/Utils.h"
 #include "base/Dictionary.h"
 #include "base/String.h"
 #include "data/GlobalSetting.h"
+#include "data/Utils.h"
 
 namespace {
 

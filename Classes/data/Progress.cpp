@@ -53,9 +53,11 @@ void Progress::resetBadNotices()
     // In id order, as the notices are numbered.
     std::set<int> passengerIds;
     engine::Array* passengers = data->getPassengerList();
-    for (engine::Ref* object : *passengers) passengerIds.insert(static_cast<PassengerData*>(object)->passengerId);
+    for (engine::Ref* object : *passengers)
+        passengerIds.insert(static_cast<PassengerData*>(object)->passengerId);
     std::set<int> lineIds;
-    for (engine::Ref* object : *data->getStationList()) lineIds.insert(static_cast<StationData*>(object)->lineId);
+    for (engine::Ref* object : *data->getStationList())
+        lineIds.insert(static_cast<StationData*>(object)->lineId);
 
     engine::UserDefaults* store = engine::UserDefaults::getInstance();
     for (int passengerId : passengerIds) {

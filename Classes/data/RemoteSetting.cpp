@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <set>
 
-#include "data/Utils.h"
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/String.h"
 #include "data/DataManager.h"
 #include "data/FileOperation.h"
 #include "data/SaveKey.h"
+#include "data/Utils.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "data/Utils.h"
-#include "base/Create.h"
 #include "base/Array.h"
+#include "base/Create.h"
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/OrderedSet.h"
@@ -18,6 +17,7 @@
 #include "data/GlobalSetting.h"
 #include "data/LineData.h"
 #include "data/StaffData.h"
+#include "data/Utils.h"
 #include "game/GameView.h"
 #include "game/Passenger.h"
 #include "game/Staff.h"

@@ -3,9 +3,9 @@
 // close-door alert, then the step.
 #include <vector>
 
-#include "data/Utils.h"
 #include "base/Log.h"
 #include "base/OrderedSet.h"
+#include "data/Utils.h"
 #include "game/Game.h"
 #include "game/GameView.h"
 #include "game/Passenger.h"

@@ -2,10 +2,10 @@
 // calls (gate keepers, the rusher, closing) and the blocked-door check.
 #include <vector>
 
-#include "data/Utils.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/OrderedSet.h"
+#include "data/Utils.h"
 #include "game/Game.h"
 #include "game/GameView.h"
 #include "game/Passenger.h"
@@ -91,7 +91,7 @@ void Game::genRushPassenger()
         budget -= 1;
         if (screen) screen->iconFlashOn(c, 9, "");
         if (engine::Node* platform = screen ? screen->getPlatformLayer() : layer) platform->addChild(rusher);
-        rusher->setTag(c + 10);
+        rusher->rushingCar = c;
         passengers->addObject(rusher);
         rusher->setup(Passenger::modeRush);
     }

@@ -79,6 +79,12 @@ void addTo(Node* parent, Node* child, int z, int tag = Node::invalidTag)
     if (parent && child) parent->addChild(child, z, tag);
 }
 
+// The stages whose train looks its own way: the type 5 train at stage 27
+// wears its second status board; the type 3 train on route 2 is one railcar
+// on the train map.
+bool hasSecondStatusBoard(int trainId, int stationId) { return trainId == 5 && stationId == 27; }
+bool isRailcarOnMap(int trainId, int lineId) { return trainId == 3 && lineId == 2; }
+
 }  // namespace
 
 Scene* GameLayer::scene(LineData* line, GameExits& exits)
@@ -257,7 +263,7 @@ void GameLayer::buildCars()
     const std::string gateRightFrame = formatText("platform_gate_%db.png", platDoor);
     const std::string trainDoorLeftFrame = formatText("traindoor_0%da.png", trainId);
     const std::string trainDoorRightFrame = formatText("traindoor_0%db.png", trainId);
-    const std::string statusFrame = trainId == 5 && stationId == 27
+    const std::string statusFrame = hasSecondStatusBoard(trainId, stationId)
                                         ? formatText("trainstatus%da.png", trainId)
                                         : formatText("trainstatus%d.png", trainId);
 
@@ -275,9 +281,9 @@ void GameLayer::buildCars()
         // The lamps and the model read open and shut off the leaves' moves:
         // a leaf without its picture still moves, unseen.
         if (!leaf) leaf = Sprite::create();
-        const float closedX = std::floor(x);
-        place(leaf, {0, 1}, {closedX, y});
-        leaf->setTag(static_cast<int>(closedX));
+        const float shutX = std::floor(x);
+        place(leaf, {0, 1}, {shutX, y});
+        setClosedX(leaf, shutX);
         parent->addChild(leaf, z);
         doorLeaves->addObject(leaf);
         return leaf;
@@ -352,7 +358,7 @@ void GameLayer::buildTrainMap()
     const float s = scale;
     const std::string carFrame = formatText("small_train_0%dd.png", trainId);
     const std::string underlayFrame = formatText("small_train_0%db.png", trainId);
-    const bool isRailcar = trainId == 3 && game->lineId == 2;
+    const bool isRailcar = isRailcarOnMap(trainId, game->lineId);
     Size probe;
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(carFrame))
         probe = Sprite::createWithSpriteFrame(frame)->getContentSize();

@@ -48,6 +48,20 @@ public:
     static constexpr int kCloseDoorButton = 5;
     static constexpr int kPauseButton = 6;
 
+    // What the screen's sprites keep in their node tag, asked by name: a
+    // button is lit (flashing: pressing it acts); a litter sprite holds the
+    // touch that picked it up (0 while it lies); a drag arrow holds the touch
+    // that draws it; a door leaf holds the x at which it is closed.
+    static bool isLit(const engine::Node* button) { return button->getTag() == 1; }
+    static void setLit(engine::Node* button, bool isLit) { button->setTag(isLit ? 1 : 0); }
+    static int pickingTouch(const engine::Node* litter) { return litter->getTag(); }
+    static bool isPickedUp(const engine::Node* litter) { return pickingTouch(litter) != 0; }
+    static void setPickingTouch(engine::Node* litter, int touchId) { litter->setTag(touchId); }
+    static int drawingTouch(const engine::Node* arrow) { return arrow->getTag(); }
+    static void setDrawingTouch(engine::Node* arrow, int touchId) { arrow->setTag(touchId); }
+    static float closedX(const engine::Node* leaf) { return static_cast<float>(leaf->getTag()); }
+    static void setClosedX(engine::Node* leaf, float x) { leaf->setTag(static_cast<int>(x)); }
+
     // A new scene holding a new game screen of the stage, leading on through
     // `exits`; the screen is the shared one from here on.
     static engine::Scene* scene(LineData* line, GameExits& exits);
@@ -132,12 +146,12 @@ public:
     Game* game = nullptr;  // owned
     engine::Size layoutSize;
     engine::Size winSize;
-    engine::Array* doorLeaves = nullptr;          // of Sprite, retained; tag = closed x
+    engine::Array* doorLeaves = nullptr;          // of Sprite, retained; closedX()
     engine::Array* doorLamps = nullptr;           // of Sprite, retained; two per car
     engine::Array* staffIcons = nullptr;          // of Sprite, retained
     engine::Array* faceIcons = nullptr;           // of Sprite, retained: happy, smile, normal, mad
-    engine::OrderedSet* dragArrows = nullptr;     // of Sprite, retained; tag = touch id
-    engine::OrderedSet* litterSprites = nullptr;  // of Sprite, retained; tag = picking touch id or 0
+    engine::OrderedSet* dragArrows = nullptr;     // of Sprite, retained; drawingTouch()
+    engine::OrderedSet* litterSprites = nullptr;  // of Sprite, retained; pickingTouch()
     engine::Layer* platformLayer = nullptr;       // child
     int stationId = 0;
     float scale = 0;

@@ -94,7 +94,7 @@ void GameLayer::pressCloseDoorButton()
 {
     Sprite* button = buttonAt(kCloseDoorButton);
     // Live only while it flashes; a finger on it presses it when it lifts.
-    if (!button || button->getTag() != 1 || heldButton == kCloseDoorButton) return;
+    if (!button || !isLit(button) || heldButton == kCloseDoorButton) return;
     const int held = heldButton;
     const int holder = heldTouchId;
     springBack(button);

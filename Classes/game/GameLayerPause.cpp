@@ -78,14 +78,14 @@ void GameLayer::gamePause()
     }
     releaseButtonAction();
 
-    for (Ref* object : *litterSprites) static_cast<Node*>(object)->setTag(0);
+    for (Ref* object : *litterSprites) setPickingTouch(static_cast<Node*>(object), 0);
     for (Ref* object : *game->staffMembers) static_cast<Staff*>(object)->unFocus();
     for (Ref* object : *game->passengers) {
         auto* passenger = static_cast<Passenger*>(object);
         if (passenger->touchId != 0) {
             for (Ref* arrowObject : dragArrows->toVector()) {
                 auto* arrow = static_cast<Node*>(arrowObject);
-                if (arrow->getTag() != passenger->touchId) continue;
+                if (drawingTouch(arrow) != passenger->touchId) continue;
                 arrow->removeFromParent(false);
                 dragArrows->removeObject(arrow);
             }

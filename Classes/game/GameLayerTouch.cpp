@@ -87,7 +87,7 @@ void GameLayer::removeDragArrow(int touchId)
 {
     for (Ref* object : dragArrows->toVector()) {
         auto* arrow = static_cast<Sprite*>(object);
-        if (arrow->getTag() != touchId) continue;
+        if (drawingTouch(arrow) != touchId) continue;
         arrow->removeAllChildren(true);
         arrow->removeFromParent(true);
         dragArrows->removeObject(arrow);
@@ -125,7 +125,7 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
         }
         for (int i = kHiddenButton; i <= kPauseButton; ++i) {
             Sprite* button = buttonAt(i);
-            if (!button || button->getTag() != 1 || !button->getBoundingBox().containsPoint(screenPoint))
+            if (!button || !isLit(button) || !button->getBoundingBox().containsPoint(screenPoint))
                 continue;
             heldButton = i;
             heldTouchId = id;
@@ -141,8 +141,8 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
         auto* litter = static_cast<Sprite*>(object);
         const Rect box = litter->getBoundingBox();
         const Rect reach{box.getMidX() - side / 2, box.getMidY() - side / 2, side, side};
-        if (litter->getTag() != 0 || !reach.containsPoint(point)) continue;
-        litter->setTag(id);
+        if (isPickedUp(litter) || !reach.containsPoint(point)) continue;
+        setPickingTouch(litter, id);
         click("click2.mp3");
         return;
     }
@@ -230,12 +230,12 @@ void GameLayer::touchesMoved(const std::vector<Touch*>& touches)
             }
             Sprite* arrow = nullptr;
             for (Ref* arrowObject : *dragArrows)
-                if (arrowObject && static_cast<Sprite*>(arrowObject)->getTag() == id)
+                if (arrowObject && drawingTouch(static_cast<Sprite*>(arrowObject)) == id)
                     arrow = static_cast<Sprite*>(arrowObject);
             if (!arrow) {
                 arrow = Sprite::createWithSpriteFrameName("button_bigarrow1.png");
                 if (!arrow) continue;
-                arrow->setTag(id);
+                setDrawingTouch(arrow, id);
                 const Vec2 at = passenger->getPosition();
                 arrow->setPosition({at.x, at.y + 0.8f * passenger->getBoundingBox().size.height});
                 platformLayer->addChild(arrow, 2000);
@@ -301,7 +301,7 @@ bool GameLayer::endTouch(Touch* touch, int& slide, bool& rightward)
     const Vec2 point = platformPoint(screenPoint);
     for (Ref* object : litterSprites->toVector()) {
         auto* litter = static_cast<Sprite*>(object);
-        if (litter->getTag() != id) continue;
+        if (pickingTouch(litter) != id) continue;
         litter->removeFromParent(false);
         litterSprites->removeObject(litter);
         game->pickLittering();
@@ -367,9 +367,8 @@ bool GameLayer::callStaffTo(Passenger* passenger)
         if (Node* turn = freeIcon->getChildByTag(2)) turn->setOpacity(255);
         slot = static_cast<int>(index) + 1;
     }
-    const int tag = passenger->getTag();
-    if (tag >= 10 && tag <= 13) {
-        if (Sprite* hurry = carIcon(tag - 10, 9)) {
+    if (passenger->rushingCar >= 0) {
+        if (Sprite* hurry = carIcon(passenger->rushingCar, 9)) {
             hurry->setOpacity(0);
             hurry->stopAllActions();
         }
@@ -421,7 +420,7 @@ void GameLayer::clickedButtonAction(int index)
         gamePauseLayer();
     } else if (index == kCloseDoorButton) {
         Sprite* button = buttonAt(kCloseDoorButton);
-        if (game->trainState == Game::trainDoorsOpen && doorsShownOpen && button && button->getTag() == 1) {
+        if (game->trainState == Game::trainDoorsOpen && doorsShownOpen && button && isLit(button)) {
             bool isAlighting = false;
             for (int car = 0; car < game->carCount && car < Game::maxCars; ++car) {
                 for (int door = 0; door < 2; ++door) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"
@@ -23,6 +22,7 @@
 #include "base/Log.h"
 #include "base/OrderedSet.h"
 #include "base/String.h"
+#include "data/Utils.h"
 #include "game/Actor.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
@@ -98,8 +98,8 @@ void GameLayer::openDoors()
     for (Ref* object : *doorLeaves) {
         auto* leaf = static_cast<Sprite*>(object);
         const float travel = leaf->getBoundingBox().size.width - 28 * scale;
-        const float closedX = static_cast<float>(leaf->getTag());
-        const float x = index % 2 == 0 ? closedX - travel : closedX + travel;
+        const float shutX = closedX(leaf);
+        const float x = index % 2 == 0 ? shutX - travel : shutX + travel;
         leaf->stopAllActions();
         leaf->runAction(Ease::create(MoveTo::create(5, {x, leaf->getPosition().y}), Easing::exponentialOut));
         ++index;
@@ -145,7 +145,7 @@ void GameLayer::closeDoors()
 {
     for (Ref* object : *doorLeaves) {
         auto* leaf = static_cast<Sprite*>(object);
-        const Vec2 closed{static_cast<float>(leaf->getTag()), leaf->getPosition().y};
+        const Vec2 closed{closedX(leaf), leaf->getPosition().y};
         leaf->runAction(Ease::create(MoveTo::create(5, closed), Easing::exponentialOut));
     }
     runAction(Sequence::create({DelayTime::create(1), CallFunc::create(game, selector(&Game::checkDoor))}));
@@ -159,8 +159,8 @@ void GameLayer::checkDoor()
 void GameLayer::buttonFlashOn(int index)
 {
     Sprite* button = buttonAt(index);
-    if (!button || button->getTag() == 1) return;
-    button->setTag(1);
+    if (!button || isLit(button)) return;
+    setLit(button, true);
     button->runAction(tagged(RepeatForever::create(Sequence::create({
                                  ScaleTo::create(0.1f, 1.1f),
                                  ScaleTo::create(0.2f, 0.9f),
@@ -202,9 +202,9 @@ void GameLayer::buttonFlashOn(int index)
 void GameLayer::buttonFlashOff(int index)
 {
     Sprite* button = buttonAt(index);
-    if (!button || button->getTag() != 1) return;
+    if (!button || !isLit(button)) return;
     button->stopAllActions();
-    button->setTag(0);
+    setLit(button, false);
     if (index != kCloseDoorButton) return;
     showFrame(button, "icon_pressed.png");
     if (closeArrow) {
@@ -259,7 +259,7 @@ void GameLayer::addLittering(Actor* actor)
     if (!litter) return;
     const Vec2 at = actor->getPosition();
     litter->setPosition({at.x, at.y + actor->getBoundingBox().size.height / 2});
-    litter->setTag(0);
+    setPickingTouch(litter, 0);
     platformLayer->addChild(litter, 2000);
     litterSprites->addObject(litter);
 }

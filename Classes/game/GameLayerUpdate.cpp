@@ -124,7 +124,7 @@ void GameLayer::updateDepths()
         if (passenger->touchId != 0) {
             for (Ref* arrowObject : *dragArrows) {
                 auto* arrow = static_cast<Sprite*>(arrowObject);
-                if (arrow->getTag() != passenger->touchId) continue;
+                if (drawingTouch(arrow) != passenger->touchId) continue;
                 arrow->setPosition({at.x, at.y + 0.8f * passenger->getBoundingBox().size.height});
                 break;
             }
@@ -155,7 +155,7 @@ void GameLayer::updateDepths()
     }
     for (Ref* object : *litterSprites) {
         auto* litter = static_cast<Sprite*>(object);
-        const int z = litter->getTag() == 0 ? static_cast<int>(H + 10 - litter->getPosition().y) : 1999;
+        const int z = !isPickedUp(litter) ? static_cast<int>(H + 10 - litter->getPosition().y) : 1999;
         if (litter->getZOrder() != z) litter->setZOrder(z);
     }
 }
@@ -164,7 +164,7 @@ void GameLayer::updateLamps()
 {
     Node* firstLeaf = doorLeaves ? doorLeaves->objectAtIndex<Node>(0) : nullptr;
     if (!firstLeaf) return;
-    const bool isShut = firstLeaf->getPosition().x == static_cast<float>(firstLeaf->getTag());
+    const bool isShut = firstLeaf->getPosition().x == closedX(firstLeaf);
     if (isShut == !doorsShownOpen) return;
     doorsShownOpen = !isShut;
     log(isShut ? "door is closed" : "door is opened");

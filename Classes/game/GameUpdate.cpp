@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/Utils.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/Sequence.h"
@@ -18,6 +17,7 @@
 #include "data/EmblemRule.h"
 #include "data/LineData.h"
 #include "data/SaveKey.h"
+#include "data/Utils.h"
 #include "game/Game.h"
 #include "game/GameView.h"
 #include "game/Passenger.h"

@@ -92,6 +92,8 @@ public:
     bool bad = false;
     bool dealtWith = false;
     bool startedBad = false;
+    // The car whose doors a rusher the game sent runs for; -1 for anyone else.
+    int rushingCar = -1;
     bool mayJump = false;
     bool settled = false;
     bool hasBehavior = false;

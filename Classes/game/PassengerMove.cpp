@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "data/Utils.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/MoveBy.h"
@@ -13,6 +12,7 @@
 #include "actions/Sequence.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "data/Utils.h"
 #include "game/Game.h"
 #include "game/Passenger.h"
 

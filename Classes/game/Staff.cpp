@@ -71,7 +71,7 @@ void Staff::setup(bool isFlipped, Actor* passenger, int door)
 {
     addOverlay("appear");
     flipped = isFlipped;
-    setTag(static_cast<int>(std::trunc(getPosition().x)));
+    homeX = static_cast<int>(std::trunc(getPosition().x));
     doorIndex = door;
     state = stateNew;
     screen = getParent() ? dynamic_cast<GameView*>(getParent()->getParent()) : nullptr;
@@ -191,7 +191,7 @@ void Staff::block()
 void Staff::noBlock()
 {
     animation("stay");
-    setPosition(static_cast<float>(getTag()), 800 * (game ? game->scale : 0));
+    setPosition(static_cast<float>(homeX), 800 * (game ? game->scale : 0));
 }
 
 void Staff::unFocus() {}

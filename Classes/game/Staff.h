@@ -52,4 +52,10 @@ public:
     Passenger* target = nullptr;
     // Gate keepers: the door it guards (2 * car + door).
     int doorIndex = 0;
+
+    int getHomeX() const { return homeX; }
+
+private:
+    // Where it stands when not busy: its x as it was set up, whole.
+    int homeX = 0;
 };

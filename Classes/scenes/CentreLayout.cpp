@@ -3,11 +3,11 @@
 #include "base/Format.h"
 #include "data/DataManager.h"
 #include "data/SaveKey.h"
+#include "data/Utils.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "text/Label.h"
-#include "data/Utils.h"
 #include "ui/DesignScale.h"
 
 engine::Size CentreLayout::window()

@@ -7,6 +7,7 @@
 #include "base/String.h"
 #include "data/DataManager.h"
 #include "data/GlobalSetting.h"
+#include "data/Utils.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"
@@ -23,7 +24,6 @@
 #include "text/Label.h"
 #include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
-#include "data/Utils.h"
 
 CustomerCenterScene::StaffRank CustomerCenterScene::staffRank(const std::string& rankTable, int emblemTotal)
 {

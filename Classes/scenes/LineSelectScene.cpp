@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "data/Utils.h"
 #include "actions/DelayTime.h"
 #include "actions/RepeatForever.h"
 #include "actions/ScaleTo.h"
@@ -18,6 +17,7 @@
 #include "data/Progress.h"
 #include "data/SaveKey.h"
 #include "data/StationData.h"
+#include "data/Utils.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"

@@ -3,10 +3,10 @@
 
 #include <ctime>
 
-#include "data/Utils.h"
 #include "audio/AudioEngine.h"
 #include "base/Create.h"
 #include "base/Dictionary.h"
+#include "base/OrderedSet.h"
 #include "base/String.h"
 #include "base/UserDefaults.h"
 #include "data/DataManager.h"
@@ -14,9 +14,9 @@
 #include "data/LocalizedString.h"
 #include "data/RemoteSetting.h"
 #include "data/SaveKey.h"
+#include "data/Utils.h"
 #include "game/Game.h"
 #include "game/Passenger.h"
-#include "base/OrderedSet.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "network/BackendRequest.h"

@@ -13,13 +13,13 @@
 #include "data/LocalizedString.h"
 #include "data/SaveKey.h"
 #include "data/StaffData.h"
+#include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "scenes/StationUpgradeScene.h"
 #include "text/Label.h"
-#include "menu/Menu.h"
 #include "ui/BaseScene.h"
 #include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
@@ -54,8 +54,7 @@ bool Popup::init() { return Layer::init(); }
 void Popup::onEnter()
 {
     Layer::onEnter();
-    overlayScene = BaseScene::sceneOf(this);
-    if (overlayScene) overlayScene->addOverlay(this);
+    overlayScene = BaseScene::addToSceneOf(this);
 }
 
 void Popup::onExit()

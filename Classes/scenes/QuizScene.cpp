@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "data/LocalizedString.h"
-#include "data/Utils.h"
 #include "actions/MoveTo.h"
 #include "audio/AudioEngine.h"
 #include "base/Array.h"
@@ -11,8 +9,10 @@
 #include "base/Log.h"
 #include "base/String.h"
 #include "data/DataManager.h"
+#include "data/LocalizedString.h"
 #include "data/QuizData.h"
 #include "data/SaveKey.h"
+#include "data/Utils.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"

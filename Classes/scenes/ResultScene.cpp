@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "data/Utils.h"
 #include "base/Create.h"
 #include "base/Format.h"
 #include "base/Log.h"
 #include "data/GameOutcome.h"
 #include "data/LineData.h"
 #include "data/LocalizedString.h"
+#include "data/Utils.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"

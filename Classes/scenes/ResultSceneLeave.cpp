@@ -2,10 +2,10 @@
 // by Space and Enter) and the scene each leads to.
 #include "scenes/ResultScene.h"
 
-#include "data/Utils.h"
 #include "base/Log.h"
 #include "data/DataManager.h"
 #include "data/LineData.h"
+#include "data/Utils.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
 #include "scene/SlideInTransition.h"

@@ -2,13 +2,13 @@
 
 #include "base/Log.h"
 #include "data/LineData.h"
-#include "scenes/NextScreenPictures.h"
-#include "scenes/NoticeScene.h"
-#include "scenes/ResultScene.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/SlideInTransition.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/NextScreenPictures.h"
+#include "scenes/NoticeScene.h"
+#include "scenes/ResultScene.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
 

@@ -16,6 +16,7 @@
 #include "data/SaveKey.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
+#include "network/BackendRequest.h"
 #include "network/FacebookApi.h"
 #include "network/NativeBridge.h"
 #include "scene/ColorLayer.h"
@@ -25,7 +26,6 @@
 #include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 #include "ui/WebSprite.h"
-#include "network/BackendRequest.h"
 
 namespace {
 

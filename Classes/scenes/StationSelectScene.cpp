@@ -3,18 +3,18 @@
 
 #include <string>
 
-#include "data/Utils.h"
+#include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/FadeOut.h"
 #include "actions/RepeatForever.h"
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
-#include "actions/CallFunc.h"
 #include "audio/AudioEngine.h"
 #include "base/Array.h"
 #include "base/Create.h"
 #include "data/DataManager.h"
 #include "data/StationData.h"
+#include "data/Utils.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "data/LocalizedString.h"
-#include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"
@@ -20,8 +18,10 @@
 #include "data/DataManager.h"
 #include "data/GlobalSetting.h"
 #include "data/LineData.h"
+#include "data/LocalizedString.h"
 #include "data/SaveKey.h"
 #include "data/StaffData.h"
+#include "data/Utils.h"
 #include "game/GameLayer.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/Utils.h"
 #include "actions/Animate.h"
 #include "actions/Animation.h"
 #include "actions/CallFunc.h"
@@ -17,6 +16,7 @@
 #include "base/Log.h"
 #include "data/LineData.h"
 #include "data/StationData.h"
+#include "data/Utils.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"

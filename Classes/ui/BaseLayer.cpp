@@ -43,9 +43,7 @@ void BaseLayer::onBtnClick(Ref* sender) {}
 void BaseLayer::onEnter()
 {
     Layer::onEnter();
-    if (!_isOverlay) return;
-    _overlayScene = BaseScene::sceneOf(this);
-    if (_overlayScene) _overlayScene->addOverlay(this);
+    if (_isOverlay) _overlayScene = BaseScene::addToSceneOf(this);
 }
 
 void BaseLayer::onExit()

@@ -26,6 +26,13 @@ BaseScene* BaseScene::sceneOf(Node* node)
     return nullptr;
 }
 
+BaseScene* BaseScene::addToSceneOf(Node* overlay)
+{
+    BaseScene* scene = sceneOf(overlay);
+    if (scene) scene->addOverlay(overlay);
+    return scene;
+}
+
 void BaseScene::addOverlay(Node* overlay)
 {
     if (std::find(_overlays.begin(), _overlays.end(), overlay) == _overlays.end()) _overlays.push_back(overlay);

@@ -36,6 +36,9 @@ public:
     // The BaseScene that `node` is part of, or null.
     static BaseScene* sceneOf(engine::Node* node);
     void addOverlay(engine::Node* overlay);
+    // Adds `overlay` to the BaseScene it is part of and returns that scene
+    // (null when there is none), for the overlay to leave again as it exits.
+    static BaseScene* addToSceneOf(engine::Node* overlay);
     void removeOverlay(engine::Node* overlay);
     bool hasOverlay() const { return !_overlays.empty(); }
     // Whether an overlay that entered after `overlay` is still open: only

@@ -2,4 +2,7 @@
 
 #include "scene/Director.h"
 
-float designScale() { return engine::Director::getInstance()->getWindowSize().height / 320; }
+float designScale()
+{
+    return engine::Director::getInstance()->getWindowSize().height / 320;
+}

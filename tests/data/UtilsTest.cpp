@@ -4,9 +4,9 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/RandomSource.h"
+#include "data/Utils.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
-#include "data/Utils.h"
 
 namespace {
 

@@ -500,7 +500,7 @@ void makeDoorsClosable(GameLayer* layer)
 bool isDeparting(const GameLayer* layer)
 {
     return layer->game->trainState == Game::trainDepartureAnnounced &&
-           layer->buttons->objectAtIndex<Node>(GameLayer::kCloseDoorButton)->getTag() == 0;
+           !GameLayer::isLit(layer->buttons->objectAtIndex<Node>(GameLayer::kCloseDoorButton));
 }
 
 void press(const std::vector<Key>& keys)

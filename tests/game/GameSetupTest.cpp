@@ -106,7 +106,7 @@ TEST_F(GameSetupTest, FirstPassengersAndGateKeepersPerCar)
         }
         for (Staff* keeper : staff()) {
             EXPECT_EQ(keeper->handler, 0);
-            EXPECT_EQ(keeper->getTag(), static_cast<int>(keeper->getPosition().x));
+            EXPECT_EQ(keeper->getHomeX(), static_cast<int>(keeper->getPosition().x));
             EXPECT_EQ(keeper->colour, keeper->doorIndex % 2 == 0 ? "b" : "g");
         }
     }

@@ -389,7 +389,7 @@ TEST_F(GameStepTest, RusherOnlyAtAFreeUnguardedDoorAndOncePerTrain)
         for (int d = 0; d < 2; ++d) EXPECT_EQ(game->doorGuard[0][d], (d == 0 ? c.guard0 : c.guard1) == 2 ? 2 : 1);
         for (Passenger* p : passengers()) {
             EXPECT_EQ(p->mode, Passenger::modeRush);
-            EXPECT_EQ(p->getTag(), 10);
+            EXPECT_EQ(p->rushingCar, 0);
             const int door = c.guard0 == 2 ? 1 : 0;
             EXPECT_FLOAT_EQ(p->getPosition().x, screen->getDoorX(door)) << c.name;
         }

@@ -11,9 +11,9 @@
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/CollectionScene.h"
-#include "ui/DesignScale.h"
 #include "scenes/PassengerItem.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "data/Utils.h"
 #include "base/Create.h"
 #include "base/String.h"
 #include "data/GameOutcome.h"
 #include "data/SaveKey.h"
+#include "data/Utils.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/QuizItem.h"
 #include "scenes/QuizScene.h"

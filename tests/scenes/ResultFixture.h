@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "data/Utils.h"
 #include "analytics/AnalyticsReporter.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
@@ -31,6 +30,7 @@
 #include "data/LanguageFrameName.h"
 #include "data/LineData.h"
 #include "data/StationData.h"
+#include "data/Utils.h"
 #include "host/HostBridge.h"
 #include "host/ScriptedHost.h"
 #include "http/HttpClient.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "data/Utils.h"
 #include "base/Format.h"
 #include "base/LogCapture.h"
 #include "data/GameOutcome.h"
 #include "data/SaveKey.h"
-#include "scenes/ResultFixture.h"
+#include "data/Utils.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/ResultFixture.h"
 #include "scenes/ResultScene.h"
 #include "scenes/StationUpgradeScene.h"
 #include "scenes/TotalResultScene.h"
