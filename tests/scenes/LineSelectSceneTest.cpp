@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "LayoutBoxes.h"
 #include "MenuSceneFixture.h"
 #include "base/Array.h"

@@ -13,6 +13,7 @@
 #include "base/Dictionary.h"
 #include "base/PlainName.h"
 #include "base/String.h"
+#include "data/LocalizedString.h"
 #include "network/BackendRequest.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Sprite.h"
