@@ -156,10 +156,10 @@ void checkSound()
     const std::string ogg = soundgen::OggEncoder::encode(toneWave(), 0.4f);
     expect(decodedFrames(ogg) >= kRate / 4, "libvorbisfile decodes the game's OGG Vorbis");
     const std::vector<unsigned char> wav = wavTone();
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* pcm = nullptr;
     Uint32 length = 0;
-    expect(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &pcm,
+    expect(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &format, &pcm,
                           &length) &&
                length == kRate / 4 * 2,
            "SDL2 reads WAV");
