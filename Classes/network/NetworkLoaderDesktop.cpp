@@ -16,28 +16,18 @@ bool NetworkLoader::get(Transfer& transfer)
     return true;
 }
 
-NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* target,
-                                       engine::VoidSelector callback)
+bool NetworkLoader::startTransfer()
 {
-    auto* loader = new (std::nothrow) NetworkLoader();
-    if (!loader) return nullptr;
-    loader->target = target;
-    loader->callback = callback;
-    loader->url = url;
-    loader->transfer = std::make_shared<Transfer>();
-    loader->transfer->url = url;
     engine::HttpTransfer::initCurl();
     try {
-        loader->worker = std::thread([transfer = loader->transfer] {
+        worker = std::thread([transfer = transfer] {
             transfer->isSucceeded = get(*transfer);
             transfer->isFinished.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
-        loader->release();
-        return nullptr;
+        return false;
     }
-    loader->startChecking();
-    return loader;
+    return true;
 }
 
 NetworkLoader* NetworkLoader::loadJSONSynchronous(const std::string& url)
