@@ -26,6 +26,7 @@
 #include "data/LineData.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
+#include "game/GameSnapshot.h"
 #include "game/LoadGameScene.h"
 #include "game/Passenger.h"
 #include "game/PauseScene.h"
@@ -449,8 +450,8 @@ TEST_F(GameLayerTest, LoadingSceneHandsOverToTheGameOnceItHasSlidIn)
     LineData* stage = heldStage();
     stage->stationId = 1;
     stage->lineId = 1;
-    director->replaceScene(
-        SlideInTransition::create(0.2f, LoadGameScene::scene(stage, ScreenExits::gameExits()), SlideInTransition::Edge::right));
+    director->replaceScene(SlideInTransition::create(
+        0.2f, LoadGameScene::scene(stage, ScreenExits::gameExits()), SlideInTransition::Edge::right));
     step(5);
     EXPECT_EQ(GameLayer::sharedGame(), nullptr);
     step(20);
@@ -580,6 +581,51 @@ TEST_F(GameLayerTest, TheCloseDoorPressCountsDownToTheDoorsShutting)
     EXPECT_FALSE(isDeparting(layer));
 }
 
+// Lit while the doors are open, flashing from the close-door press until they
+// shut, dark once shut: the lamps tell the departure is coming.
+TEST_F(GameLayerTest, TheDoorLampsFlashFromTheCloseDoorPressUntilTheDoorsShut)
+{
+    GameLayer* layer = start({1280, 720});
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    SpriteFrame* lit = cache->getSpriteFrameByName("lampon.png");
+    SpriteFrame* dark = cache->getSpriteFrameByName("lampoff.png");
+    ASSERT_TRUE(lit && dark);
+    // What every lamp shows over some frames: lit, dark, or both in turn.
+    struct Seen {
+        bool isLit = false, isDark = false;
+    };
+    auto watch = [&](int frames) {
+        Seen seen;
+        for (int frame = 0; frame < frames; ++frame) {
+            step(1);
+            for (Ref* object : *layer->doorLamps) {
+                auto* lamp = static_cast<Sprite*>(object);
+                seen.isLit |= lamp->isFrameDisplayed(lit);
+                seen.isDark |= lamp->isFrameDisplayed(dark);
+            }
+        }
+        return seen;
+    };
+    for (int frame = 0;
+         frame < 60 * 60 && !(layer->doorsShownOpen && layer->game->trainState == Game::trainDoorsOpen);
+         ++frame)
+        step(1);
+    ASSERT_TRUE(layer->doorsShownOpen);
+    const Seen open = watch(30);
+    EXPECT_TRUE(open.isLit && !open.isDark);
+
+    makeDoorsClosable(layer);
+    press({Key::space});
+    ASSERT_TRUE(isDeparting(layer));
+    const Seen departing = watch(60);
+    EXPECT_TRUE(departing.isLit && departing.isDark);
+
+    for (int frame = 0; frame < 30 * 60 && layer->doorsShownOpen; ++frame) step(1);
+    ASSERT_FALSE(layer->doorsShownOpen);
+    const Seen shut = watch(30);
+    EXPECT_TRUE(shut.isDark && !shut.isLit);
+}
+
 // Stage 1 has two cars: the other two buttons of the map are faded and show
 // no load.
 TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
@@ -693,4 +739,42 @@ TEST_F(GameLayerTest, PauseOverlayTakesTheKeyThatPausedTheGame)
         EXPECT_EQ(countPauseOverlays(scene), 0);
         Director::destroyInstance();
     }
+}
+
+// What the program's own player sees is the screen and the model as they
+// stand: the queues with their last passengers, every passenger, the litter
+// still lying, the lit close-door button, and no play while paused.
+TEST_F(GameLayerTest, SnapshotShowsTheScreenAndTheModelAsTheyStand)
+{
+    GameLayer* layer = start({1280, 720});
+    step(600);
+    Game* game = layer->getGame();
+    GameSnapshot seen = layer->snapshot();
+    EXPECT_TRUE(seen.isPlaying);
+    EXPECT_EQ(seen.gameId, game->getId());
+    EXPECT_EQ(seen.carCount, game->carCount);
+    EXPECT_EQ(seen.runningTime, game->runningTime);
+    EXPECT_EQ(seen.passengers.size(), game->passengers->count());
+    int queued = 0;
+    for (int q = 0; q < Game::queueCount; ++q) {
+        const std::size_t count = game->queues[q]->count();
+        ASSERT_EQ(seen.queueLength[q], static_cast<int>(count)) << "queue " << q;
+        EXPECT_EQ(seen.queueTail[q].node, count ? game->queues[q]->objectAtIndex<Node>(count - 1) : nullptr);
+        queued += static_cast<int>(count);
+    }
+    ASSERT_GT(queued, 0);
+    EXPECT_FALSE(seen.isCloseDoorLit);
+    EXPECT_TRUE(seen.litter.empty());
+
+    auto* dropper = game->passengers->toVector().front();
+    layer->addLittering(static_cast<Passenger*>(dropper));
+    layer->buttonFlashOn(GameLayer::kCloseDoorButton);
+    seen = layer->snapshot();
+    ASSERT_EQ(seen.litter.size(), 1u);
+    EXPECT_TRUE(seen.isCloseDoorLit);
+    GameLayer::setPickingTouch(const_cast<Node*>(seen.litter.front()), 3);
+    EXPECT_TRUE(layer->snapshot().litter.empty());
+
+    layer->gamePause();
+    EXPECT_FALSE(layer->snapshot().isPlaying);
 }
