@@ -31,7 +31,7 @@ bool GameApp::applicationDidFinishLaunching()
 
 std::function<bool()> GameApp::_isSharedGamePaused = [] {
     GameLayer* game = GameLayer::sharedGame();
-    return game && game->paused;
+    return game && game->isPaused();
 };
 std::function<void()> GameApp::_pauseSharedGame = [] {
     if (GameLayer* game = GameLayer::sharedGame()) game->gamePauseLayer();
