@@ -302,10 +302,8 @@ TEST_P(ResultOutcomeTest, SavesOnceBeforeTheBoardAndShowsTheOutcome)
         EXPECT_FALSE(expectedNext->locked);
     }
 
-    int guard = 0;
-    while (!result->areButtonsShown() && ++guard < 2000) frame();
+    ASSERT_TRUE(framesUntilButtons(result));
     frames(30);
-    ASSERT_TRUE(result->areButtonsShown());
 
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(shows(result->getChildByTag(i), i < c.emblems ? "icon_gold_large.png" : "icon_silver_large.png"))
@@ -361,8 +359,7 @@ protected:
     }
     static void runBoard(ResultScene* result)
     {
-        int guard = 0;
-        while (!result->areButtonsShown() && ++guard < 2000) frame();
+        EXPECT_TRUE(framesUntilButtons(result));
         frames(30);
     }
 };

@@ -125,7 +125,7 @@ TEST_F(ResultUploadTest, ReplyKeepsTheStoredIdUnlessItCarriesAPlainOne)
         ResultScene* result = show(3, 2, 12, 86, 75, 150);
         if (c.delayMs > 0) {
             // The board comes in on its own frames, answer or not.
-            while (!result->areButtonsShown()) frame();
+            EXPECT_TRUE(framesUntilButtons(result)) << c.what;
             EXPECT_EQ(engine::HttpClient::getInstance()->getPendingCount(), 1u) << c.what;
         }
         if (c.isLeftEarly) result->getRestButton()->activate();
