@@ -12,7 +12,8 @@
 // GameLayerUpdate.cpp (the frame), GameLayerTouch.cpp (touches and buttons),
 // GameLayerTrain.cpp (doors, trains, lamps, icons, litter, sounds),
 // GameLayerPause.cpp (pause, resume, the result hand-off), GameLayerKeys.cpp
-// (the keyboard and the wheel).
+// (the keyboard and the wheel), GameLayerSnapshot.cpp (what a player outside
+// the game sees).
 #pragma once
 
 #include <map>
@@ -36,6 +37,7 @@ class Touch;
 class Actor;
 class Game;
 class GameExits;
+struct GameSnapshot;
 struct TouchCandidate;
 class LineData;
 class Passenger;
@@ -132,6 +134,9 @@ public:
     // Call-back targets: `data` is a string naming the sound.
     void playSound(engine::Node* node, engine::Ref* data);
     void removeSprite(engine::Node* node);
+
+    // What a player outside the game sees now (GameLayerSnapshot.cpp).
+    GameSnapshot snapshot() const;
 
     // Pause, resume and the result (GameLayerPause.cpp).
     void gamePause() override;

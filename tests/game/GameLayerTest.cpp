@@ -26,6 +26,7 @@
 #include "data/LineData.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
+#include "game/GameSnapshot.h"
 #include "game/LoadGameScene.h"
 #include "game/Passenger.h"
 #include "game/PauseScene.h"
@@ -449,8 +450,8 @@ TEST_F(GameLayerTest, LoadingSceneHandsOverToTheGameOnceItHasSlidIn)
     LineData* stage = heldStage();
     stage->stationId = 1;
     stage->lineId = 1;
-    director->replaceScene(
-        SlideInTransition::create(0.2f, LoadGameScene::scene(stage, ScreenExits::gameExits()), SlideInTransition::Edge::right));
+    director->replaceScene(SlideInTransition::create(
+        0.2f, LoadGameScene::scene(stage, ScreenExits::gameExits()), SlideInTransition::Edge::right));
     step(5);
     EXPECT_EQ(GameLayer::sharedGame(), nullptr);
     step(20);
@@ -693,4 +694,42 @@ TEST_F(GameLayerTest, PauseOverlayTakesTheKeyThatPausedTheGame)
         EXPECT_EQ(countPauseOverlays(scene), 0);
         Director::destroyInstance();
     }
+}
+
+// What the program's own player sees is the screen and the model as they
+// stand: the queues with their last passengers, every passenger, the litter
+// still lying, the lit close-door button, and no play while paused.
+TEST_F(GameLayerTest, SnapshotShowsTheScreenAndTheModelAsTheyStand)
+{
+    GameLayer* layer = start({1280, 720});
+    step(600);
+    Game* game = layer->getGame();
+    GameSnapshot seen = layer->snapshot();
+    EXPECT_TRUE(seen.isPlaying);
+    EXPECT_EQ(seen.gameId, game->getId());
+    EXPECT_EQ(seen.carCount, game->carCount);
+    EXPECT_EQ(seen.runningTime, game->runningTime);
+    EXPECT_EQ(seen.passengers.size(), game->passengers->count());
+    int queued = 0;
+    for (int q = 0; q < Game::queueCount; ++q) {
+        const std::size_t count = game->queues[q]->count();
+        ASSERT_EQ(seen.queueLength[q], static_cast<int>(count)) << "queue " << q;
+        EXPECT_EQ(seen.queueTail[q].node, count ? game->queues[q]->objectAtIndex<Node>(count - 1) : nullptr);
+        queued += static_cast<int>(count);
+    }
+    ASSERT_GT(queued, 0);
+    EXPECT_FALSE(seen.isCloseDoorLit);
+    EXPECT_TRUE(seen.litter.empty());
+
+    auto* dropper = game->passengers->toVector().front();
+    layer->addLittering(static_cast<Passenger*>(dropper));
+    layer->buttonFlashOn(GameLayer::kCloseDoorButton);
+    seen = layer->snapshot();
+    ASSERT_EQ(seen.litter.size(), 1u);
+    EXPECT_TRUE(seen.isCloseDoorLit);
+    GameLayer::setPickingTouch(const_cast<Node*>(seen.litter.front()), 3);
+    EXPECT_TRUE(layer->snapshot().litter.empty());
+
+    layer->gamePause();
+    EXPECT_FALSE(layer->snapshot().isPlaying);
 }
