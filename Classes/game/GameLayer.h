@@ -184,6 +184,7 @@ private:
     float pixelScale = 0;
     engine::Layer* trainLayer = nullptr;  // child of the platform layer
     bool doorsShownOpen = false;
+    bool areLampsLit = false;  // the lamps show "lampon.png"; off while they flash
     int trainId = 0;
     bool paused = false;
     LineData* line = nullptr;             // borrowed from the catalogue

@@ -585,6 +585,51 @@ TEST_F(GameLayerTest, TheCloseDoorPressCountsDownToTheDoorsShutting)
     EXPECT_FALSE(isDeparting(layer));
 }
 
+// Lit while the doors are open, flashing from the close-door press until they
+// shut, dark once shut: the lamps tell the departure is coming.
+TEST_F(GameLayerTest, TheDoorLampsFlashFromTheCloseDoorPressUntilTheDoorsShut)
+{
+    GameLayer* layer = start({1280, 720});
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    SpriteFrame* lit = cache->getSpriteFrameByName("lampon.png");
+    SpriteFrame* dark = cache->getSpriteFrameByName("lampoff.png");
+    ASSERT_TRUE(lit && dark);
+    // What every lamp shows over some frames: lit, dark, or both in turn.
+    struct Seen {
+        bool isLit = false, isDark = false;
+    };
+    auto watch = [&](int frames) {
+        Seen seen;
+        for (int frame = 0; frame < frames; ++frame) {
+            step(1);
+            for (Ref* object : *layer->doorLamps) {
+                auto* lamp = static_cast<Sprite*>(object);
+                seen.isLit |= lamp->isFrameDisplayed(lit);
+                seen.isDark |= lamp->isFrameDisplayed(dark);
+            }
+        }
+        return seen;
+    };
+    for (int frame = 0;
+         frame < 60 * 60 && !(layer->doorsShownOpen && layer->game->trainState == Game::trainDoorsOpen);
+         ++frame)
+        step(1);
+    ASSERT_TRUE(layer->doorsShownOpen);
+    const Seen open = watch(30);
+    EXPECT_TRUE(open.isLit && !open.isDark);
+
+    makeDoorsClosable(layer);
+    press({Key::space});
+    ASSERT_TRUE(isDeparting(layer));
+    const Seen departing = watch(60);
+    EXPECT_TRUE(departing.isLit && departing.isDark);
+
+    for (int frame = 0; frame < 30 * 60 && layer->doorsShownOpen; ++frame) step(1);
+    ASSERT_FALSE(layer->doorsShownOpen);
+    const Seen shut = watch(30);
+    EXPECT_TRUE(shut.isDark && !shut.isLit);
+}
+
 // Stage 1 has two cars: the other two buttons of the map are faded and show
 // no load.
 TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
