@@ -602,7 +602,7 @@ TEST_F(GameLayerTest, TheDoorLampsFlashFromTheCloseDoorPressUntilTheDoorsShut)
         Seen seen;
         for (int frame = 0; frame < frames; ++frame) {
             step(1);
-            for (Ref* object : *layer->doorLamps) {
+            for (Ref* object : *layer->getDoorLamps()) {
                 auto* lamp = static_cast<Sprite*>(object);
                 seen.isLit |= lamp->isFrameDisplayed(lit);
                 seen.isDark |= lamp->isFrameDisplayed(dark);
@@ -611,10 +611,10 @@ TEST_F(GameLayerTest, TheDoorLampsFlashFromTheCloseDoorPressUntilTheDoorsShut)
         return seen;
     };
     for (int frame = 0;
-         frame < 60 * 60 && !(layer->doorsShownOpen && layer->game->trainState == Game::trainDoorsOpen);
+         frame < 60 * 60 && !(layer->isDoorsShownOpen() && layer->getGame()->trainState == Game::trainDoorsOpen);
          ++frame)
         step(1);
-    ASSERT_TRUE(layer->doorsShownOpen);
+    ASSERT_TRUE(layer->isDoorsShownOpen());
     const Seen open = watch(30);
     EXPECT_TRUE(open.isLit && !open.isDark);
 
@@ -624,8 +624,8 @@ TEST_F(GameLayerTest, TheDoorLampsFlashFromTheCloseDoorPressUntilTheDoorsShut)
     const Seen departing = watch(60);
     EXPECT_TRUE(departing.isLit && departing.isDark);
 
-    for (int frame = 0; frame < 30 * 60 && layer->doorsShownOpen; ++frame) step(1);
-    ASSERT_FALSE(layer->doorsShownOpen);
+    for (int frame = 0; frame < 30 * 60 && layer->isDoorsShownOpen(); ++frame) step(1);
+    ASSERT_FALSE(layer->isDoorsShownOpen());
     const Seen shut = watch(30);
     EXPECT_TRUE(shut.isDark && !shut.isLit);
 }
