@@ -6,10 +6,10 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
-#include "data/DataManager.h"
 #include "data/GlobalSetting.h"
 #include "data/LanguageFrameName.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "game/GameLayer.h"
 #include "network/AnalyticsEvents.h"
 #include "scene/Director.h"
@@ -32,7 +32,7 @@ bool GameApp::applicationDidFinishLaunching()
 
 std::function<bool()> GameApp::_isSharedGamePaused = [] {
     GameLayer* game = GameLayer::sharedGame();
-    return game && game->paused;
+    return game && game->isPaused();
 };
 std::function<void()> GameApp::_pauseSharedGame = [] {
     if (GameLayer* game = GameLayer::sharedGame()) game->gamePauseLayer();
@@ -50,7 +50,7 @@ void GameApp::applicationDidEnterBackground()
     engine::Director* director = engine::Director::getInstance();
     director->stopAnimation();
     director->pause();
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     engine::AudioEngine::getInstance()->pauseMusic();
     AnalyticsEvents::endStartGame();
 }

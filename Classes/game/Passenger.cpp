@@ -20,8 +20,8 @@
 #include "base/RandomSource.h"
 #include "base/String.h"
 #include "base/UserDefaults.h"
-#include "data/DataManager.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "game/Game.h"
 #include "game/GameView.h"
 #include "game/Staff.h"
@@ -262,7 +262,7 @@ bool Passenger::showBehavior()
     engine::log("check bd notice %d %s", stored, key.c_str());
     if (stored == 1) return false;
     store->setIntegerForKey(key, 1);
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     return true;
 }
 

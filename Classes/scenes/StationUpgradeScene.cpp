@@ -20,6 +20,7 @@
 #include "data/LineData.h"
 #include "data/LocalizedString.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/StaffData.h"
 #include "data/Utils.h"
 #include "game/GameLayer.h"
@@ -221,7 +222,7 @@ void StationUpgradeScene::updateCoin(engine::Ref*)
 {
     DataManager* data = DataManager::getInstance();
     emblemLabel->setString(std::to_string(data->getCoin()));
-    moneyLabel->setString(std::to_string(data->getMoney()));
+    moneyLabel->setString(std::to_string(SaveStore::getMoney()));
     checkUpgrade1();
     checkUpgrade2();
 }

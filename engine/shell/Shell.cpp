@@ -525,7 +525,7 @@ void ShellRun::noteOverlays(const Scene& scene)
     const bool isPlain = typeid(scene) == typeid(Scene);
     auto check = [this](const Node* node) {
         if (!_checkedNodeIds.insert(node->getId()).second) return;
-        if (!dynamic_cast<const Layer*>(node)) return;
+        if (!node->asLayer()) return;
         const std::string name = className(*node);
         if (name.size() < 5 || name.compare(name.size() - 5, 5, "Scene") != 0) return;
         _report.overlays.push_back(name);
