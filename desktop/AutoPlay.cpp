@@ -7,12 +7,11 @@
 #include <cmath>
 
 #include "base/Array.h"
-#include "base/OrderedSet.h"
 #include "data/DataManager.h"
 #include "data/StationData.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
-#include "game/Passenger.h"
+#include "game/GameSnapshot.h"
 #include "host/HostOverlay.h"
 #include "menu/MenuItemSprite.h"
 #include "resources/SpriteFrameCache.h"
@@ -32,17 +31,27 @@ namespace {
 // stage is left to play; a screen with no way on is left by its back button.
 // Pictures loaded from files are matched by file name.
 const char* const wayOnButtons[] = {
-    "button_continue_zh.png",      "button_nextstation_zh.png",      "button_totalscore_zh.png",
-    "button_quiz_continue_zh.png", "button_understand_round_zh.png", "button_retry_zh.png",
-    "button_nextround_zh.png",     "button_comestart_zh.png",        "button_start_zh.png",
-    "button_confirm_zh.png",       "main_start.png",                 "play_button.png",
+    "button_continue_zh.png",
+    "button_nextstation_zh.png",
+    "button_totalscore_zh.png",
+    "button_quiz_continue_zh.png",
+    "button_understand_round_zh.png",
+    "button_retry_zh.png",
+    "button_nextround_zh.png",
+    "button_comestart_zh.png",
+    "button_start_zh.png",
+    "button_confirm_zh.png",
+    "main_start.png",
+    "play_button.png",
     "button_back_zh.png",
 };
 
 }  // namespace
 
 AutoPlay::AutoPlay(double skill, std::uint32_t seed, bool tours)
-    : _skill(std::clamp(skill, 0.0, 1.0)), _random(seed), _tour(tours ? std::make_unique<AutoPlayTour>() : nullptr)
+    : _skill(std::clamp(skill, 0.0, 1.0)),
+      _random(seed),
+      _tour(tours ? std::make_unique<AutoPlayTour>() : nullptr)
 {
 }
 
@@ -51,9 +60,9 @@ AutoPlay::~AutoPlay() = default;
 std::vector<EventScript::Action> AutoPlay::play(long frame)
 {
     if (_gesture.empty() && frame >= _nextThought) {
-        GameLayer* screen = GameLayer::sharedGame();
-        const bool isPlaying = screen && screen->game && !screen->paused && !screen->hasEnded &&
-                               screen->isRunning() && !engine::Director::getInstance()->isInTransition();
+        const GameLayer* screen = GameLayer::sharedGame();
+        const GameSnapshot seen = screen ? screen->snapshot() : GameSnapshot{};
+        const bool isPlaying = seen.isPlaying && !engine::Director::getInstance()->isInTransition();
         Vec2 at;
         // One walk of the tree per look: the tour and the way on share it; a
         // game played without detours needs none.
@@ -65,13 +74,13 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
         } else if (isPlaying) {
             // The game's own clock: how quickly a player reacts is a matter of
             // seconds of play, whatever the frame rate.
-            const double now = screen->game->runningTime;
-            if (screen->game != _gameWatched || now < _gameTime) {
-                _gameWatched = screen->game;
+            const double now = seen.runningTime;
+            if (seen.gameId != _gameWatched || now < _gameTime) {
+                _gameWatched = seen.gameId;
                 _nextGameThought = _carLookedAt = 0;
             }
             _gameTime = now;
-            if (now >= _nextGameThought) _nextGameThought = now + secondsToNextLook(planGame(*screen, frame));
+            if (now >= _nextGameThought) _nextGameThought = now + secondsToNextLook(planGame(seen, frame));
         } else {
             _nextThought = frame + nextMenuLook(planMenus(frame, top));
         }
@@ -143,18 +152,15 @@ void AutoPlay::drag(Vec2 from, Vec2 to, long frame)
     _gesture.push_back({frame + steps + 1, action});
 }
 
-bool AutoPlay::planGame(GameLayer& screen, long frame)
+bool AutoPlay::planGame(const GameSnapshot& seen, long frame)
 {
-    return pickLitter(screen, frame) || callStaff(screen, frame) || followRush(screen, frame) ||
-           closeDoors(screen, frame) || evenQueues(screen, frame) || lookAtOtherCars(screen, frame);
+    return pickLitter(seen, frame) || callStaff(seen, frame) || followRush(seen, frame) ||
+           closeDoors(seen, frame) || evenQueues(seen, frame) || lookAtOtherCars(seen, frame);
 }
 
-bool AutoPlay::pickLitter(GameLayer& screen, long frame)
+bool AutoPlay::pickLitter(const GameSnapshot& seen, long frame)
 {
-    if (!screen.litterSprites) return false;
-    for (engine::Ref* member : *screen.litterSprites) {
-        auto* litter = dynamic_cast<engine::Sprite*>(member);
-        if (!litter || GameLayer::isPickedUp(litter) || !litter->getParent()) continue;
+    for (const Node* litter : seen.litter) {
         const Vec2 at = ScreenPictures::windowCentre(litter);
         if (!ScreenPictures::isOnScreen(at) || !notices()) continue;
         tap(at, frame);
@@ -163,21 +169,14 @@ bool AutoPlay::pickLitter(GameLayer& screen, long frame)
     return false;
 }
 
-bool AutoPlay::callStaff(GameLayer& screen, long frame)
+bool AutoPlay::callStaff(const GameSnapshot& seen, long frame)
 {
     // Staff come only while one of them is free.
-    bool isStaffFree = false;
-    if (screen.staffIcons)
-        for (engine::Ref* member : *screen.staffIcons)
-            if (auto* icon = dynamic_cast<engine::Sprite*>(member); icon && icon->getOpacity() == 0) isStaffFree = true;
-    if (!isStaffFree) return false;
-    for (engine::Ref* member : *screen.game->passengers) {
-        auto* passenger = dynamic_cast<Passenger*>(member);
-        if (!passenger || !(passenger->bad || passenger->mode == Passenger::modeRush)) continue;
-        if (Passenger::isLeaving(passenger->mode) || passenger->state == Passenger::stateWithStaff ||
-            passenger->touchId != 0 || !passenger->getParent())
-            continue;
-        const Vec2 at = ScreenPictures::windowCentre(passenger);
+    if (!seen.isStaffFree) return false;
+    for (const GameSnapshot::Rider& passenger : seen.passengers) {
+        if (!(passenger.isBad || passenger.isRusher)) continue;
+        if (passenger.isLeaving || passenger.isWithStaff || passenger.isHeld || !passenger.isShown) continue;
+        const Vec2 at = ScreenPictures::windowCentre(passenger.node);
         if (!ScreenPictures::isOnScreen(at) || !notices()) continue;
         tap(at, frame);
         return true;
@@ -185,104 +184,94 @@ bool AutoPlay::callStaff(GameLayer& screen, long frame)
     return false;
 }
 
-bool AutoPlay::closeDoors(GameLayer& screen, long frame)
+bool AutoPlay::closeDoors(const GameSnapshot& seen, long frame)
 {
-    const Game& game = *screen.game;
-    auto* button = screen.buttons ? screen.buttons->objectAtIndex<engine::Sprite>(GameLayer::kCloseDoorButton) : nullptr;
-    if (!button || game.trainState != Game::trainDoorsOpen || !screen.doorsShownOpen || !GameLayer::isLit(button))
+    if (!seen.closeDoorButton || seen.trainState != Game::trainDoorsOpen || !seen.isDoorsShownOpen ||
+        !seen.isCloseDoorLit)
         return false;
     bool isQueueLeft = false;
-    for (int car = 0; car < game.carCount; ++car)
+    for (int car = 0; car < seen.carCount; ++car)
         for (int door = 0; door < 2; ++door) {
-            if (game.alightingCount[car][door] > 0) return false;
-            const bool isDoorFull = game.doorCapacity > 0 && game.doorLoad[car][door] >= game.doorCapacity;
-            for (int side = 0; side < 2 && !isDoorFull; ++side) {
-                const engine::Array* queue = game.queues[4 * car + 2 * door + side];
-                if (queue && queue->count() > 0) isQueueLeft = true;
-            }
+            if (seen.alightingCount[car][door] > 0) return false;
+            const bool isDoorFull = seen.doorCapacity > 0 && seen.doorLoad[car][door] >= seen.doorCapacity;
+            for (int side = 0; side < 2 && !isDoorFull; ++side)
+                if (seen.queueLength[4 * car + 2 * door + side] > 0) isQueueLeft = true;
         }
     // From the press the doors take the announcements, the closing delay and
     // their slide to shut; passengers still board meanwhile, so a train due
     // out goes even with a queue. The best player presses in time for the
     // schedule, a weaker one misjudges it and presses late.
-    const double closing = 11 + game.doorClosingDelay + 5;
+    const double closing = 11 + seen.doorClosingDelay + 5;
     const double lead = (closing + 1) * (1 - 0.6 * (1 - _skill));
-    const double dueOut = game.trainComing + game.trainWaiting - lead;
-    if (isQueueLeft && game.cycleTime < dueOut) return false;
+    const double dueOut = seen.trainComing + seen.trainWaiting - lead;
+    if (isQueueLeft && seen.cycleTime < dueOut) return false;
     if (!notices()) return false;
-    tap(ScreenPictures::windowCentre(button), frame);
+    tap(ScreenPictures::windowCentre(seen.closeDoorButton), frame);
     return true;
 }
 
-bool AutoPlay::evenQueues(GameLayer& screen, long frame)
+bool AutoPlay::evenQueues(const GameSnapshot& seen, long frame)
 {
-    const Game& game = *screen.game;
-    const int car = screen.currentCar;
-    if (car < 0 || car >= game.carCount) return false;
+    const int car = seen.currentCar;
+    if (car < 0 || car >= seen.carCount) return false;
     // Queues 4c to 4c + 3 stand left and right of the car's two doors; a
     // passenger dragged sideways moves to the queue next to its own.
     int longest = -1, longestCount = 0;
     for (int q = 4 * car; q < 4 * car + 4; ++q) {
-        const int count = game.queues[q] ? int(game.queues[q]->count()) : 0;
+        const int count = seen.queueLength[q];
         if (count > longestCount) longest = q, longestCount = count;
     }
     if (longest < 0) return false;
     const auto countOf = [&](int q) {
-        return q < 4 * car || q >= 4 * car + 4 || !game.queues[q] ? 1 << 20 : int(game.queues[q]->count());
+        return q < 4 * car || q >= 4 * car + 4 ? 1 << 20 : seen.queueLength[q];
     };
     const int left = countOf(longest - 1), right = countOf(longest + 1);
     const bool toLeft = left <= right;
     // A weaker player lets the queues grow more uneven before evening them.
     const int slack = 2 + int((1 - _skill) * 2.99);
     if (std::min(left, right) + slack > longestCount) return false;
-    auto* tail = game.queues[longest]->objectAtIndex<Passenger>(game.queues[longest]->count() - 1);
-    if (!tail || tail->bad || tail->touchId != 0 || tail->state == Passenger::stateRushing) return false;
-    const Vec2 from = ScreenPictures::windowCentre(tail);
+    const GameSnapshot::Rider& tail = seen.queueTail[longest];
+    if (!tail.node || tail.isBad || tail.isHeld || tail.isRunningForDoors) return false;
+    const Vec2 from = ScreenPictures::windowCentre(tail.node);
     if (!ScreenPictures::isOnScreen(from) || !notices()) return false;
-    const float reach = screen.layoutSize.width / 8;
+    const float reach = seen.layoutWidth / 8;
     drag(from, from + Vec2(toLeft ? -reach : reach, 0), frame);
     return true;
 }
 
-bool AutoPlay::followRush(GameLayer& screen, long frame)
+bool AutoPlay::followRush(const GameSnapshot& seen, long frame)
 {
-    const Game& game = *screen.game;
-    if (!screen.buttons) return false;
     // The map's rush icon flashes over the car someone runs for: the player
     // goes there, and then sends staff to the runner as to any misbehaviour.
-    for (int car = 0; car < game.carCount && car < GameLayer::kCarButtonCount; ++car) {
-        if (car == screen.currentCar) continue;
-        auto* button = screen.buttons->objectAtIndex<engine::Sprite>(std::size_t(car));
-        const Node* rush = button ? button->getChildByTag(9) : nullptr;
-        if (!rush || static_cast<const engine::Sprite*>(rush)->getOpacity() == 0 || !notices()) continue;
+    for (int car = 0; car < seen.carCount && car < Game::maxCars; ++car) {
+        if (car == seen.currentCar) continue;
+        if (!seen.isRushShown[car] || !notices()) continue;
         _carLookedAt = _gameTime;
-        tap(ScreenPictures::windowCentre(button), frame);
+        tap(ScreenPictures::windowCentre(seen.carButtons[car]), frame);
         return true;
     }
     return false;
 }
 
-bool AutoPlay::lookAtOtherCars(GameLayer& screen, long frame)
+bool AutoPlay::lookAtOtherCars(const GameSnapshot& seen, long frame)
 {
-    const Game& game = *screen.game;
     // A weaker player stays longer on the car in front of it.
-    if (game.carCount < 2 || !screen.buttons || _gameTime - _carLookedAt < 4 + 10 * (1 - _skill)) return false;
+    if (seen.carCount < 2 || _gameTime - _carLookedAt < 4 + 10 * (1 - _skill)) return false;
     // A car with trouble to see to: litter, a misbehaving passenger, a long queue.
-    std::vector<int> trouble(game.carCount, 0);
-    for (engine::Ref* member : *game.passengers) {
-        auto* passenger = dynamic_cast<Passenger*>(member);
-        if (passenger && passenger->bad && !Passenger::isLeaving(passenger->mode)) {
-            const int car = std::clamp(passenger->car(), 0, game.carCount - 1);
+    std::vector<int> trouble(std::size_t(seen.carCount), 0);
+    for (const GameSnapshot::Rider& passenger : seen.passengers) {
+        if (passenger.isBad && !passenger.isLeaving) {
+            const int car = std::clamp(passenger.car, 0, seen.carCount - 1);
             trouble[std::size_t(car)] += 3;
         }
     }
-    for (int q = 0; q < 4 * game.carCount; ++q)
-        if (game.queues[q] && game.queues[q]->count() > 3) trouble[std::size_t(q / 4)] += 1;
-    int worst = screen.currentCar;
-    for (int car = 0; car < game.carCount; ++car)
+    for (int q = 0; q < 4 * seen.carCount; ++q)
+        if (seen.queueLength[q] > 3) trouble[std::size_t(q / 4)] += 1;
+    int worst = seen.currentCar;
+    for (int car = 0; car < seen.carCount; ++car)
         if (trouble[std::size_t(car)] > trouble[std::size_t(worst)]) worst = car;
-    if (worst == screen.currentCar || !notices()) return false;
-    auto* button = screen.buttons->objectAtIndex<engine::Sprite>(std::size_t(worst));
+    if (worst == seen.currentCar || !notices()) return false;
+    const Node* button = worst < Game::maxCars ? seen.carButtons[worst] : nullptr;
     if (!button) return false;
     _carLookedAt = _gameTime;
     tap(ScreenPictures::windowCentre(button), frame);
@@ -297,7 +286,8 @@ bool AutoPlay::planMenus(long frame, Node* top)
     // A dialog of the host over the game: its first button (accept, OK).
     if (Node* overlay = director->getOverlay())
         for (Node* child : overlay->getChildren())
-            if (auto* dialog = dynamic_cast<engine::HostOverlay*>(child); dialog && dialog->getButtonCount() > 0) {
+            if (auto* dialog = dynamic_cast<engine::HostOverlay*>(child);
+                dialog && dialog->getButtonCount() > 0) {
                 tap(dialog->getButtonCenter(0), frame);
                 return true;
             }
@@ -332,7 +322,8 @@ bool AutoPlay::planMenus(long frame, Node* top)
                     (!_tour || opened++ <= _tour->routesFinished()))
                     chosen = route;
         const engine::SpriteFrame* row =
-            chosen ? frames->getSpriteFrameByName(engine::Sprite::resolveFrameName("txt_route_" + chosen->lineShortName + ".png"))
+            chosen ? frames->getSpriteFrameByName(
+                         engine::Sprite::resolveFrameName("txt_route_" + chosen->lineShortName + ".png"))
                    : nullptr;
         if (const Node* title = row ? ScreenPictures::findPicture(top, row) : nullptr) {
             tap(ScreenPictures::windowCentre(title), frame);

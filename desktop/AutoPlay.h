@@ -1,11 +1,11 @@
 // AutoPlay: the program's own player (`dwell --autoplay`). It is not part of
-// the game: it reads what the screens show (the game screen's model and
-// sprites, the buttons of the other screens, found by their pictures) and
-// answers with the touches a person would make: taps and drags, one gesture
-// at a time. On the game screen it picks up litter, sends staff to
-// misbehaving passengers, evens out the queues of the car on screen, looks
-// at the other cars, and closes the doors once boarding is done or the train
-// is due out. Elsewhere it presses the screen's way on (a dialog's first
+// the game: it reads what the screens show (of the game screen, the
+// GameSnapshot the screen makes; of the other screens, the buttons found by
+// their pictures) and answers with the touches a person would make: taps and
+// drags, one gesture at a time. On the game screen it picks up litter, sends
+// staff to misbehaving passengers, evens out the queues of the car on screen,
+// looks at the other cars, and closes the doors once boarding is done or the
+// train is due out. Elsewhere it presses the screen's way on (a dialog's first
 // button, continue, next stage, retry, start), and on the route map first
 // chooses the last route its emblems have opened (on a tour, the first it has
 // not finished). Its skill (0 to 1) sets how quickly it reacts and how often
@@ -22,8 +22,7 @@
 #include "shell/AutoPlayer.h"
 
 class AutoPlayTour;
-class Game;
-class GameLayer;
+struct GameSnapshot;
 
 namespace engine {
 class Node;
@@ -47,7 +46,7 @@ private:
     };
 
     // Plans the next gesture; false when there is nothing worth doing.
-    bool planGame(GameLayer& screen, long frame);
+    bool planGame(const GameSnapshot& seen, long frame);
     bool planMenus(long frame, engine::Node* top);
     void tap(engine::Vec2 at, long frame);
     void drag(engine::Vec2 from, engine::Vec2 to, long frame);
@@ -58,20 +57,20 @@ private:
     // Seconds of play until the player looks at the game again, by skill.
     double secondsToNextLook(bool hasActed);
 
-    bool pickLitter(GameLayer& screen, long frame);
-    bool callStaff(GameLayer& screen, long frame);
-    bool closeDoors(GameLayer& screen, long frame);
-    bool evenQueues(GameLayer& screen, long frame);
-    bool followRush(GameLayer& screen, long frame);
-    bool lookAtOtherCars(GameLayer& screen, long frame);
+    bool pickLitter(const GameSnapshot& seen, long frame);
+    bool callStaff(const GameSnapshot& seen, long frame);
+    bool closeDoors(const GameSnapshot& seen, long frame);
+    bool evenQueues(const GameSnapshot& seen, long frame);
+    bool followRush(const GameSnapshot& seen, long frame);
+    bool lookAtOtherCars(const GameSnapshot& seen, long frame);
 
     double _skill;
     std::mt19937 _random;
-    std::vector<Step> _gesture;  // the gesture being made, in frame order
-    long _nextThought = 0;       // no new gesture before this frame (menus)
-    const Game* _gameWatched = nullptr;  // the game being played, borrowed
-    double _gameTime = 0;        // its clock when last looked at, in seconds
-    double _nextGameThought = 0; // no new gesture in the game before this time
-    double _carLookedAt = 0;     // the game time the player last changed cars
+    std::vector<Step> _gesture;           // the gesture being made, in frame order
+    long _nextThought = 0;                // no new gesture before this frame (menus)
+    std::uint64_t _gameWatched = 0;       // the id of the game being played
+    double _gameTime = 0;                 // its clock when last looked at, in seconds
+    double _nextGameThought = 0;          // no new gesture in the game before this time
+    double _carLookedAt = 0;              // the game time the player last changed cars
     std::unique_ptr<AutoPlayTour> _tour;  // null for a plain player
 };

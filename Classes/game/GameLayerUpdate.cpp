@@ -21,6 +21,8 @@ namespace {
 const Color3B kPhaseColours[] = {{0, 200, 0}, {100, 100, 200}, {200, 0, 0}};
 const char* const kPhaseFrames[] = {"txt_arrivaltime_zh.png", "txt_departuretime_zh.png",
                                     "txt_delaytime_zh.png"};
+// Seconds the lamps stay lit, then dark, while they flash before the doors shut.
+constexpr float kLampFlash = 0.3f;
 
 // Shows `wanted` of the sprites and hides the others, unless it already shows.
 void showOnly(const std::vector<Sprite*>& sprites, Sprite* wanted)
@@ -48,10 +50,10 @@ void reparent(Node* node, Node* parent, int z)
 
 void GameLayer::update(float dt)
 {
-    if (!game || game->trainState == Game::trainGameOver || hasEnded) return;
+    if (!game || game->trainState == Game::trainGameOver || ended) return;
     game->runClock(dt);
     // The time-out or the step may have ended the game: nothing more is shown over the result.
-    if (hasEnded || game->trainState == Game::trainGameOver) return;
+    if (ended || game->trainState == Game::trainGameOver) return;
 
     bool questionFlags[4] = {};
     for (Ref* object : *game->passengers) {
@@ -70,11 +72,11 @@ void GameLayer::update(float dt)
         refreshStatus(questionFlags);
     }
     int shownTrain = game->trainIndex + 1;
-    if (shownTrain > game->totalRound) {
-        log("why ?? %d %d", shownTrain, game->totalRound);
-        shownTrain = game->totalRound;
+    if (shownTrain > game->getTotalRound()) {
+        log("why ?? %d %d", shownTrain, game->getTotalRound());
+        shownTrain = game->getTotalRound();
     }
-    setText(trainCountLabel, formatText("%d/%d", shownTrain, game->totalRound));
+    setText(trainCountLabel, formatText("%d/%d", shownTrain, game->getTotalRound()));
 }
 
 void GameLayer::updateTimeDisplay()
@@ -165,11 +167,18 @@ void GameLayer::updateLamps()
     Node* firstLeaf = doorLeaves ? doorLeaves->objectAtIndex<Node>(0) : nullptr;
     if (!firstLeaf) return;
     const bool isShut = firstLeaf->getPosition().x == closedX(firstLeaf);
-    if (isShut == !doorsShownOpen) return;
-    doorsShownOpen = !isShut;
-    log(isShut ? "door is closed" : "door is opened");
+    if (isShut == doorsShownOpen) {
+        doorsShownOpen = !isShut;
+        log(isShut ? "door is closed" : "door is opened");
+    }
+    // From the close-door press until the doors shut the lamps flash: the train is about to leave.
+    const bool isDeparting = departureLabel && departureLabel->isVisible();
+    const bool isLit =
+        doorsShownOpen && !(isDeparting && std::fmod(departureLeft, 2 * kLampFlash) < kLampFlash);
+    if (isLit == areLampsLit) return;
+    areLampsLit = isLit;
     SpriteFrame* frame = nullptr;
-    if (Sprite* probe = frameSprite(isShut ? "lampoff.png" : "lampon.png")) frame = probe->getDisplayFrame();
+    if (Sprite* probe = frameSprite(isLit ? "lampon.png" : "lampoff.png")) frame = probe->getDisplayFrame();
     if (!frame) return;
     for (Ref* object : *doorLamps) static_cast<Sprite*>(object)->setDisplayFrame(frame);
 }

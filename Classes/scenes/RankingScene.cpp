@@ -28,13 +28,30 @@ namespace {
 // The action of the animation step running now, so that back can stop it.
 constexpr int kStepTag = 0x52414e4b;
 
-engine::MenuItemSprite* createTab(const char* normal, const char* selected, engine::Ref* target,
-                                  engine::Selector selector)
+// A tab's two pictures: the plain one, and the one it wears while its list is
+// the one shown (and while the finger is on it).
+struct TabPictures {
+    const char* plain;
+    const char* chosen;
+};
+constexpr TabPictures kEmblemTab{"button_emblem_zh.png", "button_emblem_select_zh.png"};
+constexpr TabPictures kBonusTab{"button_bonus_zh.png", "button_reward_select_zh.png"};
+constexpr TabPictures kTotalTab{"button_total_rank_zh.png", "button_total_rank_select_zh.png"};
+constexpr TabPictures kFriendsTab{"button_fd_rank_zh.png", "button_fd_rank_select_zh.png"};
+
+engine::MenuItemSprite* createTab(const TabPictures& pictures, engine::Ref* target, engine::Selector selector)
 {
-    engine::Sprite* normalImage = engine::Sprite::createWithSpriteFrameName(normal);
-    engine::Sprite* selectedImage = engine::Sprite::createWithSpriteFrameName(selected);
+    engine::Sprite* normalImage = engine::Sprite::createWithSpriteFrameName(pictures.plain);
+    engine::Sprite* selectedImage = engine::Sprite::createWithSpriteFrameName(pictures.chosen);
     if (!normalImage) return nullptr;
     return engine::MenuItemSprite::create(normalImage, selectedImage, target, selector);
+}
+
+void showTab(engine::MenuItemSprite* tab, const TabPictures& pictures, bool isChosen)
+{
+    if (engine::Sprite* image =
+            engine::Sprite::createWithSpriteFrameName(isChosen ? pictures.chosen : pictures.plain))
+        tab->setNormalImage(image);
 }
 
 }  // namespace
@@ -69,17 +86,18 @@ bool RankingScene::init()
     CentreLayout::addTopBar(this, "txt_title_ranking.png");
 
     const engine::Selector click = engine::selector(&RankingScene::onBtnClick);
-    _emblemTab = createTab("button_emblem_zh.png", "button_emblem_select_zh.png", this, click);
-    _bonusTab = createTab("button_bonus_zh.png", "button_reward_select_zh.png", this, click);
+    _emblemTab = createTab(kEmblemTab, this, click);
+    _bonusTab = createTab(kBonusTab, this, click);
     _facebookButton = SpriteButton::create("button_fb_en.png", this, click);
-    _totalTab = createTab("button_total_rank_zh.png", "button_total_rank_select_zh.png", this, click);
-    _friendsTab = createTab("button_fd_rank_zh.png", "button_fd_rank_select_zh.png", this, click);
+    _totalTab = createTab(kTotalTab, this, click);
+    _friendsTab = createTab(kFriendsTab, this, click);
     _backButton = SpriteButton::create("button_back_zh.png", this, click);
     _upButton = SpriteButton::create("button_up.png", this, click);
     _downButton = SpriteButton::create("button_down.png", this, click);
     if (!_emblemTab || !_bonusTab || !_facebookButton || !_totalTab || !_friendsTab || !_backButton ||
         !_upButton || !_downButton)
         return false;
+    showChosenTabs();
     _emblemTab->setPosition(137 * s, 303 * s);
     _bonusTab->setPosition(229 * s, 303 * s);
     _facebookButton->setPosition(328 * s, 243 * s);
@@ -204,10 +222,12 @@ void RankingScene::onBtnClick(engine::Ref* sender)
     if (sender == _totalTab || sender == _friendsTab) {
         engine::AudioEngine::getInstance()->playEffect("click.mp3");
         _listChoice = sender == _totalTab ? 0 : 1;
+        showChosenTabs();
         reload();
     } else if (sender == _emblemTab || sender == _bonusTab) {
         engine::AudioEngine::getInstance()->playEffect("click.mp3");
         _mode = sender == _emblemTab ? 0 : 1;
+        showChosenTabs();
         takeRows();
         if (_modeIcon) {
             if (engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(_mode == 0 ? "icon_gold.png"
@@ -216,4 +236,12 @@ void RankingScene::onBtnClick(engine::Ref* sender)
         }
         reload();
     }
+}
+
+void RankingScene::showChosenTabs()
+{
+    showTab(_emblemTab, kEmblemTab, _mode == 0);
+    showTab(_bonusTab, kBonusTab, _mode == 1);
+    showTab(_totalTab, kTotalTab, _listChoice == 0);
+    showTab(_friendsTab, kFriendsTab, _listChoice == 1);
 }

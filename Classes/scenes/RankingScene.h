@@ -95,6 +95,8 @@ private:
     // The reply's two lists of the mode (emblems or money) as the rows; false,
     // with the message shown, when the reply lacks either.
     bool takeRows();
+    // Each pair of tabs wears the chosen picture on the one whose list is shown.
+    void showChosenTabs();
     void updatePagingButtons();
 
     engine::ListView* _listView = nullptr;  // child of the outer box

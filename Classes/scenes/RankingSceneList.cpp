@@ -6,13 +6,14 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Format.h"
+#include "base/JsonConversion.h"
 #include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/PlainName.h"
 #include "base/String.h"
-#include "data/DataManager.h"
 #include "data/FileOperation.h"
 #include "data/LocalizedString.h"
+#include "data/SaveStore.h"
 #include "http/HttpClient.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
@@ -103,7 +104,7 @@ void RankingScene::onLoaded(engine::Ref*, engine::HttpResponse* response)
         showUnavailable("the reply is not a JSON object");
         return;
     }
-    engine::Dictionary* reply = DataManager::getInstance()->getJsonDataFromString(body);
+    engine::Dictionary* reply = engine::JsonConversion::getJsonDataFromString(body);
     if (!FileOperation::saveFile("ranking.txt", body.data(), body.size()))
         engine::log("ranking: the reply is shown but could not be kept");
     engine::releaseAndClear(_arrivedReply);
@@ -124,7 +125,7 @@ void RankingScene::reload2(float)
     const bool hasLists = takeRows();
     showWhyEmpty();
     // A reply the screen cannot show is no proof of who the player is.
-    if (hasLists && BackendReply::saveUserId(body)) DataManager::getInstance()->flushSaveData();
+    if (hasLists && BackendReply::saveUserId(body)) SaveStore::flushSaveData();
 
     const float s = designScale();
     const engine::Size listSize{273 * s, 175 * s};
@@ -231,16 +232,10 @@ engine::Node* RankingScene::getItemSprite(int n)
     engine::Sprite* box = engine::Sprite::createWithSpriteFrameName(n % 2 == 0 ? "box_rank_small_white.png"
                                                                                : "box_rank_small_grey.png");
     if (!box) return nullptr;
-    static const char* const crowns[] = {"icon_golden_crown.png", "icon_sliver_crown.png", "icon_bronz_crown.png"};
-    if (n < 3) {
-        // Over the rank, kept below the top of its cell (3s shorter than the box, which it
-        // centres): the list clips what reaches above, the first row's crown included.
-        if (engine::Sprite* crown = CentreLayout::addFrame(box, crowns[n], {25 * s, 35 * s})) {
-            const float highest =
-                box->getContentSize().height - 1.5f * s - crown->getContentSize().height / 2;
-            crown->setPosition(25 * s, std::min(35 * s, highest));
-        }
-    }
+    static const char* const crowns[] = {"icon_golden_crown.png", "icon_sliver_crown.png",
+                                         "icon_bronz_crown.png"};
+    // Beside the rank, between it and the picture frame: the row is too low for a crown over it.
+    if (n < 3) CentreLayout::addFrame(box, crowns[n], {43 * s, box->getContentSize().height / 2});
     addRowLabel(box, engine::formatText("%d", n + 1), 18 * s, 24 * s);
     // Drawn over the row box, which is opaque here, and under the picture.
     engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName("box_fbhead.png");

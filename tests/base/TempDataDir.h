@@ -1,10 +1,14 @@
-// A fresh data directory for one test: made under /tmp, installed as the
-// writable path (the store forgets what it had loaded), removed afterwards.
+// A fresh data directory for one test: made under the temporary directory,
+// installed as the writable path (the store forgets what it had loaded),
+// removed afterwards; also when the process ends through exit() with the
+// directory still alive (a death test's child), which runs no destructor of
+// the stack.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "base/FileUtils.h"
@@ -16,6 +20,7 @@ public:
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "dwell-test-XXXXXX").string();
         _path = std::string(mkdtemp(pattern.data())) + "/";
+        alive().insert(_path);
         _previous = engine::FileUtils::getInstance()->getWritablePath();
         engine::FileUtils::getInstance()->setWritablePath(_path);
         engine::UserDefaults::destroyInstance();
@@ -25,6 +30,7 @@ public:
         engine::UserDefaults::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath(_previous);
         std::filesystem::remove_all(_path);
+        alive().erase(_path);
     }
     TempDataDir(const TempDataDir&) = delete;
     TempDataDir& operator=(const TempDataDir&) = delete;
@@ -47,6 +53,20 @@ public:
     bool exists(const std::string& name) const { return std::filesystem::exists(_path + name); }
 
 private:
+    // The directories not yet removed; what is left when the process exits goes with it.
+    struct Alive : std::set<std::string> {
+        ~Alive()
+        {
+            std::error_code ignored;
+            for (const std::string& path : *this) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static Alive& alive()
+    {
+        static Alive paths;
+        return paths;
+    }
+
     std::string _path;
     std::string _previous;
 };

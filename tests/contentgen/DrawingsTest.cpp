@@ -82,7 +82,7 @@ TEST(DrawingsTest, EveryIconTheManifestNamesIsDrawn)
         for (const contentgen::Json& row : item.params.value("rows", contentgen::Json::array()))
             if (row.contains("icon")) icons.insert(row["icon"].get<std::string>());
     };
-    for (const contentgen::AtlasSpec& atlas : manifest.atlases())
+    for (const contentgen::AtlasRecipe& atlas : manifest.atlases())
         for (const contentgen::Item& item : atlas.frames) collect(item);
     for (const contentgen::Item& item : manifest.pictures()) collect(item);
     ASSERT_GT(icons.size(), 40u);

@@ -129,6 +129,9 @@ protected:
     // screen does (initPassenger only when asked).
     Game* start(bool placeFirstPassengers = false)
     {
+        // The last start's data directory goes first: made before it went, the new one would put
+        // back a removed directory as the writable path when it goes in turn.
+        bundle.reset();
         bundle = std::make_unique<BundleFixture>(std::vector<BundleSection>{});
         if (authoredStage == 0) writeBundle();
         for (const auto& [key, value] : storeValues) engine::UserDefaults::getInstance()->setIntegerForKey(key, value);

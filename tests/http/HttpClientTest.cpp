@@ -100,15 +100,17 @@ protected:
         _server.Get("/trickle", [this](const httplib::Request&, httplib::Response& reply) {
             reply.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
                 std::unique_lock<std::mutex> lock(_slowMutex);
-                if (_slowReleased.wait_for(lock, std::chrono::milliseconds(900),
-                                           [this] { return _isSlowReleased; }))
+                if (_slowChanged.wait_for(lock, std::chrono::milliseconds(900),
+                                          [this] { return _isSlowReleased; }))
                     return false;
                 return sink.write("z", 1);
             });
         });
         _server.Get("/slow", [this](const httplib::Request&, httplib::Response& reply) {
             std::unique_lock<std::mutex> lock(_slowMutex);
-            _slowReleased.wait_for(lock, std::chrono::seconds(10), [this] { return _isSlowReleased; });
+            _isSlowAsked = true;
+            _slowChanged.notify_all();
+            _slowChanged.wait_for(lock, std::chrono::seconds(10), [this] { return _isSlowReleased; });
             reply.set_content("late", "text/plain");
         });
         _port = _server.bind_to_any_port("127.0.0.1");
@@ -123,7 +125,7 @@ protected:
             std::lock_guard<std::mutex> lock(_slowMutex);
             _isSlowReleased = true;
         }
-        _slowReleased.notify_all();
+        _slowChanged.notify_all();
         _server.stop();
         _thread.join();
     }
@@ -159,8 +161,9 @@ protected:
     std::thread _thread;
     int _port = 0;
     std::mutex _slowMutex;
-    std::condition_variable _slowReleased;
+    std::condition_variable _slowChanged;
     bool _isSlowReleased = false;
+    bool _isSlowAsked = false;  // the /slow handler has its request
 };
 
 TEST_F(HttpClientTest, AnswersEachRequestWithItsOwnOutcome)
@@ -221,8 +224,12 @@ TEST_F(HttpClientTest, CallsBackOnTheMainThreadOnlyDuringTheFrameStep)
 {
     auto* receiver = new Receiver();
     send(url("/ok"), "ok", receiver);
-    // The transfer finishes long before this; the answer must wait for the queue.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The transfer is over and its answer posted; the answer must still wait for the queue.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine::MainThreadQueue::getInstance()->getPendingCount() == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(engine::MainThreadQueue::getInstance()->getPendingCount(), 0u) << "the transfer never ended";
     EXPECT_TRUE(receiver->answers.empty());
 
     ASSERT_TRUE(pumpUntil([&] { return !receiver->answers.empty(); }));
@@ -248,7 +255,11 @@ TEST_F(HttpClientTest, ShutdownEndsTransfersInFlightWithoutCallingBack)
     bool isDestroyed = false;
     auto* receiver = new Receiver(&isDestroyed);
     send(url("/slow"), "slow", receiver);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    {
+        std::unique_lock<std::mutex> lock(_slowMutex);
+        ASSERT_TRUE(_slowChanged.wait_for(lock, std::chrono::seconds(20), [this] { return _isSlowAsked; }))
+            << "the request never reached the server";
+    }
 
     auto start = std::chrono::steady_clock::now();
     HttpClient::destroyInstance();

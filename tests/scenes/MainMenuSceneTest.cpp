@@ -1,4 +1,5 @@
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -120,9 +121,25 @@ TEST_F(MainMenuSceneTest, SilentBackendCostsNothingAndItsLateReplyReachesNoMenu)
     tap(menu->getStartButton());
     frames(30);
     EXPECT_NE(dynamic_cast<StationSelectScene*>(running()->getChildren().back()), nullptr);
+
+    // Now the backend answers, with settings newer than any, and the transfer ends (the loader's
+    // worker closes the connection); the menu that asked is gone, so nothing takes them.
+    pollfd waiting{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 10000), 1) << "the menu's request never came";
+    const int connection = accept(listener, nullptr, nullptr);
+    ASSERT_GE(connection, 0);
+    const std::string body = R"({"setting": {"lastUpdate": "20991231", "ADMESSAGE1_en": "Late news"}})";
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                              std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    ASSERT_EQ(send(connection, reply.data(), reply.size(), MSG_NOSIGNAL), static_cast<ssize_t>(reply.size()));
+    char buffer[4096];
+    bool isClosedByTheLoader = false;
+    for (pollfd readable{connection, POLLIN, 0}; !isClosedByTheLoader && poll(&readable, 1, 10000) == 1;)
+        isClosedByTheLoader = recv(connection, buffer, sizeof buffer, 0) <= 0;
+    EXPECT_TRUE(isClosedByTheLoader);
+    close(connection);
     close(listener);
-    std::this_thread::sleep_for(50ms);
-    frames(10);
+    frames(20);
     EXPECT_FALSE(_data.exists("setting.txt"));
 }
 

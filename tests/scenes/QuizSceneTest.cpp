@@ -189,7 +189,7 @@ TEST_F(QuizSceneTest, ResultGoesOnThroughTheQuizOnADrawOfOne)
     ResultScene* result = ResultScene::create();
     ASSERT_TRUE(result->initWithResult(line(3), {2, 12, 86, 75, 150}));
     scene->addChild(result);
-    while (!result->areButtonsShown()) frame();
+    ASSERT_TRUE(framesUntilButtons(result));
     frames(30);
     engine::RandomSource::getInstance()->seed(seedDrawing(1));
     tap(result->getNextButton());
@@ -216,7 +216,7 @@ TEST_F(QuizSceneTest, NoQuizAfterAFailedGameOrTheLastStage)
         ResultScene* result = ResultScene::create();
         ASSERT_TRUE(result->initWithResult(line(c.stationId), {c.emblems, 12, 86, 75, 0}));
         scene->addChild(result);
-        while (!result->areButtonsShown()) frame();
+        ASSERT_TRUE(framesUntilButtons(result));
         engine::RandomSource::getInstance()->seed(seedDrawing(1));
         result->getNextButton()->activate();
         settle();
@@ -265,7 +265,7 @@ TEST_P(BrokenQuizTest, IsSkippedAndTheResultGoesOnAsItsButtonDoes)
     ResultScene* result = ResultScene::create();
     ASSERT_TRUE(result->initWithResult(line(3), {2, 12, 86, 75, 150}));
     scene->addChild(result);
-    while (!result->areButtonsShown()) frame();
+    ASSERT_TRUE(framesUntilButtons(result));
     engine::RandomSource::getInstance()->seed(seedDrawing(1));
     result->getNextButton()->activate();
     settle();

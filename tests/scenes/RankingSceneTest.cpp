@@ -14,6 +14,8 @@
 #include "base/PlainName.h"
 #include "base/String.h"
 #include "data/LocalizedString.h"
+#include "data/SaveStore.h"
+#include "menu/MenuItemSprite.h"
 #include "network/BackendRequest.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Sprite.h"
@@ -42,7 +44,7 @@ protected:
         frames(30);  // the reply is read 0.3 s after it arrives
         return ranking;
     }
-    std::string storedUserId() { return DataManager::getInstance()->getSaveData("userID"); }
+    std::string storedUserId() { return SaveStore::getSaveData("userID"); }
 
     // The nodes a row's picture is made of.
     static std::vector<engine::Node*> rowParts(RankingScene* ranking, int row)
@@ -152,7 +154,7 @@ TEST_F(RankingSceneTest, KeyTheBackendDoesNotAcceptIsRefusedAndNothingIsKept)
 {
     RunningBackend backend;  // its own salt: the game's keys do not match
     configure("backend_url = " + backend.baseUrl() + "\n");
-    DataManager::getInstance()->setSaveData("userID", "17");
+    SaveStore::setSaveData("userID", "17");
     data.write("ranking.txt", R"({"userID":"17","alleRank":[]})");
     RankingScene* ranking = openRanking();
     EXPECT_EQ(ranking->getReply(), nullptr);
@@ -244,7 +246,7 @@ TEST_F(RankingReplyTest, MalformedRepliesShowEmptyListsAndAMessage)
         status = c.status;
         body = c.body;
         std::filesystem::remove(data.path() + "ranking.txt");
-        DataManager::getInstance()->setSaveData("userID", "");
+        SaveStore::setSaveData("userID", "");
         RankingScene* ranking = openRanking();
         if (c.rows < 0) {
             EXPECT_EQ(ranking->getListView(), nullptr);
@@ -287,6 +289,45 @@ TEST_F(RankingReplyTest, EachPictureIsAskedForOnceAndAMissingBonusListSaysSo)
     EXPECT_EQ(ranking->getListView()->getRowCount(), 2);
 }
 
+TEST_F(RankingReplyTest, EachPairOfTabsShowsWhichListIsShown)
+{
+    body = R"({"userID":"8","alleRank":[],"feRank":[],"allcRank":[],"fcRank":[]})";
+    RankingScene* ranking = openRanking();
+    engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+    auto wears = [&](engine::MenuItemSprite* tab, const char* frame) {
+        auto* image = dynamic_cast<engine::Sprite*>(tab->getNormalImage());
+        return image && image->isFrameDisplayed(cache->getSpriteFrameByName(frame));
+    };
+    auto expectChosen = [&](bool isBonus, bool isFriends) {
+        EXPECT_EQ(wears(ranking->getEmblemTab(), "button_emblem_select_zh.png"), !isBonus);
+        EXPECT_EQ(wears(ranking->getBonusTab(), "button_reward_select_zh.png"), isBonus);
+        EXPECT_EQ(wears(ranking->getTotalTab(), "button_total_rank_select_zh.png"), !isFriends);
+        EXPECT_EQ(wears(ranking->getFriendsTab(), "button_fd_rank_select_zh.png"), isFriends);
+    };
+    {
+        SCOPED_TRACE("on arrival");
+        expectChosen(false, false);
+    }
+    tap(ranking->getBonusTab());
+    {
+        SCOPED_TRACE("bonus");
+        expectChosen(true, false);
+        EXPECT_TRUE(wears(ranking->getEmblemTab(), "button_emblem_zh.png"));
+    }
+    tap(ranking->getFriendsTab());
+    {
+        SCOPED_TRACE("bonus among friends");
+        expectChosen(true, true);
+    }
+    tap(ranking->getEmblemTab());
+    tap(ranking->getTotalTab());
+    {
+        SCOPED_TRACE("back to emblems of everyone");
+        expectChosen(false, false);
+        EXPECT_TRUE(wears(ranking->getFriendsTab(), "button_fd_rank_zh.png"));
+    }
+}
+
 TEST_F(RankingReplyTest, AFailedSaveStillShowsTheFreshReply)
 {
     std::filesystem::create_directory(data.path() + "ranking.txt");  // nothing can be written there
@@ -297,7 +338,7 @@ TEST_F(RankingReplyTest, AFailedSaveStillShowsTheFreshReply)
     EXPECT_EQ(ranking->getRows()->objectAtIndex<engine::Dictionary>(0)->valueForKey("name")->getText(), "Fresh");
 }
 
-TEST_F(RankingReplyTest, TheFirstRowKeepsItsCrownInsideTheListAndItsNameClearOfThePicture)
+TEST_F(RankingReplyTest, TheFirstRowKeepsItsCrownInsideTheListBesideItsPlaceAndItsNameClearOfThePicture)
 {
     body =
         R"({"userID":"8","alleRank":[{"name":"Ada Lovelace-Byron the Third","userID":"8","emblem":"60",)"
@@ -315,6 +356,7 @@ TEST_F(RankingReplyTest, TheFirstRowKeepsItsCrownInsideTheListAndItsNameClearOfT
         const engine::Node* crown = nullptr;
         const engine::Node* picture = nullptr;
         const engine::Node* name = nullptr;
+        const engine::Node* place = nullptr;
         for (engine::Node* part : rowParts(ranking, 0)) {
             auto* sprite = dynamic_cast<engine::Sprite*>(part);
             if (sprite && sprite->isFrameDisplayed(cache->getSpriteFrameByName("icon_golden_crown.png")))
@@ -324,9 +366,13 @@ TEST_F(RankingReplyTest, TheFirstRowKeepsItsCrownInsideTheListAndItsNameClearOfT
             if (auto* label = dynamic_cast<engine::Label*>(part);
                 label && label->getString().rfind("Ada", 0) == 0)
                 name = part;
+            if (auto* label = dynamic_cast<engine::Label*>(part); label && label->getString() == "1")
+                place = part;
         }
-        ASSERT_TRUE(crown && picture && name);
+        ASSERT_TRUE(crown && picture && name && place);
         EXPECT_TRUE(isInside(worldBox(crown), list));
+        EXPECT_FALSE(overlaps(worldBox(crown), worldBox(place)));
+        EXPECT_FALSE(overlaps(worldBox(crown), worldBox(picture)));
         // The name is drawn smaller to fit its column, right of the picture frame.
         const engine::Rect nameBox = worldBox(name);
         EXPECT_GE(nameBox.getMinX(), worldBox(picture).getMaxX());

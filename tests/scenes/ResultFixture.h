@@ -43,6 +43,7 @@
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/TransitionScene.h"
+#include "scenes/ResultScene.h"
 
 namespace resulttest {
 
@@ -151,6 +152,13 @@ protected:
     static void frames(int count)
     {
         for (int i = 0; i < count; ++i) frame();
+    }
+    // Frames until the board shows its buttons; false when they have not come within 2,000
+    // frames, so a board that never finishes counting fails at once, not at ctest's time-out.
+    static bool framesUntilButtons(ResultScene* result)
+    {
+        for (int i = 0; i < 2000 && !result->areButtonsShown(); ++i) frame();
+        return result->areButtonsShown();
     }
     // Frames until no transition runs (and at least one).
     static void settle()

@@ -11,6 +11,7 @@
 #include "base/LogCapture.h"
 #include "data/GameOutcome.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/Utils.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ResultFixture.h"
@@ -293,7 +294,7 @@ TEST_P(ResultOutcomeTest, SavesOnceBeforeTheBoardAndShowsTheOutcome)
                                                            : c.emblemsAfter);
     EXPECT_EQ(numberOf(timeKey), c.timeAfter == kNone ? c.storedTime : c.timeAfter);
     EXPECT_EQ(numberOf(SaveKey::playerMoney), c.moneyAfter);
-    EXPECT_EQ(data().read("save.txt"), DataManager::saveDigest(data().read(engine::UserDefaults::fileName)));
+    EXPECT_EQ(data().read("save.txt"), SaveStore::saveDigest(data().read(engine::UserDefaults::fileName)));
     EXPECT_EQ(DataManager::getInstance()->getCoin(), emblemTotalBefore + c.emblemTotalGain);
     LineData* expectedNext = c.nextStationId ? line(c.nextStationId) : nullptr;
     EXPECT_EQ(result->getNextLine(), expectedNext);
@@ -301,10 +302,8 @@ TEST_P(ResultOutcomeTest, SavesOnceBeforeTheBoardAndShowsTheOutcome)
         EXPECT_FALSE(expectedNext->locked);
     }
 
-    int guard = 0;
-    while (!result->areButtonsShown() && ++guard < 2000) frame();
+    ASSERT_TRUE(framesUntilButtons(result));
     frames(30);
-    ASSERT_TRUE(result->areButtonsShown());
 
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(shows(result->getChildByTag(i), i < c.emblems ? "icon_gold_large.png" : "icon_silver_large.png"))
@@ -360,8 +359,7 @@ protected:
     }
     static void runBoard(ResultScene* result)
     {
-        int guard = 0;
-        while (!result->areButtonsShown() && ++guard < 2000) frame();
+        EXPECT_TRUE(framesUntilButtons(result));
         frames(30);
     }
 };

@@ -98,7 +98,7 @@ DrawFunction findDrawing(const std::string& kind)
 bool checkRecipes(const Manifest& manifest)
 {
     bool ok = true;
-    for (const AtlasSpec& atlas : manifest.atlases()) {
+    for (const AtlasRecipe& atlas : manifest.atlases()) {
         for (const Item& item : atlas.frames) ok = checkItem(item, manifest.looks()) && ok;
     }
     for (const Item& item : manifest.pictures()) ok = checkItem(item, manifest.looks()) && ok;

@@ -81,7 +81,7 @@ bool writePng(cairo_surface_t* surface, const fs::path& path)
 }
 
 // A grid of every frame of one atlas with its name under it, on the backdrop colour.
-bool writeContactSheet(const AtlasSpec& atlas, const std::vector<cairo_surface_t*>& surfaces,
+bool writeContactSheet(const AtlasRecipe& atlas, const std::vector<cairo_surface_t*>& surfaces,
                        const fs::path& path)
 {
     const int columns = 8, cell = 200, label = 28;
@@ -137,7 +137,7 @@ int Generator::run()
     // name, which would also take a same-named frame of another loaded atlas with it.
     std::map<std::string, std::string> owner;
     bool ok = true;
-    for (const AtlasSpec& atlas : manifest_.atlases()) {
+    for (const AtlasRecipe& atlas : manifest_.atlases()) {
         for (const Item& frame : atlas.frames) {
             auto [it, fresh] = owner.emplace(frame.name, atlas.name);
             if (!fresh) {
@@ -151,11 +151,11 @@ int Generator::run()
 
     // Decide what is out of date.
     std::vector<const Item*> wanted;
-    std::vector<const AtlasSpec*> staleAtlases;
+    std::vector<const AtlasRecipe*> staleAtlases;
     std::vector<const Item*> stalePictures;
     Json newStamps = Json::object();
     bool sheets = !options_.contactDir.empty();
-    for (const AtlasSpec& atlas : manifest_.atlases()) {
+    for (const AtlasRecipe& atlas : manifest_.atlases()) {
         std::string recipe;
         for (const Item& frame : atlas.frames) recipe += frame.name + "=" + frame.hash + ";";
         std::string hash = recipeHash(recipe);
@@ -239,7 +239,7 @@ int Generator::run()
         }
     }
     runParallel(staleAtlases.size(), options_.jobs, [&](std::size_t i) {
-        const AtlasSpec& atlas = *staleAtlases[i];
+        const AtlasRecipe& atlas = *staleAtlases[i];
         std::vector<PackedFrame> frames;
         for (const Item& frame : atlas.frames) frames.push_back({frame.name, surfaces[&frame]});
         int width = 0, height = 0;
@@ -248,7 +248,7 @@ int Generator::run()
     });
     if (sheets) {
         fs::create_directories(options_.contactDir);
-        for (const AtlasSpec& atlas : manifest_.atlases()) {
+        for (const AtlasRecipe& atlas : manifest_.atlases()) {
             std::vector<cairo_surface_t*> frames;
             for (const Item& frame : atlas.frames) frames.push_back(surfaces[&frame]);
             if (!writeContactSheet(atlas, frames, fs::path(options_.contactDir) / (atlas.name + ".png"))) {
@@ -278,7 +278,7 @@ void Generator::pruneCache(const std::string& cacheDir) const
 {
     fs::path cache(cacheDir);
     std::set<std::string> live;
-    for (const AtlasSpec& atlas : manifest_.atlases()) {
+    for (const AtlasRecipe& atlas : manifest_.atlases()) {
         for (const Item& frame : atlas.frames) live.insert(frame.hash + ".png");
     }
     for (const Item& picture : manifest_.pictures()) live.insert(picture.hash + ".png");

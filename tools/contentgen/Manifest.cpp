@@ -139,7 +139,7 @@ bool Manifest::load(const std::string& path, const Bundle& bundle)
     bool ok = looks_.load(looks, Palette(palette_));
     for (const Json& atlas : root.value("atlases", Json::array())) {
         for (const Json& record : recordsOf(atlas.value("each", Json()))) {
-            AtlasSpec expanded;
+            AtlasRecipe expanded;
             expanded.name = fillPlaceholders(atlas.value("atlas", ""), record);
             for (const Json& entry : atlas.value("frames", Json::array())) {
                 ok = expand(entry, record, expanded.name, expanded.frames) && ok;

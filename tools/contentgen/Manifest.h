@@ -22,7 +22,8 @@ struct Item {
     std::string hash;  // of the recipe and the generator version
 };
 
-struct AtlasSpec {
+// One atlas to draw: its stem and the recipe of each of its frames.
+struct AtlasRecipe {
     std::string name;
     std::vector<Item> frames;
 };
@@ -31,7 +32,7 @@ class Manifest {
 public:
     // False (with one log line per problem) when the file is missing or malformed.
     bool load(const std::string& path, const Bundle& bundle);
-    const std::vector<AtlasSpec>& atlases() const { return atlases_; }
+    const std::vector<AtlasRecipe>& atlases() const { return atlases_; }
     const std::vector<Item>& pictures() const { return pictures_; }
     const Json& palette() const { return palette_; }
     const Looks& looks() const { return looks_; }
@@ -50,7 +51,7 @@ private:
     Looks looks_;
     Json words_ = Json::object();
     Json previews_ = Json::object();
-    std::vector<AtlasSpec> atlases_;
+    std::vector<AtlasRecipe> atlases_;
     std::vector<Item> pictures_;
 };
 

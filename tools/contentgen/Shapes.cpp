@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <map>
+#include <vector>
 
 namespace contentgen {
 namespace {
@@ -159,74 +160,398 @@ void litter(const Pen& p, const std::string& kind)
 
 }  // namespace
 
+namespace {
+
+// The box an icon is given. Most pictograms draw into its centred square (the Pen); a few fill
+// the box itself.
+struct IconBox {
+    double x, y, w, h;
+};
+using IconDrawer = void (*)(const Pen& p, const IconBox& box, const std::string& name);
+
+void medalIcon(const Pen& p, const std::string& metal, bool ribbon)
+{
+    medal(p, p.d.palette[metal], ribbon);
+}
+
+void clockIcon(const Pen& p, const IconBox&, const std::string& name)
+{
+    const Palette& pal = p.d.palette;
+    p.disc(0.5, 0.52, 0.4, pal["white"]);
+    p.stroke(0.5, 0.52, 0.5, 0.28, 0.07, p.ink());
+    p.stroke(0.5, 0.52, 0.68, 0.6, 0.07, p.ink());
+    if (name == "timer") p.box(0.42, 0.02, 0.16, 0.1, 0.02, pal["red"]);
+}
+
+void roundArrowIcon(const Pen& p, const IconBox&, const std::string& name)
+{
+    const Palette& pal = p.d.palette;
+    bool up = name.rfind("arrow:up", 0) == 0;
+    bool grey = name.find("grey") != std::string::npos;
+    p.disc(0.5, 0.5, 0.44, grey ? pal["grey"] : pal["amber"]);
+    if (up)
+        p.poly({{0.5, 0.22}, {0.78, 0.6}, {0.22, 0.6}}, pal["white"]);
+    else
+        p.poly({{0.5, 0.78}, {0.78, 0.4}, {0.22, 0.4}}, pal["white"]);
+}
+
+void sideArrowIcon(const Pen& p, const IconBox&, const std::string& name)
+{
+    const Palette& pal = p.d.palette;
+    p.disc(0.5, 0.5, 0.42, pal["amber"]);
+    if (name == "arrow:leftbtn")
+        p.poly({{0.28, 0.5}, {0.64, 0.25}, {0.64, 0.75}}, pal["white"]);
+    else
+        p.poly({{0.72, 0.5}, {0.36, 0.25}, {0.36, 0.75}}, pal["white"]);
+}
+
+void questionIcon(const Pen& p, const IconBox&, const std::string& name)
+{
+    const Palette& pal = p.d.palette;
+    p.disc(0.5, 0.5, 0.44, name == "warn:qm" ? pal["red"] : pal["amber"]);
+    p.glyph("?", 0.2, 0.15, 0.6, 0.7, name == "warn:qm" ? pal["white"] : p.ink());
+}
+
+void staffHeadIcon(const Pen& p, const IconBox&, const std::string& name)
+{
+    const Palette& pal = p.d.palette;
+    if (name == "staffhead_y") return p.disc(0.5, 0.5, 0.48, pal["amber"]);
+    p.disc(0.5, 0.56, 0.3, pal["skin1"]);
+    p.poly({{0.18, 0.38}, {0.5, 0.14}, {0.82, 0.38}}, pal["blue"]);
+    p.box(0.16, 0.34, 0.68, 0.1, 0.04, pal["ink"]);
+    p.disc(0.4, 0.58, 0.035, p.ink());
+    p.disc(0.6, 0.58, 0.035, p.ink());
+    p.arc(0.5, 0.64, 0.1, 0.4, M_PI - 0.4, 0.04);
+}
+
+void cartIcon(const Pen& p, const IconBox&, const std::string& name)
+{
+    const Palette& pal = p.d.palette;
+    Rgba body = name == "cart" ? pal["blue"] : pal["green"];
+    p.box(0.05, 0.25, 0.9, 0.5, 0.12, body);
+    for (int i = 0; i < 3; ++i) p.box(0.14 + i * 0.26, 0.33, 0.18, 0.16, 0.03, pal["white"]);
+    p.disc(0.25, 0.8, 0.08, p.ink());
+    p.disc(0.75, 0.8, 0.08, p.ink());
+}
+
+void bubbleIcon(const Pen& p, const IconBox& b, const std::string& name)
+{
+    Canvas& c = p.c;
+    cairo_t* cr = c.cr();
+    if (name == "bubble") c.roundRect(b.x + 3, b.y + 3, b.w - 6, b.h * 0.78, b.h * 0.2);
+    double spread = name == "tail" ? 0.3 : 0.08;
+    cairo_move_to(cr, b.x + b.w * (0.5 - spread), b.y + (name == "bubble" ? b.h * 0.78 : 2));
+    cairo_line_to(cr, b.x + b.w * 0.5, b.y + b.h - 3);
+    cairo_line_to(cr, b.x + b.w * (0.5 + spread), b.y + (name == "bubble" ? b.h * 0.78 : 2));
+    // The info box's tail is navy like the box it hangs from; the speech bubble is white.
+    c.paintPath(name == "tail" ? p.ink() : p.d.palette["white"], p.ink(), b.h >= 60 ? 2.5 : 2.0);
+    if (name == "bubble") {
+        c.roundRect(b.x + 3 + p.lw(), b.y + 3 + p.lw(), b.w - 6 - 2 * p.lw(), b.h * 0.78 - 2 * p.lw(),
+                    b.h * 0.18);
+        c.paintPath(p.d.palette["white"], p.ink(), 0);
+    }
+}
+
+void doorButtonIcon(const Pen& p, const IconBox&, const std::string& name)
+{
+    const Palette& pal = p.d.palette;
+    bool on = name == "doorbutton:on";
+    p.disc(0.5, 0.54, 0.44, pal["greyDark"]);
+    p.disc(0.5, 0.48, 0.38, on ? pal["red"] : pal["red"].mix(pal["grey"], 0.6));
+    if (on) p.disc(0.4, 0.36, 0.1, pal["white"].withAlpha(0.6));
+    // Two leaves closing toward each other.
+    p.poly({{0.22, 0.48}, {0.4, 0.36}, {0.4, 0.6}}, pal["white"]);
+    p.poly({{0.78, 0.48}, {0.6, 0.36}, {0.6, 0.6}}, pal["white"]);
+}
+
+// Every pictogram drawn by its whole name. Several names of one look share a drawer that tells
+// them apart by the name it is given.
+const std::map<std::string, IconDrawer>& wholeIcons()
+{
+    static const std::map<std::string, IconDrawer> icons = {
+        {"emblem:gold", [](const Pen& p, const IconBox&, const std::string&) { medalIcon(p, "gold", true); }},
+        {"emblem:silver",
+         [](const Pen& p, const IconBox&, const std::string&) { medalIcon(p, "silver", true); }},
+        {"coin", [](const Pen& p, const IconBox&, const std::string&) { medalIcon(p, "gold", false); }},
+        {"crown:gold",
+         [](const Pen& p, const IconBox&, const std::string&) { crown(p, p.d.palette["gold"]); }},
+        {"crown:silver",
+         [](const Pen& p, const IconBox&, const std::string&) { crown(p, p.d.palette["silver"]); }},
+        {"crown:bronze",
+         [](const Pen& p, const IconBox&, const std::string&) { crown(p, p.d.palette["bronze"]); }},
+        {"money",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             Rgba gold = p.d.palette["gold"];
+             p.disc(0.42, 0.55, 0.3, gold);
+             p.disc(0.58, 0.45, 0.3, gold.mix({1, 1, 1, 1}, 0.2));
+             p.glyph("$", 0.4, 0.25, 0.36, 0.4, p.ink());
+         }},
+        {"clock", clockIcon},
+        {"timer", clockIcon},
+        {"lock",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.arc(0.5, 0.42, 0.2, M_PI, 2 * M_PI, 0.09);
+             p.stroke(0.3, 0.42, 0.3, 0.5, 0.09, p.ink());
+             p.stroke(0.7, 0.42, 0.7, 0.5, 0.09, p.ink());
+             p.box(0.2, 0.48, 0.6, 0.44, 0.08, p.d.palette["gold"]);
+             p.disc(0.5, 0.68, 0.06, p.ink());
+         }},
+        {"heart",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             cairo_t* cr = p.c.cr();
+             cairo_move_to(cr, p.X(0.5), p.Y(0.88));
+             cairo_curve_to(cr, p.X(0.05), p.Y(0.55), p.X(0.1), p.Y(0.1), p.X(0.5), p.Y(0.3));
+             cairo_curve_to(cr, p.X(0.9), p.Y(0.1), p.X(0.95), p.Y(0.55), p.X(0.5), p.Y(0.88));
+             cairo_close_path(cr);
+             p.c.paintPath(p.d.palette["red"], p.ink(), p.lw());
+         }},
+        {"man", [](const Pen& p, const IconBox&,
+                   const std::string&) { personShape(p, p.d.palette["blue"], 0.5, 1.0); }},
+        {"arrow:red",
+         [](const Pen& p, const IconBox&, const std::string&) { arrowLeft(p, p.d.palette["red"]); }},
+        {"arrow:white",
+         [](const Pen& p, const IconBox&, const std::string&) { arrowLeft(p, p.d.palette["white"]); }},
+        {"arrow:amber",
+         [](const Pen& p, const IconBox&, const std::string&) { arrowLeft(p, p.d.palette["amber"]); }},
+        {"arrow:up", roundArrowIcon},
+        {"arrow:down", roundArrowIcon},
+        {"arrow:upgrey", roundArrowIcon},
+        {"arrow:downgrey", roundArrowIcon},
+        {"arrow:leftbtn", sideArrowIcon},
+        {"arrow:rightbtn", sideArrowIcon},
+        {"warn:qm", questionIcon},
+        {"warn:qmcircle", questionIcon},
+        {"warn:bad",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.poly({{0.5, 0.06}, {0.95, 0.9}, {0.05, 0.9}}, p.d.palette["amber"]);
+             p.glyph("!", 0.3, 0.3, 0.4, 0.55, p.ink());
+         }},
+        {"warn:wave",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.disc(0.5, 0.5, 0.44, p.d.palette["orange"]);
+             for (int i = 0; i < 3; ++i) p.arc(0.3, 0.5, 0.12 + i * 0.12, -0.7, 0.7, 0.06);
+         }},
+        {"hurry",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             const Palette& pal = p.d.palette;
+             p.disc(0.5, 0.5, 0.44, pal["red"]);
+             p.disc(0.58, 0.28, 0.08, pal["white"]);
+             p.poly({{0.5, 0.4},
+                     {0.64, 0.42},
+                     {0.6, 0.62},
+                     {0.72, 0.8},
+                     {0.62, 0.82},
+                     {0.5, 0.66},
+                     {0.36, 0.8},
+                     {0.3, 0.72},
+                     {0.44, 0.58}},
+                    pal["white"]);
+         }},
+        {"doorclose",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             const Palette& pal = p.d.palette;
+             p.box(0.14, 0.1, 0.72, 0.8, 0.05, pal["white"]);
+             p.stroke(0.5, 0.1, 0.5, 0.9, 0.05, p.ink());
+             p.disc(0.72, 0.72, 0.22, pal["red"]);
+             p.stroke(0.62, 0.62, 0.82, 0.82, 0.06, pal["white"]);
+             p.stroke(0.82, 0.62, 0.62, 0.82, 0.06, pal["white"]);
+         }},
+        {"staffhead", staffHeadIcon},
+        {"staffhead_y", staffHeadIcon},
+        {"pause",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.disc(0.5, 0.5, 0.44, p.d.palette["white"]);
+             p.box(0.34, 0.3, 0.1, 0.4, 0.03, p.ink());
+             p.box(0.56, 0.3, 0.1, 0.4, 0.03, p.ink());
+         }},
+        {"ban",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.disc(0.5, 0.5, 0.44, p.d.palette["white"].withAlpha(0));
+             p.arc(0.5, 0.5, 0.4, 0, 2 * M_PI, 0.1);
+             p.c.line(p.X(0.22), p.Y(0.22), p.X(0.78), p.Y(0.78), p.d.palette["red"], p.L(0.1));
+         }},
+        {"cart", cartIcon},
+        {"cart_ae", cartIcon},
+        {"check",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             Canvas& c = p.c;
+             p.disc(0.5, 0.5, 0.44, p.d.palette["green"]);
+             cairo_move_to(c.cr(), p.X(0.28), p.Y(0.52));
+             cairo_line_to(c.cr(), p.X(0.44), p.Y(0.68));
+             cairo_line_to(c.cr(), p.X(0.74), p.Y(0.34));
+             c.setColour(p.d.palette["white"]);
+             cairo_set_line_width(c.cr(), p.L(0.1));
+             cairo_stroke(c.cr());
+         }},
+        {"cross",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.disc(0.5, 0.5, 0.44, p.d.palette["red"]);
+             p.stroke(0.32, 0.32, 0.68, 0.68, 0.1, p.d.palette["white"]);
+             p.stroke(0.68, 0.32, 0.32, 0.68, 0.1, p.d.palette["white"]);
+         }},
+        {"upup",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.poly({{0.5, 0.1}, {0.85, 0.45}, {0.15, 0.45}}, p.d.palette["green"]);
+             p.poly({{0.5, 0.45}, {0.85, 0.8}, {0.15, 0.8}}, p.d.palette["green"]);
+         }},
+        {"plus",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.disc(0.5, 0.5, 0.44, p.d.palette["green"]);
+             p.stroke(0.5, 0.28, 0.5, 0.72, 0.12, p.d.palette["white"]);
+             p.stroke(0.28, 0.5, 0.72, 0.5, 0.12, p.d.palette["white"]);
+         }},
+        {"levelup",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.disc(0.5, 0.5, 0.44, p.d.palette["blue"]);
+             p.poly(
+                 {{0.5, 0.2}, {0.78, 0.55}, {0.6, 0.55}, {0.6, 0.8}, {0.4, 0.8}, {0.4, 0.55}, {0.22, 0.55}},
+                 p.d.palette["amber"]);
+         }},
+        {"train",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             const Palette& pal = p.d.palette;
+             p.box(0.1, 0.15, 0.8, 0.62, 0.16, pal["blue"]);
+             p.box(0.2, 0.25, 0.6, 0.25, 0.05, pal["white"]);
+             p.disc(0.3, 0.62, 0.06, pal["amber"]);
+             p.disc(0.7, 0.62, 0.06, pal["amber"]);
+             p.stroke(0.25, 0.78, 0.15, 0.92, 0.06, p.ink());
+             p.stroke(0.75, 0.78, 0.85, 0.92, 0.06, p.ink());
+         }},
+        {"book",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.poly({{0.5, 0.25}, {0.9, 0.15}, {0.9, 0.8}, {0.5, 0.9}}, p.d.palette["white"]);
+             p.poly({{0.5, 0.25}, {0.1, 0.15}, {0.1, 0.8}, {0.5, 0.9}}, p.d.palette["skyMid"]);
+         }},
+        {"gear",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             Canvas& c = p.c;
+             cairo_new_path(c.cr());
+             for (int i = 0; i < 16; ++i) {
+                 double a = i * M_PI / 8, r = i % 2 ? 0.32 : 0.44;
+                 double px = p.X(0.5) + p.L(r) * std::cos(a), py = p.Y(0.5) + p.L(r) * std::sin(a);
+                 if (i == 0)
+                     cairo_move_to(c.cr(), px, py);
+                 else
+                     cairo_line_to(c.cr(), px, py);
+             }
+             cairo_close_path(c.cr());
+             c.paintPath(p.d.palette["grey"], p.ink(), p.lw());
+             p.disc(0.5, 0.5, 0.14, p.d.palette["white"]);
+         }},
+        {"staff",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.box(0.28, 0.45, 0.44, 0.5, 0.12, p.d.palette["blue"]);
+             p.disc(0.5, 0.32, 0.17, p.d.palette["skin1"]);
+             p.poly({{0.3, 0.24}, {0.5, 0.08}, {0.7, 0.24}}, p.d.palette["blue"]);
+         }},
+        {"camera",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             p.box(0.15, 0.3, 0.7, 0.5, 0.08, p.d.palette["grey"]);
+             p.disc(0.5, 0.55, 0.15, p.d.palette["white"]);
+         }},
+        {"machine",
+         [](const Pen& p, const IconBox&, const std::string&) {
+             // A ticket machine: banded body, a screen with its glare, buttons, the coin and ticket slots.
+             const Palette& pal = p.d.palette;
+             drawBandedBox(p.c, p.d, p.X(0.2), p.Y(0.05), p.L(0.6), p.L(0.9), p.L(0.08), pal["skyMid"],
+                           p.lw());
+             p.box(0.28, 0.13, 0.44, 0.26, 0.03, pal["ink"]);
+             p.poly({{0.34, 0.17}, {0.44, 0.17}, {0.36, 0.33}, {0.31, 0.33}}, pal["white"].withAlpha(0.25));
+             for (int i = 0; i < 3; ++i)
+                 p.disc(0.34 + i * 0.16, 0.47, 0.045, pal[i == 1 ? "green" : "amber"]);
+             p.box(0.6, 0.55, 0.08, 0.12, 0.02, pal["greyDark"]);
+             p.box(0.3, 0.74, 0.4, 0.07, 0.02, pal["ink"]);
+             p.box(0.36, 0.76, 0.28, 0.12, 0.01, pal["white"]);
+         }},
+        {"bubble", bubbleIcon},
+        {"tail", bubbleIcon},
+        {"doorbutton:on", doorButtonIcon},
+        {"doorbutton:off", doorButtonIcon},
+        {"noticeboard",
+         [](const Pen& p, const IconBox& b, const std::string&) {
+             p.c.box(b.x, b.y, b.w, b.h, b.h * 0.1, p.d.palette["white"].withAlpha(0.94), p.ink(),
+                     std::max(2.0, b.h * 0.02));
+         }},
+    };
+    return icons;
+}
+
+bool isNumber(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A family of pictograms named by a prefix and a tail: which tails it draws, and how (the drawer
+// is given the tail, not the whole name).
+struct IconFamily {
+    const char* prefix;
+    bool (*isTail)(const std::string& tail);
+    IconDrawer draw;
+};
+
+const std::vector<IconFamily>& iconFamilies()
+{
+    static const std::vector<IconFamily> families = {
+        {"face:",
+         [](const std::string& mood) {
+             return mood == "happy" || mood == "smile" || mood == "normal" || mood == "mad" ||
+                    mood == "angry";
+         },
+         [](const Pen& p, const IconBox&, const std::string& mood) { face(p, mood); }},
+        {"litter:", isNumber, [](const Pen& p, const IconBox&, const std::string& kind) { litter(p, kind); }},
+        {"dot", isNumber,
+         [](const Pen& p, const IconBox&, const std::string& count) {
+             const Palette& pal = p.d.palette;
+             int lit = std::atoi(count.c_str());
+             p.box(0.02, 0.25, 0.96, 0.5, 0.25, pal["white"]);
+             for (int i = 0; i < 3; ++i)
+                 p.disc(0.22 + i * 0.28, 0.5, 0.09, i < lit ? pal["blue"] : pal["grey"]);
+         }},
+        {"load", [](const std::string& level) { return level == "1" || level == "2" || level == "3"; },
+         [](const Pen& p, const IconBox& b, const std::string& level) {
+             const Palette& pal = p.d.palette;
+             Rgba fill = level == "1" ? pal["green"] : level == "2" ? pal["amber"] : pal["red"];
+             p.c.box(b.x + 2, b.y + 2, b.w - 4, b.h - 4, b.h * 0.3, fill, p.ink(), std::max(2.0, b.h * 0.08));
+         }},
+        {"letter:",
+         [](const std::string& tail) {
+             return tail.size() == 1 || (tail.size() == 6 && tail.substr(1) == ":grey");
+         },
+         [](const Pen& p, const IconBox&, const std::string& tail) {
+             const Palette& pal = p.d.palette;
+             bool grey = tail.find(":grey") != std::string::npos;
+             p.disc(0.5, 0.5, 0.44, grey ? pal["grey"] : pal["green"]);
+             p.glyph(tail.substr(0, 1), 0.2, 0.18, 0.6, 0.64, pal["white"]);
+         }},
+    };
+    return families;
+}
+
+// The drawer of a name and what it is to be given (the whole name, or a family's tail); null for
+// a name no pictogram has.
+IconDrawer drawerOf(const std::string& name, std::string& given)
+{
+    auto whole = wholeIcons().find(name);
+    if (whole != wholeIcons().end()) {
+        given = name;
+        return whole->second;
+    }
+    for (const IconFamily& family : iconFamilies()) {
+        if (name.rfind(family.prefix, 0) != 0) continue;
+        std::string tail = name.substr(std::string(family.prefix).size());
+        if (!family.isTail(tail)) continue;
+        given = tail;
+        return family.draw;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool isIconName(const std::string& name)
 {
-    // Every name drawIcon below draws, whole or as a family by its prefix: keep the two together.
-    static const std::set<std::string> names = {"emblem:gold",
-                                                "emblem:silver",
-                                                "coin",
-                                                "crown:gold",
-                                                "crown:silver",
-                                                "crown:bronze",
-                                                "money",
-                                                "clock",
-                                                "timer",
-                                                "lock",
-                                                "heart",
-                                                "man",
-                                                "arrow:red",
-                                                "arrow:white",
-                                                "arrow:amber",
-                                                "arrow:up",
-                                                "arrow:down",
-                                                "arrow:upgrey",
-                                                "arrow:downgrey",
-                                                "arrow:leftbtn",
-                                                "arrow:rightbtn",
-                                                "warn:qm",
-                                                "warn:qmcircle",
-                                                "warn:bad",
-                                                "warn:wave",
-                                                "hurry",
-                                                "doorclose",
-                                                "staffhead",
-                                                "staffhead_y",
-                                                "pause",
-                                                "ban",
-                                                "cart",
-                                                "cart_ae",
-                                                "check",
-                                                "cross",
-                                                "upup",
-                                                "plus",
-                                                "levelup",
-                                                "train",
-                                                "book",
-                                                "gear",
-                                                "staff",
-                                                "camera",
-                                                "machine",
-                                                "bubble",
-                                                "tail",
-                                                "doorbutton:on",
-                                                "doorbutton:off",
-                                                "noticeboard"};
-    static const std::set<std::string> moods = {"happy", "smile", "normal", "mad", "angry"};
-    if (names.count(name)) return true;
-    auto rest = [&](const std::string& prefix, std::string& out) {
-        if (name.rfind(prefix, 0) != 0) return false;
-        out = name.substr(prefix.size());
-        return true;
-    };
-    auto isNumber = [](const std::string& text) {
-        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-    };
-    std::string tail;
-    if (rest("face:", tail)) return moods.count(tail) > 0;
-    if (rest("litter:", tail) || rest("dot", tail)) return isNumber(tail);
-    if (rest("load", tail)) return tail == "1" || tail == "2" || tail == "3";
-    if (rest("letter:", tail)) return tail.size() == 1 || (tail.size() == 6 && tail.substr(1) == ":grey");
-    return false;
+    std::string given;
+    return drawerOf(name, given) != nullptr;
 }
 
 void drawIcon(Canvas& c, const DrawContext& d, const std::string& name, double x, double y, double w,
@@ -234,269 +559,10 @@ void drawIcon(Canvas& c, const DrawContext& d, const std::string& name, double x
 {
     double s = std::min(w, h);
     Pen p{c, d, x + (w - s) / 2, y + (h - s) / 2, s};
-    const Palette& pal = d.palette;
-    Rgba gold = pal["gold"], silver = pal["silver"], bronze = pal["bronze"];
-    if (name.rfind("face:", 0) == 0) return face(p, name.substr(5));
-    if (name == "emblem:gold") return medal(p, gold, true);
-    if (name == "emblem:silver") return medal(p, silver, true);
-    if (name == "coin") return medal(p, gold, false);
-    if (name == "crown:gold") return crown(p, gold);
-    if (name == "crown:silver") return crown(p, silver);
-    if (name == "crown:bronze") return crown(p, bronze);
-    if (name == "money") {
-        p.disc(0.42, 0.55, 0.3, gold);
-        p.disc(0.58, 0.45, 0.3, gold.mix({1, 1, 1, 1}, 0.2));
-        p.glyph("$", 0.4, 0.25, 0.36, 0.4, p.ink());
-        return;
-    }
-    if (name == "clock" || name == "timer") {
-        p.disc(0.5, 0.52, 0.4, pal["white"]);
-        p.stroke(0.5, 0.52, 0.5, 0.28, 0.07, p.ink());
-        p.stroke(0.5, 0.52, 0.68, 0.6, 0.07, p.ink());
-        if (name == "timer") p.box(0.42, 0.02, 0.16, 0.1, 0.02, pal["red"]);
-        return;
-    }
-    if (name == "lock") {
-        p.arc(0.5, 0.42, 0.2, M_PI, 2 * M_PI, 0.09);
-        p.stroke(0.3, 0.42, 0.3, 0.5, 0.09, p.ink());
-        p.stroke(0.7, 0.42, 0.7, 0.5, 0.09, p.ink());
-        p.box(0.2, 0.48, 0.6, 0.44, 0.08, gold);
-        p.disc(0.5, 0.68, 0.06, p.ink());
-        return;
-    }
-    if (name == "heart") {
-        cairo_t* cr = c.cr();
-        cairo_move_to(cr, p.X(0.5), p.Y(0.88));
-        cairo_curve_to(cr, p.X(0.05), p.Y(0.55), p.X(0.1), p.Y(0.1), p.X(0.5), p.Y(0.3));
-        cairo_curve_to(cr, p.X(0.9), p.Y(0.1), p.X(0.95), p.Y(0.55), p.X(0.5), p.Y(0.88));
-        cairo_close_path(cr);
-        c.paintPath(pal["red"], p.ink(), p.lw());
-        return;
-    }
-    if (name == "man") return personShape(p, pal["blue"], 0.5, 1.0);
-    if (name == "arrow:red") return arrowLeft(p, pal["red"]);
-    if (name == "arrow:white") return arrowLeft(p, pal["white"]);
-    if (name == "arrow:amber") return arrowLeft(p, pal["amber"]);
-    if (name == "arrow:up" || name == "arrow:down" || name == "arrow:upgrey" || name == "arrow:downgrey") {
-        bool up = name.rfind("arrow:up", 0) == 0;
-        bool grey = name.find("grey") != std::string::npos;
-        p.disc(0.5, 0.5, 0.44, grey ? pal["grey"] : pal["amber"]);
-        if (up)
-            p.poly({{0.5, 0.22}, {0.78, 0.6}, {0.22, 0.6}}, pal["white"]);
-        else
-            p.poly({{0.5, 0.78}, {0.78, 0.4}, {0.22, 0.4}}, pal["white"]);
-        return;
-    }
-    if (name == "arrow:leftbtn" || name == "arrow:rightbtn") {
-        p.disc(0.5, 0.5, 0.42, pal["amber"]);
-        if (name == "arrow:leftbtn")
-            p.poly({{0.28, 0.5}, {0.64, 0.25}, {0.64, 0.75}}, pal["white"]);
-        else
-            p.poly({{0.72, 0.5}, {0.36, 0.25}, {0.36, 0.75}}, pal["white"]);
-        return;
-    }
-    if (name.rfind("dot", 0) == 0) {
-        int lit = std::atoi(name.substr(3).c_str());
-        p.box(0.02, 0.25, 0.96, 0.5, 0.25, pal["white"]);
-        for (int i = 0; i < 3; ++i) p.disc(0.22 + i * 0.28, 0.5, 0.09, i < lit ? pal["blue"] : pal["grey"]);
-        return;
-    }
-    if (name == "warn:qm" || name == "warn:qmcircle") {
-        p.disc(0.5, 0.5, 0.44, name == "warn:qm" ? pal["red"] : pal["amber"]);
-        p.glyph("?", 0.2, 0.15, 0.6, 0.7, name == "warn:qm" ? pal["white"] : p.ink());
-        return;
-    }
-    if (name == "warn:bad") {
-        p.poly({{0.5, 0.06}, {0.95, 0.9}, {0.05, 0.9}}, pal["amber"]);
-        p.glyph("!", 0.3, 0.3, 0.4, 0.55, p.ink());
-        return;
-    }
-    if (name == "warn:wave") {
-        p.disc(0.5, 0.5, 0.44, pal["orange"]);
-        for (int i = 0; i < 3; ++i) p.arc(0.3, 0.5, 0.12 + i * 0.12, -0.7, 0.7, 0.06);
-        return;
-    }
-    if (name == "hurry") {
-        p.disc(0.5, 0.5, 0.44, pal["red"]);
-        p.disc(0.58, 0.28, 0.08, pal["white"]);
-        p.poly({{0.5, 0.4},
-                {0.64, 0.42},
-                {0.6, 0.62},
-                {0.72, 0.8},
-                {0.62, 0.82},
-                {0.5, 0.66},
-                {0.36, 0.8},
-                {0.3, 0.72},
-                {0.44, 0.58}},
-               pal["white"]);
-        return;
-    }
-    if (name == "doorclose") {
-        p.box(0.14, 0.1, 0.72, 0.8, 0.05, pal["white"]);
-        p.stroke(0.5, 0.1, 0.5, 0.9, 0.05, p.ink());
-        p.disc(0.72, 0.72, 0.22, pal["red"]);
-        p.stroke(0.62, 0.62, 0.82, 0.82, 0.06, pal["white"]);
-        p.stroke(0.82, 0.62, 0.62, 0.82, 0.06, pal["white"]);
-        return;
-    }
-    if (name.rfind("load", 0) == 0) {
-        Rgba fill = name == "load1" ? pal["green"] : name == "load2" ? pal["amber"] : pal["red"];
-        c.box(x + 2, y + 2, w - 4, h - 4, h * 0.3, fill, p.ink(), std::max(2.0, h * 0.08));
-        return;
-    }
-    if (name.rfind("litter:", 0) == 0) return litter(p, name.substr(7));
-    if (name == "staffhead" || name == "staffhead_y") {
-        if (name == "staffhead_y") return p.disc(0.5, 0.5, 0.48, pal["amber"]);
-        p.disc(0.5, 0.56, 0.3, pal["skin1"]);
-        p.poly({{0.18, 0.38}, {0.5, 0.14}, {0.82, 0.38}}, pal["blue"]);
-        p.box(0.16, 0.34, 0.68, 0.1, 0.04, pal["ink"]);
-        p.disc(0.4, 0.58, 0.035, p.ink());
-        p.disc(0.6, 0.58, 0.035, p.ink());
-        p.arc(0.5, 0.64, 0.1, 0.4, M_PI - 0.4, 0.04);
-        return;
-    }
-    if (name == "pause") {
-        p.disc(0.5, 0.5, 0.44, pal["white"]);
-        p.box(0.34, 0.3, 0.1, 0.4, 0.03, p.ink());
-        p.box(0.56, 0.3, 0.1, 0.4, 0.03, p.ink());
-        return;
-    }
-    if (name == "ban") {
-        p.disc(0.5, 0.5, 0.44, pal["white"].withAlpha(0));
-        p.arc(0.5, 0.5, 0.4, 0, 2 * M_PI, 0.1);
-        c.line(p.X(0.22), p.Y(0.22), p.X(0.78), p.Y(0.78), pal["red"], p.L(0.1));
-        return;
-    }
-    if (name == "cart" || name == "cart_ae") {
-        Rgba body = name == "cart" ? pal["blue"] : pal["green"];
-        p.box(0.05, 0.25, 0.9, 0.5, 0.12, body);
-        for (int i = 0; i < 3; ++i) p.box(0.14 + i * 0.26, 0.33, 0.18, 0.16, 0.03, pal["white"]);
-        p.disc(0.25, 0.8, 0.08, p.ink());
-        p.disc(0.75, 0.8, 0.08, p.ink());
-        return;
-    }
-    if (name == "check") {
-        p.disc(0.5, 0.5, 0.44, pal["green"]);
-        cairo_move_to(c.cr(), p.X(0.28), p.Y(0.52));
-        cairo_line_to(c.cr(), p.X(0.44), p.Y(0.68));
-        cairo_line_to(c.cr(), p.X(0.74), p.Y(0.34));
-        c.setColour(pal["white"]);
-        cairo_set_line_width(c.cr(), p.L(0.1));
-        cairo_stroke(c.cr());
-        return;
-    }
-    if (name == "cross") {
-        p.disc(0.5, 0.5, 0.44, pal["red"]);
-        p.stroke(0.32, 0.32, 0.68, 0.68, 0.1, pal["white"]);
-        p.stroke(0.68, 0.32, 0.32, 0.68, 0.1, pal["white"]);
-        return;
-    }
-    if (name == "upup") {
-        p.poly({{0.5, 0.1}, {0.85, 0.45}, {0.15, 0.45}}, pal["green"]);
-        p.poly({{0.5, 0.45}, {0.85, 0.8}, {0.15, 0.8}}, pal["green"]);
-        return;
-    }
-    if (name == "plus") {
-        p.disc(0.5, 0.5, 0.44, pal["green"]);
-        p.stroke(0.5, 0.28, 0.5, 0.72, 0.12, pal["white"]);
-        p.stroke(0.28, 0.5, 0.72, 0.5, 0.12, pal["white"]);
-        return;
-    }
-    if (name == "levelup") {
-        p.disc(0.5, 0.5, 0.44, pal["blue"]);
-        p.poly({{0.5, 0.2}, {0.78, 0.55}, {0.6, 0.55}, {0.6, 0.8}, {0.4, 0.8}, {0.4, 0.55}, {0.22, 0.55}},
-               pal["amber"]);
-        return;
-    }
-    if (name == "train") {
-        p.box(0.1, 0.15, 0.8, 0.62, 0.16, pal["blue"]);
-        p.box(0.2, 0.25, 0.6, 0.25, 0.05, pal["white"]);
-        p.disc(0.3, 0.62, 0.06, pal["amber"]);
-        p.disc(0.7, 0.62, 0.06, pal["amber"]);
-        p.stroke(0.25, 0.78, 0.15, 0.92, 0.06, p.ink());
-        p.stroke(0.75, 0.78, 0.85, 0.92, 0.06, p.ink());
-        return;
-    }
-    if (name == "book") {
-        p.poly({{0.5, 0.25}, {0.9, 0.15}, {0.9, 0.8}, {0.5, 0.9}}, pal["white"]);
-        p.poly({{0.5, 0.25}, {0.1, 0.15}, {0.1, 0.8}, {0.5, 0.9}}, pal["skyMid"]);
-        return;
-    }
-    if (name == "gear") {
-        cairo_new_path(c.cr());
-        for (int i = 0; i < 16; ++i) {
-            double a = i * M_PI / 8, r = i % 2 ? 0.32 : 0.44;
-            double px = p.X(0.5) + p.L(r) * std::cos(a), py = p.Y(0.5) + p.L(r) * std::sin(a);
-            if (i == 0)
-                cairo_move_to(c.cr(), px, py);
-            else
-                cairo_line_to(c.cr(), px, py);
-        }
-        cairo_close_path(c.cr());
-        c.paintPath(pal["grey"], p.ink(), p.lw());
-        p.disc(0.5, 0.5, 0.14, pal["white"]);
-        return;
-    }
-    if (name == "staff") {
-        p.box(0.28, 0.45, 0.44, 0.5, 0.12, pal["blue"]);
-        p.disc(0.5, 0.32, 0.17, pal["skin1"]);
-        p.poly({{0.3, 0.24}, {0.5, 0.08}, {0.7, 0.24}}, pal["blue"]);
-        return;
-    }
-    if (name == "camera") {
-        p.box(0.15, 0.3, 0.7, 0.5, 0.08, pal["grey"]);
-        p.disc(0.5, 0.55, 0.15, pal["white"]);
-        return;
-    }
-    if (name.rfind("letter:", 0) == 0) {
-        std::string letter = name.substr(7, 1);
-        bool grey = name.find(":grey") != std::string::npos;
-        p.disc(0.5, 0.5, 0.44, grey ? pal["grey"] : pal["green"]);
-        p.glyph(letter, 0.2, 0.18, 0.6, 0.64, pal["white"]);
-        return;
-    }
-    if (name == "machine") {
-        // A ticket machine: banded body, a screen with its glare, buttons, the coin and ticket slots.
-        drawBandedBox(c, d, p.X(0.2), p.Y(0.05), p.L(0.6), p.L(0.9), p.L(0.08), pal["skyMid"], p.lw());
-        p.box(0.28, 0.13, 0.44, 0.26, 0.03, pal["ink"]);
-        p.poly({{0.34, 0.17}, {0.44, 0.17}, {0.36, 0.33}, {0.31, 0.33}}, pal["white"].withAlpha(0.25));
-        for (int i = 0; i < 3; ++i) p.disc(0.34 + i * 0.16, 0.47, 0.045, pal[i == 1 ? "green" : "amber"]);
-        p.box(0.6, 0.55, 0.08, 0.12, 0.02, pal["greyDark"]);
-        p.box(0.3, 0.74, 0.4, 0.07, 0.02, pal["ink"]);
-        p.box(0.36, 0.76, 0.28, 0.12, 0.01, pal["white"]);
-        return;
-    }
-    if (name == "bubble" || name == "tail") {
-        cairo_t* cr = c.cr();
-        if (name == "bubble") c.roundRect(x + 3, y + 3, w - 6, h * 0.78, h * 0.2);
-        double spread = name == "tail" ? 0.3 : 0.08;
-        cairo_move_to(cr, x + w * (0.5 - spread), y + (name == "bubble" ? h * 0.78 : 2));
-        cairo_line_to(cr, x + w * 0.5, y + h - 3);
-        cairo_line_to(cr, x + w * (0.5 + spread), y + (name == "bubble" ? h * 0.78 : 2));
-        // The info box's tail is navy like the box it hangs from; the speech bubble is white.
-        c.paintPath(name == "tail" ? p.ink() : pal["white"], p.ink(), h >= 60 ? 2.5 : 2.0);
-        if (name == "bubble") {
-            c.roundRect(x + 3 + p.lw(), y + 3 + p.lw(), w - 6 - 2 * p.lw(), h * 0.78 - 2 * p.lw(), h * 0.18);
-            c.paintPath(pal["white"], p.ink(), 0);
-        }
-        return;
-    }
-    if (name == "doorbutton:on" || name == "doorbutton:off") {
-        bool on = name == "doorbutton:on";
-        p.disc(0.5, 0.54, 0.44, pal["greyDark"]);
-        p.disc(0.5, 0.48, 0.38, on ? pal["red"] : pal["red"].mix(pal["grey"], 0.6));
-        if (on) p.disc(0.4, 0.36, 0.1, pal["white"].withAlpha(0.6));
-        // Two leaves closing toward each other.
-        p.poly({{0.22, 0.48}, {0.4, 0.36}, {0.4, 0.6}}, pal["white"]);
-        p.poly({{0.78, 0.48}, {0.6, 0.36}, {0.6, 0.6}}, pal["white"]);
-        return;
-    }
-    if (name == "noticeboard") {
-        c.box(x, y, w, h, h * 0.1, pal["white"].withAlpha(0.94), p.ink(), std::max(2.0, h * 0.02));
-        return;
-    }
-    p.disc(0.5, 0.5, 0.44, pal["grey"]);
-    p.glyph("?", 0.2, 0.18, 0.6, 0.64, pal["white"]);
+    std::string given;
+    if (IconDrawer draw = drawerOf(name, given)) return draw(p, {x, y, w, h}, given);
+    p.disc(0.5, 0.5, 0.44, d.palette["grey"]);
+    p.glyph("?", 0.2, 0.18, 0.6, 0.64, d.palette["white"]);
 }
 
 namespace {
