@@ -1,14 +1,15 @@
 #include "GameApp.h"
 
 #include "HelloWorld.h"
+#include "ScreenRemake.h"
 
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
-#include "data/DataManager.h"
 #include "data/GlobalSetting.h"
 #include "data/LanguageFrameName.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "game/GameLayer.h"
 #include "network/AnalyticsEvents.h"
 #include "scene/Director.h"
@@ -31,7 +32,7 @@ bool GameApp::applicationDidFinishLaunching()
 
 std::function<bool()> GameApp::_isSharedGamePaused = [] {
     GameLayer* game = GameLayer::sharedGame();
-    return game && game->paused;
+    return game && game->isPaused();
 };
 std::function<void()> GameApp::_pauseSharedGame = [] {
     if (GameLayer* game = GameLayer::sharedGame()) game->gamePauseLayer();
@@ -49,7 +50,7 @@ void GameApp::applicationDidEnterBackground()
     engine::Director* director = engine::Director::getInstance();
     director->stopAnimation();
     director->pause();
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     engine::AudioEngine::getInstance()->pauseMusic();
     AnalyticsEvents::endStartGame();
 }
@@ -63,6 +64,22 @@ void GameApp::applicationWillEnterForeground()
     // until the player resumes it from the pause overlay.
     const bool isGamePaused = _isSharedGamePaused && _isSharedGamePaused();
     if (!isGamePaused) engine::AudioEngine::getInstance()->resumeMusic();
+}
+
+bool GameApp::applicationDidResize()
+{
+    if (!ScreenRemake::canCreateAgain()) return false;
+    engine::Director* director = engine::Director::getInstance();
+    const float oldFactor = director->getContentScaleFactor();
+    // The new screen's pictures take their sizes from the factor as it is made.
+    director->setContentScaleFactor(768.0f / director->getWindowSize().height);
+    engine::Scene* again = ScreenRemake::createAgain();
+    if (!again) {
+        director->setContentScaleFactor(oldFactor);
+        return false;
+    }
+    director->replaceScene(again);
+    return true;
 }
 
 void GameApp::setLanguage(engine::Language language)

@@ -10,10 +10,10 @@
 #include "base/Create.h"
 #include "base/Log.h"
 #include "base/UserDefaults.h"
-#include "data/DataManager.h"
 #include "data/GlobalSetting.h"
 #include "data/LocalizedString.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/Utils.h"
 #include "menu/Menu.h"
 #include "menu/MenuItemSprite.h"
@@ -155,7 +155,7 @@ void HelloWorld::menuPlayCallback(engine::Ref*)
 {
     if (busy || accepted) return;
     busy = true;
-    if (!DataManager::getInstance()->getSaveData(SaveKey::firstRun).empty()) {
+    if (!SaveStore::getSaveData(SaveKey::firstRun).empty()) {
         engine::Director::getInstance()->replaceScene(MainMenuScene::create());
         return;
     }
@@ -179,8 +179,7 @@ void HelloWorld::firstRun(float)
     engine::Application* application = engine::Application::getInstance();
     const int language = application ? static_cast<int>(application->getCurrentLanguage()) : 0;
     AnalyticsEvents::startGame(H, language);
-    DataManager* data = DataManager::getInstance();
-    data->setSaveData(SaveKey::firstRun, "1");
-    data->flushSaveData();
+    SaveStore::setSaveData(SaveKey::firstRun, "1");
+    SaveStore::flushSaveData();
     engine::Director::getInstance()->replaceScene(MainMenuScene::create());
 }

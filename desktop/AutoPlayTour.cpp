@@ -4,8 +4,8 @@
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/String.h"
-#include "data/DataManager.h"
 #include "data/GlobalSetting.h"
+#include "data/SaveStore.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ bool AutoPlayTour::canAfford(const char* cost)
     engine::Dictionary* bundle = GlobalSetting::globalSetting();
     const auto* settings = bundle ? bundle->objectForKey<engine::Dictionary>("setting") : nullptr;
     const engine::String* price = settings ? settings->valueForKey(cost) : nullptr;
-    return DataManager::getInstance()->getMoney() >= (price ? engine::String::toInt(price->getText()) : 0);
+    return SaveStore::getMoney() >= (price ? engine::String::toInt(price->getText()) : 0);
 }
 
 void AutoPlayTour::startLeg(int leg, long frame)

@@ -15,6 +15,7 @@
 #include "base/Md5.h"
 #include "base/NotificationCenter.h"
 #include "data/BundleFixture.h"
+#include "data/SaveStore.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -179,7 +180,7 @@ TEST(GameAppRunTest, HeadlessRunLeavesAFlushedSaveBehind)
     EXPECT_NE(dir.read("data/UserDefault.xml").find("<entry key=\"x\">1</entry>"), std::string::npos);
     const std::string digest = dir.read("data/save.txt");
     EXPECT_EQ(digest.size(), 32u);
-    EXPECT_EQ(digest, DataManager::saveDigest(dir.read("data/UserDefault.xml")));
+    EXPECT_EQ(digest, SaveStore::saveDigest(dir.read("data/UserDefault.xml")));
 }
 
 }  // namespace

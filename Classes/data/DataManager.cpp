@@ -1,29 +1,17 @@
 #include "data/DataManager.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstring>
-#include <nlohmann/json.hpp>
-#include <unistd.h>
-
 #include "base/Array.h"
 #include "base/Dictionary.h"
-#include "base/JsonReader.h"
 #include "base/Log.h"
-#include "base/Md5.h"
-#include "base/NestingLimit.h"
 #include "base/String.h"
 #include "base/UserDefaults.h"
-#include "data/FileOperation.h"
-#include "data/GameSettings.h"
 #include "data/GlobalSetting.h"
 #include "data/LineData.h"
 #include "data/PassengerData.h"
 #include "data/QuizData.h"
 #include "data/RankData.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/StaffData.h"
 #include "data/StationData.h"
 #include "data/Utils.h"
@@ -35,14 +23,20 @@ using engine::Dictionary;
 namespace {
 DataManager* instance = nullptr;  // owned
 
-engine::UserDefaults* store() { return engine::UserDefaults::getInstance(); }
+engine::UserDefaults* store()
+{
+    return engine::UserDefaults::getInstance();
+}
 
-// The digest of the store a flush is about to write, kept until "save.txt" holds it.
-constexpr const char* kPendingDigestName = "save.txt.next";
+int integerOf(const Dictionary* entry, const char* key)
+{
+    return entry->valueForKey(key)->intValue();
+}
 
-int integerOf(const Dictionary* entry, const char* key) { return entry->valueForKey(key)->intValue(); }
-
-std::string textOf(const Dictionary* entry, const char* key) { return entry->valueForKey(key)->getText(); }
+std::string textOf(const Dictionary* entry, const char* key)
+{
+    return entry->valueForKey(key)->getText();
+}
 
 // A bundle section: missing, or not a dictionary, reads as empty.
 Dictionary* sectionOf(const char* name)
@@ -60,13 +54,11 @@ void forEachEntry(const Dictionary* section, const char* sectionName, Build buil
         if (auto* entry = dynamic_cast<Dictionary*>(object)) {
             build(entry);
         } else {
-            engine::log("DataManager: bundle section \"%s\" entry \"%s\" is not a dictionary; skipped", sectionName,
-                        key.c_str());
+            engine::log("DataManager: bundle section \"%s\" entry \"%s\" is not a dictionary; skipped",
+                        sectionName, key.c_str());
         }
     }
 }
-
-// A new array, owned by the caller, as the catalogue's list operations give.
 }  // namespace
 
 DataManager* DataManager::getInstance()
@@ -74,7 +66,6 @@ DataManager* DataManager::getInstance()
     if (instance) return instance;
     // Published before it is filled, so calls made while filling see it.
     instance = new DataManager();
-    instance->money = 0;
     instance->emblemTotal = 0;
     instance->parseStation(sectionOf("station"));
     return instance;
@@ -90,7 +81,6 @@ void DataManager::destroyInstance()
 DataManager::~DataManager()
 {
     engine::releaseAndClear(stationList);
-    engine::releaseAndClear(_lastJson);
 }
 
 StationData* DataManager::getStationById(int lineId) const
@@ -149,7 +139,8 @@ void DataManager::parseStation(Dictionary* section)
             }
             stationList->addObject(station);
         }
-        if (!getSaveData(SaveKey::format(SaveKey::lineClear, line->stationId + 1)).empty()) line->locked = false;
+        if (!SaveStore::getSaveData(SaveKey::format(SaveKey::lineClear, line->stationId + 1)).empty())
+            line->locked = false;
         line->capacityUpgraded =
             store()->getIntegerForKey(SaveKey::format(SaveKey::upgradeCapacity, line->stationId), 0) == 1;
         line->satisfactionUpgraded =
@@ -185,7 +176,8 @@ Array* DataManager::parsePassenger(Dictionary* section)
         p->behavior = textOf(entry, "behavior");
         p->behaviorRule = textOf(entry, "behaviorRule");
         p->behaviorWarn = textOf(entry, "behaviorWarn");
-        p->takeCount = store()->getIntegerForKey(SaveKey::format(SaveKey::passengerTakeTime, p->passengerId), 0);
+        p->takeCount =
+            store()->getIntegerForKey(SaveKey::format(SaveKey::passengerTakeTime, p->passengerId), 0);
         p->locked = p->takeCount == 0;
         p->nameEn = textOf(entry, "name_en");
         p->descriptionEn = textOf(entry, "description_en");
@@ -197,7 +189,10 @@ Array* DataManager::parsePassenger(Dictionary* section)
     return list;
 }
 
-Array* DataManager::getPassengerList() { return parsePassenger(sectionOf("passenger")); }
+Array* DataManager::getPassengerList()
+{
+    return parsePassenger(sectionOf("passenger"));
+}
 
 Array* DataManager::parseQuiz()
 {
@@ -292,8 +287,8 @@ Array* DataManager::getStaffList(const LineData* line)
         auto* slot = static_cast<StaffData*>(object);
         slot->locked = slot->slotIndex >= 5;
         if (!line) continue;
-        const int level =
-            store()->getIntegerForKey(SaveKey::format(SaveKey::staffLevel, line->stationId, slot->slotIndex), 0);
+        const int level = store()->getIntegerForKey(
+            SaveKey::format(SaveKey::staffLevel, line->stationId, slot->slotIndex), 0);
         if (level > 0) {
             slot->level = level;
             slot->locked = false;
@@ -309,181 +304,20 @@ Array* DataManager::getGateKeeperList(const LineData* line)
         auto* slot = static_cast<StaffData*>(object);
         slot->locked = slot->slotIndex % 2 == 0;
         if (slot->locked && line) {
-            slot->locked = store()->getIntegerForKey(
-                               SaveKey::format(SaveKey::gateKeeperUnlock, line->stationId, slot->slotIndex), 0) == 0;
+            slot->locked =
+                store()->getIntegerForKey(
+                    SaveKey::format(SaveKey::gateKeeperUnlock, line->stationId, slot->slotIndex), 0) == 0;
         }
     }
     return slots;
 }
 
-int DataManager::getMoney()
+void DataManager::resetEmblems()
 {
-    money = store()->getIntegerForKey(SaveKey::playerMoney, 0);
-    _isMoneyLoaded = true;
-    return money;
-}
-
-void DataManager::setMoney(int delta)
-{
-    if (delta == 0) return;
-    // A reward must land on the saved balance, not on a balance never read.
-    if (!_isMoneyLoaded) getMoney();
-    const long long sum = static_cast<long long>(money) + delta;
-    money = static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
-    store()->setIntegerForKey(SaveKey::playerMoney, money);
-    flushSaveData();
-}
-
-std::string DataManager::getSaveData(const std::string& key) { return store()->getStringForKey(key, ""); }
-
-void DataManager::setSaveData(const std::string& key, const std::string& text) { store()->setStringForKey(key, text); }
-
-std::string DataManager::saveDigest(const std::string& storeText)
-{
-    std::string data = GameSettings::getString("salt") + storeText;
-    const auto zero = data.find('\0');
-    if (zero != std::string::npos) data.resize(zero);
-    return engine::md5Hex(data);
-}
-
-void DataManager::resetAfterTamper()
-{
-    store()->setIntegerForKey(SaveKey::playerMoney, 0);
     emblemTotal = 0;
-    money = 0;
-    _isMoneyLoaded = true;
-    if (stationList) {
-        for (engine::Ref* station : *stationList) {
-            for (engine::Ref* line : *static_cast<StationData*>(station)->lines) static_cast<LineData*>(line)->emblems = 0;
-        }
-    }
-    for (int id = 0; id <= 99; ++id) {
-        const std::string key = SaveKey::format(SaveKey::lineEmblem, id);
-        if (store()->getIntegerForKey(key, 0) > 0) store()->setIntegerForKey(key, 0);
-    }
-}
-
-void DataManager::flushSaveData()
-{
-    const std::string storeName = engine::UserDefaults::fileName;
-    // A store that could not be read stays untouched: no check against it,
-    // no digest over it (the store has said so once).
-    if (store()->isSavingDisabled()) return;
-    int storeError = 0;
-    int digestError = 0;
-    const std::string storeText = FileOperation::readFile(storeName, storeError);
-    const std::string stored = FileOperation::readFile("save.txt", digestError);
-    // A file that is there but cannot be read proves nothing either way: the
-    // progress stays, and so does the digest, which a save would replace.
-    const auto isUnreadable = [](int error) { return error != 0 && error != ENOENT; };
-    if (isUnreadable(storeError) || isUnreadable(digestError)) {
-        const bool isStore = isUnreadable(storeError);
-        store()->disableSaving(
-            "cannot read " + FileOperation::getFilePath() + (isStore ? storeName : "save.txt") + " (" +
-            std::strerror(isStore ? storeError : digestError) + "); the progress is kept as it is");
-        return;
-    }
-    // Only a data directory holding neither file is a first save: the store's
-    // own text (its marker entry) is what an edit would change.
-    if (storeError == 0 || digestError == 0) {
-        const std::string computed = saveDigest(storeText);
-        // A flush cut short after the store was replaced but before its digest
-        // was: the pending digest proves the store is the one that flush wrote.
-        const std::string pending = FileOperation::readFile(kPendingDigestName);
-        if (!stored.empty() && stored == computed) {
-            engine::log("xml content 1st %s %s", computed.c_str(), stored.c_str());
-        } else if (!pending.empty() && pending == computed) {
-            engine::log("xml content 1st %s %s (digest of an unfinished save)", computed.c_str(), pending.c_str());
-        } else {
-            engine::log("xml reset ***** content 1st %s %s", computed.c_str(), stored.c_str());
-            resetAfterTamper();
-        }
-    }
-    store()->setIntegerForKey(SaveKey::marker, 1);
-
-    const auto entries = store()->entries();
-    const std::string pending = saveDigest(engine::UserDefaults::format({entries.begin(), entries.end()}));
-    FileOperation::saveFile(kPendingDigestName, pending.data(), pending.size());
-    // Without a new store on disk the digest of the last one still holds.
-    if (!store()->flush()) return;
-    const std::string digest = saveDigest(FileOperation::readFile(storeName));
-    if (FileOperation::saveFile("save.txt", digest.data(), digest.size())) {
-        // Emptied rather than removed: removing and re-creating the file on
-        // every save costs the file system a journal commit each time. Losing
-        // this step in a crash is harmless: the digest still only vouches for
-        // the store this flush wrote.
-        const std::string pendingPath = FileOperation::getFilePath() + kPendingDigestName;
-        if (::truncate(pendingPath.c_str(), 0) != 0 && errno != ENOENT)
-            engine::log("DataManager: cannot empty %s: %s", pendingPath.c_str(), std::strerror(errno));
-    }
-}
-
-Dictionary* DataManager::getJsonDataFromString(const std::string& text)
-{
-    Dictionary* result = Dictionary::create();
-    const auto root = engine::JsonReader::parse(text, "a JSON text");
-    if (root.is_discarded()) {
-        parseJSON(nullptr, result, false);
-    } else {
-        parseJSON(&root, result, false);
-    }
-    return result;
-}
-
-Dictionary* DataManager::getJsonDataWithString(const char* text) { return getJsonDataFromString(text ? text : ""); }
-
-Dictionary* DataManager::getJsonData(const nlohmann::ordered_json& node)
-{
-    Dictionary* result = Dictionary::create();
-    parseJSON(&node, result, false);
-    engine::releaseAndClear(_lastJson);
-    _lastJson = engine::retained(result);
-    return result;
-}
-
-void DataManager::parseJSON(const nlohmann::ordered_json* node, engine::Ref* container, bool isArray)
-{
-    parseJSON(node, container, isArray, 0);
-}
-
-void DataManager::parseJSON(const nlohmann::ordered_json* node, engine::Ref* container, bool isArray,
-                            int depth)
-{
-    if (!node) {
-        engine::log("Invalid JSON Node1");
-        return;
-    }
-    // Parsed text is already bounded; a tree built in code may not be.
-    if (depth > engine::maxNestingDepth) {
-        engine::log("DataManager: JSON nested deeper than %d levels; the deeper part is left out",
-                    engine::maxNestingDepth);
-        return;
-    }
-    auto* array = isArray ? dynamic_cast<Array*>(container) : nullptr;
-    auto* dictionary = isArray ? nullptr : dynamic_cast<Dictionary*>(container);
-    // A scalar has no children: a JSON text such as 5 converts to an empty dictionary.
-    if ((!array && !dictionary) || !node->is_structured()) return;
-    std::size_t index = 0;
-    for (auto child = node->begin(); child != node->end(); ++child, ++index) {
-        // Members have names; elements of an array set in a dictionary take their position.
-        const std::string name = node->is_object() ? child.key() : std::to_string(index);
-        engine::Ref* value = nullptr;
-        if (child->is_array() || child->is_object()) {
-            engine::Ref* nested =
-                child->is_array() ? static_cast<engine::Ref*>(Array::create()) : Dictionary::create();
-            parseJSON(&*child, nested, child->is_array(), depth + 1);
-            value = nested;
-        } else if (child->is_string()) {
-            value = engine::String::create(child->get<std::string>());
-        } else if (child->is_null()) {
-            value = engine::String::create("");
-        } else {
-            value = engine::String::create(child->dump());
-        }
-        if (array) {
-            array->addObject(value);
-        } else {
-            dictionary->setObject(value, name);
-        }
+    if (!stationList) return;
+    for (engine::Ref* station : *stationList) {
+        for (engine::Ref* line : *static_cast<StationData*>(station)->lines)
+            static_cast<LineData*>(line)->emblems = 0;
     }
 }

@@ -11,6 +11,7 @@
 #include "data/LineData.h"
 #include "data/PassengerData.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/StationData.h"
 
 namespace {
@@ -27,7 +28,7 @@ LineData* Progress::recordOutcome(LineData* stage, const GameOutcome& outcome)
     LineData* next = stage;
     if (outcome.emblems >= 1) {
         const int stationId = stage->stationId;
-        data->setSaveData(SaveKey::format(SaveKey::lineClear, stationId), "1");
+        SaveStore::setSaveData(SaveKey::format(SaveKey::lineClear, stationId), "1");
         if (outcome.emblems > stage->emblems) {
             data->setCoin(outcome.emblems - stage->emblems);
             stage->emblems = outcome.emblems;
@@ -42,8 +43,8 @@ LineData* Progress::recordOutcome(LineData* stage, const GameOutcome& outcome)
         next = data->getNextLine(stage);
         if (next) next->locked = false;
     }
-    if (outcome.coins > 0) data->setMoney(outcome.coins);
-    data->flushSaveData();
+    if (outcome.coins > 0) SaveStore::setMoney(outcome.coins);
+    SaveStore::flushSaveData();
     return next;
 }
 
@@ -68,5 +69,5 @@ void Progress::resetBadNotices()
             store->setIntegerForKey(key, 0);
         }
     }
-    data->flushSaveData();
+    SaveStore::flushSaveData();
 }

@@ -5,11 +5,12 @@
 #include <set>
 
 #include "base/Dictionary.h"
+#include "base/JsonConversion.h"
 #include "base/Log.h"
 #include "base/String.h"
-#include "data/DataManager.h"
 #include "data/FileOperation.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/Utils.h"
 
 namespace {
@@ -110,13 +111,12 @@ std::string RemoteSetting::dayText(std::time_t now) { return std::to_string(stat
 std::string RemoteSetting::dueRequestUrl(std::time_t now, const std::string& settingUrl)
 {
     const std::string day = dayText(now);
-    DataManager* data = DataManager::getInstance();
-    if (day == data->getSaveData(SaveKey::lastCheckVersion)) {
+    if (day == SaveStore::getSaveData(SaveKey::lastCheckVersion)) {
         engine::log("no check day %s", day.c_str());
         return {};
     }
-    data->setSaveData(SaveKey::lastCheckVersion, day);
-    data->flushSaveData();
+    SaveStore::setSaveData(SaveKey::lastCheckVersion, day);
+    SaveStore::flushSaveData();
     return settingUrl;
 }
 
@@ -125,7 +125,7 @@ engine::Dictionary* RemoteSetting::convert(const std::string& text)
     if (text.empty() || text.size() > kMaxReplyBytes || text[0] != '{' || isDeeperThan(text, kMaxDepth)) {
         return nullptr;
     }
-    engine::Dictionary* reply = DataManager::getInstance()->getJsonDataFromString(text);
+    engine::Dictionary* reply = engine::JsonConversion::getJsonDataFromString(text);
     return reply && reply->count() > 0 ? reply : nullptr;
 }
 
@@ -139,9 +139,8 @@ bool RemoteSetting::keepReply(const std::string& text)
         return false;
     }
     if (!FileOperation::saveFile(kSettingFile, text.data(), text.size())) return false;
-    DataManager* data = DataManager::getInstance();
-    data->setSaveData(SaveKey::hasSetting, "1");
-    data->flushSaveData();
+    SaveStore::setSaveData(SaveKey::hasSetting, "1");
+    SaveStore::flushSaveData();
     return true;
 }
 
@@ -176,8 +175,7 @@ engine::Dictionary* RemoteSetting::safeQuiz(const engine::Dictionary* remote)
 
 int RemoteSetting::applySaved(engine::Dictionary* bundle)
 {
-    DataManager* data = DataManager::getInstance();
-    if (!bundle || data->getSaveData(SaveKey::hasSetting) != "1") return 0;
+    if (!bundle || SaveStore::getSaveData(SaveKey::hasSetting) != "1") return 0;
     engine::Dictionary* reply = convert(FileOperation::readFile(kSettingFile));
     if (!reply) {
         engine::log("remote setting: %s%s is not a settings object; the bundle stays", FileOperation::getFilePath().c_str(),

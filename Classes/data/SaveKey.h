@@ -1,7 +1,7 @@
 // SaveKey: the name of every value the system keeps in the save store. A
 // "%d" is a decimal id: `stationId` and `lineId` of the catalogue, or
 // `passengerId`. Integers go through the store's integer getter and setter,
-// texts through DataManager::getSaveData and setSaveData.
+// texts through SaveStore::getSaveData and setSaveData.
 #pragma once
 
 #include <string>

@@ -50,10 +50,10 @@ void reparent(Node* node, Node* parent, int z)
 
 void GameLayer::update(float dt)
 {
-    if (!game || game->trainState == Game::trainGameOver || hasEnded) return;
+    if (!game || game->trainState == Game::trainGameOver || ended) return;
     game->runClock(dt);
     // The time-out or the step may have ended the game: nothing more is shown over the result.
-    if (hasEnded || game->trainState == Game::trainGameOver) return;
+    if (ended || game->trainState == Game::trainGameOver) return;
 
     bool questionFlags[4] = {};
     for (Ref* object : *game->passengers) {
@@ -72,11 +72,11 @@ void GameLayer::update(float dt)
         refreshStatus(questionFlags);
     }
     int shownTrain = game->trainIndex + 1;
-    if (shownTrain > game->totalRound) {
-        log("why ?? %d %d", shownTrain, game->totalRound);
-        shownTrain = game->totalRound;
+    if (shownTrain > game->getTotalRound()) {
+        log("why ?? %d %d", shownTrain, game->getTotalRound());
+        shownTrain = game->getTotalRound();
     }
-    setText(trainCountLabel, formatText("%d/%d", shownTrain, game->totalRound));
+    setText(trainCountLabel, formatText("%d/%d", shownTrain, game->getTotalRound()));
 }
 
 void GameLayer::updateTimeDisplay()

@@ -13,10 +13,10 @@
 #include "base/OrderedSet.h"
 #include "base/String.h"
 #include "base/UserDefaults.h"
-#include "data/DataManager.h"
 #include "data/EmblemRule.h"
 #include "data/LineData.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/Utils.h"
 #include "game/Game.h"
 #include "game/GameView.h"
@@ -232,7 +232,7 @@ void Game::endGame()
             store->setIntegerForKey(key, total);
             engine::log("passenger count %d %d %d", i, carriedByType[i], total);
         }
-        DataManager::getInstance()->flushSaveData();
+        SaveStore::flushSaveData();
     }
     if (screen) screen->showResult();
 }

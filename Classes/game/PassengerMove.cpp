@@ -100,7 +100,7 @@ void Passenger::move()
         steps.push_back(engine::CallFunc::create(this, engine::selector(&Actor::remove)));
     } else if (unitRandom() > 0.95f && !settled && game->trainState == Game::trainWaitingForTrain) {
         const float W = game->layoutSize.width;
-        if (Utils::getRandom(0, 100) <= game->litteringPercentage && H / 5 < at.y && at.y < H / 2 &&
+        if (Utils::getRandom(0, 100) <= game->getLitteringPercentage() && H / 5 < at.y && at.y < H / 2 &&
             at.x - std::floor(at.x / W) * W > W / 6)
             steps.push_back(engine::CallFunc::create(this, engine::selector(&Passenger::throwLittering)));
         // Last, since the pause stops this sequence.
@@ -209,8 +209,9 @@ void Passenger::rush()
     }
     faceWay(target.x);
     const float step = game->layoutSize.height / 32;
-    runAction(engine::Sequence::create({stepToward(at, target, step, game->rushTime, true),
-                                        engine::CallFunc::create(this, engine::selector(&Passenger::rushStep))}))
+    runAction(
+        engine::Sequence::create({stepToward(at, target, step, game->getRushTime(), true),
+                                  engine::CallFunc::create(this, engine::selector(&Passenger::rushStep))}))
         ->setTag(moveTag);
 }
 

@@ -5,8 +5,8 @@
 
 #include "base/JsonReader.h"
 #include "base/PlainName.h"
-#include "data/DataManager.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 
 bool BackendReply::isUsable(bool isScreenShown, int statusCode, const std::string& body)
 {
@@ -41,7 +41,7 @@ bool BackendReply::saveUserId(const std::string& body)
 {
     const std::string userId = userIdOf(body);
     if (userId.empty()) return false;
-    DataManager::getInstance()->setSaveData(SaveKey::userId, userId);
+    SaveStore::setSaveData(SaveKey::userId, userId);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "data/GlobalSetting.h"
 #include "data/LineData.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/StationData.h"
 #include "network/BackendReply.h"
 #include "network/FacebookApi.h"
@@ -22,8 +23,8 @@ RankingRequest BackendRequest::currentRankingRequest()
     request.baseUrl = GameSettings::getString("backend_url");
     request.salt = GameSettings::getString("salt");
     request.emblemTotal = data->getCoin();
-    request.money = data->getMoney();
-    request.userId = data->getSaveData(SaveKey::userId);
+    request.money = SaveStore::getMoney();
+    request.userId = SaveStore::getSaveData(SaveKey::userId);
 
     // Catalogue order: groups by ascending lineId, stages by descending stationId.
     std::vector<StationData*> stations;
@@ -43,9 +44,9 @@ RankingRequest BackendRequest::currentRankingRequest()
 
     request.isFacebookOpen = FacebookApi::isFacebookLoggedIn();
     if (request.isFacebookOpen) request.accessToken = FacebookApi::accessToken();
-    request.fbId = data->getSaveData(SaveKey::fbId);
-    request.fbName = data->getSaveData(SaveKey::fbName);
-    request.userName = data->getSaveData(SaveKey::userName);
+    request.fbId = SaveStore::getSaveData(SaveKey::fbId);
+    request.fbName = SaveStore::getSaveData(SaveKey::fbName);
+    request.userName = SaveStore::getSaveData(SaveKey::userName);
     return request;
 }
 

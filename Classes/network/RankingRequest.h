@@ -22,7 +22,7 @@ struct RankingRequest {
     std::string baseUrl;  // setting "backend_url", with its trailing "/"
     std::string salt;     // setting "salt"
     int emblemTotal = 0;  // DataManager::getCoin
-    int money = 0;        // DataManager::getMoney
+    int money = 0;        // SaveStore::getMoney
     std::string userId;   // save text "userID"; empty for a player the backend has not seen
     // (stationId, emblems) of every stage in catalogue order; stages without
     // emblems are left out of the request.

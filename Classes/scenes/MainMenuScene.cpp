@@ -9,11 +9,11 @@
 #include "base/OrderedSet.h"
 #include "base/String.h"
 #include "base/UserDefaults.h"
-#include "data/DataManager.h"
 #include "data/GlobalSetting.h"
 #include "data/LocalizedString.h"
 #include "data/RemoteSetting.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/Utils.h"
 #include "game/Game.h"
 #include "game/Passenger.h"
@@ -107,9 +107,8 @@ bool MainMenuScene::init()
     scheduleUpdate();
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-    DataManager* data = DataManager::getInstance();
-    audio->setEffectsVolume(data->getSaveData(SaveKey::settingSound) == "0" ? 0 : 1);
-    audio->setMusicVolume(data->getSaveData(SaveKey::settingMusic) == "0" ? 0 : 1);
+    audio->setEffectsVolume(SaveStore::getSaveData(SaveKey::settingSound) == "0" ? 0 : 1);
+    audio->setMusicVolume(SaveStore::getSaveData(SaveKey::settingMusic) == "0" ? 0 : 1);
     audio->playMusic("main_menu_crowd_noise.mp3", true);
 
     checkRemoteSetting();

@@ -8,10 +8,10 @@
 #include "base/Create.h"
 #include "base/NotificationCenter.h"
 #include "base/UserDefaults.h"
-#include "data/DataManager.h"
 #include "data/LineData.h"
 #include "data/LocalizedString.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/StaffData.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
@@ -139,7 +139,7 @@ bool Popup::initWithData(StaffData* data)
     menu->setPosition(0, 0);
     box->addChild(menu, 1);
 
-    if (DataManager::getInstance()->getMoney() < price) {
+    if (SaveStore::getMoney() < price) {
         engine::Label* warning = engine::Label::create(LocalizedString("NOT_ENOUGH_MONEY"), "Arial", 14 * s);
         warning->setColor({255, 0, 0});
         warning->setPosition(boxW / 2, 26 * s);
@@ -170,9 +170,8 @@ void Popup::onBtnClick(engine::Ref* sender)
 
 bool Popup::buy(StaffData* slot, LineData* stage)
 {
-    DataManager* data = DataManager::getInstance();
     const int price = priceOf(slot);
-    if (!stage || data->getMoney() < price) return false;
+    if (!stage || SaveStore::getMoney() < price) return false;
     if (slot->locked) {
         slot->locked = false;
         slot->level = 1;
@@ -193,9 +192,9 @@ bool Popup::buy(StaffData* slot, LineData* stage)
     }
     // The money and the purchase reach the disk in the same flush.
     if (price > 0) {
-        data->setMoney(-price);
+        SaveStore::setMoney(-price);
     } else {
-        data->flushSaveData();
+        SaveStore::flushSaveData();
     }
     AnalyticsEvents::stationUpgrade(upgradeOf(slot->kind), stage->stationId);
     return true;

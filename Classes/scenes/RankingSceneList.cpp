@@ -6,13 +6,14 @@
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Format.h"
+#include "base/JsonConversion.h"
 #include "base/JsonReader.h"
 #include "base/Log.h"
 #include "base/PlainName.h"
 #include "base/String.h"
-#include "data/DataManager.h"
 #include "data/FileOperation.h"
 #include "data/LocalizedString.h"
+#include "data/SaveStore.h"
 #include "http/HttpClient.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
@@ -103,7 +104,7 @@ void RankingScene::onLoaded(engine::Ref*, engine::HttpResponse* response)
         showUnavailable("the reply is not a JSON object");
         return;
     }
-    engine::Dictionary* reply = DataManager::getInstance()->getJsonDataFromString(body);
+    engine::Dictionary* reply = engine::JsonConversion::getJsonDataFromString(body);
     if (!FileOperation::saveFile("ranking.txt", body.data(), body.size()))
         engine::log("ranking: the reply is shown but could not be kept");
     engine::releaseAndClear(_arrivedReply);
@@ -124,7 +125,7 @@ void RankingScene::reload2(float)
     const bool hasLists = takeRows();
     showWhyEmpty();
     // A reply the screen cannot show is no proof of who the player is.
-    if (hasLists && BackendReply::saveUserId(body)) DataManager::getInstance()->flushSaveData();
+    if (hasLists && BackendReply::saveUserId(body)) SaveStore::flushSaveData();
 
     const float s = designScale();
     const engine::Size listSize{273 * s, 175 * s};

@@ -3,10 +3,10 @@
 #include "scenes/ResultScene.h"
 
 #include "base/Log.h"
-#include "data/DataManager.h"
 #include "data/GameOutcome.h"
 #include "data/LineData.h"
 #include "data/Progress.h"
+#include "data/SaveStore.h"
 #include "http/HttpClient.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
@@ -42,7 +42,7 @@ void ResultScene::onLoaded(engine::Ref* sender, engine::HttpResponse* response)
         return;
     }
     if (BackendReply::saveUserId(body)) {
-        DataManager::getInstance()->flushSaveData();
+        SaveStore::flushSaveData();
     } else {
         engine::log("ResultScene: the score reply carries no plain userID; the stored one stays");
     }

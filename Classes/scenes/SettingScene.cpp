@@ -11,9 +11,9 @@
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/String.h"
-#include "data/DataManager.h"
 #include "data/LocalizedString.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "network/BackendRequest.h"
@@ -30,9 +30,6 @@
 namespace {
 
 constexpr float kProfileDelay = 0.3f;
-
-
-DataManager* data() { return DataManager::getInstance(); }
 
 std::string toggled(const std::string& value) { return value == "0" ? "1" : "0"; }
 
@@ -96,11 +93,11 @@ bool SettingScene::init()
     FacebookApi::login(false, nullptr, nullptr);
     const bool isLoggedIn = FacebookApi::isFacebookLoggedIn();
     if (isLoggedIn) {
-        showPicture(data()->getSaveData(SaveKey::fbId));
-        nameLabel->setString(data()->getSaveData(SaveKey::fbName));
+        showPicture(SaveStore::getSaveData(SaveKey::fbId));
+        nameLabel->setString(SaveStore::getSaveData(SaveKey::fbName));
         updateNameHint();
     } else {
-        nameLabel->setString(data()->getSaveData(SaveKey::userName));
+        nameLabel->setString(SaveStore::getSaveData(SaveKey::userName));
         updateNameHint();
     }
     loginButton->setVisible(!isLoggedIn);
@@ -121,7 +118,7 @@ bool SettingScene::buildCard()
     if (!card) return false;
     card->setPosition(place);
     addChild(card);
-    cardLanguage = data()->getSaveData(SaveKey::settingLang);
+    cardLanguage = SaveStore::getSaveData(SaveKey::settingLang);
 
     auto label = [&](const std::string& text, float x, float y, int z = 0) {
         engine::Label* added = engine::Label::create(text, "Arial", 11 * s);
@@ -177,7 +174,7 @@ bool SettingScene::buildCard()
     profilePicture->setPosition(123 * s, 201 * s);
     profilePicture->setVisible(false);
     card->addChild(profilePicture);
-    if (wasLoggedIn) showPicture(data()->getSaveData(SaveKey::fbId));
+    if (wasLoggedIn) showPicture(SaveStore::getSaveData(SaveKey::fbId));
     setClickDelegate(this, okButton);
     return true;
 }
@@ -193,7 +190,6 @@ void SettingScene::showPicture(const std::string& fbId)
 void SettingScene::onBtnClick(engine::Ref* sender)
 {
     if (closing || engine::Director::getInstance()->isInTransition()) return;
-    DataManager* store = data();
     if (sender == okButton) {
         closing = true;
         stopAllActions();
@@ -201,15 +197,15 @@ void SettingScene::onBtnClick(engine::Ref* sender)
         card->stopAllActions();
         card->runAction(engine::Sequence::create({engine::MoveTo::create(0.15f, {window.width / 2, window.height}),
                                                   engine::CallFunc::create(this, engine::selector(&SettingScene::close))}));
-        store->flushSaveData();
+        SaveStore::flushSaveData();
     } else if (sender == languageLeft || sender == languageRight) {
-        store->setSaveData(SaveKey::settingLang, toggled(store->getSaveData(SaveKey::settingLang)));
+        SaveStore::setSaveData(SaveKey::settingLang, toggled(SaveStore::getSaveData(SaveKey::settingLang)));
         updateLang();
     } else if (sender == musicLeft || sender == musicRight) {
-        store->setSaveData(SaveKey::settingMusic, toggled(store->getSaveData(SaveKey::settingMusic)));
+        SaveStore::setSaveData(SaveKey::settingMusic, toggled(SaveStore::getSaveData(SaveKey::settingMusic)));
         updateMusic();
     } else if (sender == soundLeft || sender == soundRight) {
-        store->setSaveData(SaveKey::settingSound, toggled(store->getSaveData(SaveKey::settingSound)));
+        SaveStore::setSaveData(SaveKey::settingSound, toggled(SaveStore::getSaveData(SaveKey::settingSound)));
         updateSound();
     } else if (sender == loginButton) {
         FacebookApi::login(true, this, engine::selector(&SettingScene::onFBLogin));
@@ -230,7 +226,7 @@ void SettingScene::close()
 
 void SettingScene::updateLang()
 {
-    const std::string language = data()->getSaveData(SaveKey::settingLang);
+    const std::string language = SaveStore::getSaveData(SaveKey::settingLang);
     // The card's pictures and texts are in the language they were made in.
     if (language != cardLanguage) {
         clearLocalizedStrings();
@@ -252,14 +248,14 @@ void SettingScene::updateLang()
 
 void SettingScene::updateMusic()
 {
-    const bool isOff = data()->getSaveData(SaveKey::settingMusic) == "0";
+    const bool isOff = SaveStore::getSaveData(SaveKey::settingMusic) == "0";
     musicLabel->setString(isOff ? "OFF" : "ON");
     engine::AudioEngine::getInstance()->setMusicVolume(isOff ? 0 : 1);
 }
 
 void SettingScene::updateSound()
 {
-    const bool isOff = data()->getSaveData(SaveKey::settingSound) == "0";
+    const bool isOff = SaveStore::getSaveData(SaveKey::settingSound) == "0";
     soundLabel->setString(isOff ? "OFF" : "ON");
     engine::AudioEngine::getInstance()->setEffectsVolume(isOff ? 0 : 1);
 }
@@ -275,10 +271,9 @@ void SettingScene::alertViewClickedButtonAtIndex(int index, const std::string& t
 {
     const std::string name = cleanName(text);
     if (index != 0 || name.empty()) return;
-    DataManager* store = data();
-    store->setSaveData(SaveKey::userName, name);
-    store->setSaveData(SaveKey::fbName, name);
-    store->flushSaveData();
+    SaveStore::setSaveData(SaveKey::userName, name);
+    SaveStore::setSaveData(SaveKey::fbName, name);
+    SaveStore::flushSaveData();
     scheduleOnce(engine::selector(&SettingScene::updateName), kProfileDelay);
 }
 
@@ -295,7 +290,7 @@ void SettingScene::updateNameHint()
 
 void SettingScene::updateName(float)
 {
-    nameLabel->setString(data()->getSaveData(SaveKey::userName));
+    nameLabel->setString(SaveStore::getSaveData(SaveKey::userName));
     updateNameHint();
 }
 
@@ -323,20 +318,19 @@ void SettingScene::showProfileLater(engine::Node*, engine::Ref* profile) { updat
 void SettingScene::updateFBProfile(engine::Ref* profile)
 {
     auto* shown = dynamic_cast<engine::Dictionary*>(profile);
-    DataManager* store = data();
     if (shown) {
         const std::string name = shown->valueForKey("name")->getText();
         nameLabel->setString(name);
         updateNameHint();
-        store->setSaveData(SaveKey::fbName, name);
-        store->setSaveData(SaveKey::fbId, shown->valueForKey("id")->getText());
-        store->flushSaveData();
+        SaveStore::setSaveData(SaveKey::fbName, name);
+        SaveStore::setSaveData(SaveKey::fbId, shown->valueForKey("id")->getText());
+        SaveStore::flushSaveData();
         showPicture(shown->valueForKey("id")->getText());
         loginButton->setVisible(false);
         logoutButton->setVisible(true);
         return;
     }
-    const std::string typed = store->getSaveData(SaveKey::userName);
+    const std::string typed = SaveStore::getSaveData(SaveKey::userName);
     nameLabel->setString(typed.empty() ? LocalizedString("NO_LOGIN") : typed);
     updateNameHint();
     profilePicture->setVisible(false);

@@ -20,6 +20,7 @@
 #include "data/LineData.h"
 #include "data/LocalizedString.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/StaffData.h"
 #include "data/Utils.h"
 #include "game/GameLayer.h"
@@ -48,9 +49,8 @@ constexpr float kSlideSeconds = 0.2f;
 constexpr int kCapacityKind = 7;
 constexpr int kSatisfactionKind = 6;
 
-LineData* upgradingStage = nullptr;  // borrowed from the catalogue while the screen exists
-
-
+// The newest upgrade screen; the one it replaces may go after it came.
+const StationUpgradeScene* upgradingScreen = nullptr;
 
 // The bundle's "setting" value as a price; a negative one costs nothing.
 int costOf(const char* key)
@@ -102,14 +102,17 @@ StationUpgradeScene* StationUpgradeScene::create() { return engine::createObject
 
 bool StationUpgradeScene::init() { return BaseScene::init(); }
 
-LineData* StationUpgradeScene::getUpgradingStage() { return upgradingStage; }
+LineData* StationUpgradeScene::getUpgradingStage()
+{
+    return upgradingScreen ? upgradingScreen->getStage() : nullptr;
+}
 
 StationUpgradeScene::~StationUpgradeScene()
 {
     engine::NotificationCenter::getInstance()->removeObserver(this, "UPDATE_COIN");
     engine::releaseAndClear(staffSlots);
     engine::releaseAndClear(gateKeeperSlots);
-    if (upgradingStage == stage) upgradingStage = nullptr;
+    if (upgradingScreen == this) upgradingScreen = nullptr;
 }
 
 bool StationUpgradeScene::initWithStation(LineData* line)
@@ -117,7 +120,7 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     if (!line) return false;
     AnalyticsEvents::enterUpgrade();
     stage = line;
-    upgradingStage = line;
+    upgradingScreen = this;
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("common.plist");
@@ -219,7 +222,7 @@ void StationUpgradeScene::updateCoin(engine::Ref*)
 {
     DataManager* data = DataManager::getInstance();
     emblemLabel->setString(std::to_string(data->getCoin()));
-    moneyLabel->setString(std::to_string(data->getMoney()));
+    moneyLabel->setString(std::to_string(SaveStore::getMoney()));
     checkUpgrade1();
     checkUpgrade2();
 }

@@ -8,6 +8,7 @@
 #include "data/DataManager.h"
 #include "data/LocalizedString.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/VirtualItem.h"
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
@@ -62,7 +63,7 @@ int VirtualItemScene::saveOpenings(engine::Array* items, int emblemTotal)
         store->setIntegerForKey(key.c_str(), 1);
         ++opened;
     }
-    if (opened > 0) DataManager::getInstance()->flushSaveData();
+    if (opened > 0) SaveStore::flushSaveData();
     return opened;
 }
 

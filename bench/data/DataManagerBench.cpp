@@ -10,6 +10,7 @@
 #include "base/UserDefaults.h"
 #include "data/DataManager.h"
 #include "data/GlobalSetting.h"
+#include "data/SaveStore.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ void DataManagerFlushSaveData500Keys(benchmark::State& state)
     engine::AutoreleasePool pool;
     auto* store = engine::UserDefaults::getInstance();
     for (int i = 0; i < 500; ++i) store->setIntegerForKey("passengerTakeTime_" + std::to_string(i), i);
-    DataManager* catalogue = DataManager::getInstance();
-    catalogue->flushSaveData();
-    for (auto _ : state) catalogue->flushSaveData();
+    SaveStore::flushSaveData();
+    for (auto _ : state) SaveStore::flushSaveData();
 }
 BENCHMARK(DataManagerFlushSaveData500Keys)->Unit(benchmark::kMillisecond);
 

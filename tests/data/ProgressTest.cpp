@@ -12,6 +12,7 @@
 #include "data/LineData.h"
 #include "data/Progress.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/StationData.h"
 
 namespace {
@@ -102,18 +103,18 @@ TEST(ProgressTest, AnOutcomeClearsImprovesUnlocksAndPays)
         EXPECT_EQ(Progress::recordOutcome(progressStage(c.stationId), c.outcome),
                   c.nextStationId ? progressStage(c.nextStationId) : nullptr)
             << c.what;
-        EXPECT_EQ(data->getSaveData(SaveKey::format(SaveKey::lineClear, c.stationId)), c.isCleared ? "1" : "")
+        EXPECT_EQ(SaveStore::getSaveData(SaveKey::format(SaveKey::lineClear, c.stationId)), c.isCleared ? "1" : "")
             << c.what;
         EXPECT_EQ(progressStore()->getIntegerForKey(emblemKey, notSaved),
                   c.emblemsAfter == notSaved ? notSaved : c.emblemsAfter)
             << c.what;
         EXPECT_EQ(progressStore()->getIntegerForKey(timeKey, notSaved), c.timeAfter) << c.what;
         EXPECT_EQ(data->getCoin(), emblemTotal + c.emblemGain) << c.what;
-        EXPECT_EQ(data->getMoney(), 100 + c.outcome.coins) << c.what;
+        EXPECT_EQ(SaveStore::getMoney(), 100 + c.outcome.coins) << c.what;
         EXPECT_EQ(lastStage->locked, !c.isCleared) << c.what;
         // Written through to disk with a digest that vouches for it.
         EXPECT_EQ(bundle.data().read("save.txt"),
-                  DataManager::saveDigest(bundle.data().read(engine::UserDefaults::fileName)))
+                  SaveStore::saveDigest(bundle.data().read(engine::UserDefaults::fileName)))
             << c.what;
     }
 }

@@ -10,6 +10,7 @@
 #include "data/DataManager.h"
 #include "data/FileOperation.h"
 #include "data/LineData.h"
+#include "data/SaveStore.h"
 #include "data/StationData.h"
 
 namespace {
@@ -29,10 +30,10 @@ TEST(SaveStoreTest, FirstFlushOfAFreshInstallWritesStoreAndDigest)
 {
     BundleFixture bundle(kOneStage);
     engine::LogCapture capture;
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     EXPECT_EQ(capture.countContaining("xml reset"), 0u);
     EXPECT_TRUE(isDigest(bundle.data().read("save.txt")));
-    EXPECT_EQ(bundle.data().read("save.txt"), DataManager::saveDigest(bundle.data().read("UserDefault.xml")));
+    EXPECT_EQ(bundle.data().read("save.txt"), SaveStore::saveDigest(bundle.data().read("UserDefault.xml")));
     engine::UserDefaults::destroyInstance();
     EXPECT_EQ(store()->getIntegerForKey("x", -9), 1);
 }
@@ -42,13 +43,15 @@ struct TamperCase {
     bool editsStore;        // player_money changed by hand in the file
     const char* saveText;   // null: save.txt as the flush left it
     bool removesMarker;     // the flushed-once entry "x" taken out of the file
+    bool isCatalogueBuilt;  // the run has built the catalogue before its first flush
 };
 
 const TamperCase kTamperCases[] = {
-    {"money edited by hand", true, nullptr, false},
-    {"digest with a line end", false, "\n", false},
-    {"digest file missing", false, "", false},
-    {"money edited and the marker removed", true, nullptr, true},
+    {"money edited by hand", true, nullptr, false, true},
+    {"digest with a line end", false, "\n", false, true},
+    {"digest file missing", false, "", false, true},
+    {"money edited and the marker removed", true, nullptr, true, true},
+    {"money edited, flushed before the catalogue is built", true, nullptr, false, false},
 };
 
 TEST(SaveStoreTest, TamperedStoreLosesMoneyAndEmblemsOnly)
@@ -62,7 +65,7 @@ TEST(SaveStoreTest, TamperedStoreLosesMoneyAndEmblemsOnly)
         store()->setIntegerForKey("lineTime_3", 17);
         store()->setIntegerForKey("upgradeCapacity_3", 1);
         store()->setStringForKey("setting_lang", "0");
-        DataManager::getInstance()->flushSaveData();
+        SaveStore::flushSaveData();
 
         if (c.editsStore) {
             std::string text = bundle.data().read("UserDefault.xml");
@@ -81,14 +84,16 @@ TEST(SaveStoreTest, TamperedStoreLosesMoneyAndEmblemsOnly)
         // A new run reads the edited files.
         DataManager::destroyInstance();
         engine::UserDefaults::destroyInstance();
-        DataManager* data = DataManager::getInstance();
-        EXPECT_EQ(data->getCoin(), 2) << c.name;
+        if (c.isCatalogueBuilt) {
+            EXPECT_EQ(DataManager::getInstance()->getCoin(), 2) << c.name;
+        }
 
         engine::LogCapture capture;
-        data->flushSaveData();
+        SaveStore::flushSaveData();
         EXPECT_EQ(capture.countContaining("xml reset ***** content 1st"), 1u) << c.name;
+        DataManager* data = DataManager::getInstance();
         EXPECT_EQ(data->getCoin(), 0) << c.name;
-        EXPECT_EQ(data->getMoney(), 0) << c.name;
+        EXPECT_EQ(SaveStore::getMoney(), 0) << c.name;
         EXPECT_EQ(data->getStationById(1)->lines->objectAtIndex<LineData>(0)->emblems, 0) << c.name;
         EXPECT_EQ(store()->getIntegerForKey("lineEmblem_3", -1), 0) << c.name;
         EXPECT_EQ(store()->getIntegerForKey("lineEmblem_42", -1), 0) << c.name;
@@ -98,7 +103,7 @@ TEST(SaveStoreTest, TamperedStoreLosesMoneyAndEmblemsOnly)
         EXPECT_EQ(store()->getStringForKey("setting_lang"), "0") << c.name;
 
         capture.clear();
-        data->flushSaveData();
+        SaveStore::flushSaveData();
         EXPECT_EQ(capture.countContaining("xml reset"), 0u) << c.name;
         EXPECT_EQ(capture.countContaining("xml content 1st"), 1u) << c.name;
     }
@@ -108,37 +113,36 @@ TEST(SaveStoreTest, SaveCutShortBeforeItsDigestKeepsTheProgress)
 {
     BundleFixture bundle(kOneStage);
     store()->setIntegerForKey("player_money", 100);
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     const std::string oldDigest = bundle.data().read("save.txt");
     EXPECT_EQ(bundle.data().read("save.txt.next"), "");
 
     // The next save gets as far as replacing the store, then the machine stops.
     store()->setIntegerForKey("player_money", 400);
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     bundle.data().write("save.txt", oldDigest);
-    bundle.data().write("save.txt.next", DataManager::saveDigest(bundle.data().read("UserDefault.xml")));
+    bundle.data().write("save.txt.next", SaveStore::saveDigest(bundle.data().read("UserDefault.xml")));
 
     DataManager::destroyInstance();
     engine::UserDefaults::destroyInstance();
     engine::LogCapture capture;
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     EXPECT_EQ(capture.countContaining("xml reset"), 0u);
-    EXPECT_EQ(DataManager::getInstance()->getMoney(), 400);
+    EXPECT_EQ(SaveStore::getMoney(), 400);
     EXPECT_EQ(bundle.data().read("save.txt.next"), "");
 }
 
 TEST(SaveStoreTest, MoneyChangesClampAndFlush)
 {
     BundleFixture bundle(kOneStage);
-    DataManager* data = DataManager::getInstance();
     store()->setIntegerForKey("player_money", 300);
-    EXPECT_EQ(data->getMoney(), 300);
+    EXPECT_EQ(SaveStore::getMoney(), 300);
 
-    data->setMoney(0);
+    SaveStore::setMoney(0);
     EXPECT_FALSE(bundle.data().exists("UserDefault.xml"));
 
-    data->setMoney(-500);
-    EXPECT_EQ(data->money, 0);
+    SaveStore::setMoney(-500);
+    EXPECT_EQ(SaveStore::getMoney(), 0);
     engine::UserDefaults::destroyInstance();
     EXPECT_EQ(store()->getIntegerForKey("player_money", -1), 0);
     EXPECT_TRUE(bundle.data().exists("save.txt"));
@@ -148,11 +152,11 @@ TEST(SaveStoreTest, RewardBeforeAnyMoneyReadLandsOnTheSavedBalance)
 {
     BundleFixture bundle(kOneStage);
     store()->setIntegerForKey("player_money", 250);
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     DataManager::destroyInstance();
     engine::UserDefaults::destroyInstance();
 
-    DataManager::getInstance()->setMoney(40);
+    SaveStore::setMoney(40);
     engine::UserDefaults::destroyInstance();
     EXPECT_EQ(store()->getIntegerForKey("player_money", 0), 290);
 }
@@ -204,13 +208,13 @@ TEST(SaveStoreTest, DirectoriesInPlaceOfSaveFilesNeverAbortAFlush)
     };
     for (const Case& c : cases) {
         BundleFixture bundle(kOneStage);
-        DataManager::getInstance()->flushSaveData();
+        SaveStore::flushSaveData();
         std::filesystem::remove_all(bundle.data().path() + c.directory);
         std::filesystem::create_directories(bundle.data().path() + c.directory + "/inside");
         engine::UserDefaults::destroyInstance();
         store()->setIntegerForKey("lineClear_3", 1);
         engine::LogCapture capture;
-        DataManager::getInstance()->flushSaveData();
+        SaveStore::flushSaveData();
         EXPECT_TRUE(std::filesystem::is_directory(bundle.data().path() + c.directory)) << c.name;
         EXPECT_EQ(bundle.data().read("UserDefault.xml").find("lineClear_3") != std::string::npos,
                   c.isStoreSaved)
@@ -221,14 +225,14 @@ TEST(SaveStoreTest, DirectoriesInPlaceOfSaveFilesNeverAbortAFlush)
 TEST(SaveStoreTest, UnreadableStoreIsNeitherResetNorSignedOver)
 {
     BundleFixture bundle(kOneStage);
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     const std::string digest = bundle.data().read("save.txt");
     std::filesystem::remove(bundle.data().path() + "UserDefault.xml");
     std::filesystem::create_directories(bundle.data().path() + "UserDefault.xml/inside");
     engine::UserDefaults::destroyInstance();
     engine::LogCapture capture;
-    DataManager::getInstance()->flushSaveData();
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
+    SaveStore::flushSaveData();
     EXPECT_EQ(capture.countContaining("xml reset"), 0u);
     EXPECT_EQ(capture.countContaining("will not save"), 1u);
     EXPECT_EQ(bundle.data().read("save.txt"), digest);
@@ -239,7 +243,7 @@ TEST(SaveStoreTest, UnreadableDigestKeepsTheProgressUntilItCanBeReadAgain)
     BundleFixture bundle(kOneStage);
     store()->setIntegerForKey("player_money", 300);
     store()->setIntegerForKey("lineEmblem_3", 2);
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     const std::string storeText = bundle.data().read("UserDefault.xml");
     const std::string digest = bundle.data().read("save.txt");
     const std::string digestPath = bundle.data().path() + "save.txt";
@@ -251,14 +255,14 @@ TEST(SaveStoreTest, UnreadableDigestKeepsTheProgressUntilItCanBeReadAgain)
     engine::UserDefaults::destroyInstance();
     engine::LogCapture capture;
     DataManager* data = DataManager::getInstance();
-    data->setMoney(50);
+    SaveStore::setMoney(50);
     store()->setStringForKey("lineClear_3", "1");
-    data->flushSaveData();
+    SaveStore::flushSaveData();
     EXPECT_EQ(capture.countContaining("xml reset"), 0u);
     EXPECT_EQ(capture.countContaining(
                   "save.txt (Is a directory); the progress is kept as it is; this run will not save"),
               1u);
-    EXPECT_EQ(data->getMoney(), 350);
+    EXPECT_EQ(SaveStore::getMoney(), 350);
     EXPECT_EQ(data->getCoin(), 2);
     EXPECT_EQ(bundle.data().read("UserDefault.xml"), storeText);
     EXPECT_TRUE(std::filesystem::is_directory(digestPath));
@@ -270,9 +274,9 @@ TEST(SaveStoreTest, UnreadableDigestKeepsTheProgressUntilItCanBeReadAgain)
     DataManager::destroyInstance();
     engine::UserDefaults::destroyInstance();
     capture.clear();
-    DataManager::getInstance()->flushSaveData();
+    SaveStore::flushSaveData();
     EXPECT_EQ(capture.countContaining("xml reset"), 0u);
-    EXPECT_EQ(DataManager::getInstance()->getMoney(), 300);
+    EXPECT_EQ(SaveStore::getMoney(), 300);
     EXPECT_EQ(DataManager::getInstance()->getCoin(), 2);
 }
 

@@ -7,6 +7,7 @@
 #include "base/UserDefaults.h"
 #include "data/BundleFixture.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "host/HostBridge.h"
 #include "host/ScriptedHost.h"
 #include "network/BackendReply.h"
@@ -181,7 +182,7 @@ TEST(BackendRequestTest, CurrentRequestReachesTheBackendAndItsIdIsKept)
     // The backend gives a new player a random id; the game keeps whatever it is.
     const std::string givenId = nlohmann::json::parse(reply->body)["userID"];
     EXPECT_FALSE(givenId.empty());
-    EXPECT_EQ(DataManager::getInstance()->getSaveData(SaveKey::userId), givenId);
+    EXPECT_EQ(SaveStore::getSaveData(SaveKey::userId), givenId);
     EXPECT_EQ(BackendRequest::currentRankingRequest().userId, givenId);
 
     scripted->setAnswer("isSessionValid", "1");

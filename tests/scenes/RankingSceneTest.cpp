@@ -14,6 +14,7 @@
 #include "base/PlainName.h"
 #include "base/String.h"
 #include "data/LocalizedString.h"
+#include "data/SaveStore.h"
 #include "menu/MenuItemSprite.h"
 #include "network/BackendRequest.h"
 #include "resources/SpriteFrameCache.h"
@@ -43,7 +44,7 @@ protected:
         frames(30);  // the reply is read 0.3 s after it arrives
         return ranking;
     }
-    std::string storedUserId() { return DataManager::getInstance()->getSaveData("userID"); }
+    std::string storedUserId() { return SaveStore::getSaveData("userID"); }
 
     // The nodes a row's picture is made of.
     static std::vector<engine::Node*> rowParts(RankingScene* ranking, int row)
@@ -153,7 +154,7 @@ TEST_F(RankingSceneTest, KeyTheBackendDoesNotAcceptIsRefusedAndNothingIsKept)
 {
     RunningBackend backend;  // its own salt: the game's keys do not match
     configure("backend_url = " + backend.baseUrl() + "\n");
-    DataManager::getInstance()->setSaveData("userID", "17");
+    SaveStore::setSaveData("userID", "17");
     data.write("ranking.txt", R"({"userID":"17","alleRank":[]})");
     RankingScene* ranking = openRanking();
     EXPECT_EQ(ranking->getReply(), nullptr);
@@ -245,7 +246,7 @@ TEST_F(RankingReplyTest, MalformedRepliesShowEmptyListsAndAMessage)
         status = c.status;
         body = c.body;
         std::filesystem::remove(data.path() + "ranking.txt");
-        DataManager::getInstance()->setSaveData("userID", "");
+        SaveStore::setSaveData("userID", "");
         RankingScene* ranking = openRanking();
         if (c.rows < 0) {
             EXPECT_EQ(ranking->getListView(), nullptr);

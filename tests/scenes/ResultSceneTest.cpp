@@ -11,6 +11,7 @@
 #include "base/LogCapture.h"
 #include "data/GameOutcome.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/Utils.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ResultFixture.h"
@@ -293,7 +294,7 @@ TEST_P(ResultOutcomeTest, SavesOnceBeforeTheBoardAndShowsTheOutcome)
                                                            : c.emblemsAfter);
     EXPECT_EQ(numberOf(timeKey), c.timeAfter == kNone ? c.storedTime : c.timeAfter);
     EXPECT_EQ(numberOf(SaveKey::playerMoney), c.moneyAfter);
-    EXPECT_EQ(data().read("save.txt"), DataManager::saveDigest(data().read(engine::UserDefaults::fileName)));
+    EXPECT_EQ(data().read("save.txt"), SaveStore::saveDigest(data().read(engine::UserDefaults::fileName)));
     EXPECT_EQ(DataManager::getInstance()->getCoin(), emblemTotalBefore + c.emblemTotalGain);
     LineData* expectedNext = c.nextStationId ? line(c.nextStationId) : nullptr;
     EXPECT_EQ(result->getNextLine(), expectedNext);

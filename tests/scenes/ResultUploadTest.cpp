@@ -11,6 +11,7 @@
 #include "backend/RunningBackend.h"
 #include "data/GameOutcome.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "scenes/ResultFixture.h"
 #include "scenes/ResultScene.h"
 #include "ui/SpriteButton.h"
@@ -73,7 +74,7 @@ TEST_F(ResultUploadTest, ReferenceBackendTakesTheSignedScoreAndItsIdIsSaved)
             EXPECT_EQ(rankings.byEmblem[0].emblem, 2);
             EXPECT_EQ(rankings.byEmblem[0].coin, 650);
             EXPECT_EQ(savedText(SaveKey::userId), std::to_string(rankings.byEmblem[0].userId));
-            EXPECT_EQ(data().read("save.txt"), DataManager::saveDigest(data().read(engine::UserDefaults::fileName)));
+            EXPECT_EQ(data().read("save.txt"), SaveStore::saveDigest(data().read(engine::UserDefaults::fileName)));
         }
         scene->removeAllChildren();
         engine::HttpClient::destroyInstance();
@@ -119,7 +120,7 @@ TEST_F(ResultUploadTest, ReplyKeepsTheStoredIdUnlessItCarriesAPlainOne)
         std::thread serving([&] { server.listen_after_bind(); });
         useBackend("http://127.0.0.1:" + std::to_string(port) + "/");
         store()->setStringForKey(SaveKey::userId, "77");
-        DataManager::getInstance()->flushSaveData();
+        SaveStore::flushSaveData();
 
         ResultScene* result = show(3, 2, 12, 86, 75, 150);
         if (c.delayMs > 0) {

@@ -3,6 +3,7 @@
 #include "base/Store.h"
 #include "data/LineData.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/StaffData.h"
 #include "data/StationData.h"
 #include "scene/Sprite.h"
@@ -77,7 +78,7 @@ TEST_F(StationUpgradeSceneTest, PurchaseSavesTheUpgradeAndSpendsTheMoneyInOneFlu
         const std::string key = c.slotIndex ? SaveKey::format(c.key, stage->stationId, c.slotIndex)
                                             : SaveKey::format(c.key, stage->stationId);
         EXPECT_EQ(store()->getIntegerForKey(key, 0), c.saved) << c.name;
-        EXPECT_EQ(DataManager::getInstance()->getMoney(), c.money) << c.name;
+        EXPECT_EQ(SaveStore::getMoney(), c.money) << c.name;
         // Both on disk: the purchase is never saved without its price, or paid without it.
         const std::string file = savedFile();
         EXPECT_NE(file.find("key=\"" + key + "\">" + std::to_string(c.saved) + "<"), std::string::npos) << c.name;
@@ -107,7 +108,7 @@ TEST_F(StationUpgradeSceneTest, NotEnoughMoneyBuysNothing)
     frames(30);
     EXPECT_EQ(openPopup(), nullptr);
     EXPECT_FALSE(scene->hasOverlay());
-    EXPECT_EQ(DataManager::getInstance()->getMoney(), 100);
+    EXPECT_EQ(SaveStore::getMoney(), 100);
     EXPECT_FALSE(firstStage()->capacityUpgraded);
     StaffData broke;
     broke.locked = true;
@@ -128,7 +129,7 @@ TEST_F(StationUpgradeSceneTest, OnlyTheFirstPressOfThePopupCounts)
     frames(30);
     EXPECT_EQ(openPopup(), nullptr);
     EXPECT_FALSE(firstStage()->capacityUpgraded);
-    EXPECT_EQ(DataManager::getInstance()->getMoney(), 1000);
+    EXPECT_EQ(SaveStore::getMoney(), 1000);
 
     tap(scene->getCapacityButton());
     popup = openPopup();
@@ -137,7 +138,7 @@ TEST_F(StationUpgradeSceneTest, OnlyTheFirstPressOfThePopupCounts)
     tap(popup->getCancelButton());
     frames(30);
     EXPECT_TRUE(firstStage()->capacityUpgraded);
-    EXPECT_EQ(DataManager::getInstance()->getMoney(), 700);
+    EXPECT_EQ(SaveStore::getMoney(), 700);
     EXPECT_FALSE(scene->getCapacityButton()->isVisible());
     EXPECT_EQ(scene->getMoneyLabel()->getString(), "700");
 }
@@ -163,7 +164,7 @@ TEST_F(StationUpgradeSceneTest, StaffItemShowsItsLevelAndHiresThroughThePopup)
     EXPECT_FALSE(items[4]->getAddButton()->isVisible());
     EXPECT_TRUE(items[4]->getUpgradeButton()->isVisible());
     EXPECT_EQ(store()->getIntegerForKey(SaveKey::format(SaveKey::staffLevel, firstStage()->stationId, 5), 0), 1);
-    EXPECT_EQ(DataManager::getInstance()->getMoney(), 800);
+    EXPECT_EQ(SaveStore::getMoney(), 800);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/DataManager.h"
 #include "data/LineData.h"
 #include "data/SaveKey.h"
+#include "data/SaveStore.h"
 #include "data/StaffData.h"
 #include "data/StationData.h"
 
@@ -51,7 +52,7 @@ bool UpgradeSave::write(const std::string& dataDir)
             stage->satisfactionUpgraded = true;
         }
     }
-    data->flushSaveData();
+    SaveStore::flushSaveData();
     if (!std::filesystem::is_regular_file(dataDir + "/save.txt", error)) {
         std::fprintf(stderr, "dwell-difficulty: the save in %s was not written\n", dataDir.c_str());
         return false;

@@ -1,7 +1,7 @@
 // UpgradeSave: a data directory whose save holds every purchase of the
 // upgrade screen on every stage (all six staff at the top level, every gate
 // keeper, both station upgrades), written with the keys that screen writes
-// and flushed through DataManager, so the save's digest vouches for it and
+// and flushed through SaveStore, so the save's digest vouches for it and
 // the game reads it as a player's own. Uses the process's store and
 // catalogue; nothing is owned past the call.
 #pragma once
