@@ -20,13 +20,11 @@ namespace {
 
 float unitRandom() { return static_cast<float>(std::rand()) / 2147483648.0f; }
 
-float distance(engine::Vec2 a, engine::Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // One step of `step` toward `to`, or the rest of the way when it is closer.
 engine::IntervalAction* stepToward(engine::Vec2 from, engine::Vec2 to, float step, float seconds,
                                    bool mayStepShort)
 {
-    const float dist = distance(from, to);
+    const float dist = from.distance(to);
     if (dist > step && mayStepShort) {
         const engine::Vec2 delta((to.x - from.x) / dist * step, (to.y - from.y) / dist * step);
         return engine::MoveBy::create(seconds, delta);
@@ -180,7 +178,7 @@ void Passenger::moveInTrain()
     const engine::Vec2 at = getPosition();
     const engine::Vec2 to(std::trunc(target.x), std::trunc(target.y));
     const float step = game->getLayoutSize().height / 32;
-    const float seconds = step > 0 ? typeFloat("walkSpeed") * distance(at, to) / step : 0;
+    const float seconds = step > 0 ? typeFloat("walkSpeed") * at.distance(to) / step : 0;
     faceWay(to.x);
     runAction(engine::Sequence::create({engine::MoveTo::create(seconds, to),
                                         engine::CallFunc::create(this, engine::selector(&Passenger::stopStep))}))
