@@ -50,7 +50,8 @@ constexpr float kSlideSeconds = 0.2f;
 constexpr int kCapacityKind = 7;
 constexpr int kSatisfactionKind = 6;
 
-LineData* upgradingStage = nullptr;  // borrowed from the catalogue while the screen exists
+// The newest upgrade screen; the one it replaces may go after it came.
+const StationUpgradeScene* upgradingScreen = nullptr;
 
 // Where the parts go on a window W wide, in design units s. The two station
 // upgrades are small cards in the Station row beside the back button, the
@@ -84,8 +85,6 @@ Layout layout()
 {
     return {engine::Director::getInstance()->getWindowSize().width, designScale()};
 }
-
-
 
 // The bundle's "setting" value as a price; a negative one costs nothing.
 int costOf(const char* key)
@@ -144,14 +143,17 @@ StationUpgradeScene* StationUpgradeScene::create() { return engine::createObject
 
 bool StationUpgradeScene::init() { return BaseScene::init(); }
 
-LineData* StationUpgradeScene::getUpgradingStage() { return upgradingStage; }
+LineData* StationUpgradeScene::getUpgradingStage()
+{
+    return upgradingScreen ? upgradingScreen->getStage() : nullptr;
+}
 
 StationUpgradeScene::~StationUpgradeScene()
 {
     engine::NotificationCenter::getInstance()->removeObserver(this, "UPDATE_COIN");
     engine::releaseAndClear(staffSlots);
     engine::releaseAndClear(gateKeeperSlots);
-    if (upgradingStage == stage) upgradingStage = nullptr;
+    if (upgradingScreen == this) upgradingScreen = nullptr;
 }
 
 bool StationUpgradeScene::initWithStation(LineData* line)
@@ -159,7 +161,7 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     if (!line) return false;
     AnalyticsEvents::enterUpgrade();
     stage = line;
-    upgradingStage = line;
+    upgradingScreen = this;
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("common.plist");
