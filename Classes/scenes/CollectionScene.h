@@ -6,6 +6,7 @@
 // buttons and the box are its children.
 #pragma once
 
+#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
 
 namespace engine {
@@ -53,4 +54,5 @@ private:
     engine::Label* _countLabel = nullptr;
     engine::Sprite* _headPicture = nullptr;
     float _wheelTravel = 0;  // notches not yet turned into a press
+    ScreenAtlases _atlases;
 };

@@ -84,7 +84,7 @@ bool QuizScene::init()
     }
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("p16.plist");
+    atlases.add("p16.plist");
     // The explanation's button is shared with the other screens.
     if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
     const bool english = isEnglishInEffect();
@@ -212,6 +212,6 @@ void QuizScene::onBtnClick(engine::Ref* sender)
         (target->*callbackSelector)(engine::String::createWithFormat("%d", quizResult));
         target->release();
     } else {
-        ScreenExits::toMainMenu();
+        ScreenExits::leave(&atlases, ScreenExits::mainMenuScene, ScreenExits::Slide::back);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "base/Selector.h"
 #include "scene/Scene.h"
+#include "scenes/ScreenAtlases.h"
 
 namespace engine {
 class Array;
@@ -61,4 +62,7 @@ private:
     engine::Ref* callbackTarget = nullptr;  // retained
     bool hasAnswered = false;
     bool hasContinued = false;
+    // The result board's own atlas, which the board unloads as it leaves;
+    // the quiz's own only when there is no board under it.
+    ScreenAtlases atlases;
 };
