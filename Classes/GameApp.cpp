@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include "HelloWorld.h"
+#include "ScreenRemake.h"
 
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
@@ -31,7 +32,7 @@ bool GameApp::applicationDidFinishLaunching()
 
 std::function<bool()> GameApp::_isSharedGamePaused = [] {
     GameLayer* game = GameLayer::sharedGame();
-    return game && game->paused;
+    return game && game->isPaused();
 };
 std::function<void()> GameApp::_pauseSharedGame = [] {
     if (GameLayer* game = GameLayer::sharedGame()) game->gamePauseLayer();
@@ -63,6 +64,22 @@ void GameApp::applicationWillEnterForeground()
     // until the player resumes it from the pause overlay.
     const bool isGamePaused = _isSharedGamePaused && _isSharedGamePaused();
     if (!isGamePaused) engine::AudioEngine::getInstance()->resumeMusic();
+}
+
+bool GameApp::applicationDidResize()
+{
+    if (!ScreenRemake::canCreateAgain()) return false;
+    engine::Director* director = engine::Director::getInstance();
+    const float oldFactor = director->getContentScaleFactor();
+    // The new screen's pictures take their sizes from the factor as it is made.
+    director->setContentScaleFactor(768.0f / director->getWindowSize().height);
+    engine::Scene* again = ScreenRemake::createAgain();
+    if (!again) {
+        director->setContentScaleFactor(oldFactor);
+        return false;
+    }
+    director->replaceScene(again);
+    return true;
 }
 
 void GameApp::setLanguage(engine::Language language)

@@ -18,6 +18,9 @@ public:
     void applicationDidEnterBackground() override;
     // Resumes the frames; the music only when no paused game is showing.
     void applicationWillEnterForeground() override;
+    // Makes the running screen again at the new window size, with the scale
+    // 768 ÷ window height, where it can be made again now.
+    bool applicationDidResize() override;
     // Stores the language as the save text "setting_lang": "0" English, "1" Chinese.
     void setLanguage(engine::Language language) override;
 

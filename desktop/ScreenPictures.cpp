@@ -23,7 +23,7 @@ namespace {
 // `frame`, or else a picture file of that name.
 bool showsPicture(const Node* node, const engine::SpriteFrame* frame, const std::string& name)
 {
-    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
+    if (const engine::Sprite* sprite = node->asSprite()) {
         if (frame && sprite->getDisplayFrame() == frame) return true;
         const engine::Texture* texture = sprite->getTexture();
         const std::string path = texture ? texture->getSourcePath() : "";
@@ -60,7 +60,7 @@ bool endsWithScene(const std::string& name)
 void findTopOverlay(Node* node, Node*& top, std::string& name)
 {
     for (Node* child : node->getChildren()) {
-        if (!child->isVisible() || !dynamic_cast<const engine::Layer*>(child)) continue;
+        if (!child->isVisible() || !child->asLayer()) continue;
         if (std::string childName = className(*child); endsWithScene(childName)) {
             top = child;
             name = std::move(childName);
@@ -94,8 +94,7 @@ bool ScreenPictures::isShown(const Node* node)
 const Node* ScreenPictures::findPicture(const Node* node, const engine::SpriteFrame* frame)
 {
     if (!node->isVisible()) return nullptr;
-    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-        sprite && sprite->getDisplayFrame() == frame)
+    if (const engine::Sprite* sprite = node->asSprite(); sprite && sprite->getDisplayFrame() == frame)
         return node;
     for (const Node* child : node->getChildren())
         if (const Node* found = findPicture(child, frame)) return found;

@@ -148,6 +148,27 @@ public:
     // nothing, and the main menu follows.
     void quitToMainMenu();
 
+    // What the application, the tests and the benchmarks read of the screen.
+    bool isPaused() const { return paused; }
+    // The game has ended or been left: later presses of the result hand-off
+    // and frames of the update do nothing.
+    bool hasEnded() const { return ended; }
+    int getCurrentCar() const { return currentCar; }
+    float getXOffset() const { return xOffset; }
+    // The button a touch holds (an index into the buttons, -1 for none) and
+    // that touch's id (0 for none).
+    int getHeldButton() const { return heldButton; }
+    int getHeldTouchId() const { return heldTouchId; }
+    // The buttons by index (the constants above), the door lamps (two per
+    // car) and the drag arrows shown.
+    const engine::Array* getButtons() const { return buttons; }
+    const engine::Array* getDoorLamps() const { return doorLamps; }
+    const engine::OrderedSet* getDragArrows() const { return dragArrows; }
+    engine::Label* getTimeLabel() const { return timeLabel; }
+    // The arrow beside the flashing close-door button, or null.
+    engine::Sprite* getCloseArrow() const { return closeArrow; }
+
+private:
     Game* game = nullptr;  // owned
     engine::Size layoutSize;
     engine::Size winSize;
@@ -184,11 +205,9 @@ public:
     unsigned alertSoundId = 0;
     float xOffset = 0;
 
-    // Set once the game has ended or been left: later presses of the result
-    // hand-off and frames of the update do nothing.
-    bool hasEnded = false;
+    // Set once the game has ended or been left (hasEnded()).
+    bool ended = false;
 
-private:
     GameExits* exits = nullptr;  // borrowed: lasts for the process
 
     // Construction (GameLayer.cpp).

@@ -34,7 +34,7 @@ int carOfDigit(Key key)
 
 bool GameLayer::keyPressed(Key key)
 {
-    if (paused || hasEnded) return false;
+    if (paused || ended) return false;
     switch (key) {
         case Key::space:
         case Key::enter:
@@ -62,13 +62,13 @@ void GameLayer::keyBackClicked()
 {
     // The back key is the pause button; under the pause overlay it is the
     // overlay's continue, which the overlay answers itself.
-    if (paused || hasEnded) return;
+    if (paused || ended) return;
     clickedButtonAction(kPauseButton);
 }
 
 bool GameLayer::wheelScrolled(float notches, const Vec2&)
 {
-    if (paused || hasEnded) return false;
+    if (paused || ended) return false;
     // A wheel turned away from the player goes back towards the first car, as
     // a list scrolls back towards its start; fractions of a notch add up.
     wheelTravel += notches;

@@ -113,7 +113,7 @@ void GameLayer::gamePause()
 void GameLayer::gameResume(Ref*)
 {
     // A game that has ended stays frozen under its result.
-    if (hasEnded) return;
+    if (ended) return;
     paused = false;
     setFrozen(false);
     for (Ref* object : *game->passengers) {
@@ -135,7 +135,7 @@ void GameLayer::gameResume(Ref*)
 
 void GameLayer::gamePauseLayer()
 {
-    if (paused || hasEnded) return;
+    if (paused || ended) return;
     gamePause();
     PauseScene* overlay = PauseScene::create();
     if (!overlay) return;
@@ -148,8 +148,8 @@ void GameLayer::gamePauseLayer()
 void GameLayer::showResult()
 {
     // The model and the time-out may both end the game: one result board.
-    if (hasEnded) return;
-    hasEnded = true;
+    if (ended) return;
+    ended = true;
     gamePause();
     const int percent = game->percent();
     log("show result %d %d %d %d %d", game->emblems, static_cast<int>(game->totalDelay), percent,
@@ -163,7 +163,7 @@ void GameLayer::showResult()
 
 void GameLayer::quitToMainMenu()
 {
-    hasEnded = true;
+    ended = true;
     if (game) game->quitGame();
     exits->toMainMenu();
 }

@@ -39,7 +39,7 @@ GameSnapshot GameLayer::snapshot() const
     GameSnapshot seen;
     if (!game) return seen;
     seen.gameId = game->getId();
-    seen.isPlaying = !paused && !hasEnded && isRunning();
+    seen.isPlaying = !paused && !ended && isRunning();
     seen.runningTime = game->runningTime;
     seen.cycleTime = game->cycleTime;
     seen.trainState = game->trainState;

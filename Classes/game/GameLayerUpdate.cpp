@@ -50,10 +50,10 @@ void reparent(Node* node, Node* parent, int z)
 
 void GameLayer::update(float dt)
 {
-    if (!game || game->trainState == Game::trainGameOver || hasEnded) return;
+    if (!game || game->trainState == Game::trainGameOver || ended) return;
     game->runClock(dt);
     // The time-out or the step may have ended the game: nothing more is shown over the result.
-    if (hasEnded || game->trainState == Game::trainGameOver) return;
+    if (ended || game->trainState == Game::trainGameOver) return;
 
     bool questionFlags[4] = {};
     for (Ref* object : *game->passengers) {

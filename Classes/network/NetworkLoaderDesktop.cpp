@@ -1,8 +1,10 @@
 #include "network/NetworkLoader.h"
 
+#include <memory>
 #include <new>
 #include <system_error>
 
+#include "http/HttpClient.h"
 #include "http/HttpLimits.h"
 #include "http/HttpTransfer.h"
 
@@ -27,10 +29,14 @@ NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* targ
     loader->transfer = std::make_shared<Transfer>();
     loader->transfer->url = url;
     engine::HttpTransfer::initCurl();
+    // On the virtual clock the frame after this one waits for the transfer,
+    // so whether its reply is in by the first check cannot vary between runs.
+    std::shared_ptr<void> hold = engine::HttpClient::getInstance()->holdReplies();
     try {
-        loader->worker = std::thread([transfer = loader->transfer] {
+        loader->worker = std::thread([transfer = loader->transfer, hold = std::move(hold)]() mutable {
             transfer->isSucceeded = get(*transfer);
             transfer->isFinished.store(true, std::memory_order_release);
+            hold.reset();
         });
     } catch (const std::system_error&) {
         loader->release();

@@ -47,6 +47,24 @@ engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x
     return sprite;
 }
 
+// The pill pictures leave their right part free of the caption
+// (icon_emblem_zh.png, icon_timer_zh.png): the figure sits there, clear of
+// the rounded end, so it never touches the border.
+constexpr float kFigureLeft = 160.0f / 300, kFigureRight = 264.0f / 300, kFigureHeight = 0.7f;
+
+engine::Label* addPillFigure(engine::Sprite* pill, float fontSize)
+{
+    const engine::Size size = pill->getContentSize();
+    engine::Label* figure = engine::Label::create(
+        "", "KABELU.TTF", fontSize, {(kFigureRight - kFigureLeft) * size.width, kFigureHeight * size.height},
+        engine::TextAlignment::right, engine::VerticalTextAlignment::center);
+    figure->setColor({0, 0, 0});
+    figure->setAnchorPoint({0, 0});
+    figure->setPosition(kFigureLeft * size.width, (1 - kFigureHeight) / 2 * size.height);
+    pill->addChild(figure);
+    return figure;
+}
+
 }  // namespace
 
 LineSelectScene* LineSelectScene::create() { return engine::createObject<LineSelectScene>(); }
@@ -82,17 +100,11 @@ bool LineSelectScene::initWithStation(StationData* shown)
     addFrame(this, "txt_title-10.png", W - 70 * s, H - 30 * s);
     addChild(emblemIcon, 0);
     Utils::setPositionNative(emblemIcon, {10 * s, 10 * s});
-    emblemLabel = engine::Label::create("x9999", "KABELU.TTF", 14 * s, {95 * s, 20 * s}, engine::TextAlignment::right);
-    emblemLabel->setColor({0, 0, 0});
-    addChild(emblemLabel, 0);
-    Utils::setPositionNative(emblemLabel, {14 * s, 24 * s});
+    emblemLabel = addPillFigure(emblemIcon, 14 * s);
     const float e = emblemIcon->getContentSize().width;
     addChild(timerIcon, 0);
     Utils::setPositionNative(timerIcon, {20 * s + e, 10 * s});
-    timeLabel = engine::Label::create("1.40", "KABELU.TTF", 14 * s, {95 * s, 20 * s}, engine::TextAlignment::right);
-    timeLabel->setColor({255, 0, 0});
-    addChild(timeLabel, 0);
-    Utils::setPositionNative(timeLabel, {24 * s + e, 24 * s});
+    timeLabel = addPillFigure(timerIcon, 14 * s);
     addFrame(this, "txt_route_" + shown->lineTitleName + ".png", W / 2, 30 * s);
 
     const engine::Selector click = engine::selector(&LineSelectScene::onBtnClick);
@@ -145,7 +157,10 @@ void LineSelectScene::setupListMenu()
         }
     }
     emblemLabel->setString("x" + std::to_string(emblemSum));
-    timeLabel->setString(std::to_string(timeSum));
+    // The route's delay reads like each stage's: a plus and seconds, red
+    // only when there is some.
+    timeLabel->setString("+" + std::to_string(timeSum) + "s");
+    timeLabel->setColor(timeSum > 0 ? engine::Color3B{255, 0, 0} : engine::Color3B{0, 0, 0});
 }
 
 void LineSelectScene::onLineSelect(engine::Ref* sender)

@@ -44,6 +44,7 @@ public:
     engine::Sprite* getGoalsBox() const { return goalsBox; }
     ListMenu* getStageMenu() const { return stageMenu; }
     LineData* getSelectedStage() const { return selectedStage; }
+    StationData* getRoute() const { return route; }
 
 private:
     SpriteButton* backButton = nullptr;

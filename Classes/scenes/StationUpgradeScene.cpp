@@ -47,9 +47,8 @@ constexpr int kBarZ = 10;
 constexpr int kCapacityKind = 7;
 constexpr int kSatisfactionKind = 6;
 
-LineData* upgradingStage = nullptr;  // borrowed from the catalogue while the screen exists
-
-
+// The newest upgrade screen; the one it replaces may go after it came.
+const StationUpgradeScene* upgradingScreen = nullptr;
 
 // The bundle's "setting" value as a price; a negative one costs nothing.
 int costOf(const char* key)
@@ -107,14 +106,17 @@ StationUpgradeScene* StationUpgradeScene::scene(LineData* stage)
 
 bool StationUpgradeScene::init() { return BaseScene::init(); }
 
-LineData* StationUpgradeScene::getUpgradingStage() { return upgradingStage; }
+LineData* StationUpgradeScene::getUpgradingStage()
+{
+    return upgradingScreen ? upgradingScreen->getStage() : nullptr;
+}
 
 StationUpgradeScene::~StationUpgradeScene()
 {
     engine::NotificationCenter::getInstance()->removeObserver(this, "UPDATE_COIN");
     engine::releaseAndClear(staffSlots);
     engine::releaseAndClear(gateKeeperSlots);
-    if (upgradingStage == stage) upgradingStage = nullptr;
+    if (upgradingScreen == this) upgradingScreen = nullptr;
 }
 
 bool StationUpgradeScene::initWithStation(LineData* line)
@@ -122,7 +124,7 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     if (!line) return false;
     AnalyticsEvents::enterUpgrade();
     stage = line;
-    upgradingStage = line;
+    upgradingScreen = this;
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("common.plist");

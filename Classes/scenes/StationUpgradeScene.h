@@ -32,7 +32,9 @@ public:
 
     bool initWithStation(LineData* stage);
 
+    // The stage of the upgrade screen alive (the newest one while a second is being made).
     static LineData* getUpgradingStage();
+    LineData* getStage() const { return stage; }
 
     void onBtnClick(engine::Ref* sender) override;
     // Both labels and the upgrade cards; also the "UPDATE_COIN" observer.

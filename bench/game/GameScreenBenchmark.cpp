@@ -51,16 +51,16 @@ static void BM_GameScreenFrameFullPlatform(benchmark::State& state)
     const int height = int(state.range(1));
     const std::string dataDir = GameBench::makeDataDir("game");
     GameLayer* layer = startGame("16", dataDir, width, height);
-    Game* game = layer->game;
-    const float W = layer->layoutSize.width;
-    const float H = layer->layoutSize.height;
+    Game* game = layer->getGame();
+    const float W = layer->getLayoutSize().width;
+    const float H = layer->getLayoutSize().height;
     for (int car = 0; car < game->carCount; ++car) {
         for (int i = 0; i < 16; ++i) {
             Passenger* passenger = Passenger::spriteWithPosition(
                 {car * W + W * (0.15f + 0.05f * float(i)), H * (0.1f + 0.025f * float(i % 8))}, "1", game,
                 false);
             if (!passenger) continue;
-            layer->platformLayer->addChild(passenger);
+            layer->getPlatformLayer()->addChild(passenger);
             passenger->setup();
             game->passengers->addObject(passenger);
         }
@@ -131,7 +131,7 @@ static void BM_WholeStageHeadless(benchmark::State& state)
         GameLayer* layer = startGame("1", dataDir);
         const auto started = std::chrono::steady_clock::now();
         long frame = 0;
-        while (!layer->hasEnded && frame < 20000) {
+        while (!layer->hasEnded() && frame < 20000) {
             const long phase = frame % 100;
             if (phase == 0) tap({242, 40});
             if (phase == 20 || phase == 70) tap({333, 460});

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "actions/MoveBy.h"
 #include "actions/RepeatForever.h"
 #include "actions/ScaleTo.h"
@@ -51,6 +53,29 @@ void BM_UpdateTwoThousandSpritesWithActions(benchmark::State& state)
     AutoreleasePool::current().drain();
 }
 BENCHMARK(BM_UpdateTwoThousandSpritesWithActions)->Unit(benchmark::kMicrosecond);
+
+// Every sprite's action ends each frame and a new one starts, as the
+// walkers' short moves do: the manager drops and takes each target anew.
+void BM_ActionsEndingEveryFrame(benchmark::State& state)
+{
+    Scene* scene = buildCrowd();
+    Director* director = Director::getInstance();
+    std::vector<Node*> sprites;
+    for (Node* group : scene->getChildren())
+        for (Node* sprite : group->getChildren()) {
+            sprite->stopAllActions();
+            sprites.push_back(sprite);
+        }
+    for (auto _ : state) {
+        for (Node* sprite : sprites) sprite->runAction(MoveBy::create(0.01f, {1, 0}));
+        director->mainLoop(1.0f / 60);
+        director->mainLoop(1.0f / 60);
+        AutoreleasePool::current().drain();
+    }
+    Director::destroyInstance();
+    AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_ActionsEndingEveryFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_VisitTwoThousandSprites(benchmark::State& state)
 {

@@ -34,8 +34,21 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     if (!action || !target) return;
     TargetEntry* entry = find(target);
     if (!entry) {
-        _index[target] = _targets.size();
-        _targets.push_back({retained(target), {}, paused, false});
+        if (_spareIndexNodes.empty()) {
+            _index.emplace(target, _targets.size());
+        } else {
+            Index::node_type node = std::move(_spareIndexNodes.back());
+            _spareIndexNodes.pop_back();
+            node.key() = target;
+            node.mapped() = _targets.size();
+            _index.insert(std::move(node));
+        }
+        std::vector<Slot> slots;
+        if (!_spareSlotLists.empty()) {
+            slots = std::move(_spareSlotLists.back());
+            _spareSlotLists.pop_back();
+        }
+        _targets.push_back({retained(target), std::move(slots), paused, false});
         entry = &_targets.back();
     }
     entry->actions.push_back({retained(action), _isStepping});
@@ -153,8 +166,11 @@ void ActionManager::sweep()
 {
     if (_isStepping || !_needsSweep) return;
     _needsSweep = false;
+    // A release below may remove more actions, which then go to _released
+    // (this time the spare buffer) and their own sweep.
     std::vector<Ref*> released;
     released.swap(_released);
+    _released.swap(_spareReleased);
     std::size_t firstEmptied = _targets.size();
     for (std::size_t i = 0; i < _targets.size(); ++i) {
         TargetEntry& entry = _targets[i];
@@ -167,15 +183,25 @@ void ActionManager::sweep()
         }
     }
     if (firstEmptied < _targets.size()) {
-        for (std::size_t i = firstEmptied; i < _targets.size(); ++i) _index.erase(_targets[i].target);
-        _targets.erase(std::remove_if(_targets.begin() + static_cast<std::ptrdiff_t>(firstEmptied),
-                                      _targets.end(), [](const TargetEntry& e) { return e.actions.empty(); }),
-                       _targets.end());
-        for (std::size_t i = firstEmptied; i < _targets.size(); ++i) _index[_targets[i].target] = i;
+        std::size_t kept = firstEmptied;
+        for (std::size_t i = firstEmptied; i < _targets.size(); ++i) {
+            TargetEntry& entry = _targets[i];
+            if (entry.actions.empty()) {
+                _spareIndexNodes.push_back(_index.extract(entry.target));
+                _spareSlotLists.push_back(std::move(entry.actions));
+                continue;
+            }
+            _index.find(entry.target)->second = kept;
+            if (kept != i) _targets[kept] = std::move(entry);
+            ++kept;
+        }
+        _targets.erase(_targets.begin() + static_cast<std::ptrdiff_t>(kept), _targets.end());
     }
     // Last, with the lists consistent: a release may destroy a node, and
     // destroying an action may release the last hold on other objects.
     for (Ref* object : released) object->release();
+    released.clear();
+    if (released.capacity() > _spareReleased.capacity()) _spareReleased.swap(released);
 }
 
 }  // namespace engine

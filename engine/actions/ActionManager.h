@@ -54,14 +54,22 @@ private:
         bool hasRemoved;  // holds null slots until the sweep
     };
 
+    using Index = std::unordered_map<const Node*, std::size_t>;
+
     TargetEntry* find(const Node* target);
     const TargetEntry* find(const Node* target) const;
     void removeAt(TargetEntry& entry, std::size_t index);
     void sweep();
 
+    // Targets come and go every few frames (each passenger's walk is a run
+    // of short actions), so the storage of the ones that went is kept for
+    // the next: a frame allocates nothing once the pools hold enough.
     std::vector<TargetEntry> _targets;  // in order of arrival
-    std::unordered_map<const Node*, std::size_t> _index;
-    std::vector<Ref*> _released;  // removed actions awaiting the sweep
+    Index _index;
+    std::vector<Index::node_type> _spareIndexNodes;
+    std::vector<std::vector<Slot>> _spareSlotLists;
+    std::vector<Ref*> _released;       // removed actions awaiting the sweep
+    std::vector<Ref*> _spareReleased;  // empty; the buffer the next sweep hands to _released
     bool _isStepping = false;
     bool _needsSweep = false;
 };

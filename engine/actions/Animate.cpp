@@ -41,7 +41,7 @@ IntervalAction* Animate::reverse() const
 void Animate::start(Node* target)
 {
     IntervalAction::start(target);
-    _sprite = dynamic_cast<Sprite*>(target);
+    _sprite = target ? target->asSprite() : nullptr;
     _shownIndex = -1;
 }
 

@@ -49,6 +49,22 @@ void HttpClient::deliver(std::uint64_t number, Result result)
     request->release();
 }
 
+std::shared_ptr<void> HttpClient::holdReplies()
+{
+    std::shared_ptr<Holds> holds = _holds;
+    {
+        std::lock_guard<std::mutex> lock(holds->mutex);
+        ++holds->count;
+    }
+    return std::shared_ptr<void>(nullptr, [holds](void*) {
+        {
+            std::lock_guard<std::mutex> lock(holds->mutex);
+            --holds->count;
+        }
+        holds->released.notify_all();
+    });
+}
+
 std::string HttpClient::redactUrl(const std::string& url)
 {
     std::string shown = url.substr(0, url.find_first_of("?#"));

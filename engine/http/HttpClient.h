@@ -14,7 +14,8 @@
 // token and the player's name travel there.
 // waitForReplies() lets a run on a virtual clock take every reply on the frame
 // after its request, so that the network's pace cannot change the game; the
-// total time-out keeps that wait finite.
+// total time-out keeps that wait finite. A transfer made on a thread of its
+// own (the game's JSON loader) joins that wait through holdReplies().
 #pragma once
 
 #include <condition_variable>
@@ -57,6 +58,11 @@ public:
     void waitForReplies();
     // Whether a request sent has no reply waiting for the main thread yet.
     bool hasRepliesUnderWay();
+    // Makes waitForReplies() also wait until the hold returned is let go: for
+    // a transfer run on a thread of its own, which then ends by the frame after
+    // it began on the virtual clock as the client's own replies do. Taken on
+    // the main thread; let go on any thread, also after the client has gone.
+    std::shared_ptr<void> holdReplies();
 
     // The URL as it may be logged: scheme, host and path, without the query,
     // the fragment or a user and password.
@@ -82,7 +88,15 @@ private:
     void deliver(std::uint64_t number, Result result);
     void notePosted();  // worker: one more reply is on the main thread's queue
 
+    // The holds of holdReplies(), shared with the holds themselves.
+    struct Holds {
+        std::mutex mutex;
+        std::condition_variable released;
+        std::size_t count = 0;  // guarded by mutex
+    };
+
     std::shared_ptr<Liveness> _liveness;
+    std::shared_ptr<Holds> _holds = std::make_shared<Holds>();
     std::map<std::uint64_t, HttpRequest*> _pending;  // retained; main thread only
     std::uint64_t _nextNumber = 1;
     HttpLimits _limits;

@@ -122,8 +122,13 @@ void HttpClient::notePosted()
 
 void HttpClient::waitForReplies()
 {
-    std::unique_lock<std::mutex> lock(_mutex);
-    _posted.wait(lock, [this] { return _unposted == 0 || _isStopping; });
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _posted.wait(lock, [this] { return _unposted == 0 || _isStopping; });
+    }
+    // Holds are only taken on this thread, so none begins during the wait.
+    std::unique_lock<std::mutex> lock(_holds->mutex);
+    _holds->released.wait(lock, [this] { return _holds->count == 0; });
 }
 
 bool HttpClient::hasRepliesUnderWay()

@@ -19,6 +19,7 @@ public:
 
     void render(const RenderQueue& queue) override;
     Size getPixelSize() const override;
+    bool setPixelSize(int width, int height) override { return _compositor->setFrameSize(width, height); }
 
     void setBackgroundColor(Color4B color) { _background = color; }
     // The pixel at (x, y) in window pixels, origin bottom left, y up, as last

@@ -96,12 +96,6 @@ int usableCoreCount()
 std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int height, int bandCount)
 {
     std::unique_ptr<SoftwareCompositor> compositor(new SoftwareCompositor());
-    // ARGB8888 is pixman's a8r8g8b8: one 32-bit word a pixel, alpha on top.
-    compositor->_frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!compositor->_frame) {
-        log("SoftwareCompositor: cannot make a %dx%d frame: %s", width, height, SDL_GetError());
-        return nullptr;
-    }
     // A band per core the process may run on, up to eight (turned sprites,
     // filtered pixel by pixel, keep that many busy), none under 32 rows, where
     // handing it to a thread costs more than it saves.
@@ -110,21 +104,44 @@ std::unique_ptr<SoftwareCompositor> SoftwareCompositor::create(int width, int he
     // Without threads the caller's thread runs the one band.
     bandCount = hasThreads ? std::clamp(bandCount, 1, std::max(1, height)) : 1;
     compositor->_bands.resize(std::size_t(bandCount));
-    for (int i = 0; i < bandCount; ++i) {
-        Band& band = compositor->_bands[std::size_t(i)];
-        band.top = height * i / bandCount;
-        band.bottom = height * (i + 1) / bandCount;
-        band.target = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
-                                               static_cast<std::uint32_t*>(compositor->_frame->pixels),
-                                               compositor->_frame->pitch);
-        if (!band.target) {
-            log("SoftwareCompositor: cannot make a %dx%d frame", width, height);
-            return nullptr;
-        }
-    }
+    if (!compositor->setFrameSize(width, height)) return nullptr;
     for (std::size_t i = 1; i < compositor->_bands.size(); ++i)
         compositor->_workers.emplace_back(&SoftwareCompositor::runWorker, compositor.get(), i);
     return compositor;
+}
+
+bool SoftwareCompositor::setFrameSize(int width, int height)
+{
+    // ARGB8888 is pixman's a8r8g8b8: one 32-bit word a pixel, alpha on top.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!frame) {
+        log("SoftwareCompositor: cannot make a %dx%d frame: %s", width, height, SDL_GetError());
+        return false;
+    }
+    // Every band is a view of the whole frame that composites its own rows.
+    std::vector<pixman_image_t*> targets;
+    for (std::size_t i = 0; i < _bands.size(); ++i) {
+        targets.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
+                                                   static_cast<std::uint32_t*>(frame->pixels), frame->pitch));
+        if (targets.back()) continue;
+        log("SoftwareCompositor: cannot make a %dx%d frame", width, height);
+        for (pixman_image_t* made : targets)
+            if (made) pixman_image_unref(made);
+        SDL_FreeSurface(frame);
+        return false;
+    }
+    const int bandCount = int(_bands.size());
+    for (int i = 0; i < bandCount; ++i) {
+        Band& band = _bands[std::size_t(i)];
+        if (band.target) pixman_image_unref(band.target);
+        band.target = targets[std::size_t(i)];
+        band.top = height * i / bandCount;
+        band.bottom = height * (i + 1) / bandCount;
+        band.clipInForce = -2;
+    }
+    if (_frame) SDL_FreeSurface(_frame);
+    _frame = frame;
+    return true;
 }
 
 SoftwareCompositor::~SoftwareCompositor()

@@ -46,6 +46,10 @@ public:
     // are window pixels with y up.
     void draw(const RenderQueue& queue, Color4B background);
 
+    // A new frame of that size from the next draw on, keeping the pictures and the bands' threads;
+    // false (and one log line), keeping the old frame, when it cannot be made.
+    bool setFrameSize(int width, int height);
+
     // The frame in SDL_PIXELFORMAT_ARGB8888, premultiplied: the same as
     // straight colour wherever the frame is opaque.
     SDL_Surface* getFrame() const { return _frame; }

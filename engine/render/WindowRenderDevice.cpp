@@ -32,16 +32,39 @@ std::unique_ptr<WindowRenderDevice> WindowRenderDevice::create(const std::string
         return device;
     }
     device->_compositor = SoftwareCompositor::create(width, height);
-    if (device->_compositor)
-        device->_frameTexture = SDL_CreateTexture(device->_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                  SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!device->_frameTexture) {
+    if (!device->_compositor || !device->makeFrameTexture()) return nullptr;
+    return device;
+}
+
+bool WindowRenderDevice::makeFrameTexture()
+{
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, _width, _height);
+    if (!texture) {
         log("WindowRenderDevice: cannot make the window's frame: %s", SDL_GetError());
-        return nullptr;
+        return false;
     }
     // The frame is opaque: copied as it is, not blended.
-    SDL_SetTextureBlendMode(device->_frameTexture, SDL_BLENDMODE_NONE);
-    return device;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    if (_frameTexture) SDL_DestroyTexture(_frameTexture);
+    _frameTexture = texture;
+    return true;
+}
+
+bool WindowRenderDevice::setPixelSize(int width, int height)
+{
+    if (_compositor && !_compositor->setFrameSize(width, height)) return false;
+    const int oldWidth = _width, oldHeight = _height;
+    _width = width;
+    _height = height;
+    if (_compositor && !makeFrameTexture()) {
+        _width = oldWidth;
+        _height = oldHeight;
+        _compositor->setFrameSize(oldWidth, oldHeight);
+        return false;
+    }
+    SDL_RenderSetLogicalSize(_renderer, width, height);
+    return true;
 }
 
 WindowRenderDevice::~WindowRenderDevice()
@@ -79,6 +102,11 @@ void WindowRenderDevice::toggleFullscreen()
 {
     const bool isFullscreen = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(_window, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowRenderDevice::setWindowSize(int width, int height)
+{
+    SDL_SetWindowSize(_window, width, height);
 }
 
 bool WindowRenderDevice::savePng(const std::string& path) const

@@ -1,10 +1,11 @@
 // WindowRenderDevice: renders frames into a desktop window through SDL, on the
 // GPU where a driver offers it. Where SDL has only its software renderer the
 // frame is composited in software and shown as one streaming texture, which
-// is far quicker than SDL's own blitters. The picture keeps the size the game
-// was laid out for and is scaled (letterboxed) to the window, so resizing and
-// fullscreen need no new layout. Owns the window, its renderer, the uploaded
-// textures or the compositor and its texture.
+// is far quicker than SDL's own blitters. The picture has the size the screen
+// was laid out for and is scaled (letterboxed) to the window, so a window
+// resized while its screen cannot be laid out again shows the old layout
+// whole. Owns the window, its renderer, the uploaded textures or the
+// compositor and its texture.
 #pragma once
 
 #include <memory>
@@ -27,9 +28,12 @@ public:
     void render(const RenderQueue& queue) override;
     // The size the game draws at, whatever the window's size.
     Size getPixelSize() const override { return {float(_width), float(_height)}; }
+    bool setPixelSize(int width, int height) override;
 
     SDL_Window* getWindow() const { return _window; }
     void toggleFullscreen();
+    // Asks the window system for a window of that size; its answer comes as a window event.
+    void setWindowSize(int width, int height);
     // Screenshots need the frame before it is presented; copying it costs, so only on request.
     void setKeepsLastFrame(bool keeps) { _keepsLastFrame = keeps; }
     // The last frame kept as a PNG file; false when none was kept.
@@ -37,6 +41,8 @@ public:
 
 private:
     WindowRenderDevice() = default;
+    // The streaming texture the composited frame goes through, at the picture's size.
+    bool makeFrameTexture();
 
     SDL_Window* _window = nullptr;                    // owned
     SDL_Renderer* _renderer = nullptr;                // owned

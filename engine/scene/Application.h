@@ -33,6 +33,11 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The window has a new size, already the director's: the running screen is
+    // to be laid out again at it. False when it cannot be now; the shell then
+    // puts the old size back, shows the old layout scaled to the window, and
+    // asks again on the next frames. The default never can.
+    virtual bool applicationDidResize() { return false; }
 
     // The user's language from the process locale (LC_ALL, LC_MESSAGES,
     // LANG); English when none is set or it is not one of Language.

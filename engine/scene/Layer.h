@@ -30,6 +30,9 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    Layer* asLayer() override { return this; }
+    const Layer* asLayer() const override { return this; }
+
 protected:
     // Registers this layer with the touch dispatcher; the default is a
     // standard delegate at priority 0.

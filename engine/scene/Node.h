@@ -20,7 +20,9 @@
 namespace engine {
 
 class Action;
+class Layer;
 class RenderQueue;
+class Sprite;
 class Touch;
 
 class Node : public Ref {
@@ -146,6 +148,14 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return _paused; }
+
+    // The node as a layer or a sprite, or null: what a walk of the tree asks
+    // of every node each frame, where a dynamic_cast through the type names
+    // would be the dearest part of the walk.
+    virtual Layer* asLayer() { return nullptr; }
+    virtual const Layer* asLayer() const { return nullptr; }
+    virtual Sprite* asSprite() { return nullptr; }
+    virtual const Sprite* asSprite() const { return nullptr; }
 
     // Adds the subtree's quads: children below z 0, this node, then the rest.
     virtual void visit(RenderQueue& queue, const AffineTransform& parentToWorld);

@@ -17,6 +17,10 @@ public:
     virtual void render(const RenderQueue& queue) = 0;
     // Size of the drawing target in pixels.
     virtual Size getPixelSize() const = 0;
+    // Draws at another size from the next frame on (the window was resized and the screen laid
+    // out again); false, keeping the old size, when the target cannot be made. A device of one
+    // size keeps it.
+    virtual bool setPixelSize(int width, int height) { return false; }
 };
 
 }  // namespace engine

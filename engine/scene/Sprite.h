@@ -64,6 +64,9 @@ public:
 
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
 
+    Sprite* asSprite() override { return this; }
+    const Sprite* asSprite() const override { return this; }
+
 private:
     SpriteFrame* _frame = nullptr;  // retained; null when there is no picture
     bool _flipX = false;

@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -29,11 +28,13 @@ std::string demangledName(const std::type_info& type)
 
 std::string className(const Node& node)
 {
-    // The player and the report ask for names every frame; demangling is dear.
-    static std::unordered_map<std::type_index, std::string> names;
+    // The player and the report ask for names every frame; demangling is dear,
+    // and so is hashing a type's name: keyed by the type's record instead (a
+    // type with two records, across shared objects, is only demangled twice).
+    static std::unordered_map<const std::type_info*, std::string> names;
     const std::type_info& type = typeid(node);
-    auto found = names.find(type);
-    if (found == names.end()) found = names.emplace(type, demangledName(type)).first;
+    auto found = names.find(&type);
+    if (found == names.end()) found = names.emplace(&type, demangledName(type)).first;
     return found->second;
 }
 

@@ -161,6 +161,17 @@ bool readPad(const Args& args, Timeline& out)
     return true;
 }
 
+// resize W H: the window's new size in pixels, within the bounds of --window.
+bool readResize(const Args& args, Timeline& out)
+{
+    long width = 0, height = 0;
+    if (args.size() != 2 || !readWholeLong(args[0], 64, 16384, width) ||
+        !readWholeLong(args[1], 64, 16384, height))
+        return false;
+    out.emplace_back(0, makeAction(Kind::Resize, {float(width), float(height)}));
+    return true;
+}
+
 // background, foreground: no arguments.
 template <Kind kind>
 bool readApplicationState(const Args& args, Timeline& out)
@@ -192,6 +203,7 @@ const Verb verbs[] = {
     {"hover", "X Y", readHover},
     {"background", "nothing", readApplicationState<Kind::Background>},
     {"foreground", "nothing", readApplicationState<Kind::Foreground>},
+    {"resize", "WIDTH HEIGHT (64 to 16384 pixels each)", readResize},
 };
 
 }  // namespace

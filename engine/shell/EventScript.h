@@ -1,7 +1,8 @@
 // EventScript: scripted input for headless runs, read from a small line format
 // (documented in the README) and handed out frame by frame. Each line says
 // when (a frame number, or some frames after a scene was entered) and what (a
-// touch phase, a tap, a drag, a key, going to the background or foreground).
+// touch phase, a tap, a drag, a key, going to the background or foreground,
+// the window resized).
 // The verbs are one table in the source: name, usage and reader.
 #pragma once
 
@@ -29,11 +30,12 @@ public:
             Hover,
             Background,
             Foreground,
-            Gamepad
+            Gamepad,
+            Resize
         };
         Kind kind = Kind::TouchBegan;
         int finger = 1;
-        Vec2 location;
+        Vec2 location;         // Resize: the new width and height
         Key key = Key::space;  // DesktopKey
         float notches = 0;     // Wheel
         // Gamepad: an SDL game controller button pressed, or (button -1) the

@@ -24,6 +24,8 @@ public:
     GamepadInput(const GamepadInput&) = delete;
     GamepadInput& operator=(const GamepadInput&) = delete;
 
+    // The window's centre moved with its size.
+    void setCentre(Vec2 centre) { _centre = centre; }
     // Handles the event when it is a controller's; false for any other event.
     bool handle(const SDL_Event& event);
 

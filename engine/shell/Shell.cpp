@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -121,6 +122,11 @@ private:
     void hoverPointer(Vec2 location);
     void enterBackground();
     void enterForeground();
+    // The window now has this size: the running screen is laid out again at it as soon as it can be.
+    void noteWindowSize(int width, int height);
+    // Asks the application to lay the running screen out at the waiting size; the picture takes
+    // that size once it has.
+    void layOutAgain();
     void shutDown();
 
     // The run's own pool, made before anything is autoreleased: the director
@@ -147,6 +153,8 @@ private:
     bool _isQuitting = false;
     bool _hasVideo = false;
     bool _hasGamepads = false;
+    // The window's size, waiting for the running screen to be laid out at it.
+    std::optional<Size> _waitingSize;
     std::uint64_t _lastSceneId = 0;
     std::unordered_set<std::uint64_t> _checkedNodeIds;  // nodes already seen by noteOverlays
     bool _isLastFrameDrawn = false;
@@ -391,6 +399,8 @@ void ShellRun::stepFrame(float dt)
                     enterBackground();
                 } else if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     enterForeground();
+                } else if (what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    noteWindowSize(event.window.data1, event.window.data2);
                 }
             } else if (!_gamepad->handle(event)) {
                 _input->handle(event);
@@ -403,6 +413,7 @@ void ShellRun::stepFrame(float dt)
     _report.eventsApplied += static_cast<long>(scripted.size());
     applyActions(scripted);
     if (_player) applyActions(_player->play(frame));
+    layOutAgain();
 
     Director* director = Director::getInstance();
     _isLastFrameDrawn = mustDraw(frame);
@@ -477,6 +488,10 @@ void ShellRun::applyActions(const std::vector<EventScript::Action>& actions)
                         enterBackground();
                     else if (kind == Kind::Gamepad)
                         injectGamepad(actions[k]);
+                    else if (kind == Kind::Resize && _window)
+                        _window->setWindowSize(int(actions[k].location.x), int(actions[k].location.y));
+                    else if (kind == Kind::Resize)
+                        noteWindowSize(int(actions[k].location.x), int(actions[k].location.y));
                     else
                         enterForeground();
                 }
@@ -510,7 +525,7 @@ void ShellRun::noteOverlays(const Scene& scene)
     const bool isPlain = typeid(scene) == typeid(Scene);
     auto check = [this](const Node* node) {
         if (!_checkedNodeIds.insert(node->getId()).second) return;
-        if (!dynamic_cast<const Layer*>(node)) return;
+        if (!node->asLayer()) return;
         const std::string name = className(*node);
         if (name.size() < 5 || name.compare(name.size() - 5, 5, "Scene") != 0) return;
         _report.overlays.push_back(name);
@@ -540,6 +555,36 @@ bool ShellRun::canWrite(const std::string& path)
     ::close(fd);
     if (!isThere) ::unlink(path.c_str());
     return true;
+}
+
+void ShellRun::noteWindowSize(int width, int height)
+{
+    _waitingSize = Size{float(width), float(height)};
+}
+
+void ShellRun::layOutAgain()
+{
+    Director* director = Director::getInstance();
+    if (!_waitingSize || !_application || _isInBackground) return;
+    const Size laidOut = director->getWindowSize();
+    if (_waitingSize->width == laidOut.width && _waitingSize->height == laidOut.height) {
+        _waitingSize.reset();
+        return;
+    }
+    // A dialog of the host is laid out for the picture it is drawn over; the screen waits for it.
+    if ((_host && _host->hasOverlay()) || director->isInTransition()) return;
+    director->setWindowSize(*_waitingSize);
+    RenderDevice* device = _window ? static_cast<RenderDevice*>(_window.get()) : _offscreen.get();
+    if (!_application->applicationDidResize()) {
+        director->setWindowSize(laidOut);
+        return;
+    }
+    // Only a picture that cannot be allocated fails here; the new screen is then cut to the old one.
+    if (!device->setPixelSize(int(_waitingSize->width), int(_waitingSize->height)))
+        logNotice("dwell: cannot draw at %.0fx%.0f; the picture stays %.0fx%.0f", _waitingSize->width,
+                  _waitingSize->height, laidOut.width, laidOut.height);
+    _gamepad->setCentre({_waitingSize->width / 2, _waitingSize->height / 2});
+    _waitingSize.reset();
 }
 
 void ShellRun::pressBack()

@@ -21,6 +21,7 @@
 #include "backend/BackendProcess.h"
 #include "base/Md5.h"
 #include "base/TempDataDir.h"
+#include "desktop/ProgramRun.h"
 
 #if defined(DWELL_EXE) && defined(DWELL_BACKEND_EXE)
 
@@ -78,18 +79,6 @@ bool hasAll(const nlohmann::json& list, const std::vector<std::string>& names)
         if (std::find(list.begin(), list.end(), name) == list.end()) return false;
     }
     return true;
-}
-
-// Width and height from a PNG's header; zeros when the file is no PNG.
-std::pair<int, int> pngSize(const std::string& bytes)
-{
-    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
-    auto big = [&](std::size_t at) {
-        int value = 0;
-        for (std::size_t i = at; i < at + 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[i]);
-        return value;
-    };
-    return {big(16), big(20)};
 }
 
 struct GameExample {

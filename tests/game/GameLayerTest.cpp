@@ -119,7 +119,7 @@ protected:
     // Every passenger but the kept ones stops where nobody touches.
     static void clearPlatform(GameLayer* layer, const std::vector<Passenger*>& kept = {})
     {
-        for (Ref* object : *layer->game->passengers) {
+        for (Ref* object : *layer->getGame()->passengers) {
             auto* passenger = static_cast<Passenger*>(object);
             passenger->removeActions();
             if (std::find(kept.begin(), kept.end(), passenger) == kept.end())
@@ -129,7 +129,7 @@ protected:
 
     static Vec2 windowPointOf(const GameLayer* layer, Vec2 platformPoint)
     {
-        return layer->platformLayer->convertToWorldSpace(platformPoint);
+        return layer->getPlatformLayer()->convertToWorldSpace(platformPoint);
     }
 
     static Vec2 centreOf(Node* node)
@@ -188,18 +188,18 @@ TEST_F(GameLayerTest, LayoutShowsOneCarOnEveryWindowShape)
         SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
         GameLayer* layer = start(c.window);
         ASSERT_NE(layer, nullptr);
-        EXPECT_NEAR(layer->layoutSize.width, c.carWidth, 0.01);
-        EXPECT_FLOAT_EQ(layer->layoutSize.height, c.window.height);
-        EXPECT_NEAR(layer->xOffset, c.xOffset, 0.01);
-        EXPECT_NEAR(layer->platformLayer->getPosition().x, c.xOffset, 0.01);
-        EXPECT_FLOAT_EQ(layer->scale, c.window.height / 1536);
+        EXPECT_NEAR(layer->getLayoutSize().width, c.carWidth, 0.01);
+        EXPECT_FLOAT_EQ(layer->getLayoutSize().height, c.window.height);
+        EXPECT_NEAR(layer->getXOffset(), c.xOffset, 0.01);
+        EXPECT_NEAR(layer->getPlatformLayer()->getPosition().x, c.xOffset, 0.01);
+        EXPECT_FLOAT_EQ(layer->getScale(), c.window.height / 1536);
         // The train waits five car widths off to the right.
-        EXPECT_NEAR(layer->trainLayer->getPosition().x, 5 * c.carWidth, 0.01);
+        EXPECT_NEAR(layer->getTrainLayer()->getPosition().x, 5 * c.carWidth, 0.01);
         // The first car's doors are on screen right of the margin; the second car's past the right edge.
-        ASSERT_EQ(layer->doorLamps->count(), 2u * static_cast<std::size_t>(layer->game->carCount));
-        for (std::size_t door = 0; door < layer->doorLamps->count(); ++door) {
+        ASSERT_EQ(layer->getDoorLamps()->count(), 2u * static_cast<std::size_t>(layer->getGame()->carCount));
+        for (std::size_t door = 0; door < layer->getDoorLamps()->count(); ++door) {
             const float x =
-                windowPointOf(layer, layer->doorLamps->objectAtIndex<Node>(door)->getPosition()).x;
+                windowPointOf(layer, layer->getDoorLamps()->objectAtIndex<Node>(door)->getPosition()).x;
             if (door < 2) {
                 EXPECT_GT(x, c.xOffset);
                 EXPECT_LT(x, c.window.width);
@@ -207,7 +207,7 @@ TEST_F(GameLayerTest, LayoutShowsOneCarOnEveryWindowShape)
                 EXPECT_GT(x, c.window.width);
             }
         }
-        EXPECT_EQ(layer->buttons->count(), 7u);
+        EXPECT_EQ(layer->getButtons()->count(), 7u);
         EXPECT_EQ(AssertReporter::getInstance()->getCount(), 0u);
         Director::destroyInstance();
     }
@@ -216,14 +216,14 @@ TEST_F(GameLayerTest, LayoutShowsOneCarOnEveryWindowShape)
 TEST_F(GameLayerTest, DragOnAWideWindowMovesThePassengerToTheNextQueue)
 {
     GameLayer* layer = start({2048, 1024});
-    ASSERT_GT(layer->xOffset, 200);
+    ASSERT_GT(layer->getXOffset(), 200);
     Passenger* queued = nullptr;
     for (int frame = 0; frame < 1200 && !queued; ++frame) {
         step(1, 0.05f);
-        for (Ref* object : *layer->game->passengers) {
+        for (Ref* object : *layer->getGame()->passengers) {
             auto* passenger = static_cast<Passenger*>(object);
             if (passenger->settled && passenger->mode == 0 && !passenger->bad && passenger->state == 0 &&
-                passenger->queueNo % 4 != 0 && passenger->getParent() == layer->platformLayer)
+                passenger->queueNo % 4 != 0 && passenger->getParent() == layer->getPlatformLayer())
                 queued = passenger;
         }
     }
@@ -236,11 +236,11 @@ TEST_F(GameLayerTest, DragOnAWideWindowMovesThePassengerToTheNextQueue)
     Touches finger({grab});
     finger.began();
     EXPECT_EQ(queued->touchId, finger.id(0));
-    finger.moveTo(0, {grab.x - layer->layoutSize.width / 10, grab.y});
-    EXPECT_EQ(layer->dragArrows->count(), 1u);
+    finger.moveTo(0, {grab.x - layer->getLayoutSize().width / 10, grab.y});
+    EXPECT_EQ(layer->getDragArrows()->count(), 1u);
     finger.ended(0);
     EXPECT_EQ(queued->touchId, 0);
-    EXPECT_EQ(layer->dragArrows->count(), 0u);
+    EXPECT_EQ(layer->getDragArrows()->count(), 0u);
     EXPECT_EQ(queued->queueNo, queueNo - 1);
 }
 
@@ -249,15 +249,15 @@ TEST_F(GameLayerTest, OverlappingPassengersAwayFromTheFirstCarShareTheirUnionBox
     GameLayer* layer = start({1280, 720});
     layer->clickedButtonAction(1);
     step(60);
-    ASSERT_EQ(layer->currentCar, 1);
+    ASSERT_EQ(layer->getCurrentCar(), 1);
     std::vector<Passenger*> pair;
-    for (Ref* object : *layer->game->passengers) {
+    for (Ref* object : *layer->getGame()->passengers) {
         auto* passenger = static_cast<Passenger*>(object);
-        if (pair.size() < 2 && passenger->getParent() == layer->platformLayer) pair.push_back(passenger);
+        if (pair.size() < 2 && passenger->getParent() == layer->getPlatformLayer()) pair.push_back(passenger);
     }
     ASSERT_EQ(pair.size(), 2u);
     clearPlatform(layer, pair);
-    const float W = layer->layoutSize.width;
+    const float W = layer->getLayoutSize().width;
     for (std::size_t i = 0; i < 2; ++i) {
         pair[i]->setBad(false);
         pair[i]->mode = 0;
@@ -302,7 +302,7 @@ TEST_F(GameLayerTest, PauseDuringTheSlideInLandsOnTheGameSceneOnce)
     step(30);
     ASSERT_EQ(director->getRunningScene(), game);
     EXPECT_EQ(countPauseOverlays(game), 1);
-    EXPECT_TRUE(GameLayer::sharedGame()->paused);
+    EXPECT_TRUE(GameLayer::sharedGame()->isPaused());
 }
 
 TEST_F(GameLayerTest, PauseFreezesTheScreensOwnActionsArrowAndIcons)
@@ -311,40 +311,40 @@ TEST_F(GameLayerTest, PauseFreezesTheScreensOwnActionsArrowAndIcons)
     layer->buttonFlashOn(GameLayer::kCloseDoorButton);
     layer->iconFlashOn(0, 8, "");
     layer->closeDoors();  // checks the doors on the layer itself a second later
-    ASSERT_NE(layer->closeArrow, nullptr);
-    Node* icon = layer->buttons->objectAtIndex<Node>(0)->getChildByTag(8);
+    ASSERT_NE(layer->getCloseArrow(), nullptr);
+    Node* icon = layer->getButtons()->objectAtIndex<Node>(0)->getChildByTag(8);
     step(3);
     layer->gamePause();
-    const Vec2 arrowAt = layer->closeArrow->getPosition();
+    const Vec2 arrowAt = layer->getCloseArrow()->getPosition();
     const float iconTurn = icon->getRotation();
-    const float runningTime = layer->game->runningTime;
+    const float runningTime = layer->getGame()->runningTime;
     const std::size_t layerActions = layer->getRunningActionCount();
     ASSERT_EQ(layerActions, 1u);
     step(120);
-    EXPECT_EQ(layer->closeArrow->getPosition(), arrowAt);
+    EXPECT_EQ(layer->getCloseArrow()->getPosition(), arrowAt);
     EXPECT_EQ(icon->getRotation(), iconTurn);
     EXPECT_EQ(layer->getRunningActionCount(), layerActions);
-    EXPECT_EQ(layer->game->runningTime, runningTime);
+    EXPECT_EQ(layer->getGame()->runningTime, runningTime);
 
     layer->gameResume();
     step(90);
     EXPECT_EQ(layer->getRunningActionCount(), 0u);
-    EXPECT_GT(layer->game->runningTime, runningTime);
+    EXPECT_GT(layer->getGame()->runningTime, runningTime);
 }
 
 TEST_F(GameLayerTest, GameEndingInsideAFrameShowsNothingMore)
 {
     GameLayer* layer = start({1280, 720});
     LogCapture log;
-    Game* game = layer->game;
+    Game* game = layer->getGame();
     // The last train's doors are shut: this step sends it off and ends the game.
     game->trainIndex = game->totalRound - 1;
     game->trainState = Game::trainDoorsClosing;
-    layer->timeLabel->setString("--:--");
+    layer->getTimeLabel()->setString("--:--");
     layer->update(1.0f / 60);
     EXPECT_EQ(game->trainState, Game::trainGameOver);
-    EXPECT_EQ(layer->timeLabel->getString(), "--:--");
-    EXPECT_TRUE(layer->paused);
+    EXPECT_EQ(layer->getTimeLabel()->getString(), "--:--");
+    EXPECT_TRUE(layer->isPaused());
     // The time-out cannot hand a second result over.
     layer->showResult();
     EXPECT_EQ(log.countContaining("show result"), 1u);
@@ -362,10 +362,10 @@ TEST_F(GameLayerTest, PauseOverlayActsOnTheFirstPressOnly)
     overlay->onBtnClick(overlay->continueButton);
     overlay->onBtnClick(overlay->endButton);
     step(30);
-    EXPECT_FALSE(layer->paused);
+    EXPECT_FALSE(layer->isPaused());
     EXPECT_EQ(countPauseOverlays(scene), 0);
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
-    EXPECT_NE(layer->game->trainState, Game::trainGameOver);
+    EXPECT_NE(layer->getGame()->trainState, Game::trainGameOver);
 }
 
 TEST_F(GameLayerTest, BackKeyDuringATransitionLeavesThePauseAlone)
@@ -378,28 +378,28 @@ TEST_F(GameLayerTest, BackKeyDuringATransitionLeavesThePauseAlone)
     ASSERT_TRUE(Director::getInstance()->isInTransition());
     KeypadDispatcher::getInstance()->backClicked();
     step(1);
-    EXPECT_TRUE(layer->paused);
+    EXPECT_TRUE(layer->isPaused());
 }
 
 TEST_F(GameLayerTest, SwipeReleasesOnlyTheCarItScrolledTo)
 {
     GameLayer* layer = start({1280, 720});
-    ASSERT_GE(layer->game->carCount, 2);
+    ASSERT_GE(layer->getGame()->carCount, 2);
     clearPlatform(layer);
     layer->buttonFlashOn(GameLayer::kCloseDoorButton);
-    Node* closeDoor = layer->buttons->objectAtIndex<Node>(GameLayer::kCloseDoorButton);
+    Node* closeDoor = layer->getButtons()->objectAtIndex<Node>(GameLayer::kCloseDoorButton);
     Touches fingers({centreOf(closeDoor), {900, 400}});
     fingers.began();
-    ASSERT_EQ(layer->heldButton, GameLayer::kCloseDoorButton);
+    ASSERT_EQ(layer->getHeldButton(), GameLayer::kCloseDoorButton);
     // The second finger swipes left: the next car scrolls in.
     fingers.moveTo(1, {500, 400});
     fingers.ended(1);
     step(60);
-    EXPECT_EQ(layer->currentCar, 1);
-    EXPECT_EQ(layer->heldButton, GameLayer::kCloseDoorButton);
-    EXPECT_EQ(layer->heldTouchId, fingers.id(0));
+    EXPECT_EQ(layer->getCurrentCar(), 1);
+    EXPECT_EQ(layer->getHeldButton(), GameLayer::kCloseDoorButton);
+    EXPECT_EQ(layer->getHeldTouchId(), fingers.id(0));
     fingers.ended(0);
-    EXPECT_EQ(layer->heldButton, -1);
+    EXPECT_EQ(layer->getHeldButton(), -1);
 }
 
 TEST_F(GameLayerTest, AnOlderScreenGoingAwayKeepsTheNewerOneShared)
@@ -434,7 +434,7 @@ TEST_F(GameLayerTest, MissingPicturesAreReportedAndTheScreenGoesOn)
     step(120, 0.05f);
     GameLayer* layer = GameLayer::sharedGame();
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->buttons->count(), 7u);
+    EXPECT_EQ(layer->getButtons()->count(), 7u);
     bool isFrameMissing = false;
     for (const std::string& message : AssertReporter::getInstance()->getMessages())
         isFrameMissing = isFrameMissing || message.find("Invalid spriteFrameName") != std::string::npos;
@@ -463,8 +463,8 @@ TEST_F(GameLayerTest, FirstStaffCallForABehaviourPausesTheGameUnderItsNotice)
 {
     GameLayer* layer = start({1280, 720});
     Passenger* passenger = nullptr;
-    for (Ref* object : *layer->game->passengers)
-        if (!passenger && static_cast<Passenger*>(object)->getParent() == layer->platformLayer)
+    for (Ref* object : *layer->getGame()->passengers)
+        if (!passenger && static_cast<Passenger*>(object)->getParent() == layer->getPlatformLayer())
             passenger = static_cast<Passenger*>(object);
     ASSERT_NE(passenger, nullptr);
     clearPlatform(layer, {passenger});
@@ -481,7 +481,7 @@ TEST_F(GameLayerTest, FirstStaffCallForABehaviourPausesTheGameUnderItsNotice)
     int notices = 0;
     for (Node* child : layer->getChildren()) notices += dynamic_cast<NoticeScene*>(child) != nullptr;
     EXPECT_EQ(notices, 1);
-    EXPECT_TRUE(layer->paused);
+    EXPECT_TRUE(layer->isPaused());
     EXPECT_EQ(passenger->state, Passenger::stateWithStaff);
 }
 
@@ -490,9 +490,13 @@ namespace {
 // The close-door button live over open doors that nobody alights from.
 void makeDoorsClosable(GameLayer* layer)
 {
-    Game* game = layer->game;
+    Game* game = layer->getGame();
     game->trainState = Game::trainDoorsOpen;
-    layer->doorsShownOpen = true;
+    // The leaves start to slide; a frame after they have moved the lamps show the doors open.
+    layer->openDoors();
+    for (int frame = 0; frame < 10 && !layer->isDoorsShownOpen(); ++frame)
+        Director::getInstance()->mainLoop(1.0f / 60);
+    ASSERT_TRUE(layer->isDoorsShownOpen());
     for (auto& car : game->alightingCount)
         for (int& count : car) count = 0;
     layer->buttonFlashOn(GameLayer::kCloseDoorButton);
@@ -500,8 +504,8 @@ void makeDoorsClosable(GameLayer* layer)
 
 bool isDeparting(const GameLayer* layer)
 {
-    return layer->game->trainState == Game::trainDepartureAnnounced &&
-           !GameLayer::isLit(layer->buttons->objectAtIndex<Node>(GameLayer::kCloseDoorButton));
+    return layer->getGame()->trainState == Game::trainDepartureAnnounced &&
+           !GameLayer::isLit(layer->getButtons()->objectAtIndex<Node>(GameLayer::kCloseDoorButton));
 }
 
 void press(const std::vector<Key>& keys)
@@ -538,20 +542,20 @@ TEST_F(GameLayerTest, KeysPressTheButtonsTheyStandFor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameLayer* layer = start({1280, 720});
-        ASSERT_EQ(layer->game->carCount, 2);
+        ASSERT_EQ(layer->getGame()->carCount, 2);
         if (c.isDoorLive) makeDoorsClosable(layer);
         const std::size_t overlaysBefore = countPauseOverlays(Director::getInstance()->getRunningScene());
         press(c.keys);
         if (c.isBackKey) KeypadDispatcher::getInstance()->backClicked();
         EXPECT_EQ(isDeparting(layer), c.isDeparting);
-        EXPECT_EQ(layer->currentCar, c.car);
-        EXPECT_EQ(layer->paused, c.isPaused);
+        EXPECT_EQ(layer->getCurrentCar(), c.car);
+        EXPECT_EQ(layer->isPaused(), c.isPaused);
         EXPECT_EQ(countPauseOverlays(Director::getInstance()->getRunningScene()),
                   overlaysBefore + (c.isPaused ? 1 : 0));
         // The car scroll ends and lets go of the car it was for.
         step(60);
         if (!c.isPaused) {
-            EXPECT_EQ(layer->heldButton, -1);
+            EXPECT_EQ(layer->getHeldButton(), -1);
         }
         EXPECT_EQ(AssertReporter::getInstance()->getCount(), 0u);
         Director::destroyInstance();
@@ -598,7 +602,7 @@ TEST_F(GameLayerTest, TheDoorLampsFlashFromTheCloseDoorPressUntilTheDoorsShut)
         Seen seen;
         for (int frame = 0; frame < frames; ++frame) {
             step(1);
-            for (Ref* object : *layer->doorLamps) {
+            for (Ref* object : *layer->getDoorLamps()) {
                 auto* lamp = static_cast<Sprite*>(object);
                 seen.isLit |= lamp->isFrameDisplayed(lit);
                 seen.isDark |= lamp->isFrameDisplayed(dark);
@@ -607,10 +611,10 @@ TEST_F(GameLayerTest, TheDoorLampsFlashFromTheCloseDoorPressUntilTheDoorsShut)
         return seen;
     };
     for (int frame = 0;
-         frame < 60 * 60 && !(layer->doorsShownOpen && layer->game->trainState == Game::trainDoorsOpen);
+         frame < 60 * 60 && !(layer->isDoorsShownOpen() && layer->getGame()->trainState == Game::trainDoorsOpen);
          ++frame)
         step(1);
-    ASSERT_TRUE(layer->doorsShownOpen);
+    ASSERT_TRUE(layer->isDoorsShownOpen());
     const Seen open = watch(30);
     EXPECT_TRUE(open.isLit && !open.isDark);
 
@@ -620,8 +624,8 @@ TEST_F(GameLayerTest, TheDoorLampsFlashFromTheCloseDoorPressUntilTheDoorsShut)
     const Seen departing = watch(60);
     EXPECT_TRUE(departing.isLit && departing.isDark);
 
-    for (int frame = 0; frame < 30 * 60 && layer->doorsShownOpen; ++frame) step(1);
-    ASSERT_FALSE(layer->doorsShownOpen);
+    for (int frame = 0; frame < 30 * 60 && layer->isDoorsShownOpen(); ++frame) step(1);
+    ASSERT_FALSE(layer->isDoorsShownOpen());
     const Seen shut = watch(30);
     EXPECT_TRUE(shut.isDark && !shut.isLit);
 }
@@ -631,10 +635,10 @@ TEST_F(GameLayerTest, TheDoorLampsFlashFromTheCloseDoorPressUntilTheDoorsShut)
 TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
 {
     GameLayer* layer = start({1280, 720});
-    ASSERT_EQ(layer->game->carCount, 2);
+    ASSERT_EQ(layer->getGame()->carCount, 2);
     for (int car = 0; car < GameLayer::kCarButtonCount; ++car) {
-        auto* button = layer->buttons->objectAtIndex<Sprite>(car);
-        const bool isAbsent = car >= layer->game->carCount;
+        auto* button = layer->getButtons()->objectAtIndex<Sprite>(car);
+        const bool isAbsent = car >= layer->getGame()->carCount;
         EXPECT_EQ(button->getChildByTag(20)->isVisible(), !isAbsent) << car;
         EXPECT_EQ(button->getColor() == Color3B::white(), !isAbsent) << car;
     }
@@ -645,12 +649,12 @@ TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
 TEST_F(GameLayerTest, PassengersInsideTheCarKeepTheirFacing)
 {
     GameLayer* layer = start({1280, 720});
-    const std::vector<Ref*> all = layer->game->passengers->toVector();
+    const std::vector<Ref*> all = layer->getGame()->passengers->toVector();
     ASSERT_GE(all.size(), 2u);
     auto* left = static_cast<Passenger*>(all[0]);
     auto* right = static_cast<Passenger*>(all[1]);
     clearPlatform(layer, std::vector<Passenger*>{left, right});
-    const float inside = 1000 * layer->scale;
+    const float inside = 1000 * layer->getScale();
     left->setPosition({400, inside});
     left->setScaleX(1);
     right->setPosition({600, inside});
@@ -697,9 +701,9 @@ TEST_F(GameLayerTest, KeysAndTheWheelLeaveTheGameAloneUnderItsOverlaysAndInTrans
         press({Key::space, Key::enter, Key::right, Key::digit3, Key::p});
         KeypadDispatcher::getInstance()->wheelScrolled(-2, {640, 360});
         EXPECT_FALSE(isDeparting(layer));
-        EXPECT_EQ(layer->currentCar, 0);
+        EXPECT_EQ(layer->getCurrentCar(), 0);
         EXPECT_EQ(countPauseOverlays(scene), overlays);
-        EXPECT_TRUE(layer->paused || Director::getInstance()->isInTransition());
+        EXPECT_TRUE(layer->isPaused() || Director::getInstance()->isInTransition());
         Director::destroyInstance();
     }
 }
@@ -707,7 +711,7 @@ TEST_F(GameLayerTest, KeysAndTheWheelLeaveTheGameAloneUnderItsOverlaysAndInTrans
 TEST_F(GameLayerTest, WheelSwitchesACarANotch)
 {
     GameLayer* layer = start({1280, 720});
-    ASSERT_EQ(layer->game->carCount, 2);
+    ASSERT_EQ(layer->getGame()->carCount, 2);
     struct Turn {
         float notches;
         int car;
@@ -718,11 +722,11 @@ TEST_F(GameLayerTest, WheelSwitchesACarANotch)
     for (const Turn& turn : turns) {
         SCOPED_TRACE(turn.notches);
         EXPECT_TRUE(KeypadDispatcher::getInstance()->wheelScrolled(turn.notches, {640, 360}));
-        EXPECT_EQ(layer->currentCar, turn.car);
+        EXPECT_EQ(layer->getCurrentCar(), turn.car);
         step(2);
     }
     step(60);
-    EXPECT_NEAR(layer->platformLayer->getPosition().x, -layer->layoutSize.width, 0.5);
+    EXPECT_NEAR(layer->getPlatformLayer()->getPosition().x, -layer->getLayoutSize().width, 0.5);
 }
 
 TEST_F(GameLayerTest, PauseOverlayTakesTheKeyThatPausedTheGame)
@@ -735,7 +739,7 @@ TEST_F(GameLayerTest, PauseOverlayTakesTheKeyThatPausedTheGame)
         step(30);
         press({key});
         step(30);
-        EXPECT_FALSE(layer->paused);
+        EXPECT_FALSE(layer->isPaused());
         EXPECT_EQ(countPauseOverlays(scene), 0);
         Director::destroyInstance();
     }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/AutoreleasePool.h"
+#include "http/HttpClient.h"
 #include "network/NetworkLoader.h"
 #include "scene/Director.h"
 
@@ -207,6 +208,29 @@ TEST_F(NetworkLoaderTest, FinishedTransferIsReportedAtTheFirstCheck)
     EXPECT_EQ(target->text, R"({"setting":{}})");
     target->loader->release();
     target->release();
+}
+
+// A run on the virtual clock waits for the network before each frame: a
+// loader's reply that comes late in real time must still be in by the first
+// check, or the same run would call back on different frames.
+TEST_F(NetworkLoaderTest, WaitingForRepliesWaitsForALoadersTransferToo)
+{
+    auto* target = new LoadTarget();
+    target->loader = NetworkLoader::loadJSON(url("/held"), target, engine::selector(&LoadTarget::onLoaded));
+    ASSERT_NE(target->loader, nullptr);
+    std::thread server([this] {
+        waitForHeldRequest();
+        releaseHeldRequest();
+    });
+    engine::HttpClient::getInstance()->waitForReplies();
+    server.join();
+    engine::Director::getInstance()->mainLoop(0.09f);
+    engine::Director::getInstance()->mainLoop(0.02f);
+    EXPECT_EQ(target->calls, 1);
+    EXPECT_EQ(target->text, "late");
+    target->loader->release();
+    target->release();
+    engine::HttpClient::destroyInstance();
 }
 
 TEST_F(NetworkLoaderTest, ReleaseInFlightNeitherBlocksNorCallsBack)

@@ -62,9 +62,28 @@ TEST_F(LineSelectSceneTest, FirstOpenStageNotYetClearedIsPreSelected)
         EXPECT_EQ(scene->getSelectedStage(), c.selected < 0 ? nullptr : stage(c.selected)) << c.name;
         EXPECT_EQ(scene->getStartButton()->isVisible(), c.selected >= 0) << c.name;
         EXPECT_EQ(scene->getEmblemLabel()->getString(), "x" + std::to_string(emblemSum)) << c.name;
-        EXPECT_EQ(scene->getTimeLabel()->getString(), std::to_string(timeSum)) << c.name;
+        EXPECT_EQ(scene->getTimeLabel()->getString(), "+" + std::to_string(timeSum) + "s") << c.name;
         engine::Director::destroyInstance();
     }
+}
+
+TEST_F(LineSelectSceneTest, TheRoutesFiguresStayInsideTheirPillsClearOfTheRoundedEnds)
+{
+    // A cleared stage's delay is within its one-emblem rule: under 100 s.
+    for (unsigned i = 0; i < firstRoute()->lines->count(); ++i) stage(i)->bestTime = 99;
+    LineSelectScene* scene = openRoute();
+    for (engine::Label* figure : {scene->getEmblemLabel(), scene->getTimeLabel()}) {
+        engine::Rect pill = worldBox(figure->getParent());
+        // The ends are half circles: the figure keeps a radius away from them.
+        const float radius = pill.size.height / 2;
+        pill.origin.x += radius;
+        pill.size.width -= 2 * radius;
+        EXPECT_TRUE(isInside(worldBox(figure), pill)) << figure->getString();
+        engine::Label* unboxed =
+            engine::Label::create(figure->getString(), figure->getFontName(), figure->getFontSize());
+        EXPECT_LE(unboxed->getContentSize().width, figure->getContentSize().width) << figure->getString();
+    }
+    EXPECT_EQ(scene->getTimeLabel()->getColor(), (engine::Color3B{255, 0, 0}));
 }
 
 TEST_F(LineSelectSceneTest, LockedStagesCannotBeChosenAndLaterStagesOpenTheirBoxToTheLeft)

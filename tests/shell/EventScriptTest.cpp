@@ -72,6 +72,8 @@ TEST(ShellEventScriptTest, MalformedLineIsNamedAndNothingKept)
         {"at 1 wheel 1 2\n", "script:1:"},
         {"at 1 wheel x 2 3\n", "script:1:"},
         {"at 1 hover 1\n", "script:1:"},
+        {"at 1 resize 1024\n", "script:1:"},
+        {"at 1 resize 32 768\n", "script:1:"},
     };
     for (const auto& c : cases) {
         EventScript script;
