@@ -3,7 +3,10 @@
 // stage's tuning values, the passengers and staff (retained by its two sets;
 // the node tree owns them), the queues at the doors, the train cycle and the
 // counters the result is made from. The game screen owns the model and is
-// borrowed by it through GameView; the stage record is borrowed.
+// borrowed by it through GameView; the stage record is borrowed. What the
+// actors, the screen and the tests share is public; the tuning is read
+// through const accessors, and what only the model's rules use (the timers of
+// the current train, the misbehaviour counts) is private.
 //
 // Sources by duty: Game.cpp set-up and clean-up, GameClock.cpp the clock of a
 // frame, GameUpdate.cpp the step and the end of a game, GameDoor.cpp trains
@@ -101,60 +104,99 @@ public:
     static void parseWeightedList(const std::string& text, std::vector<std::string>& names,
                                   std::vector<int>& runningSums);
 
+    // The tuning and the type lists the screen, the actors and the tests
+    // read; the model alone sets them, at set-up.
+    GameView* getScreen() const { return screen; }
+    const std::vector<std::string>& getLitterTypes() const { return litterTypes; }
+    const std::vector<int>& getLitterWeights() const { return litterWeights; }
+    int getLitteringPercentage() const { return litteringPercentage; }
+    int getTrainId() const { return trainId; }
+    const std::string& getAssistColour() const { return assistColour; }
+    int getRequirePassenger() const { return requirePassenger; }
+    engine::Dictionary* getSettings() const { return settings; }
+    engine::Dictionary* getStationSettings() const { return stationSettings; }
+    float getRushTime() const { return rushTime; }
+    int getTotalRound() const { return totalRound; }
+    int getTrainSpeed() const { return trainSpeed; }
+    engine::Array* getStaffList() const { return staffList; }
+    const std::vector<std::string>& getAlightTypes() const { return alightTypes; }
+    int getGameTimeout() const { return gameTimeout; }
+    int getDoorClosingAlert() const { return doorClosingAlert; }
+    const std::vector<std::string>& getAllTypes() const { return allTypes; }
+    const std::vector<std::string>& getRushTypes() const { return rushTypes; }
+    const std::vector<std::string>& getCalmTypes() const { return calmTypes; }
+    const std::vector<std::string>& getNormalTypes() const { return normalTypes; }
+    const std::vector<std::string>& getCalmNormalTypes() const { return calmNormalTypes; }
+    const std::vector<int>& getAllWeights() const { return allWeights; }
+    const std::vector<int>& getCalmWeights() const { return calmWeights; }
+    const std::vector<int>& getNormalWeights() const { return normalWeights; }
+    const std::vector<int>& getCalmNormalWeights() const { return calmNormalWeights; }
+
+    // The state of the game the actors, the screen and the tests share: the
+    // actors and the screen change it as the rules say (a passenger takes a
+    // doorway, a gate keeper guards a door, the close-door press starts the
+    // departure), and a test sets it to stand a game where it wants one.
     engine::OrderedSet* passengers = nullptr;    // retained; Passenger members
     engine::OrderedSet* staffMembers = nullptr;  // retained; Staff members
-    engine::Node* layer = nullptr;               // borrowed: the screen, or the main menu scene
-    GameView* screen = nullptr;                  // borrowed; null in free mode
     engine::Size layoutSize;
     float scale = 0;
-    int announcementId = 0;
     int carCount = 0;
     float cycleTime = 0;
     int trainComing = 0;
     int trainWaiting = 0;
     int doorCapacity = 0;
-    std::vector<std::string> litterTypes;
-    std::vector<int> litterWeights;
-    int litteringPercentage = 0;
-    int trainId = 0;
     int direction = 0;
     bool isTerminal = false;
     int stationId = 0;
     int lineId = 0;
     int activeStaffCount = 0;
-    std::string assistColour;
-    int requirePassenger = 0;
     int carried = 0;
     int trainIndex = 0;
     float satisfaction = 0;
     float totalDelay = 0;
     int rewardCoins = 0;
-    engine::Dictionary* settings = nullptr;         // retained
-    engine::Dictionary* stationSettings = nullptr;  // retained
-    float rushTime = 0;
-    float staffTime = 0;
     int doorClosingDelay = 0;
     int trainState = 0;
     Passenger* doorway[maxCars][2] = {};  // borrowed; cleared when the passenger goes
     int doorLoad[maxCars][2] = {};
     int alightingCount[maxCars][2] = {};
     int doorGuard[maxCars][2] = {};
-    int totalRound = 0;
-    int trainSpeed = 0;
     int emblems = 0;
     int carriedByType[typeSlots] = {};
-    engine::Array* staffList = nullptr;       // retained; StaffData
-    engine::Array* gateKeeperList = nullptr;  // retained; StaffData
     float runningTime = 0;
     float cycleStart = 0;
+    LineData* line = nullptr;                // borrowed
+    engine::Array* queues[queueCount] = {};  // retained; index 0 is the head
+    // The cycle times of the next spawn and satisfaction ticks (a benchmark
+    // brings them forward to measure the ticks).
+    float nextSpawnTime = 0;
+    float nextSatisfactionTime = 0;
+
+private:
+    // What only the model uses: where the actors go, the tuning of its
+    // rules, and the timers and counts of the current train.
+    engine::Node* layer = nullptr;  // borrowed: the screen, or the main menu scene
+    GameView* screen = nullptr;     // borrowed; null in free mode
+    int announcementId = 0;
+    std::vector<std::string> litterTypes;
+    std::vector<int> litterWeights;
+    int litteringPercentage = 0;
+    int trainId = 0;
+    std::string assistColour;
+    int requirePassenger = 0;
+    engine::Dictionary* settings = nullptr;         // retained
+    engine::Dictionary* stationSettings = nullptr;  // retained
+    float rushTime = 0;
+    float staffTime = 0;
+    int totalRound = 0;
+    int trainSpeed = 0;
+    engine::Array* staffList = nullptr;       // retained; StaffData
+    engine::Array* gateKeeperList = nullptr;  // retained; StaffData
     int numberOfOut = 0;
     int wavesMade = 0;
     std::vector<std::string> alightTypes;
     int gameTimeout = 0;
     int doorClosingAlert = 0;
-    LineData* line = nullptr;                  // borrowed
-    engine::Array* queues[queueCount] = {};  // retained; index 0 is the head
-    float nextSpawnTime = 0;
     bool rushSpawned = false;
     int badPeak[maxCars] = {};
     int initBadCount[maxCars] = {};
@@ -167,13 +209,11 @@ public:
     float deductSatisfaction = 0;
     std::vector<std::string> allTypes, rushTypes, calmTypes, normalTypes, calmNormalTypes;
     std::vector<int> allWeights, calmWeights, normalWeights, calmNormalWeights;
-    float nextSatisfactionTime = 0;
     bool arrivalChimeStarted = false;
     bool arrivalAnnounced = false;
     int upgradeCapacity = 0;
     int upgradeSatisfaction = 0;
 
-private:
     void createContainers();
     void readTuning();
     void buildTypeLists();

@@ -155,9 +155,9 @@ bool GameLayer::initWithStation(LineData* stage, GameExits& screenExits)
 
     game = retained(Game::create());
     game->init(this, line);
-    trainId = game->trainId;
-    platDoor = stationInt(game->stationSettings, "platDoor");
-    floorId = stationInt(game->stationSettings, "floorID");
+    trainId = game->getTrainId();
+    platDoor = stationInt(game->getStationSettings(), "platDoor");
+    floorId = stationInt(game->getStationSettings(), "floorID");
     frames->addSpriteFramesWithFile(formatText("train%d.plist", trainId));
     frames->addSpriteFramesWithFile(formatText("platform%d.plist", platDoor));
 
@@ -250,8 +250,8 @@ void GameLayer::buildCars()
     const float W = layoutSize.width;
     const float H = layoutSize.height;
     const float s = scale;
-    const int topTextId = stationInt(game->stationSettings, "topText") == 1 ? stationId : 0;
-    const int viewId = stationInt(game->stationSettings, "view") == 1 ? stationId : 0;
+    const int topTextId = stationInt(game->getStationSettings(), "topText") == 1 ? stationId : 0;
+    const int viewId = stationInt(game->getStationSettings(), "view") == 1 ? stationId : 0;
     Texture* floorTexture = pictureTexture(formatText("platform/floor%d.png", floorId));
     Texture* viewTexture = pictureTexture(formatText("platform/view%d.png", viewId));
     Texture* topTextTexture = pictureTexture(formatText("platform/toptext%d.png", topTextId));
@@ -552,8 +552,8 @@ void GameLayer::buildBoard()
     Sprite* waveCaption = frameSprite("txt_trainwave_zh.png");
     place(waveCaption, {0.5f, 0.5f}, {160 * s, 150 * s});
     addTo(this, waveCaption, 2002);
-    trainCountLabel = Label::create(formatText("%d/%d", game->trainIndex + 1, game->totalRound), "Arial Bold",
-                                    56 * pixelScale);
+    trainCountLabel = Label::create(formatText("%d/%d", game->trainIndex + 1, game->getTotalRound()),
+                                    "Arial Bold", 56 * pixelScale);
     trainCountLabel->setColor({255, 197, 12});
     place(trainCountLabel, {0.5f, 0.5f}, {160 * s, 90 * s});
     addChild(trainCountLabel, 2002);

@@ -206,7 +206,7 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
         const float share = static_cast<float>(n + 1);
         const Vec2 ideal{united.origin.x + united.size.width / share * static_cast<float>(placeX[i] + 1),
                          united.origin.y + united.size.height / share * static_cast<float>(placeY[i] + 1)};
-        float key = std::hypot(point.x - ideal.x, point.y - ideal.y);
+        float key = point.distance(ideal);
         // A misbehaving passenger wins over the others under the finger.
         if (hits[i]->bad) key *= 0.001f;
         candidates.push_back({hits[i], touch, key});

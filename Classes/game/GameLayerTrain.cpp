@@ -60,7 +60,7 @@ void GameLayer::trainComing()
     const float W = layoutSize.width;
     const float d = static_cast<float>(game->direction);
     // A run-in shorter than the final glide leaves no time for the first two legs.
-    const float leg = std::max(0.0f, static_cast<float>(game->trainSpeed - 8) / 2);
+    const float leg = std::max(0.0f, static_cast<float>(game->getTrainSpeed() - 8) / 2);
     trainLayer->runAction(Sequence::create({
         MoveTo::create(0.00001f, {d * 5 * W, 0}),
         MoveTo::create(leg, {2 * d * W, 0}),
@@ -86,9 +86,9 @@ void GameLayer::trainLeaving()
     trainLayer->runAction(Sequence::create({
         DelayTime::create(2),
         CallFunc::create(this, selector(&GameLayer::playSound), String::create("train_departure.mp3")),
-        Ease::create(
-            MoveTo::create(static_cast<float>(std::max(0, game->trainSpeed)), {-d * 5 * layoutSize.width, 0}),
-            Easing::exponentialIn),
+        Ease::create(MoveTo::create(static_cast<float>(std::max(0, game->getTrainSpeed())),
+                                    {-d * 5 * layoutSize.width, 0}),
+                     Easing::exponentialIn),
     }));
 }
 
@@ -242,8 +242,8 @@ void GameLayer::iconFlashOff(int car, int tag)
 
 void GameLayer::addLittering(Actor* actor)
 {
-    const std::vector<int>& sums = game->litterWeights;
-    const std::vector<std::string>& kinds = game->litterTypes;
+    const std::vector<int>& sums = game->getLitterWeights();
+    const std::vector<std::string>& kinds = game->getLitterTypes();
     // A stage without litter kinds makes no litter.
     if (!actor || sums.empty() || kinds.size() < sums.size()) return;
     const int r = Utils::getRandom(0, sums.back() - 1);

@@ -72,11 +72,11 @@ void GameLayer::update(float dt)
         refreshStatus(questionFlags);
     }
     int shownTrain = game->trainIndex + 1;
-    if (shownTrain > game->totalRound) {
-        log("why ?? %d %d", shownTrain, game->totalRound);
-        shownTrain = game->totalRound;
+    if (shownTrain > game->getTotalRound()) {
+        log("why ?? %d %d", shownTrain, game->getTotalRound());
+        shownTrain = game->getTotalRound();
     }
-    setText(trainCountLabel, formatText("%d/%d", shownTrain, game->totalRound));
+    setText(trainCountLabel, formatText("%d/%d", shownTrain, game->getTotalRound()));
 }
 
 void GameLayer::updateTimeDisplay()

@@ -32,8 +32,9 @@ namespace {
 
 engine::Dictionary* typeEntry(const Game* game, const std::string& typeName)
 {
-    engine::Dictionary* types = game && game->settings ? game->settings->objectForKey<engine::Dictionary>("passenger")
-                                                       : nullptr;
+    engine::Dictionary* types = game && game->getSettings()
+                                    ? game->getSettings()->objectForKey<engine::Dictionary>("passenger")
+                                    : nullptr;
     return types ? types->objectForKey<engine::Dictionary>(typeName) : nullptr;
 }
 
@@ -70,7 +71,7 @@ bool Passenger::init(engine::Vec2 point, const std::string& name, Game* owner, b
     setAnchorPoint({0.5f, 0});
     setPosition(point);
     typeName = name;
-    screen = owner->screen;
+    screen = owner->getScreen();
     game = owner;
     colour = "";
     typeData = engine::retained(type->deepCopy());
@@ -205,7 +206,8 @@ void Passenger::callStaff(int slot)
 
     const bool isAssist = mode == modeAssist && slot == 0;
     const std::string colourLetter =
-        isAssist ? game->assistColour : (static_cast<float>(std::rand()) / 2147483648.0f > 0.5f ? "g" : "b");
+        isAssist ? game->getAssistColour()
+                 : (static_cast<float>(std::rand()) / 2147483648.0f > 0.5f ? "g" : "b");
     Staff* staff = Staff::spriteWithPosition(place, isAssist ? "2" : "1", colourLetter, 1, slot);
     engine::Node* platform = screen ? screen->getPlatformLayer() : getParent();
     if (!staff || !platform) {

@@ -20,13 +20,11 @@ namespace {
 
 float unitRandom() { return static_cast<float>(std::rand()) / 2147483648.0f; }
 
-float distance(engine::Vec2 a, engine::Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // One step of `step` toward `to`, or the rest of the way when it is closer.
 engine::IntervalAction* stepToward(engine::Vec2 from, engine::Vec2 to, float step, float seconds,
                                    bool mayStepShort)
 {
-    const float dist = distance(from, to);
+    const float dist = from.distance(to);
     if (dist > step && mayStepShort) {
         const engine::Vec2 delta((to.x - from.x) / dist * step, (to.y - from.y) / dist * step);
         return engine::MoveBy::create(seconds, delta);
@@ -100,7 +98,7 @@ void Passenger::move()
         steps.push_back(engine::CallFunc::create(this, engine::selector(&Actor::remove)));
     } else if (unitRandom() > 0.95f && !settled && game->trainState == Game::trainWaitingForTrain) {
         const float W = game->layoutSize.width;
-        if (Utils::getRandom(0, 100) <= game->litteringPercentage && H / 5 < at.y && at.y < H / 2 &&
+        if (Utils::getRandom(0, 100) <= game->getLitteringPercentage() && H / 5 < at.y && at.y < H / 2 &&
             at.x - std::floor(at.x / W) * W > W / 6)
             steps.push_back(engine::CallFunc::create(this, engine::selector(&Passenger::throwLittering)));
         // Last, since the pause stops this sequence.
@@ -180,7 +178,7 @@ void Passenger::moveInTrain()
     const engine::Vec2 at = getPosition();
     const engine::Vec2 to(std::trunc(target.x), std::trunc(target.y));
     const float step = game->layoutSize.height / 32;
-    const float seconds = step > 0 ? typeFloat("walkSpeed") * distance(at, to) / step : 0;
+    const float seconds = step > 0 ? typeFloat("walkSpeed") * at.distance(to) / step : 0;
     faceWay(to.x);
     runAction(engine::Sequence::create({engine::MoveTo::create(seconds, to),
                                         engine::CallFunc::create(this, engine::selector(&Passenger::stopStep))}))
@@ -209,8 +207,9 @@ void Passenger::rush()
     }
     faceWay(target.x);
     const float step = game->layoutSize.height / 32;
-    runAction(engine::Sequence::create({stepToward(at, target, step, game->rushTime, true),
-                                        engine::CallFunc::create(this, engine::selector(&Passenger::rushStep))}))
+    runAction(
+        engine::Sequence::create({stepToward(at, target, step, game->getRushTime(), true),
+                                  engine::CallFunc::create(this, engine::selector(&Passenger::rushStep))}))
         ->setTag(moveTag);
 }
 

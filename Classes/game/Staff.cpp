@@ -118,8 +118,9 @@ void Staff::process()
     animation("process");
     state = stateWorking;
     const StaffData* slot =
-        game && game->staffList ? game->staffList->objectAtIndex<StaffData>(static_cast<std::size_t>(staffIndex))
-                                : nullptr;
+        game && game->getStaffList()
+            ? game->getStaffList()->objectAtIndex<StaffData>(static_cast<std::size_t>(staffIndex))
+            : nullptr;
     runAction(engine::Sequence::create({engine::DelayTime::create(workingTime(slot ? slot->level : 0)),
                                         engine::CallFunc::create(this, engine::selector(&Staff::vanish))}))
         ->setTag(moveTag);

@@ -70,7 +70,8 @@ void runFullPlatform(benchmark::State& state, bool everyTick)
     };
     for (int car = 0; car < game->carCount; ++car) {
         for (int i = 0; inCar(car) < 16; ++i) {
-            const std::string& type = game->normalTypes[static_cast<std::size_t>(i) % game->normalTypes.size()];
+            const std::string& type =
+                game->getNormalTypes()[static_cast<std::size_t>(i) % game->getNormalTypes().size()];
             Passenger* p = Passenger::spriteWithPosition({car * W + 60 + (i % 16) * 70.0f, -36}, type, game, false);
             if (!p) continue;
             screen->platform->addChild(p);

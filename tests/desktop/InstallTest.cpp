@@ -1,6 +1,7 @@
 // The installed game: `cmake --install` into a fresh prefix gives a `dwell` that
 // finds its assets from its own location and starts from anywhere, and a menu
-// entry that desktops accept and that starts it in a window.
+// entry that desktops accept, whose icon they find at every size, and that
+// starts it in a window.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "base/TempDataDir.h"
+#include "desktop/ProgramRun.h"
 
 #ifdef DWELL_EXE
 
@@ -95,6 +97,21 @@ TEST(Install, MenuEntryStartsTheGameInAWindow)
         << readInstalledFile(out);
 
     const std::string text = readInstalledFile(entry);
+    // The entry's icon, at every size of the hicolor theme (each picture that size) and scalable.
+    const std::size_t iconLine = text.find("\nIcon=");
+    ASSERT_NE(iconLine, std::string::npos);
+    const std::string icon = text.substr(iconLine + 6, text.find('\n', iconLine + 1) - iconLine - 6);
+    const fs::path theme = prefix / "share/icons/hicolor";
+    for (const int side : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        EXPECT_EQ(pngSize(readInstalledFile(theme / size / "apps" / (icon + ".png"))),
+                  std::make_pair(side, side))
+            << size;
+    }
+    const std::string svg = readInstalledFile(theme / "scalable/apps" / (icon + ".svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_EQ(svg.find("<image"), std::string::npos) << "vectors, not a picture inside";
+
     const std::size_t exec = text.find("\nExec=");
     ASSERT_NE(exec, std::string::npos);
     const std::string command = text.substr(exec + 6, text.find('\n', exec + 1) - exec - 6);

@@ -338,7 +338,7 @@ TEST_F(GameLayerTest, GameEndingInsideAFrameShowsNothingMore)
     LogCapture log;
     Game* game = layer->getGame();
     // The last train's doors are shut: this step sends it off and ends the game.
-    game->trainIndex = game->totalRound - 1;
+    game->trainIndex = game->getTotalRound() - 1;
     game->trainState = Game::trainDoorsClosing;
     layer->getTimeLabel()->setString("--:--");
     layer->update(1.0f / 60);

@@ -39,7 +39,7 @@ TEST_F(GamePlayTest, ClosingTheDoorsOfEveryTrainReachesTheResult)
         game = nullptr;
         playStage(stage, 2);
         EXPECT_EQ(game->trainState, Game::trainGameOver) << stage;
-        EXPECT_EQ(game->trainIndex, game->totalRound) << stage;
+        EXPECT_EQ(game->trainIndex, game->getTotalRound()) << stage;
         EXPECT_EQ(screen->showResultCalls, 1) << stage;
         EXPECT_GT(game->carried, 0) << stage;
         EXPECT_EQ(engine::AssertReporter::getInstance()->getCount(), 0u) << stage;
@@ -61,9 +61,9 @@ TEST_F(GamePlayTest, AGameNobodyPlaysTimesOutWithoutEmblems)
     EXPECT_EQ(game->emblems, 0);
     EXPECT_EQ(game->rewardCoins, 0);
     EXPECT_EQ(screen->showResultCalls, 1);
-    EXPECT_NEAR(game->runningTime, game->trainComing + game->trainWaiting + game->gameTimeout, 0.1);
+    EXPECT_NEAR(game->runningTime, game->trainComing + game->trainWaiting + game->getGameTimeout(), 0.1);
     // The overstay the screen showed counts as the train's delay.
-    EXPECT_NEAR(game->totalDelay, game->gameTimeout, 0.1);
+    EXPECT_NEAR(game->totalDelay, game->getGameTimeout(), 0.1);
 }
 
 TEST_F(GamePlayTest, OneSeedPlaysTheSameGame)

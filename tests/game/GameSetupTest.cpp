@@ -55,16 +55,16 @@ TEST_F(GameSetupTest, TypeListsFollowEachTypesRole)
     station["PASSENGERPROBABILITY"] = "1:0,3:10,5:20,6:5,7:5";
     start();
     using List = std::vector<std::string>;
-    EXPECT_EQ(game->allTypes, (List{"1", "3", "5", "6", "7"}));
-    EXPECT_EQ(game->allWeights, (std::vector<int>{0, 10, 30, 35, 40}));
-    EXPECT_EQ(game->normalTypes, (List{"1", "5", "6", "7"}));
-    EXPECT_EQ(game->normalWeights, (std::vector<int>{0, 20, 25, 30}));
-    EXPECT_EQ(game->rushTypes, (List{"1", "6"}));
-    EXPECT_EQ(game->alightTypes, (List{"1", "5", "6"}));
-    EXPECT_EQ(game->calmTypes, (List{"1", "3", "6", "7"}));
-    EXPECT_EQ(game->calmWeights, (std::vector<int>{0, 10, 15, 20}));
-    EXPECT_EQ(game->calmNormalTypes, (List{"1", "6", "7"}));
-    EXPECT_EQ(game->calmNormalWeights, (std::vector<int>{0, 5, 10}));
+    EXPECT_EQ(game->getAllTypes(), (List{"1", "3", "5", "6", "7"}));
+    EXPECT_EQ(game->getAllWeights(), (std::vector<int>{0, 10, 30, 35, 40}));
+    EXPECT_EQ(game->getNormalTypes(), (List{"1", "5", "6", "7"}));
+    EXPECT_EQ(game->getNormalWeights(), (std::vector<int>{0, 20, 25, 30}));
+    EXPECT_EQ(game->getRushTypes(), (List{"1", "6"}));
+    EXPECT_EQ(game->getAlightTypes(), (List{"1", "5", "6"}));
+    EXPECT_EQ(game->getCalmTypes(), (List{"1", "3", "6", "7"}));
+    EXPECT_EQ(game->getCalmWeights(), (std::vector<int>{0, 10, 15, 20}));
+    EXPECT_EQ(game->getCalmNormalTypes(), (List{"1", "6", "7"}));
+    EXPECT_EQ(game->getCalmNormalWeights(), (std::vector<int>{0, 5, 10}));
 }
 
 TEST_F(GameSetupTest, WeightedPickTakesTheFirstRunningSumAboveTheDraw)
@@ -127,9 +127,9 @@ TEST_F(GameSetupTest, MissingKeysReadAsZeroAndTheGameStillSetsUp)
     setting.clear();
     start(true);
     EXPECT_EQ(game->carCount, 1);
-    EXPECT_EQ(game->requirePassenger, 0);
+    EXPECT_EQ(game->getRequirePassenger(), 0);
     EXPECT_EQ(game->percent(), 0);
-    EXPECT_TRUE(game->allTypes.empty());
+    EXPECT_TRUE(game->getAllTypes().empty());
     EXPECT_EQ(game->passengers->count(), 0u);
     play(5);
 }

@@ -84,7 +84,7 @@ public:
     void trainComing() override
     {
         ++trainComingCalls;
-        after(static_cast<float>(game->trainSpeed), [this] { game->openDoors(); });
+        after(static_cast<float>(game->getTrainSpeed()), [this] { game->openDoors(); });
     }
     void doorClosingAlert() override { ++doorClosingAlerts; }
 
@@ -101,7 +101,7 @@ public:
         if (sendsStaff) sendStaffToMisbehavers();
         const float departure = static_cast<float>(game->trainComing + game->trainWaiting);
         if (closeAfter >= 0 && game->trainState == Game::trainDoorsOpen && doorsShownOpen &&
-            game->cycleTime > departure - static_cast<float>(game->doorClosingAlert) + closeAfter)
+            game->cycleTime > departure - static_cast<float>(game->getDoorClosingAlert()) + closeAfter)
             pressCloseDoor();
     }
 
