@@ -76,7 +76,7 @@ void Passenger::move()
     // screen, and below its bottom edge it reaches a joining point instead of
     // stopping just short of it.
     const engine::Vec2 to(std::floor(target.x), std::floor(target.y));
-    const float H = game->layoutSize.height, s = game->scale;
+    const float H = game->getLayoutSize().height, s = game->getScale();
     float speed = typeFloat(bad ? "walkbadSpeed" : "walkSpeed");
     float step = H / 32;
     if (mode == modeWander) {
@@ -97,7 +97,7 @@ void Passenger::move()
     if (isFree(mode)) {
         steps.push_back(engine::CallFunc::create(this, engine::selector(&Actor::remove)));
     } else if (unitRandom() > 0.95f && !settled && game->trainState == Game::trainWaitingForTrain) {
-        const float W = game->layoutSize.width;
+        const float W = game->getLayoutSize().width;
         if (Utils::getRandom(0, 100) <= game->getLitteringPercentage() && H / 5 < at.y && at.y < H / 2 &&
             at.x - std::floor(at.x / W) * W > W / 6)
             steps.push_back(engine::CallFunc::create(this, engine::selector(&Passenger::throwLittering)));
@@ -177,7 +177,7 @@ void Passenger::moveInTrain()
     state = stateInTrain;
     const engine::Vec2 at = getPosition();
     const engine::Vec2 to(std::trunc(target.x), std::trunc(target.y));
-    const float step = game->layoutSize.height / 32;
+    const float step = game->getLayoutSize().height / 32;
     const float seconds = step > 0 ? typeFloat("walkSpeed") * at.distance(to) / step : 0;
     faceWay(to.x);
     runAction(engine::Sequence::create({engine::MoveTo::create(seconds, to),
@@ -206,7 +206,7 @@ void Passenger::rush()
         state = stateRushing;
     }
     faceWay(target.x);
-    const float step = game->layoutSize.height / 32;
+    const float step = game->getLayoutSize().height / 32;
     runAction(
         engine::Sequence::create({stepToward(at, target, step, game->getRushTime(), true),
                                   engine::CallFunc::create(this, engine::selector(&Passenger::rushStep))}))
