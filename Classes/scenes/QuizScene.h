@@ -47,7 +47,9 @@ public:
     QuizData* getQuiz() const { return quiz; }
     ListMenu* getAnswerList() const { return answerList; }
     SpriteButton* getContinueButton() const { return continueButton; }
+    const ScreenAtlases& getAtlases() const { return atlases; }
     engine::Sprite* getPerson() const { return person; }
+    engine::Sprite* getOffice() const { return office; }
 
 private:
     SpriteButton* continueButton = nullptr;  // child of the scene's menu
@@ -62,7 +64,5 @@ private:
     engine::Ref* callbackTarget = nullptr;  // retained
     bool hasAnswered = false;
     bool hasContinued = false;
-    // The result board's own atlas, which the board unloads as it leaves;
-    // the quiz's own only when there is no board under it.
-    ScreenAtlases atlases;
+    ScreenAtlases atlases;  // its own, without the result board's it shares
 };

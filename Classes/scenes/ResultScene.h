@@ -20,6 +20,7 @@ class Sprite;
 
 struct GameOutcome;
 class LineData;
+class QuizScene;
 class SpriteButton;
 
 class ResultScene : public BaseLayer {
@@ -92,6 +93,7 @@ private:
     bool isRecorded = false;
     bool isLeaving = false;
     bool hasEndedQuiz = false;
+    QuizScene* shownQuiz = nullptr;  // borrowed: the director holds it while it is pushed
     // With the game screen's atlas only when the board loaded it itself
     // (started on its own): otherwise the game screen unloads it.
     ScreenAtlases atlases;

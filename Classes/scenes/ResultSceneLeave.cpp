@@ -52,6 +52,7 @@ void ResultScene::showQuiz()
         return;
     }
     quiz->setCallBack(this, engine::selector(&ResultScene::endQuiz));
+    shownQuiz = quiz;
     ScreenExits::push(quiz, ScreenExits::Slide::quiz);
 }
 
@@ -59,7 +60,7 @@ void ResultScene::endQuiz(engine::Ref* answer)
 {
     if (hasEndedQuiz) return;
     hasEndedQuiz = true;
-    ScreenExits::pop();
+    ScreenExits::pop(shownQuiz ? &shownQuiz->getAtlases() : nullptr);
     goOn();
 }
 

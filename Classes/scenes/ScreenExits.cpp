@@ -98,7 +98,11 @@ void ScreenExits::push(engine::Scene* next, Slide slide)
     engine::Director::getInstance()->pushScene(comingIn(next, slide));
 }
 
-void ScreenExits::pop() { engine::Director::getInstance()->popScene(); }
+void ScreenExits::pop(const ScreenAtlases* from)
+{
+    if (from) from->unload();
+    engine::Director::getInstance()->popScene();
+}
 
 GameExits& ScreenExits::gameExits()
 {

@@ -33,8 +33,9 @@ public:
     static void leave(const ScreenAtlases* from, const std::function<engine::Scene*()>& makeNext, Slide slide);
     // Lays `next` over the running scene, which stays below it with its atlases.
     static void push(engine::Scene* next, Slide slide);
-    // Back to the scene below the running one.
-    static void pop();
+    // Back to the scene below the running one, whose own atlases are `from`
+    // (null when it has none here): they are unloaded first.
+    static void pop(const ScreenAtlases* from);
 
     static engine::Scene* mainMenuScene();
     static engine::Scene* upgradeScene(LineData* line);

@@ -14,8 +14,8 @@
 #include "base/Array.h"
 #include "data/LineData.h"
 #include "data/StationData.h"
+#include "menu/MenuItemSprite.h"
 #include "resources/TextureCache.h"
-#include "scene/ColorLayer.h"
 #include "scene/Sprite.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/LineSelectScene.h"
@@ -239,13 +239,12 @@ TEST_F(ScreenLayoutTest, QuizOptionTextStaysOnItsBand)
         QuizScene* quiz = QuizScene::create();
         run(quiz);
         int options = 0;
-        for (engine::Node* item : quiz->getAnswerList()->getChildren()) {
-            const engine::Node* band = nullptr;
+        for (engine::Node* child : quiz->getAnswerList()->getChildren()) {
+            auto* item = dynamic_cast<engine::MenuItemSprite*>(child);
+            const engine::Node* band = item ? item->getNormalImage() : nullptr;
             const engine::Node* text = nullptr;
-            for (engine::Node* part : item->getChildren()) {
-                if (dynamic_cast<engine::ColorLayer*>(part)) band = part;
+            for (engine::Node* part : child->getChildren())
                 if (dynamic_cast<engine::Label*>(part)) text = part;
-            }
             if (!band || !text) continue;
             ++options;
             // The text's box is taller than the band by design; across, it stays on it.

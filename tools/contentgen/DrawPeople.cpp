@@ -146,6 +146,12 @@ void applyArms(ArmPose arms, Pose& p, double s, double t)
         case ArmPose::wave:
             p.nearArm = {2.7 - 0.3 * t, 0.5};
             return;
+        // A hand raised behind the head, elbow out at the back: a greeting that leaves the face
+        // clear, where the figure stands beside text it speaks (quiz, service centre).
+        case ArmPose::greet:
+            p.nearArm = {-2.0, -1.0};
+            p.farArm = {-0.1, 0.2};
+            return;
         // Elbows out and forearms up, palms to the doors: as wide as a person blocking a door
         // looks, yet inside the frame at full size.
         case ArmPose::block:
@@ -403,7 +409,8 @@ void drawPortrait(Canvas& c, const DrawContext& d)
     if (variant == "black") tintDrawn(c, d.palette["ink"]);
 }
 
-// The station staff member of the menus, in a mood: smile, tired, fail, rest, happy, sad, camera.
+// The station staff member of the menus, in a mood: smile, happy, greet, cheer, tired, rest, fail,
+// sad, camera.
 void drawStaffFigure(Canvas& c, const DrawContext& d)
 {
     std::string mood = d.p.value("mood", "smile");
@@ -485,8 +492,9 @@ std::string actionRecipeOf(const Item& item)
 
 void addPeopleDrawings(DrawingTable& table)
 {
-    table["stafffigure"] = {drawStaffFigure,
-                            {{"mood", {"smile", "happy", "tired", "rest", "fail", "sad", "camera"}}}};
+    table["stafffigure"] = {
+        drawStaffFigure,
+        {{"mood", {"smile", "happy", "greet", "cheer", "tired", "rest", "fail", "sad", "camera"}}}};
     table["behaviour"] = drawBehaviour;
     table["meter"] = drawMeter;
     table["passenger"] = drawPassenger;
