@@ -18,6 +18,7 @@
 #include "resources/TextureCache.h"
 #include "scene/Sprite.h"
 #include "scenes/CustomerCenterScene.h"
+#include "scenes/GateKeeper.h"
 #include "scenes/LineSelectScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/Popup.h"
@@ -181,6 +182,42 @@ std::function<std::vector<engine::Node*>(engine::Scene*)> showing(const char* na
     };
 }
 
+// The shown sprites of a picture drawn in both languages ("..._zh.png", "..._en.png").
+std::function<std::vector<engine::Node*>(engine::Scene*)> showingPicture(const std::string& stem)
+{
+    return [stem](engine::Scene* scene) {
+        std::vector<engine::Node*> nodes;
+        for (const char* language : {"_zh.png", "_en.png"})
+            for (engine::Sprite* sprite : picturesOf(scene, stem + language)) nodes.push_back(sprite);
+        return nodes;
+    };
+}
+
+std::function<std::vector<engine::Node*>(engine::Scene*)> showingAny(std::vector<const char*> names)
+{
+    return [names](engine::Scene* scene) {
+        std::vector<engine::Node*> nodes;
+        for (const char* name : names)
+            for (engine::Sprite* sprite : framesOf(scene, name)) nodes.push_back(sprite);
+        return nodes;
+    };
+}
+
+std::vector<engine::Node*> gateKeeperHireLabels(engine::Scene* scene)
+{
+    std::vector<engine::Node*> nodes;
+    for (engine::Sprite* sprite : framesOf(scene, "txt_titlehire_zh.png"))
+        if (dynamic_cast<GateKeeper*>(sprite->getParent())) nodes.push_back(sprite);
+    return nodes;
+}
+
+StationUpgradeScene* openUpgrade()
+{
+    StationUpgradeScene* scene = StationUpgradeScene::create();
+    scene->initWithStation(firstStage());
+    return scene;
+}
+
 TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
 {
     using Finder = std::function<std::vector<engine::Node*>(engine::Scene*)>;
@@ -209,6 +246,14 @@ TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
              return scene;
          },
          "warning", popupWarning, popupButtons, false},
+        {"upgrade", openUpgrade, "station upgrade card",
+         showingAny({"button_flowcard_dim_zh.png", "button_cartcard_dim_zh.png"}),
+         showingPicture("android_icon_basecut2"), true},
+        {"upgrade", openUpgrade, "gate keeper's hire label", gateKeeperHireLabels,
+         showingPicture("android_icon_basecut1"), true},
+        {"upgrade", openUpgrade, "station upgrade card",
+         showingAny({"button_flowcard_dim_zh.png", "button_cartcard_dim_zh.png"}),
+         showingAny({"button_back_zh.png", "button_comestart_zh.png"}), false},
     };
     for (const Shape& shape : kShapes) {
         useShape(shape);
