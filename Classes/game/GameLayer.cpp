@@ -150,16 +150,17 @@ bool GameLayer::initWithStation(LineData* stage, GameExits& screenExits)
 
     TextureCache::getInstance()->removeUnusedTextures();
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    for (const char* atlas : {"ui.plist", "passenger0.plist", "passenger1.plist", "staff0.plist"})
-        frames->addSpriteFramesWithFile(atlas);
+    atlases.add("ui.plist");
+    for (const char* atlas : {"passenger0.plist", "passenger1.plist"}) frames->addSpriteFramesWithFile(atlas);
+    atlases.add("staff0.plist");
 
     game = retained(Game::create());
     game->init(this, line);
     trainId = game->getTrainId();
     platDoor = stationInt(game->getStationSettings(), "platDoor");
     floorId = stationInt(game->getStationSettings(), "floorID");
-    frames->addSpriteFramesWithFile(formatText("train%d.plist", trainId));
-    frames->addSpriteFramesWithFile(formatText("platform%d.plist", platDoor));
+    atlases.add(formatText("train%d.plist", trainId));
+    atlases.add(formatText("platform%d.plist", platDoor));
 
     // A layer sits by its bottom-left corner: x selects the car on screen.
     platformLayer = Layer::create();
@@ -214,11 +215,7 @@ GameLayer::~GameLayer()
     releaseAndClear(dragArrows);
     releaseAndClear(game);
     removeAllChildren(true);
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->removeSpriteFramesFromFile("ui.plist");
-    frames->removeSpriteFramesFromFile("staff0.plist");
-    frames->removeSpriteFramesFromFile(formatText("train%d.plist", trainId));
-    frames->removeSpriteFramesFromFile(formatText("platform%d.plist", platDoor));
+    atlases.unload();
     TextureCache::getInstance()->removeUnusedTextures();
 }
 

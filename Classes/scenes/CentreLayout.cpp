@@ -7,9 +7,9 @@
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
-#include "scenes/ScreenAtlases.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
+#include "ui/ScreenAtlases.h"
 
 engine::Size CentreLayout::window()
 {

@@ -172,7 +172,8 @@ bool QuizScene::init()
 
 QuizScene::~QuizScene()
 {
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("quiz.plist");
+    // Popped, it has unloaded them already; a quiz that never left has not.
+    atlases.unload();
     engine::releaseAndClear(quiz);
     engine::releaseAndClear(callbackTarget);
 }

@@ -10,7 +10,7 @@
 
 #include "base/Selector.h"
 #include "scene/Scene.h"
-#include "scenes/ScreenAtlases.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;
