@@ -22,6 +22,7 @@
 #include "scenes/ScreenExits.h"
 #include "scenes/ViewAnswerScene.h"
 #include "text/Label.h"
+#include "ui/BaseLayer.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
@@ -140,6 +141,10 @@ bool QuizScene::init()
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu);
+    // The keyboard's and gamepad's way over the answers and the continue button.
+    BaseLayer* keys = BaseLayer::create();
+    keys->setFocusRoot(this);
+    addChild(keys);
     if (continueButton) continueButton->setPosition(Ww - 100 * r, 22 * r);
 
     answerId = quiz->answerId;
