@@ -3,10 +3,11 @@
 // stage's tuning values, the passengers and staff (retained by its two sets;
 // the node tree owns them), the queues at the doors, the train cycle and the
 // counters the result is made from. The game screen owns the model and is
-// borrowed by it through GameView; the stage record is borrowed. What the
-// actors, the screen and the tests share is public; the tuning is read
-// through const accessors, and what only the model's rules use (the timers of
-// the current train, the misbehaviour counts) is private.
+// borrowed by it through GameView; the stage record is borrowed. Public is
+// only the state of the game the actors and the screen change as the rules
+// say (and the tests set); the actor sets, the layout, the stage and its
+// tuning are read through const accessors, and what only the model's rules
+// use (the timers of the current train, the misbehaviour tuning) is private.
 //
 // Sources by duty: Game.cpp set-up and clean-up, GameClock.cpp the clock of a
 // frame, GameUpdate.cpp the step and the end of a game, GameDoor.cpp trains
@@ -104,9 +105,24 @@ public:
     static void parseWeightedList(const std::string& text, std::vector<std::string>& names,
                                   std::vector<int>& runningSums);
 
-    // The tuning and the type lists the screen, the actors and the tests
-    // read; the model alone sets them, at set-up.
+    // The actor sets (whose members the screen and the tests add and remove),
+    // the layout, the stage, its tuning and its type lists: the model alone
+    // sets them, at set-up.
+    engine::OrderedSet* getPassengers() const { return passengers; }
+    engine::OrderedSet* getStaffMembers() const { return staffMembers; }
     GameView* getScreen() const { return screen; }
+    engine::Size getLayoutSize() const { return layoutSize; }
+    float getScale() const { return scale; }
+    int getCarCount() const { return carCount; }
+    int getTrainComing() const { return trainComing; }
+    int getTrainWaiting() const { return trainWaiting; }
+    int getDirection() const { return direction; }
+    bool isTerminalStation() const { return isTerminal; }
+    int getStationId() const { return stationId; }
+    int getLineId() const { return lineId; }
+    int getRewardCoins() const { return rewardCoins; }
+    int getDoorClosingDelay() const { return doorClosingDelay; }
+    LineData* getLine() const { return line; }
     const std::vector<std::string>& getLitterTypes() const { return litterTypes; }
     const std::vector<int>& getLitterWeights() const { return litterWeights; }
     int getLitteringPercentage() const { return litteringPercentage; }
@@ -136,26 +152,13 @@ public:
     // actors and the screen change it as the rules say (a passenger takes a
     // doorway, a gate keeper guards a door, the close-door press starts the
     // departure), and a test sets it to stand a game where it wants one.
-    engine::OrderedSet* passengers = nullptr;    // retained; Passenger members
-    engine::OrderedSet* staffMembers = nullptr;  // retained; Staff members
-    engine::Size layoutSize;
-    float scale = 0;
-    int carCount = 0;
     float cycleTime = 0;
-    int trainComing = 0;
-    int trainWaiting = 0;
     int doorCapacity = 0;
-    int direction = 0;
-    bool isTerminal = false;
-    int stationId = 0;
-    int lineId = 0;
     int activeStaffCount = 0;
     int carried = 0;
     int trainIndex = 0;
     float satisfaction = 0;
     float totalDelay = 0;
-    int rewardCoins = 0;
-    int doorClosingDelay = 0;
     int trainState = 0;
     Passenger* doorway[maxCars][2] = {};  // borrowed; cleared when the passenger goes
     int doorLoad[maxCars][2] = {};
@@ -165,7 +168,6 @@ public:
     int carriedByType[typeSlots] = {};
     float runningTime = 0;
     float cycleStart = 0;
-    LineData* line = nullptr;                // borrowed
     engine::Array* queues[queueCount] = {};  // retained; index 0 is the head
     // The cycle times of the next spawn and satisfaction ticks (a benchmark
     // brings them forward to measure the ticks).
@@ -173,21 +175,35 @@ public:
     float nextSatisfactionTime = 0;
 
 private:
-    // What only the model uses: where the actors go, the tuning of its
-    // rules, and the timers and counts of the current train.
+    // In their order; what the accessors above do not show only the model's
+    // rules use (where the actors go, the misbehaviour tuning, the timers and
+    // counts of the current train).
+    engine::OrderedSet* passengers = nullptr;    // retained; Passenger members
+    engine::OrderedSet* staffMembers = nullptr;  // retained; Staff members
     engine::Node* layer = nullptr;  // borrowed: the screen, or the main menu scene
     GameView* screen = nullptr;     // borrowed; null in free mode
+    engine::Size layoutSize;
+    float scale = 0;
     int announcementId = 0;
+    int carCount = 0;
+    int trainComing = 0;
+    int trainWaiting = 0;
     std::vector<std::string> litterTypes;
     std::vector<int> litterWeights;
     int litteringPercentage = 0;
     int trainId = 0;
+    int direction = 0;
+    bool isTerminal = false;
+    int stationId = 0;
+    int lineId = 0;
     std::string assistColour;
     int requirePassenger = 0;
+    int rewardCoins = 0;
     engine::Dictionary* settings = nullptr;         // retained
     engine::Dictionary* stationSettings = nullptr;  // retained
     float rushTime = 0;
     float staffTime = 0;
+    int doorClosingDelay = 0;
     int totalRound = 0;
     int trainSpeed = 0;
     engine::Array* staffList = nullptr;       // retained; StaffData
@@ -197,6 +213,7 @@ private:
     std::vector<std::string> alightTypes;
     int gameTimeout = 0;
     int doorClosingAlert = 0;
+    LineData* line = nullptr;  // borrowed
     bool rushSpawned = false;
     int badPeak[maxCars] = {};
     int initBadCount[maxCars] = {};

@@ -303,7 +303,7 @@ void GameLayer::buildCars()
     // A window wider than 16:9 shows the platform left of the first car in
     // its margin: that stretch gets the station's backdrop, without doors.
     const int firstSection = xOffset > 0 ? -1 : 0;
-    for (int i = firstSection; i < game->carCount; ++i) {
+    for (int i = firstSection; i < game->getCarCount(); ++i) {
         const float x = i * W;
         Sprite* view = spriteOf(viewTexture);
         place(view, {0, 1}, {x, H - 50 * s});
@@ -358,7 +358,7 @@ void GameLayer::buildTrainMap()
     const float s = scale;
     const std::string carFrame = formatText("small_train_0%dd.png", trainId);
     const std::string underlayFrame = formatText("small_train_0%db.png", trainId);
-    const bool isRailcar = isRailcarOnMap(trainId, game->lineId);
+    const bool isRailcar = isRailcarOnMap(trainId, game->getLineId());
     Size probe;
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(carFrame))
         probe = Sprite::createWithSpriteFrame(frame)->getContentSize();
@@ -447,7 +447,7 @@ void GameLayer::showAbsentCars()
         }
         for (Node* child : node->getChildren()) fade(child);
     };
-    for (int car = game->carCount; car < kCarButtonCount; ++car) {
+    for (int car = game->getCarCount(); car < kCarButtonCount; ++car) {
         Sprite* button = buttonAt(car);
         if (!button) continue;
         if (Node* load = button->getChildByTag(20)) load->setVisible(false);

@@ -75,7 +75,7 @@ bool GameLayer::wheelScrolled(float notches, const Vec2&)
     const int steps = static_cast<int>(wheelTravel);
     if (steps == 0) return true;
     wheelTravel -= static_cast<float>(steps);
-    const int lastCar = std::min(game->carCount, kCarButtonCount) - 1;
+    const int lastCar = std::min(game->getCarCount(), kCarButtonCount) - 1;
     const int target = std::max(0, std::min(lastCar, currentCar - steps));
     if (target != currentCar) clickedButtonAction(target);
     return true;

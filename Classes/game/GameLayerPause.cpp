@@ -79,8 +79,8 @@ void GameLayer::gamePause()
     releaseButtonAction();
 
     for (Ref* object : *litterSprites) setPickingTouch(static_cast<Node*>(object), 0);
-    for (Ref* object : *game->staffMembers) static_cast<Staff*>(object)->unFocus();
-    for (Ref* object : *game->passengers) {
+    for (Ref* object : *game->getStaffMembers()) static_cast<Staff*>(object)->unFocus();
+    for (Ref* object : *game->getPassengers()) {
         auto* passenger = static_cast<Passenger*>(object);
         if (passenger->touchId != 0) {
             for (Ref* arrowObject : dragArrows->toVector()) {
@@ -96,13 +96,13 @@ void GameLayer::gamePause()
     AudioEngine::getInstance()->pauseAllEffects();
 
     setFrozen(true);
-    for (Ref* object : *game->passengers) {
+    for (Ref* object : *game->getPassengers()) {
         auto* passenger = static_cast<Passenger*>(object);
         passenger->unFocus();
         passenger->pause();
         setPaused(passenger->overlay, true);
     }
-    for (Ref* object : *game->staffMembers) {
+    for (Ref* object : *game->getStaffMembers()) {
         auto* staff = static_cast<Staff*>(object);
         staff->unFocus();
         staff->pause();
@@ -116,14 +116,14 @@ void GameLayer::gameResume(Ref*)
     if (ended) return;
     paused = false;
     setFrozen(false);
-    for (Ref* object : *game->passengers) {
+    for (Ref* object : *game->getPassengers()) {
         auto* passenger = static_cast<Passenger*>(object);
         // Waiting inside the train, it stays paused until the model lets it alight.
         if (passenger->state == Passenger::stateWaitingToAlight) continue;
         passenger->resume();
         setPaused(passenger->overlay, false);
     }
-    for (Ref* object : *game->staffMembers) {
+    for (Ref* object : *game->getStaffMembers()) {
         auto* staff = static_cast<Staff*>(object);
         staff->resume();
         setPaused(staff->overlay, false);
@@ -153,9 +153,9 @@ void GameLayer::showResult()
     gamePause();
     const int percent = game->percent();
     log("show result %d %d %d %d %d", game->emblems, static_cast<int>(game->totalDelay), percent,
-        static_cast<int>(game->satisfaction), game->rewardCoins);
+        static_cast<int>(game->satisfaction), game->getRewardCoins());
     Node* result = exits->createResult(line, {game->emblems, static_cast<int>(game->totalDelay), percent,
-                                              static_cast<int>(game->satisfaction), game->rewardCoins});
+                                              static_cast<int>(game->satisfaction), game->getRewardCoins()});
     if (!result) return;
     result->setPosition({0, 0});
     if (Node* scene = ownScene()) scene->addChild(result, 0);

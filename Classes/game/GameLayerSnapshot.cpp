@@ -44,11 +44,11 @@ GameSnapshot GameLayer::snapshot() const
     seen.cycleTime = game->cycleTime;
     seen.trainState = game->trainState;
     seen.isDoorsShownOpen = doorsShownOpen;
-    seen.trainComing = game->trainComing;
-    seen.trainWaiting = game->trainWaiting;
-    seen.doorClosingDelay = game->doorClosingDelay;
+    seen.trainComing = game->getTrainComing();
+    seen.trainWaiting = game->getTrainWaiting();
+    seen.doorClosingDelay = game->getDoorClosingDelay();
     seen.doorCapacity = game->doorCapacity;
-    seen.carCount = game->carCount;
+    seen.carCount = game->getCarCount();
     seen.currentCar = currentCar;
     seen.layoutWidth = layoutSize.width;
     for (int car = 0; car < Game::maxCars; ++car)
@@ -62,8 +62,8 @@ GameSnapshot GameLayer::snapshot() const
         seen.queueLength[q] = static_cast<int>(count);
         if (count > 0) seen.queueTail[q] = riderOf(queue->objectAtIndex<Passenger>(count - 1));
     }
-    if (game->passengers)
-        for (engine::Ref* member : *game->passengers)
+    if (game->getPassengers())
+        for (engine::Ref* member : *game->getPassengers())
             if (auto* passenger = dynamic_cast<Passenger*>(member))
                 seen.passengers.push_back(riderOf(passenger));
     if (litterSprites)

@@ -147,7 +147,7 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
         return;
     }
 
-    for (Ref* object : *game->passengers) {
+    for (Ref* object : *game->getPassengers()) {
         auto* passenger = static_cast<Passenger*>(object);
         Node* icon = passenger->getChildByTag(kIconTag);
         if (!icon) continue;
@@ -163,7 +163,7 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
 
     std::vector<Passenger*> hits;
     std::vector<Rect> boxes;
-    for (Ref* object : *game->passengers) {
+    for (Ref* object : *game->getPassengers()) {
         auto* passenger = static_cast<Passenger*>(object);
         if (passenger->state == Passenger::stateWithStaff || passenger->state == Passenger::stateInTrain ||
             passenger->state == Passenger::stateGone || Passenger::isLeaving(passenger->mode))
@@ -206,7 +206,7 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
         const float share = static_cast<float>(n + 1);
         const Vec2 ideal{united.origin.x + united.size.width / share * static_cast<float>(placeX[i] + 1),
                          united.origin.y + united.size.height / share * static_cast<float>(placeY[i] + 1)};
-        float key = std::hypot(point.x - ideal.x, point.y - ideal.y);
+        float key = point.distance(ideal);
         // A misbehaving passenger wins over the others under the finger.
         if (hits[i]->bad) key *= 0.001f;
         candidates.push_back({hits[i], touch, key});
@@ -219,7 +219,7 @@ void GameLayer::touchesMoved(const std::vector<Touch*>& touches)
     for (Touch* touch : touches) {
         const int id = touchIdOf(touch);
         const Vec2 point = platformPoint(touch->getLocation());
-        for (Ref* object : *game->passengers) {
+        for (Ref* object : *game->getPassengers()) {
             auto* passenger = static_cast<Passenger*>(object);
             if (passenger->touchId != id || passenger->bad) continue;
             const float x = passenger->getPosition().x;
@@ -259,7 +259,7 @@ void GameLayer::touchesEnded(const std::vector<Touch*>& touches)
     if (slide > 100 * scale && !paused) {
         if (rightward && currentCar >= 1)
             clickedButtonAction(currentCar - 1);
-        else if (!rightward && currentCar < game->carCount - 1)
+        else if (!rightward && currentCar < game->getCarCount() - 1)
             clickedButtonAction(currentCar + 1);
     }
 }
@@ -309,7 +309,7 @@ bool GameLayer::endTouch(Touch* touch, int& slide, bool& rightward)
     }
 
     std::vector<Passenger*> held;
-    for (Ref* object : *game->passengers) {
+    for (Ref* object : *game->getPassengers()) {
         auto* passenger = static_cast<Passenger*>(object);
         if (passenger->touchId == id) held.push_back(passenger);
     }
@@ -396,7 +396,7 @@ void GameLayer::clickedButtonAction(int index)
 {
     if (index >= 0 && index < kCarButtonCount) {
         // The map always shows four cars; a stage with fewer has nothing to show past its last.
-        if (index >= game->carCount) {
+        if (index >= game->getCarCount()) {
             releaseButtonAction();
             return;
         }
@@ -422,7 +422,7 @@ void GameLayer::clickedButtonAction(int index)
         Sprite* button = buttonAt(kCloseDoorButton);
         if (game->trainState == Game::trainDoorsOpen && doorsShownOpen && button && isLit(button)) {
             bool isAlighting = false;
-            for (int car = 0; car < game->carCount && car < Game::maxCars; ++car) {
+            for (int car = 0; car < game->getCarCount() && car < Game::maxCars; ++car) {
                 for (int door = 0; door < 2; ++door) {
                     if (game->alightingCount[car][door] <= 0) continue;
                     isAlighting = true;
@@ -442,7 +442,7 @@ void GameLayer::clickedButtonAction(int index)
                 game->trainState = Game::trainDepartureAnnounced;
                 buttonFlashOff(kCloseDoorButton);
                 button->setScale(0.9f);
-                const float closingWait = static_cast<float>(std::max(0, game->doorClosingDelay + 4));
+                const float closingWait = static_cast<float>(std::max(0, game->getDoorClosingDelay() + 4));
                 startDepartureCountdown(6 + 1 + closingWait);
                 trainLayer->runAction(Sequence::create({
                     CallFunc::create(this, selector(&GameLayer::playSound),

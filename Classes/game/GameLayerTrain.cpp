@@ -58,7 +58,7 @@ void GameLayer::trainComing()
 {
     log("train coming");
     const float W = layoutSize.width;
-    const float d = static_cast<float>(game->direction);
+    const float d = static_cast<float>(game->getDirection());
     // A run-in shorter than the final glide leaves no time for the first two legs.
     const float leg = std::max(0.0f, static_cast<float>(game->getTrainSpeed() - 8) / 2);
     trainLayer->runAction(Sequence::create({
@@ -80,9 +80,9 @@ void GameLayer::doorClosingAlert()
 void GameLayer::trainLeaving()
 {
     log("train leaving");
-    float d = static_cast<float>(game->direction);
+    float d = static_cast<float>(game->getDirection());
     // A through train goes on the other way; at a terminal it leaves the way it came.
-    if (game->isTerminal) d = -d;
+    if (game->isTerminalStation()) d = -d;
     trainLayer->runAction(Sequence::create({
         DelayTime::create(2),
         CallFunc::create(this, selector(&GameLayer::playSound), String::create("train_departure.mp3")),

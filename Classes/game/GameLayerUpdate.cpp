@@ -56,7 +56,7 @@ void GameLayer::update(float dt)
     if (ended || game->trainState == Game::trainGameOver) return;
 
     bool questionFlags[4] = {};
-    for (Ref* object : *game->passengers) {
+    for (Ref* object : *game->getPassengers()) {
         const auto* passenger = static_cast<const Passenger*>(object);
         const int car = passenger->queueNo / 4;
         if (passenger->bad && !Passenger::isLeaving(passenger->mode) && car >= 0 && car < 4)
@@ -82,8 +82,8 @@ void GameLayer::update(float dt)
 void GameLayer::updateTimeDisplay()
 {
     const float t = game->cycleTime;
-    const float arrival = static_cast<float>(game->trainComing);
-    const float departure = arrival + static_cast<float>(game->trainWaiting);
+    const float arrival = static_cast<float>(game->getTrainComing());
+    const float departure = arrival + static_cast<float>(game->getTrainWaiting());
     int row = 2;
     float shown = t - departure;
     if (t < arrival) {
@@ -119,7 +119,7 @@ void GameLayer::updateDepths()
 {
     const float H = layoutSize.height;
     const float edge = 880 * scale;
-    for (Ref* object : *game->passengers) {
+    for (Ref* object : *game->getPassengers()) {
         auto* passenger = static_cast<Passenger*>(object);
         const Vec2 at = passenger->getPosition();
         const int z = static_cast<int>(H + 10 - at.y);
@@ -150,7 +150,7 @@ void GameLayer::updateDepths()
             passenger->setScaleY(depth);
         }
     }
-    for (Ref* object : *game->staffMembers) {
+    for (Ref* object : *game->getStaffMembers()) {
         auto* staff = static_cast<Staff*>(object);
         const int z = static_cast<int>(H + 10 - staff->getPosition().y);
         if (staff->getZOrder() != z) staff->setZOrder(z);
@@ -192,7 +192,7 @@ void GameLayer::refreshStatus(const bool (&questionFlags)[4])
     const std::size_t face = satisfaction >= 80 ? 0 : satisfaction >= 60 ? 1 : satisfaction >= 40 ? 2 : 3;
     showOnly(faces, face < faces.size() ? faces[face] : nullptr);
 
-    for (int car = 0; car < game->carCount && car < kCarButtonCount; ++car) {
+    for (int car = 0; car < game->getCarCount() && car < kCarButtonCount; ++car) {
         Sprite* button = buttonAt(car);
         if (!button) continue;
         const int load = game->doorLoad[car][0] + game->doorLoad[car][1];

@@ -114,7 +114,7 @@ void Passenger::setup(int newMode)
     savedDelay = 0;
     if (isAlightingOrFree(mode)) settled = true;
 
-    const float W = game->layoutSize.width;
+    const float W = game->getLayoutSize().width;
     const std::uint32_t r = engine::RandomSource::getInstance()->nextUint32();
     const int span = static_cast<int>(W / 24);
     xOffset = static_cast<int>(W / 48 - (span > 0 ? static_cast<float>(r % static_cast<std::uint32_t>(span)) : 0));
@@ -122,7 +122,7 @@ void Passenger::setup(int newMode)
     queueNo = !isFree(mode) ? game->getNearlyQueueNo(getPosition()) : 0;
 
     if (mode == modeRush)
-        stop(static_cast<float>(game->doorClosingDelay) + 3);
+        stop(static_cast<float>(game->getDoorClosingDelay()) + 3);
     else if (mode != modeAlight)
         move();
 }
@@ -142,7 +142,7 @@ void Passenger::setBad(bool isBad)
     const engine::Size size = getContentSize();
     icon->setPosition(size.width * 3 / 5, size.height / 2);
     addChild(icon, 1, iconTag);
-    const float s = game ? game->scale : 1;
+    const float s = game ? game->getScale() : 1;
     engine::IntervalAction* up = engine::Ease::create(engine::MoveBy::create(0.2f, {0, 20 * s}), engine::Easing::sineIn);
     icon->runAction(engine::RepeatForever::create(engine::Sequence::create({up, up->reverse()})));
 }
@@ -156,13 +156,13 @@ void Passenger::setQJumping()
     mayJump = false;
     game->removeFromQueue(queueNo, this);
     const int c = queueNo / 4;
-    if (c >= 0 && c < game->carCount) game->doorway[c][(queueNo % 4) / 2] = this;
+    if (c >= 0 && c < game->getCarCount()) game->doorway[c][(queueNo % 4) / 2] = this;
 }
 
 void Passenger::leaveDoorways()
 {
     if (!game) return;
-    for (int c = 0; c < game->carCount; ++c) {
+    for (int c = 0; c < game->getCarCount(); ++c) {
         for (Passenger*& holder : game->doorway[c]) {
             if (holder == this) holder = nullptr;
         }
@@ -180,7 +180,7 @@ void Passenger::changeQueue(bool toLeft)
     game->removeFromQueue(queueNo, this);
     // Past the first or last queue of the stage it keeps its number and
     // rejoins that queue when its current step ends.
-    if (next < 0 || next >= 4 * game->carCount) return;
+    if (next < 0 || next >= 4 * game->getCarCount()) return;
     queueNo = next;
     stopActionByTag(moveTag);
     move();
@@ -198,7 +198,7 @@ void Passenger::callStaff(int slot)
         engine::log("back to mode 0 %d", queueNo);
     }
     state = stateWithStaff;
-    const float W = game->layoutSize.width;
+    const float W = game->getLayoutSize().width;
     const engine::Vec2 at = getPosition();
     const bool isRight = at.x > W / 2 + static_cast<float>(car()) * W;
     setScaleX(isRight ? 1 : -1);
@@ -219,7 +219,7 @@ void Passenger::callStaff(int slot)
         return;
     }
     platform->addChild(staff);
-    game->staffMembers->addObject(staff);
+    game->getStaffMembers()->addObject(staff);
     staff->setup(isRight, this, 0);
 }
 
@@ -258,7 +258,7 @@ void Passenger::callbackFromStaff()
 bool Passenger::showBehavior()
 {
     if (!hasBehavior || !game) return false;
-    const std::string key = SaveKey::format(SaveKey::passengerBadNotice, typeNumber(), game->lineId);
+    const std::string key = SaveKey::format(SaveKey::passengerBadNotice, typeNumber(), game->getLineId());
     engine::UserDefaults* store = engine::UserDefaults::getInstance();
     const int stored = store->getIntegerForKey(key, 0);
     engine::log("check bd notice %d %s", stored, key.c_str());

@@ -20,13 +20,11 @@ namespace {
 
 float unitRandom() { return static_cast<float>(std::rand()) / 2147483648.0f; }
 
-float distance(engine::Vec2 a, engine::Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // One step of `step` toward `to`, or the rest of the way when it is closer.
 engine::IntervalAction* stepToward(engine::Vec2 from, engine::Vec2 to, float step, float seconds,
                                    bool mayStepShort)
 {
-    const float dist = distance(from, to);
+    const float dist = from.distance(to);
     if (dist > step && mayStepShort) {
         const engine::Vec2 delta((to.x - from.x) / dist * step, (to.y - from.y) / dist * step);
         return engine::MoveBy::create(seconds, delta);
@@ -78,7 +76,7 @@ void Passenger::move()
     // screen, and below its bottom edge it reaches a joining point instead of
     // stopping just short of it.
     const engine::Vec2 to(std::floor(target.x), std::floor(target.y));
-    const float H = game->layoutSize.height, s = game->scale;
+    const float H = game->getLayoutSize().height, s = game->getScale();
     float speed = typeFloat(bad ? "walkbadSpeed" : "walkSpeed");
     float step = H / 32;
     if (mode == modeWander) {
@@ -99,7 +97,7 @@ void Passenger::move()
     if (isFree(mode)) {
         steps.push_back(engine::CallFunc::create(this, engine::selector(&Actor::remove)));
     } else if (unitRandom() > 0.95f && !settled && game->trainState == Game::trainWaitingForTrain) {
-        const float W = game->layoutSize.width;
+        const float W = game->getLayoutSize().width;
         if (Utils::getRandom(0, 100) <= game->getLitteringPercentage() && H / 5 < at.y && at.y < H / 2 &&
             at.x - std::floor(at.x / W) * W > W / 6)
             steps.push_back(engine::CallFunc::create(this, engine::selector(&Passenger::throwLittering)));
@@ -179,8 +177,8 @@ void Passenger::moveInTrain()
     state = stateInTrain;
     const engine::Vec2 at = getPosition();
     const engine::Vec2 to(std::trunc(target.x), std::trunc(target.y));
-    const float step = game->layoutSize.height / 32;
-    const float seconds = step > 0 ? typeFloat("walkSpeed") * distance(at, to) / step : 0;
+    const float step = game->getLayoutSize().height / 32;
+    const float seconds = step > 0 ? typeFloat("walkSpeed") * at.distance(to) / step : 0;
     faceWay(to.x);
     runAction(engine::Sequence::create({engine::MoveTo::create(seconds, to),
                                         engine::CallFunc::create(this, engine::selector(&Passenger::stopStep))}))
@@ -208,7 +206,7 @@ void Passenger::rush()
         state = stateRushing;
     }
     faceWay(target.x);
-    const float step = game->layoutSize.height / 32;
+    const float step = game->getLayoutSize().height / 32;
     runAction(
         engine::Sequence::create({stepToward(at, target, step, game->getRushTime(), true),
                                   engine::CallFunc::create(this, engine::selector(&Passenger::rushStep))}))

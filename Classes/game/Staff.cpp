@@ -151,7 +151,7 @@ void Staff::vanish()
         setScaleX(target->getPosition().x > getPosition().x ? -1 : 1);
         const engine::Vec2 at = getPosition();
         const engine::Vec2 to(at.x, -2 * target->getBoundingBox().size.height);
-        const float step = game ? game->layoutSize.height / 32 : 0;
+        const float step = game ? game->getLayoutSize().height / 32 : 0;
         const float dist = std::abs(at.y - to.y);
         leaving = engine::MoveTo::create(step > 0 ? speed * dist / step : 0, to);
     } else {
@@ -181,18 +181,18 @@ void Staff::block()
     if (!game) return;
     const int car = doorIndex / 2;
     const int door = doorIndex - 2 * car;
-    if (car < 0 || car >= game->carCount || door < 0 || door > 1 || handler != 0) return;
+    if (car < 0 || car >= game->getCarCount() || door < 0 || door > 1 || handler != 0) return;
     if (game->alightingCount[car][door] != 0 || game->doorGuard[car][door] != 0) return;
     if (const Passenger* holder = game->doorway[car][door]; holder && holder->bad) return;
     animation("block");
     game->doorGuard[car][door] = 2;
-    setPosition(game->doorX(doorIndex), 850 * game->scale);
+    setPosition(game->doorX(doorIndex), 850 * game->getScale());
 }
 
 void Staff::noBlock()
 {
     animation("stay");
-    setPosition(static_cast<float>(homeX), 800 * (game ? game->scale : 0));
+    setPosition(static_cast<float>(homeX), 800 * (game ? game->getScale() : 0));
 }
 
 void Staff::unFocus() {}

@@ -176,9 +176,9 @@ void MainMenuScene::update(float dt)
     if (x < -tickerWidth - 130 * s) x = 270 * s;
     tickerLabel->setPosition(x, tickerLabel->getPosition().y);
 
-    if (crowd->passengers->count() <= kCrowdSize) crowd->addPassengerFreeMode();
+    if (crowd->getPassengers()->count() <= kCrowdSize) crowd->addPassengerFreeMode();
     // Lower figures in front.
-    for (engine::Ref* member : *crowd->passengers) {
+    for (engine::Ref* member : *crowd->getPassengers()) {
         auto* walker = static_cast<Passenger*>(member);
         walker->setZOrder(kFrontZ - static_cast<int>(walker->getPosition().y));
     }

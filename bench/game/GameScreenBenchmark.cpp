@@ -54,7 +54,7 @@ static void BM_GameScreenFrameFullPlatform(benchmark::State& state)
     Game* game = layer->getGame();
     const float W = layer->getLayoutSize().width;
     const float H = layer->getLayoutSize().height;
-    for (int car = 0; car < game->carCount; ++car) {
+    for (int car = 0; car < game->getCarCount(); ++car) {
         for (int i = 0; i < 16; ++i) {
             Passenger* passenger = Passenger::spriteWithPosition(
                 {car * W + W * (0.15f + 0.05f * float(i)), H * (0.1f + 0.025f * float(i % 8))}, "1", game,
@@ -62,16 +62,16 @@ static void BM_GameScreenFrameFullPlatform(benchmark::State& state)
             if (!passenger) continue;
             layer->getPlatformLayer()->addChild(passenger);
             passenger->setup();
-            game->passengers->addObject(passenger);
+            game->getPassengers()->addObject(passenger);
         }
     }
     // The train in and its doors open.
-    game->runningTime = static_cast<float>(game->trainComing) + 20;
+    game->runningTime = static_cast<float>(game->getTrainComing()) + 20;
     for (int i = 0; i < 60; ++i) Director::getInstance()->mainLoop(1.0f / 60);
     auto device = OffscreenRenderDevice::create(width, height);
     Director::getInstance()->setRenderDevice(device.get());
     Director::getInstance()->mainLoop(1.0f / 60);
-    state.counters["passengers"] = static_cast<double>(game->passengers->count());
+    state.counters["passengers"] = static_cast<double>(game->getPassengers()->count());
 
     for (auto _ : state) Director::getInstance()->mainLoop(1.0f / 60);
 
@@ -103,7 +103,7 @@ static void BM_MainMenuFrame(benchmark::State& state)
     auto device = OffscreenRenderDevice::create(width, height);
     director->setRenderDevice(device.get());
     director->mainLoop(1.0f / 60);
-    state.counters["walkers"] = static_cast<double>(menu->getCrowd()->passengers->count());
+    state.counters["walkers"] = static_cast<double>(menu->getCrowd()->getPassengers()->count());
 
     for (auto _ : state) director->mainLoop(1.0f / 60);
 

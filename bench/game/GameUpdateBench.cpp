@@ -65,17 +65,18 @@ void runFullPlatform(benchmark::State& state, bool everyTick)
     const float W = 1280;
     auto inCar = [game](int car) {
         int count = 0;
-        for (engine::Ref* member : *game->passengers) count += static_cast<Passenger*>(member)->car() == car;
+        for (engine::Ref* member : *game->getPassengers())
+            count += static_cast<Passenger*>(member)->car() == car;
         return count;
     };
-    for (int car = 0; car < game->carCount; ++car) {
+    for (int car = 0; car < game->getCarCount(); ++car) {
         for (int i = 0; inCar(car) < 16; ++i) {
             const std::string& type =
                 game->getNormalTypes()[static_cast<std::size_t>(i) % game->getNormalTypes().size()];
             Passenger* p = Passenger::spriteWithPosition({car * W + 60 + (i % 16) * 70.0f, -36}, type, game, false);
             if (!p) continue;
             screen->platform->addChild(p);
-            game->passengers->addObject(p);
+            game->getPassengers()->addObject(p);
             p->setup();
         }
     }
@@ -83,12 +84,12 @@ void runFullPlatform(benchmark::State& state, bool everyTick)
     // Every staff slot bought, and every one of them out at once with the assistance staff.
     game->activeStaffCount = 5;
     std::vector<Passenger*> crowd;
-    for (engine::Ref* member : *game->passengers) crowd.push_back(static_cast<Passenger*>(member));
+    for (engine::Ref* member : *game->getPassengers()) crowd.push_back(static_cast<Passenger*>(member));
     for (int slot = 0; slot <= game->activeStaffCount && slot < static_cast<int>(crowd.size()); ++slot) {
         crowd[static_cast<std::size_t>(slot)]->setBad(true);
         crowd[static_cast<std::size_t>(slot)]->callStaff(slot);
     }
-    const std::size_t actors = game->passengers->count() + game->staffMembers->count();
+    const std::size_t actors = game->getPassengers()->count() + game->getStaffMembers()->count();
 
     for (auto _ : state) {
         game->cycleTime += 1.0f / 60;
@@ -97,10 +98,10 @@ void runFullPlatform(benchmark::State& state, bool everyTick)
         if (everyTick || game->cycleTime == 0.5f) game->nextSpawnTime = game->nextSatisfactionTime = 0;
         game->updateGame(1.0f / 60);
     }
-    state.counters["passengers"] = static_cast<double>(game->passengers->count());
+    state.counters["passengers"] = static_cast<double>(game->getPassengers()->count());
     state.counters["actors"] = static_cast<double>(actors);
     int keepers = 0;
-    for (engine::Ref* member : *game->staffMembers) keepers += static_cast<Staff*>(member)->handler == 0;
+    for (engine::Ref* member : *game->getStaffMembers()) keepers += static_cast<Staff*>(member)->handler == 0;
     state.counters["keepers"] = keepers;
 
     scene->removeAllChildren();

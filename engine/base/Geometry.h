@@ -22,7 +22,11 @@ struct Vec2 {
     Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
     constexpr bool operator==(const Vec2&) const = default;
 
-    float length() const { return std::hypot(x, y); }
+    // The squares are exact in double and their sum is rounded once, so the
+    // length is the same under every C library (the desktop's hypotf works
+    // this way; the browser's rounds the sum to float first and can differ
+    // in the last bit, which a replayed game would feel).
+    float length() const { return static_cast<float>(std::sqrt(double(x) * x + double(y) * y)); }
     float distance(Vec2 o) const { return (*this - o).length(); }
 };
 

@@ -164,7 +164,7 @@ protected:
         Passenger* p = Passenger::spriteWithPosition(at, type, game, allowBad);
         if (!p) return nullptr;
         screen->platform->addChild(p);
-        game->passengers->addObject(p);
+        game->getPassengers()->addObject(p);
         if (mode >= 0)
             p->setup(mode);
         else
@@ -175,13 +175,13 @@ protected:
     std::vector<Passenger*> passengers() const
     {
         std::vector<Passenger*> list;
-        for (engine::Ref* p : *game->passengers) list.push_back(static_cast<Passenger*>(p));
+        for (engine::Ref* p : *game->getPassengers()) list.push_back(static_cast<Passenger*>(p));
         return list;
     }
     std::vector<Staff*> staff() const
     {
         std::vector<Staff*> list;
-        for (engine::Ref* m : *game->staffMembers) list.push_back(static_cast<Staff*>(m));
+        for (engine::Ref* m : *game->getStaffMembers()) list.push_back(static_cast<Staff*>(m));
         return list;
     }
 

@@ -119,7 +119,7 @@ protected:
     // Every passenger but the kept ones stops where nobody touches.
     static void clearPlatform(GameLayer* layer, const std::vector<Passenger*>& kept = {})
     {
-        for (Ref* object : *layer->getGame()->passengers) {
+        for (Ref* object : *layer->getGame()->getPassengers()) {
             auto* passenger = static_cast<Passenger*>(object);
             passenger->removeActions();
             if (std::find(kept.begin(), kept.end(), passenger) == kept.end())
@@ -196,7 +196,8 @@ TEST_F(GameLayerTest, LayoutShowsOneCarOnEveryWindowShape)
         // The train waits five car widths off to the right.
         EXPECT_NEAR(layer->getTrainLayer()->getPosition().x, 5 * c.carWidth, 0.01);
         // The first car's doors are on screen right of the margin; the second car's past the right edge.
-        ASSERT_EQ(layer->getDoorLamps()->count(), 2u * static_cast<std::size_t>(layer->getGame()->carCount));
+        ASSERT_EQ(layer->getDoorLamps()->count(),
+                  2u * static_cast<std::size_t>(layer->getGame()->getCarCount()));
         for (std::size_t door = 0; door < layer->getDoorLamps()->count(); ++door) {
             const float x =
                 windowPointOf(layer, layer->getDoorLamps()->objectAtIndex<Node>(door)->getPosition()).x;
@@ -220,7 +221,7 @@ TEST_F(GameLayerTest, DragOnAWideWindowMovesThePassengerToTheNextQueue)
     Passenger* queued = nullptr;
     for (int frame = 0; frame < 1200 && !queued; ++frame) {
         step(1, 0.05f);
-        for (Ref* object : *layer->getGame()->passengers) {
+        for (Ref* object : *layer->getGame()->getPassengers()) {
             auto* passenger = static_cast<Passenger*>(object);
             if (passenger->settled && passenger->mode == 0 && !passenger->bad && passenger->state == 0 &&
                 passenger->queueNo % 4 != 0 && passenger->getParent() == layer->getPlatformLayer())
@@ -251,7 +252,7 @@ TEST_F(GameLayerTest, OverlappingPassengersAwayFromTheFirstCarShareTheirUnionBox
     step(60);
     ASSERT_EQ(layer->getCurrentCar(), 1);
     std::vector<Passenger*> pair;
-    for (Ref* object : *layer->getGame()->passengers) {
+    for (Ref* object : *layer->getGame()->getPassengers()) {
         auto* passenger = static_cast<Passenger*>(object);
         if (pair.size() < 2 && passenger->getParent() == layer->getPlatformLayer()) pair.push_back(passenger);
     }
@@ -384,7 +385,7 @@ TEST_F(GameLayerTest, BackKeyDuringATransitionLeavesThePauseAlone)
 TEST_F(GameLayerTest, SwipeReleasesOnlyTheCarItScrolledTo)
 {
     GameLayer* layer = start({1280, 720});
-    ASSERT_GE(layer->getGame()->carCount, 2);
+    ASSERT_GE(layer->getGame()->getCarCount(), 2);
     clearPlatform(layer);
     layer->buttonFlashOn(GameLayer::kCloseDoorButton);
     Node* closeDoor = layer->getButtons()->objectAtIndex<Node>(GameLayer::kCloseDoorButton);
@@ -463,7 +464,7 @@ TEST_F(GameLayerTest, FirstStaffCallForABehaviourPausesTheGameUnderItsNotice)
 {
     GameLayer* layer = start({1280, 720});
     Passenger* passenger = nullptr;
-    for (Ref* object : *layer->getGame()->passengers)
+    for (Ref* object : *layer->getGame()->getPassengers())
         if (!passenger && static_cast<Passenger*>(object)->getParent() == layer->getPlatformLayer())
             passenger = static_cast<Passenger*>(object);
     ASSERT_NE(passenger, nullptr);
@@ -542,7 +543,7 @@ TEST_F(GameLayerTest, KeysPressTheButtonsTheyStandFor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameLayer* layer = start({1280, 720});
-        ASSERT_EQ(layer->getGame()->carCount, 2);
+        ASSERT_EQ(layer->getGame()->getCarCount(), 2);
         if (c.isDoorLive) makeDoorsClosable(layer);
         const std::size_t overlaysBefore = countPauseOverlays(Director::getInstance()->getRunningScene());
         press(c.keys);
@@ -635,10 +636,10 @@ TEST_F(GameLayerTest, TheDoorLampsFlashFromTheCloseDoorPressUntilTheDoorsShut)
 TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
 {
     GameLayer* layer = start({1280, 720});
-    ASSERT_EQ(layer->getGame()->carCount, 2);
+    ASSERT_EQ(layer->getGame()->getCarCount(), 2);
     for (int car = 0; car < GameLayer::kCarButtonCount; ++car) {
         auto* button = layer->getButtons()->objectAtIndex<Sprite>(car);
-        const bool isAbsent = car >= layer->getGame()->carCount;
+        const bool isAbsent = car >= layer->getGame()->getCarCount();
         EXPECT_EQ(button->getChildByTag(20)->isVisible(), !isAbsent) << car;
         EXPECT_EQ(button->getColor() == Color3B::white(), !isAbsent) << car;
     }
@@ -649,7 +650,7 @@ TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
 TEST_F(GameLayerTest, PassengersInsideTheCarKeepTheirFacing)
 {
     GameLayer* layer = start({1280, 720});
-    const std::vector<Ref*> all = layer->getGame()->passengers->toVector();
+    const std::vector<Ref*> all = layer->getGame()->getPassengers()->toVector();
     ASSERT_GE(all.size(), 2u);
     auto* left = static_cast<Passenger*>(all[0]);
     auto* right = static_cast<Passenger*>(all[1]);
@@ -711,7 +712,7 @@ TEST_F(GameLayerTest, KeysAndTheWheelLeaveTheGameAloneUnderItsOverlaysAndInTrans
 TEST_F(GameLayerTest, WheelSwitchesACarANotch)
 {
     GameLayer* layer = start({1280, 720});
-    ASSERT_EQ(layer->getGame()->carCount, 2);
+    ASSERT_EQ(layer->getGame()->getCarCount(), 2);
     struct Turn {
         float notches;
         int car;
@@ -756,9 +757,9 @@ TEST_F(GameLayerTest, SnapshotShowsTheScreenAndTheModelAsTheyStand)
     GameSnapshot seen = layer->snapshot();
     EXPECT_TRUE(seen.isPlaying);
     EXPECT_EQ(seen.gameId, game->getId());
-    EXPECT_EQ(seen.carCount, game->carCount);
+    EXPECT_EQ(seen.carCount, game->getCarCount());
     EXPECT_EQ(seen.runningTime, game->runningTime);
-    EXPECT_EQ(seen.passengers.size(), game->passengers->count());
+    EXPECT_EQ(seen.passengers.size(), game->getPassengers()->count());
     int queued = 0;
     for (int q = 0; q < Game::queueCount; ++q) {
         const std::size_t count = game->queues[q]->count();
@@ -770,7 +771,7 @@ TEST_F(GameLayerTest, SnapshotShowsTheScreenAndTheModelAsTheyStand)
     EXPECT_FALSE(seen.isCloseDoorLit);
     EXPECT_TRUE(seen.litter.empty());
 
-    auto* dropper = game->passengers->toVector().front();
+    auto* dropper = game->getPassengers()->toVector().front();
     layer->addLittering(static_cast<Passenger*>(dropper));
     layer->buttonFlashOn(GameLayer::kCloseDoorButton);
     seen = layer->snapshot();

@@ -45,7 +45,7 @@ TEST_F(GamePlayTest, ClosingTheDoorsOfEveryTrainReachesTheResult)
         EXPECT_EQ(engine::AssertReporter::getInstance()->getCount(), 0u) << stage;
         for (Passenger* p : passengers()) {
             EXPECT_GE(p->queueNo, 0);
-            EXPECT_LT(p->queueNo, 4 * game->carCount) << stage;
+            EXPECT_LT(p->queueNo, 4 * game->getCarCount()) << stage;
         }
         for (int c = 0; c < Game::maxCars; ++c) {
             for (int d = 0; d < 2; ++d) EXPECT_GE(game->doorLoad[c][d], 0);
@@ -59,9 +59,10 @@ TEST_F(GamePlayTest, AGameNobodyPlaysTimesOutWithoutEmblems)
     EXPECT_EQ(game->trainState, Game::trainGameOver);
     EXPECT_EQ(game->trainIndex, 0);
     EXPECT_EQ(game->emblems, 0);
-    EXPECT_EQ(game->rewardCoins, 0);
+    EXPECT_EQ(game->getRewardCoins(), 0);
     EXPECT_EQ(screen->showResultCalls, 1);
-    EXPECT_NEAR(game->runningTime, game->trainComing + game->trainWaiting + game->getGameTimeout(), 0.1);
+    EXPECT_NEAR(game->runningTime, game->getTrainComing() + game->getTrainWaiting() + game->getGameTimeout(),
+                0.1);
     // The overstay the screen showed counts as the train's delay.
     EXPECT_NEAR(game->totalDelay, game->getGameTimeout(), 0.1);
 }

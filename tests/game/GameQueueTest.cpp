@@ -13,7 +13,7 @@ protected:
     {
         Passenger* p = Passenger::spriteWithPosition(at, "1", game, false);
         screen->platform->addChild(p);
-        game->passengers->addObject(p);
+        game->getPassengers()->addObject(p);
         p->queueNo = queueNo;
         return p;
     }

@@ -41,9 +41,9 @@ TEST_F(GameSetupTest, DoorCapacityDirectionTerminalAndCarCountFromTheStage)
         if (game) game->release();
         start();
         EXPECT_EQ(game->doorCapacity, c.doorCapacity) << c.capacity << " " << c.upgrade;
-        EXPECT_EQ(game->direction, c.directionSign) << c.direction;
-        EXPECT_EQ(game->isTerminal, c.isTerminal) << c.terminal;
-        EXPECT_EQ(game->carCount, c.carCount) << "\"" << c.cars << "\"";
+        EXPECT_EQ(game->getDirection(), c.directionSign) << c.direction;
+        EXPECT_EQ(game->isTerminalStation(), c.isTerminal) << c.terminal;
+        EXPECT_EQ(game->getCarCount(), c.carCount) << "\"" << c.cars << "\"";
         EXPECT_EQ(game->satisfaction, 100);
         EXPECT_EQ(game->trainState, Game::trainWaitingForTrain);
     }
@@ -97,11 +97,11 @@ TEST_F(GameSetupTest, FirstPassengersAndGateKeepersPerCar)
         game = nullptr;
         storeValues[SaveKey::format(SaveKey::gateKeeperUnlock, 1, 2)] = c.rightKeeperBought ? 1 : 0;
         start(true);
-        EXPECT_EQ(game->passengers->count(), c.passengers) << c.cars;
-        EXPECT_EQ(game->staffMembers->count(), c.keepers) << c.cars;
+        EXPECT_EQ(game->getPassengers()->count(), c.passengers) << c.cars;
+        EXPECT_EQ(game->getStaffMembers()->count(), c.keepers) << c.cars;
         for (Passenger* p : passengers()) {
             EXPECT_FALSE(p->bad);
-            EXPECT_LT(p->queueNo, 4 * game->carCount);
+            EXPECT_LT(p->queueNo, 4 * game->getCarCount());
             EXPECT_EQ(p->getPosition().y, H / 10);
         }
         for (Staff* keeper : staff()) {
@@ -126,11 +126,11 @@ TEST_F(GameSetupTest, MissingKeysReadAsZeroAndTheGameStillSetsUp)
     station = {{"stationID", "1"}, {"lineID", "1"}};
     setting.clear();
     start(true);
-    EXPECT_EQ(game->carCount, 1);
+    EXPECT_EQ(game->getCarCount(), 1);
     EXPECT_EQ(game->getRequirePassenger(), 0);
     EXPECT_EQ(game->percent(), 0);
     EXPECT_TRUE(game->getAllTypes().empty());
-    EXPECT_EQ(game->passengers->count(), 0u);
+    EXPECT_EQ(game->getPassengers()->count(), 0u);
     play(5);
 }
 
@@ -143,8 +143,8 @@ TEST_F(GameSetupTest, FreeModeCrowdWalksAndLeavesAtItsTarget)
     Game* crowd = Game::create();
     crowd->retain();
     crowd->init(scene);
-    EXPECT_EQ(crowd->passengers->count(), 5u);
-    for (engine::Ref* member : *crowd->passengers) {
+    EXPECT_EQ(crowd->getPassengers()->count(), 5u);
+    for (engine::Ref* member : *crowd->getPassengers()) {
         auto* p = static_cast<Passenger*>(member);
         EXPECT_EQ(p->mode, Passenger::modeFree);
         EXPECT_EQ(p->queueNo, 0);
@@ -155,10 +155,10 @@ TEST_F(GameSetupTest, FreeModeCrowdWalksAndLeavesAtItsTarget)
         EXPECT_LE(type, 21);
     }
     crowd->addPassengerFreeMode();
-    EXPECT_EQ(crowd->passengers->count(), 6u);
+    EXPECT_EQ(crowd->getPassengers()->count(), 6u);
     // Every walker reaches its side of the screen and is removed there.
     wait(120, 0.25f);
-    EXPECT_EQ(crowd->passengers->count(), 0u);
+    EXPECT_EQ(crowd->getPassengers()->count(), 0u);
     crowd->release();
 }
 

@@ -14,7 +14,7 @@ protected:
     {
         Passenger* p = Passenger::spriteWithPosition(at, type, game, false);
         screen->platform->addChild(p);
-        game->passengers->addObject(p);
+        game->getPassengers()->addObject(p);
         p->queueNo = queueNo;
         return p;
     }
@@ -163,7 +163,7 @@ TEST_F(GameStepTest, EmblemRulesAreTriedFromThreeDown)
         game->nextTrain();
         EXPECT_EQ(game->trainState, Game::trainGameOver);
         EXPECT_EQ(game->emblems, c.emblems) << c.emblem3 << " | " << c.carried;
-        EXPECT_EQ(game->rewardCoins, c.coins) << c.emblem3 << " | " << c.carried;
+        EXPECT_EQ(game->getRewardCoins(), c.coins) << c.emblem3 << " | " << c.carried;
         EXPECT_EQ(screen->showResultCalls, 1);
         EXPECT_EQ(screen->gamePauseCalls, 1);
     }
@@ -263,7 +263,7 @@ TEST_F(GameStepTest, SpawnListFollowsTheInitialMisbehaviourAndAssistanceQuotas)
             else
                 queue({0, 5, draw, 0});
             stepAt(1);
-            ASSERT_EQ(game->passengers->count(), 1u);
+            ASSERT_EQ(game->getPassengers()->count(), 1u);
             Passenger* made = passengers().front();
             EXPECT_EQ(made->typeName, draw == 5 ? c.typeAt5 : c.typeAt12)
                 << c.initBadQuota << c.assistQuota << " draw " << draw;
@@ -289,7 +289,7 @@ TEST_F(GameStepTest, SpawnMayStartMisbehavingOnlyFromTheFullLists)
         start();
         queue({0, c.badDraw, 0, 0});
         stepAt(1);
-        ASSERT_EQ(game->passengers->count(), 1u);
+        ASSERT_EQ(game->getPassengers()->count(), 1u);
         Passenger* made = passengers().front();
         EXPECT_EQ(made->startedBad, c.startedBad) << c.badDraw;
         EXPECT_EQ(made->bad, c.startedBad);
@@ -384,7 +384,7 @@ TEST_F(GameStepTest, RusherOnlyAtAFreeUnguardedDoorAndOncePerTrain)
         queue({0, 0, 0, 80});
         game->genRushPassenger();
         game->genRushPassenger();
-        EXPECT_EQ(game->passengers->count(), c.rushers) << c.name;
+        EXPECT_EQ(game->getPassengers()->count(), c.rushers) << c.name;
         EXPECT_EQ(screen->iconFlashes.size(), c.rushers) << c.name;
         for (int d = 0; d < 2; ++d) EXPECT_EQ(game->doorGuard[0][d], (d == 0 ? c.guard0 : c.guard1) == 2 ? 2 : 1);
         for (Passenger* p : passengers()) {
@@ -427,9 +427,9 @@ TEST_F(GameStepTest, QuitEndsTheGameAndLaterStepsDoNothing)
     EXPECT_EQ(game->trainState, Game::trainGameOver);
     EXPECT_EQ(game->emblems, 0);
     EXPECT_EQ(screen->gamePauseCalls, 1);
-    const std::size_t count = game->passengers->count();
+    const std::size_t count = game->getPassengers()->count();
     stepAt(500);
-    EXPECT_EQ(game->passengers->count(), count);
+    EXPECT_EQ(game->getPassengers()->count(), count);
     for (Passenger* p : passengers()) EXPECT_EQ(p->getRunningActionCount(), 0u);
 }
 

@@ -26,7 +26,7 @@ protected:
     {
         Passenger* p = Passenger::spriteWithPosition(at, type, game, false);
         screen->platform->addChild(p);
-        game->passengers->addObject(p);
+        game->getPassengers()->addObject(p);
         p->queueNo = queueNo;
         return p;
     }
@@ -41,7 +41,7 @@ protected:
         for (Staff* member : staff()) {
             if (member->target == p) return true;
         }
-        return game->passengers->containsObject(p);
+        return game->getPassengers()->containsObject(p);
     }
 };
 
@@ -108,7 +108,7 @@ TEST_F(PassengerTest, ArrivalsJoinTheirQueueAndStayInItEvenBelowTheScreen)
     for (int i = 0; i < 10; ++i) arrivals.push_back(addPassenger("1", {screen->getDoorX(0) + 60, -H / 20}));
     wait(40, 0.1f);
     for (Passenger* p : arrivals) {
-        EXPECT_TRUE(game->passengers->containsObject(p));
+        EXPECT_TRUE(game->getPassengers()->containsObject(p));
         EXPECT_NE(p->getParent(), nullptr);
         EXPECT_TRUE(p->settled);
         EXPECT_TRUE(game->queues[1]->containsObject(p));
@@ -126,7 +126,7 @@ TEST_F(PassengerTest, RemovalPurgesTheActorFromQueuesDoorwaysAndStaffTargets)
     game->doorway[0][0] = p;
     Staff* helper = Staff::spriteWithPosition({10, 10}, "1", "b", 1, 1);
     screen->platform->addChild(helper);
-    game->staffMembers->addObject(helper);
+    game->getStaffMembers()->addObject(helper);
     helper->setup(false, p, 0);
     p->retain();
     p->remove();
@@ -136,7 +136,7 @@ TEST_F(PassengerTest, RemovalPurgesTheActorFromQueuesDoorwaysAndStaffTargets)
     p->release();
     // The staff member finishes without a passenger to release.
     wait(6);
-    EXPECT_EQ(game->staffMembers->count(), 0u);
+    EXPECT_EQ(game->getStaffMembers()->count(), 0u);
 }
 
 TEST_F(PassengerTest, ChangingQueueStaysWithinTheStagesQueues)
@@ -203,12 +203,12 @@ TEST_F(PassengerTest, AJumperThatReachesShutDoorsBlocksThemUntilStaffCome)
     // Staff put it back into its queue as an ordinary passenger.
     p->callStaff(1);
     p->callStaff(1);
-    EXPECT_EQ(game->staffMembers->count(), 1u);
+    EXPECT_EQ(game->getStaffMembers()->count(), 1u);
     wait(8);
     EXPECT_EQ(p->mode, Passenger::modeNormal);
     EXPECT_FALSE(p->bad);
     EXPECT_EQ(game->doorway[0][0], nullptr);
-    EXPECT_EQ(game->staffMembers->count(), 0u);
+    EXPECT_EQ(game->getStaffMembers()->count(), 0u);
 }
 
 TEST_F(PassengerTest, ALeavingPassengerHandledInADoorwayFreesItAndItsAdmission)
@@ -234,7 +234,7 @@ TEST_F(PassengerTest, ALeavingPassengerHandledInADoorwayFreesItAndItsAdmission)
         EXPECT_EQ(game->doorLoad[0][0], 0) << c.name;
         // It walked off the bottom with its staff member; both are gone.
         EXPECT_FALSE(isHeld(p)) << c.name;
-        EXPECT_EQ(game->staffMembers->count(), 0u) << c.name;
+        EXPECT_EQ(game->getStaffMembers()->count(), 0u) << c.name;
     }
 }
 

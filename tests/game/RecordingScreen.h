@@ -99,7 +99,7 @@ public:
         game->runClock(dt);
         if (game->trainState == Game::trainGameOver) return;
         if (sendsStaff) sendStaffToMisbehavers();
-        const float departure = static_cast<float>(game->trainComing + game->trainWaiting);
+        const float departure = static_cast<float>(game->getTrainComing() + game->getTrainWaiting());
         if (closeAfter >= 0 && game->trainState == Game::trainDoorsOpen && doorsShownOpen &&
             game->cycleTime > departure - static_cast<float>(game->getDoorClosingAlert()) + closeAfter)
             pressCloseDoor();
@@ -134,7 +134,7 @@ private:
     }
     void sendStaffToMisbehavers()
     {
-        for (engine::Ref* member : game->passengers->toVector()) {
+        for (engine::Ref* member : game->getPassengers()->toVector()) {
             auto* p = static_cast<Passenger*>(member);
             if (!(p->bad || p->mode == Passenger::modeRush) || p->mode >= 99 ||
                 p->state == Passenger::stateWithStaff)
@@ -155,7 +155,7 @@ private:
         game->trainState = Game::trainDepartureAnnounced;
         after(6, [this] { game->staffBlockDoor(); });
         after(7, [this] { game->genRushPassenger(); });
-        after(7 + static_cast<float>(game->doorClosingDelay) + 4, [this] { game->closeDoors(); });
+        after(7 + static_cast<float>(game->getDoorClosingDelay()) + 4, [this] { game->closeDoors(); });
     }
 
     float now = 0;

@@ -50,7 +50,7 @@ TEST_F(StaffTest, CalledStaffWorkForTheirSlotsLevelThenLeave)
         screen->icons[0]->getChildByTag(2)->setOpacity(255);
         game->satisfaction = 110;
         p->callStaff(1);
-        ASSERT_EQ(game->staffMembers->count(), 1u);
+        ASSERT_EQ(game->getStaffMembers()->count(), 1u);
         Staff* helper = staff().front();
         EXPECT_EQ(helper->typeName, "1");
         EXPECT_EQ(helper->handler, 1);
@@ -58,7 +58,7 @@ TEST_F(StaffTest, CalledStaffWorkForTheirSlotsLevelThenLeave)
         EXPECT_NE(helper->state, Staff::stateLeaving) << c.level;
         EXPECT_TRUE(p->bad);
         wait(c.goneBy - c.stillWorkingAt);
-        EXPECT_EQ(game->staffMembers->count(), 0u) << c.level;
+        EXPECT_EQ(game->getStaffMembers()->count(), 0u) << c.level;
         EXPECT_FALSE(p->bad);
         EXPECT_TRUE(p->dealtWith);
         // Raised without the limit: the next adjustment brings it back.
@@ -74,11 +74,11 @@ TEST_F(StaffTest, AssistanceComesFromSlotZeroWithoutAnIcon)
     Passenger* p = addPassenger("3", {300, 200});
     screen->icons[0]->setOpacity(255);
     p->callStaff(0);
-    ASSERT_EQ(game->staffMembers->count(), 1u);
+    ASSERT_EQ(game->getStaffMembers()->count(), 1u);
     EXPECT_EQ(staff().front()->typeName, "2");
     EXPECT_EQ(staff().front()->colour, "b");
     wait(6);
-    EXPECT_EQ(game->staffMembers->count(), 0u);
+    EXPECT_EQ(game->getStaffMembers()->count(), 0u);
     EXPECT_EQ(screen->icons[0]->getOpacity(), 255);
 }
 
@@ -152,8 +152,8 @@ TEST_F(StaffTest, FlippedStaffShowTheFlippedFrames)
     Staff* flipped = Staff::spriteWithPosition({100, 100}, "1", "b", 0, 0);
     screen->platform->addChild(plain);
     screen->platform->addChild(flipped);
-    game->staffMembers->addObject(plain);
-    game->staffMembers->addObject(flipped);
+    game->getStaffMembers()->addObject(plain);
+    game->getStaffMembers()->addObject(flipped);
     plain->setup(false, nullptr, 0);
     flipped->setup(true, nullptr, 0);
     // Two "stay" frames there and back, 0.1 s each, under both names.

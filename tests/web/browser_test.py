@@ -10,38 +10,11 @@ import json
 import os
 import re
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
-import time
 
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-class Backend:
-    """dwell-backend --web SITE on a free port, for the length of a case."""
-
-    def __init__(self, executable, site):
-        self.port = free_port()
-        self.process = subprocess.Popen(
-            [executable, "--web", site, "--port", str(self.port), "--database", ":memory:", "--threads", "2"],
-            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        # Up once it says where it serves.
-        line = self.process.stdout.readline()
-        if "serving" not in line:
-            raise RuntimeError("dwell-backend did not start: " + line)
-
-    def url(self, query):
-        return "http://127.0.0.1:%d/dwell.html?%s" % (self.port, query)
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
+from page_driver import Backend
 
 
 def page_report(url, profile):
