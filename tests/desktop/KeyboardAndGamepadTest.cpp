@@ -111,12 +111,13 @@ TEST(KeyboardAndGamepad, CardsOverAScreenTakeTheFocusUntilTheyClose)
         EXPECT_EQ(quiz.report["overlays"], nlohmann::json::array({"ViewAnswerScene"})) << c.name;
         EXPECT_EQ(quiz.report["scenes"], nlohmann::json::array({"QuizScene", "MainMenuScene"})) << c.name;
 
-        // The purchase card's Cancel, not the upgrade buttons under it; then down and right to Start.
+        // The purchase card's Cancel, not the upgrade buttons under it; once the card has
+        // slid away, down and right to Start.
         std::ofstream(temp.path() + "card.events") << onFrames("StationUpgradeScene", 30, c.down, 1)
                                                    << onFrames("StationUpgradeScene", 31, c.press, 1)
-                                                   << onFrames("StationUpgradeScene", 40, c.down, 10)
-                                                   << onFrames("StationUpgradeScene", 50, c.right, 10)
-                                                   << onFrames("StationUpgradeScene", 60, c.press, 1);
+                                                   << onFrames("StationUpgradeScene", 70, c.down, 10)
+                                                   << onFrames("StationUpgradeScene", 80, c.right, 10)
+                                                   << onFrames("StationUpgradeScene", 90, c.press, 1);
         const ProgramRun card =
             runProgram("--scene popup --lang en --frames 200 --events '" + temp.path() + "card.events'",
                        temp.path() + "card");

@@ -125,6 +125,28 @@ TEST_F(MenuFocusTest, HiddenOrOffItemsAreSkippedAndThePointerHidesTheFocus)
     EXPECT_FALSE(focus->move(Key::down));
 }
 
+TEST_F(MenuFocusTest, ARowIsWalkedToItsEndBeforeTheFocusChangesRows)
+{
+    // Right of the lower left item (100, 100): one nearer but a little higher,
+    // out of its row, and one far off in its row.
+    MenuItemSprite* nearerAbove = item({250, 160});
+    MenuItemSprite* farInRow = item({600, 100});
+    menu->addChild(nearerAbove);
+    menu->addChild(farInRow);
+    focus->move(Key::down);
+    focus->move(Key::down);
+    ASSERT_EQ(focus->getFocusedItem(), items[1]);
+    EXPECT_TRUE(focus->move(Key::right));
+    EXPECT_EQ(focus->getFocusedItem(), farInRow);
+    EXPECT_EQ(MenuFocus::neighbour(focus->findItems(), farInRow, Key::right), nullptr);
+    EXPECT_EQ(MenuFocus::neighbour(focus->findItems(), farInRow, Key::left), items[1]);
+    EXPECT_EQ(MenuFocus::neighbour(focus->findItems(), items[1], Key::up), items[0]) << "its column";
+    EXPECT_EQ(MenuFocus::neighbour(focus->findItems(), items[0], Key::right), nearerAbove)
+        << "nothing in its row: the nearest that way";
+    EXPECT_EQ(MenuFocus::neighbour(focus->findItems(), farInRow, Key::up), nullptr)
+        << "what lies more aside than up is out of reach";
+}
+
 }  // namespace
 
 // The focus shows on a button of the highlight's own yellow too: a frame of ink round a line of
