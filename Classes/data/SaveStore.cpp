@@ -1,6 +1,5 @@
 #include "data/SaveStore.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -77,8 +76,16 @@ void SaveStore::flushSaveData()
     if (store()->isSavingDisabled()) return;
     int storeError = 0;
     int digestError = 0;
-    const std::string storeText = FileOperation::readFile(storeName, storeError);
-    const std::string stored = FileOperation::readFile("save.txt", digestError);
+    std::string storeText;
+    std::string stored;
+    std::string pending;
+    bool isWriting = false;
+    store()->readFiles([&](bool isStillWriting) {
+        isWriting = isStillWriting;
+        storeText = FileOperation::readFile(storeName, storeError);
+        stored = FileOperation::readFile("save.txt", digestError);
+        if (storeError == 0 || digestError == 0) pending = FileOperation::readFile(pendingDigestName);
+    });
     // A file that is there but cannot be read proves nothing either way: the
     // progress stays, and so does the digest, which a save would replace.
     const auto isUnreadable = [](int error) { return error != 0 && error != ENOENT; };
@@ -93,10 +100,15 @@ void SaveStore::flushSaveData()
     // own text (its marker entry) is what an edit would change.
     if (storeError == 0 || digestError == 0) {
         const std::string computed = saveDigest(storeText);
-        // A flush cut short after the store was replaced but before its digest
-        // was: the pending digest proves the store is the one that flush wrote.
-        const std::string pending = FileOperation::readFile(pendingDigestName);
-        if (!stored.empty() && stored == computed) {
+        // A save cut short after the store was replaced but before its digest
+        // was: the pending digest proves the store is the one that save wrote.
+        // While the last save is still being written, the files predate it and
+        // its check has judged them; what it writes replaces them, and an edit
+        // made after it meets the next check (or the next run's).
+        if (isWriting) {
+            engine::log("xml content 1st %s %s (the last save is still being written)", computed.c_str(),
+                        stored.c_str());
+        } else if (!stored.empty() && stored == computed) {
             engine::log("xml content 1st %s %s", computed.c_str(), stored.c_str());
         } else if (!pending.empty() && pending == computed) {
             engine::log("xml content 1st %s %s (digest of an unfinished save)", computed.c_str(),
@@ -108,19 +120,21 @@ void SaveStore::flushSaveData()
     }
     store()->setIntegerForKey(SaveKey::marker, 1);
 
-    const auto entries = store()->entries();
-    const std::string pending = saveDigest(engine::UserDefaults::format({entries.begin(), entries.end()}));
-    FileOperation::saveFile(pendingDigestName, pending.data(), pending.size());
-    // Without a new store on disk the digest of the last one still holds.
-    if (!store()->flush()) return;
-    const std::string digest = saveDigest(FileOperation::readFile(storeName));
-    if (FileOperation::saveFile("save.txt", digest.data(), digest.size())) {
-        // Emptied rather than removed: removing and re-creating the file on
-        // every save costs the file system a journal commit each time. Losing
-        // this step in a crash is harmless: the digest still only vouches for
-        // the store this flush wrote.
-        const std::string pendingPath = FileOperation::getFilePath() + pendingDigestName;
-        if (::truncate(pendingPath.c_str(), 0) != 0 && errno != ENOENT)
-            engine::log("SaveStore: cannot empty %s: %s", pendingPath.c_str(), std::strerror(errno));
-    }
+    // The pending digest first, then the store, then its digest, then the
+    // pending one emptied: a save that stops at any point leaves a store that
+    // one of the two digests vouches for. Emptied rather than removed:
+    // removing and re-creating the file on every save costs the file system a
+    // journal commit each time, and losing that step is harmless.
+    const std::string directory = FileOperation::getFilePath();
+    store()->flushInBackground([&](const std::string& text, engine::SnapshotWriter::Snapshot& before,
+                                   engine::SnapshotWriter::Snapshot& after) {
+        const std::string digest = saveDigest(text);
+        for (const char* name : {pendingDigestName, "save.txt"})
+            engine::log("saveFile, path = %s%s %d", directory.c_str(), name, static_cast<int>(digest.size()));
+        // A pending digest that cannot be written costs only the cover of a
+        // crash between the next two steps; the progress is still saved.
+        before.push_back({directory + pendingDigestName, digest, false, false});
+        after.push_back({directory + "save.txt", digest});
+        after.push_back({directory + pendingDigestName, "", true});
+    });
 }

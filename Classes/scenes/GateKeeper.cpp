@@ -56,7 +56,8 @@ bool GateKeeper::init(StaffData* data)
     addChild(menu, 1);
     if (slot->locked) {
         if (engine::Sprite* hire = engine::Sprite::createWithSpriteFrameName("txt_titlehire_zh.png")) {
-            hire->setPosition(0, -23 * s);
+            // Under the keeper's feet, inside the gate keepers' panel.
+            hire->setPosition(0, -20 * s);
             addChild(hire);
         }
     }

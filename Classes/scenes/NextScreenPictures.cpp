@@ -29,8 +29,8 @@ const Onward kOnward[] = {
     {"LineSelectScene", {"p7.png", "android_img_upper.png"}},
     // The result board.
     {"GameLayer", {"p16.png", "p7.png"}},
-    // The route's total, the next stage's upgrades.
-    {"ResultScene", {"p6.png", "android_p6_background.png"}},
+    // The route's total, the next stage's upgrades, the quiz.
+    {"ResultScene", {"p6.png", "android_p6_background.png", "quiz.png"}},
     // The collection, the notices and the souvenirs.
     {"CustomerCenterScene", {"p25.png", "android_bg_collection.png", "p14.png", "p27.png"}},
 };

@@ -1,5 +1,7 @@
 #include "scenes/NoticeScene.h"
 
+#include <algorithm>
+
 #include "actions/CallFunc.h"
 #include "actions/MoveBy.h"
 #include "actions/MoveTo.h"
@@ -76,13 +78,9 @@ bool NoticeScene::initWithPassengerID(int id)
     if (!_backButton || !_previousButton || !_nextButton || !_closeAnywhereButton) return false;
     _backButton->setPosition(60 * s, 25 * s);
     _previousButton->setDisabledImage(engine::Sprite::createWithSpriteFrameName("button_upgrey.png"));
-    _previousButton->setPosition(50 * s, 135 * s);
     _previousButton->setRotation(-90);
-    _previousButton->setScale(1.5f);
     _nextButton->setDisabledImage(engine::Sprite::createWithSpriteFrameName("button_downgrey.png"));
-    _nextButton->setPosition(w.width - 50 * s, 135 * s);
     _nextButton->setRotation(-90);
-    _nextButton->setScale(1.5f);
     // An invisible button over the whole window; opacity does not reach an item's images.
     _closeAnywhereButton->setPosition(w.width / 2, w.height / 2);
     _closeAnywhereButton->setScale(12);
@@ -99,11 +97,21 @@ bool NoticeScene::initWithPassengerID(int id)
     _board->setPosition(w.width / 2, w.height / 2);
     addChild(_board);
     const engine::Size board = _board->getContentSize();
+    placeArrows(w.width / 2 - board.width / 2);
     CentreLayout::addFrame(_board, "title_behavior_zh.png", {board.width / 2, board.height});
-    CentreLayout::addFrame(_board, "icon_staffncamera.png", {20 * s, 35 * s});
+    // Standing on the board's floor rather than hanging below it.
+    _figure = CentreLayout::addFrame(_board, "icon_staffncamera.png", {20 * s, 35 * s});
+    if (_figure)
+        _figure->setPosition(std::max(20 * s, _figure->getContentSize().width / 2 + 2 * s),
+                             std::max(35 * s, _figure->getContentSize().height / 2 + 3 * s));
     _behaviourPicture = CentreLayout::addFrame(_board, "icon_behavior_ballon.png", {57 * s, 133 * s});
-    CentreLayout::addFrame(_board, "icon_ban.png", {122 * s, 170 * s});
+    _banSign = CentreLayout::addFrame(_board, "icon_ban.png", {122 * s, 170 * s});
     _pageNumber = CentreLayout::addFrame(_board, "txt_no1.png", {140 * s, 163 * s});
+    // The page number stands right of the sign instead of over it.
+    if (_banSign && _pageNumber)
+        _pageNumber->setPosition(
+            _banSign->getBoundingBox().getMaxX() + 2 * s + _pageNumber->getContentSize().width / 2,
+            _banSign->getPosition().y);
     _ruleLabel = engine::Label::create("rule", "Arial", 12 * s, {125 * s, 100 * s}, engine::TextAlignment::left);
     _ruleLabel->setColor({0, 0, 0});
     _ruleLabel->setPosition(172 * s, 100 * s);
@@ -132,6 +140,11 @@ bool NoticeScene::initWithPassengerID(int id)
         _nextButton->setVisible(false);
         _previousButton->setVisible(false);
         _backButton->setVisible(false);
+        // Any tap closes this form, which nothing else on it says.
+        _closeHint = engine::Label::create(LocalizedString("TAP_TO_CLOSE"), "Arial Bold", 11 * s);
+        _closeHint->setColor({6, 45, 83});
+        _closeHint->setPosition(board.width / 2, -10 * s);
+        _board->addChild(_closeHint);
         _board->setScale(0);
         engine::Action* popUp = engine::ScaleTo::create(0.3f, 1.0f);
         popUp->setTag(kPopUpTag);
@@ -146,6 +159,20 @@ bool NoticeScene::initWithPassengerID(int id)
     _isClosing = false;
     updateNotice();
     return true;
+}
+
+void NoticeScene::placeArrows(float boardLeft)
+{
+    // In the margin beside the board, made smaller where the window leaves a narrow one.
+    const float s = designScale();
+    const engine::Size w = CentreLayout::window();
+    const float width = _previousButton->getContentSize().width;
+    const float scale = width > 0 ? std::min(1.5f, 0.9f * boardLeft / width) : 1.5f;
+    const float x = std::min(50 * s, boardLeft / 2);
+    _previousButton->setScale(scale);
+    _previousButton->setPosition(x, 135 * s);
+    _nextButton->setScale(scale);
+    _nextButton->setPosition(w.width - x, 135 * s);
 }
 
 void NoticeScene::setCallBack(engine::Ref* target, engine::Selector selector)

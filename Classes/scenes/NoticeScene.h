@@ -22,8 +22,8 @@ class Sprite;
 class SpriteButton;
 
 class NoticeScene : public BaseLayer {
-public:
 
+public:
     static NoticeScene* create();
     ~NoticeScene() override;
 
@@ -48,9 +48,14 @@ public:
     engine::Sprite* getBehaviourPicture() const { return _behaviourPicture; }
     engine::Sprite* getPageNumber() const { return _pageNumber; }
     engine::Label* getRuleLabel() const { return _ruleLabel; }
+    engine::Sprite* getFigure() const { return _figure; }
+    engine::Sprite* getBanSign() const { return _banSign; }
+    // "Tap to close" under the board in the game form; null in the browsing form.
+    engine::Label* getCloseHint() const { return _closeHint; }
 
 private:
     void showFrame(engine::Sprite* sprite, const char* format, const std::string& text);
+    void placeArrows(float boardLeft);
 
     SpriteButton* _backButton = nullptr;  // children of the button menu
     SpriteButton* _closeAnywhereButton = nullptr;
@@ -60,6 +65,9 @@ private:
     engine::Sprite* _pageNumber = nullptr;
     engine::Label* _ruleLabel = nullptr;
     engine::Label* _warningLabel = nullptr;
+    engine::Sprite* _figure = nullptr;
+    engine::Sprite* _banSign = nullptr;
+    engine::Label* _closeHint = nullptr;
     engine::Sprite* _board = nullptr;  // child
     engine::Array* _pages = nullptr;   // of PassengerData, retained
     int _pageIndex = 0;

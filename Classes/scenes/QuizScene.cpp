@@ -1,5 +1,6 @@
 #include "scenes/QuizScene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "actions/MoveTo.h"
@@ -85,6 +86,8 @@ bool QuizScene::init()
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("p16.plist");
+    // The quiz's own pictures, apart from the result's atlas it shares.
+    frames->addSpriteFramesWithFile("quiz.plist");
     // The explanation's button is shared with the other screens.
     if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
     const bool english = isEnglishInEffect();
@@ -132,7 +135,8 @@ bool QuizScene::init()
     answerList->setColumnCount(1);
     answerList->setSpacing(static_cast<int>(20 * r));
     answerList->setAnchorPoint({0, 0});
-    answerList->setPosition(70 * r, 193 * r);
+    // Rows centred 14 units further in than the list's own place, so that they keep inside the office.
+    answerList->setPosition(84 * r, 193 * r);
     office->addChild(answerList);
 
     continueButton = SpriteButton::create("button_quiz_continue_zh.png", this, engine::selector(&QuizScene::onBtnClick));
@@ -140,7 +144,14 @@ bool QuizScene::init()
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu);
-    if (continueButton) continueButton->setPosition(Ww - 100 * r, 22 * r);
+    if (continueButton) {
+        // Under the office where it comes to rest and no further right than its right edge: on
+        // no shape of window does the button straddle the office's border.
+        const engine::Size button = continueButton->getContentSize();
+        const float officeBottom = Wh / 2 + 10 * r - officeSize.height / 2;
+        continueButton->setPosition(std::min(Ww - 100 * r, Ww / 2 + officeSize.width / 2 - button.width / 2),
+                                    std::min(22 * r, officeBottom / 2));
+    }
 
     answerId = quiz->answerId;
     for (int n = 1; n <= 4; ++n) {
@@ -160,6 +171,7 @@ bool QuizScene::init()
 
 QuizScene::~QuizScene()
 {
+    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("quiz.plist");
     engine::releaseAndClear(quiz);
     engine::releaseAndClear(callbackTarget);
 }

@@ -47,6 +47,7 @@ public:
     ListMenu* getAnswerList() const { return answerList; }
     SpriteButton* getContinueButton() const { return continueButton; }
     engine::Sprite* getPerson() const { return person; }
+    engine::Sprite* getOffice() const { return office; }
 
 private:
     SpriteButton* continueButton = nullptr;  // child of the scene's menu

@@ -1,5 +1,6 @@
 #include "scenes/StationUpgradeScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "actions/Animate.h"
@@ -52,6 +53,39 @@ constexpr int kSatisfactionKind = 6;
 // The newest upgrade screen; the one it replaces may go after it came.
 const StationUpgradeScene* upgradingScreen = nullptr;
 
+// Where the parts go on a window W wide, in design units s. The two station
+// upgrades are small cards in the Station row beside the back button, the
+// stage's name between them and the start button; the staff and gate keeper rows are
+// centred and spread over the width the window has, up to a comfortable
+// spacing, so no part crosses a panel's edge and a wide window is used.
+struct Layout {
+    float W, s;
+    static constexpr float kCardScale = 0.55f;
+    engine::Vec2 capacityCard() const { return {112 * s, 30 * s}; }
+    engine::Vec2 satisfactionCard() const { return {160 * s, 30 * s}; }
+    // The card's "+" at its top-left corner.
+    static engine::Vec2 plusOf(engine::Vec2 card, float s) { return {card.x - 19 * s, card.y + 19 * s}; }
+    // Midway between the satisfaction card's right edge and the start button's left one.
+    engine::Vec2 stageName() const { return {(181 * s + W - 119 * s) / 2, 30 * s}; }
+    float staffX(unsigned i) const
+    {
+        // The first slot stands a little apart from the five behind it.
+        const float step = std::clamp((W - 80 * s) / 6.5f, 45 * s, 90 * s);
+        const float place = i == 0 ? 0 : 1.55f + static_cast<float>(i - 1);
+        return W / 2 + (place - 2.78f) * step;
+    }
+    float carX(unsigned car) const
+    {
+        const float step = std::clamp((W - 80 * s) / 4, 80 * s, 170 * s);
+        return W / 2 + (static_cast<float>(car) - 1.5f) * step;
+    }
+};
+
+Layout layout()
+{
+    return {engine::Director::getInstance()->getWindowSize().width, designScale()};
+}
+
 // The bundle's "setting" value as a price; a negative one costs nothing.
 int costOf(const char* key)
 {
@@ -67,6 +101,13 @@ engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x
     sprite->setPosition(x, y);
     parent->addChild(sprite, z);
     return sprite;
+}
+
+engine::Sprite* addCard(engine::Node* parent, const std::string& frame, engine::Vec2 at)
+{
+    engine::Sprite* card = addFrame(parent, frame, at.x, at.y);
+    if (card) card->setScale(Layout::kCardScale);
+    return card;
 }
 
 }  // namespace
@@ -155,9 +196,10 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     Utils::setPositionNative(staffPanel, {0, 127 * s});
     addChild(stationPanel, 0);
     Utils::setPositionNative(stationPanel, {0, 235 * s});
-    capacityCard = addFrame(this, "button_flowcard_dim_zh.png", 48 * s, 221 * s);
-    satisfactionCard = addFrame(this, "button_cartcard_dim_zh.png", 48 * s, 113 * s);
-    addFrame(this, "txt_title_" + stage->stationShortName + ".png", W / 2, 30 * s);
+    const Layout at = layout();
+    capacityCard = addCard(this, "button_flowcard_dim_zh.png", at.capacityCard());
+    satisfactionCard = addCard(this, "button_cartcard_dim_zh.png", at.satisfactionCard());
+    addFrame(this, "txt_title_" + stage->stationShortName + ".png", at.stageName().x, at.stageName().y);
 
     const engine::Selector click = engine::selector(&StationUpgradeScene::onBtnClick);
     backButton = SpriteButton::create("button_back_zh.png", this, click);
@@ -167,8 +209,8 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     if (!backButton || !startButton || !capacityButton || !satisfactionButton) return false;
     backButton->setPosition(48 * s, 30 * s);
     startButton->setPosition(W - 70 * s, 30 * s);
-    capacityButton->setPosition(18 * s, 259 * s);
-    satisfactionButton->setPosition(18 * s, 150 * s);
+    capacityButton->setPosition(Layout::plusOf(at.capacityCard(), s));
+    satisfactionButton->setPosition(Layout::plusOf(at.satisfactionCard(), s));
     engine::Menu* menu = engine::Menu::create({backButton, startButton, capacityButton, satisfactionButton});
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
@@ -201,7 +243,7 @@ void StationUpgradeScene::setupListMenu()
     for (unsigned i = 0; i < staffSlots->count(); ++i) {
         StaffItem* item = StaffItem::create(staffSlots->objectAtIndex<StaffData>(i));
         if (!item) continue;
-        item->setPosition(150 * s + 45 * s * i - (i == 0 ? 25 * s : 0), 220 * s);
+        item->setPosition(layout().staffX(i), 220 * s);
         addChild(item, 0);
     }
 }
@@ -209,11 +251,13 @@ void StationUpgradeScene::setupListMenu()
 void StationUpgradeScene::setupListMenu2()
 {
     const float s = designScale();
-    for (int k = 0; k < 4; ++k) addFrame(this, "icon_cart" + std::to_string(k + 1) + ".png", 133 * s + 80 * s * k, 142 * s);
+    const Layout at = layout();
+    for (unsigned k = 0; k < 4; ++k) addFrame(this, "icon_cart" + std::to_string(k + 1) + ".png", at.carX(k), 148 * s);
     for (unsigned j = 0; j < gateKeeperSlots->count(); ++j) {
         GateKeeper* item = GateKeeper::create(gateKeeperSlots->objectAtIndex<StaffData>(j));
         if (!item) continue;
-        item->setPosition(106 * s + 40 * s * j + (j % 2 == 0 ? 8 * s : 0), 108 * s);
+        // A pair of keepers straddles its car's icon.
+        item->setPosition(at.carX(j / 2) + (j % 2 == 0 ? -19 * s : 13 * s), 114 * s);
         addChild(item, 0);
     }
 }
@@ -230,13 +274,13 @@ void StationUpgradeScene::updateCoin(engine::Ref*)
 void StationUpgradeScene::checkUpgrade1()
 {
     if (!stage->capacityUpgraded || !capacityButton->isVisible()) return;
-    const float s = designScale();
+    const engine::Vec2 at = layout().capacityCard();
     capacityButton->setVisible(false);
     if (capacityCard) capacityCard->removeFromParent();
-    capacityCard = addFrame(this, "button_flowcard_zh.png", 48 * s, 221 * s);
+    capacityCard = addCard(this, "button_flowcard_zh.png", at);
     if (building) return;
     if (engine::Sprite* sparkle = getAnim()) {
-        sparkle->setPosition(48 * s, 221 * s);
+        sparkle->setPosition(at);
         addChild(sparkle, 1);
     }
 }
@@ -244,13 +288,13 @@ void StationUpgradeScene::checkUpgrade1()
 void StationUpgradeScene::checkUpgrade2()
 {
     if (!stage->satisfactionUpgraded || !satisfactionButton->isVisible()) return;
-    const float s = designScale();
+    const engine::Vec2 at = layout().satisfactionCard();
     satisfactionButton->setVisible(false);
     if (satisfactionCard) satisfactionCard->removeFromParent();
-    satisfactionCard = addFrame(this, "button_cartcard_zh.png", 48 * s, 113 * s);
+    satisfactionCard = addCard(this, "button_cartcard_zh.png", at);
     if (building) return;
     if (engine::Sprite* sparkle = getAnim()) {
-        sparkle->setPosition(48 * s, 113 * s);
+        sparkle->setPosition(at);
         addChild(sparkle, 1);
     }
 }

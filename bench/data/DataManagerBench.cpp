@@ -56,8 +56,10 @@ void DataManagerBuildCatalogueFromAuthoredBundle(benchmark::State& state)
 }
 BENCHMARK(DataManagerBuildCatalogueFromAuthoredBundle)->Unit(benchmark::kMillisecond);
 
-// One save as every screen does it: digest check of the file on disk, the
-// store's atomic flush, the new digest.
+// One save as every screen does it: digest check of the files on disk, the
+// snapshot of the pending digest, the store and the digest handed to the
+// store's writer. /0: what the frame pays, saves one after the other while the
+// writer keeps up as it can; /1: each save waited for until it is on disk.
 void DataManagerFlushSaveData500Keys(benchmark::State& state)
 {
     BenchData data;
@@ -66,8 +68,12 @@ void DataManagerFlushSaveData500Keys(benchmark::State& state)
     auto* store = engine::UserDefaults::getInstance();
     for (int i = 0; i < 500; ++i) store->setIntegerForKey("passengerTakeTime_" + std::to_string(i), i);
     SaveStore::flushSaveData();
-    for (auto _ : state) SaveStore::flushSaveData();
+    const bool isWaiting = state.range(0) != 0;
+    for (auto _ : state) {
+        SaveStore::flushSaveData();
+        if (isWaiting) engine::UserDefaults::waitForWrites();
+    }
 }
-BENCHMARK(DataManagerFlushSaveData500Keys)->Unit(benchmark::kMillisecond);
+BENCHMARK(DataManagerFlushSaveData500Keys)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

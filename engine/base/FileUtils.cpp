@@ -214,11 +214,24 @@ void FileUtils::setWritablePath(const std::string& path)
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path)
 {
+    const std::string temporary = writeTemporaryFile(data, path);
+    if (temporary.empty()) return false;
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        logNotice("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncDirectoryOf(path);
+    return true;
+}
+
+std::string FileUtils::writeTemporaryFile(const std::string& data, const std::string& path)
+{
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         logNotice("FileUtils: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
-        return false;
+        return {};
     }
     const bool isWritten = writeAll(fd, data) && ::fsync(fd) == 0;
     const int writeError = errno;
@@ -227,23 +240,25 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
         logNotice("FileUtils: cannot write %s: %s", temporary.c_str(),
                   std::strerror(isWritten ? errno : writeError));
         ::unlink(temporary.c_str());
-        return false;
+        return {};
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        logNotice("FileUtils: cannot replace %s: %s", path.c_str(), std::strerror(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk for the new content to survive a crash.
+    return temporary;
+}
+
+void FileUtils::syncDirectoryOf(const std::string& path)
+{
+    // A rename reaches the disk only with its directory.
     const std::string dir = std::filesystem::path(path).parent_path().string();
     const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return true;
 }
 
-bool FileUtils::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
 
 }  // namespace engine

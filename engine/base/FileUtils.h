@@ -59,6 +59,11 @@ public:
     // over `path` and syncs the directory. On failure logs one line, removes
     // the temporary file and leaves `path` untouched.
     bool writeStringToFile(const std::string& data, const std::string& path);
+    // The first half of writeStringToFile: "<path>.tmp" written and synced.
+    // Its name, or empty on failure (one line logged, nothing left behind).
+    static std::string writeTemporaryFile(const std::string& data, const std::string& path);
+    // Makes the renames done in the file's directory reach the disk.
+    static void syncDirectoryOf(const std::string& path);
     // False when the file was not there or could not be removed.
     bool removeFile(const std::string& path);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -30,7 +31,10 @@ void UserDefaults::destroyInstance()
     instance = nullptr;
 }
 
-std::string UserDefaults::getFilePath() { return FileUtils::getInstance()->getWritablePath() + fileName; }
+std::string UserDefaults::getFilePath()
+{
+    return FileUtils::getInstance()->getWritablePath() + fileName;
+}
 
 bool UserDefaults::parse(std::string_view text, Entries& out, std::string& problem)
 {
@@ -49,7 +53,8 @@ bool UserDefaults::parse(std::string_view text, Entries& out, std::string& probl
     Entries entries;
     for (pugi::xml_node child : root.children()) {
         if (child.type() == pugi::node_comment) continue;
-        if (child.type() == pugi::node_pcdata && std::strspn(child.value(), " \t\r\n") == std::strlen(child.value()))
+        if (child.type() == pugi::node_pcdata &&
+            std::strspn(child.value(), " \t\r\n") == std::strlen(child.value()))
             continue;
         const pugi::xml_attribute key = child.attribute("key");
         if (child.type() != pugi::node_element || std::string_view(child.name()) != "entry" || !key) {
@@ -106,7 +111,7 @@ void UserDefaults::ensureLoaded()
         // Changes belong to the store they were made in: write them there
         // before reading the next directory's store.
         const std::size_t count = _entries.size();
-        if (save()) {
+        if (save(true, {})) {
             log("UserDefaults: unsaved values written to %s before switching to %s", _loadedPath.c_str(),
                 path.c_str());
         } else {
@@ -122,6 +127,9 @@ void UserDefaults::ensureLoaded()
     _isBlockReported = false;
     _hasUnsavedChanges = false;
 
+    // The file may be one this store is still writing (a directory left and
+    // come back to).
+    _writer.wait();
     std::string text;
     const int readError = FileUtils::readFileAtPath(path, text);
     if (readError == ENOENT) return;
@@ -201,22 +209,50 @@ void UserDefaults::setIntegerForKey(const std::string& key, int value)
 bool UserDefaults::flush()
 {
     ensureLoaded();
-    return save();
+    return save(true, {});
 }
 
-bool UserDefaults::save()
+bool UserDefaults::flushInBackground(const Companions& companions)
+{
+    ensureLoaded();
+    return save(false, companions);
+}
+
+void UserDefaults::waitForWrites()
+{
+    if (instance) instance->_writer.wait();
+}
+
+bool UserDefaults::save(bool isWaiting, const Companions& companions)
 {
     if (_isFileBlocked) {
         if (!_isBlockReported) log("UserDefaults: not saving over the unusable %s", _loadedPath.c_str());
         _isBlockReported = true;
         return false;
     }
-    if (!FileUtils::getInstance()->writeStringToFile(format(_entries), _loadedPath)) {
-        addSaveProblem("cannot write " + _loadedPath);
-        return false;
-    }
+    std::string text = format(_entries);
+    SnapshotWriter::Snapshot before;
+    SnapshotWriter::Snapshot after;
+    if (companions) companions(text, before, after);
+    SnapshotWriter::Snapshot snapshot = std::move(before);
+    snapshot.push_back({_loadedPath, std::move(text)});
+    snapshot.insert(snapshot.end(), std::make_move_iterator(after.begin()),
+                    std::make_move_iterator(after.end()));
+    _writer.write(std::move(snapshot));
     _hasUnsavedChanges = false;
-    return true;
+    if (!isWaiting) return true;
+    if (_writer.wait()) return true;
+    _hasUnsavedChanges = true;
+    return false;
+}
+
+std::vector<std::string> UserDefaults::getSaveProblems()
+{
+    std::vector<std::string> problems = _saveProblems;
+    for (const std::string& problem : _writer.problems())
+        if (std::find(problems.begin(), problems.end(), problem) == problems.end())
+            problems.push_back(problem);
+    return problems;
 }
 
 void UserDefaults::disableSaving(const std::string& reason)

@@ -14,14 +14,19 @@
 // log line, and the store starts empty. A file that exists but cannot be read
 // is left alone and the run does not save. Neither is ever overwritten.
 // What kept values off the disk is listed for the run report.
-// Main thread only.
+// The file is written by the store's SnapshotWriter, on a thread of its own:
+// flush() waits for it, flushInBackground() does not, and destroying the
+// store waits for what was handed over. Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "base/SnapshotWriter.h"
 
 namespace engine {
 
@@ -45,6 +50,23 @@ public:
     // false is returned. Unsaved values are also written (to the directory
     // they were made in) before the store follows a change of data directory.
     bool flush();
+    // Files the caller writes with the store, made from the store's text as
+    // it is handed over: `before` are written ahead of the store, `after`
+    // behind it, each in order.
+    using Companions = std::function<void(const std::string& storeText, SnapshotWriter::Snapshot& before,
+                                          SnapshotWriter::Snapshot& after)>;
+    // Hands every entry to the writer and returns at once; a newer flush
+    // replaces one not yet begun. False when this run does not save.
+    bool flushInBackground(const Companions& companions);
+    // Runs `read` while the writer begins nothing, telling it whether a flush
+    // is still on its way to the disk (SnapshotWriter::read).
+    void readFiles(const std::function<void(bool isWriting)>& read) { _writer.read(read); }
+    // Blocks until what the store's flushes handed over is on disk; at once
+    // when there is no store.
+    static void waitForWrites();
+    // Called by the writer between the steps of each file (tests stop the
+    // process there to see what a crash leaves).
+    void setWriteStepHook(SnapshotWriter::StepHook hook) { _writer.setStepHook(std::move(hook)); }
     // True when this run must not save: the file could not be read or set aside.
     bool isSavingDisabled()
     {
@@ -56,10 +78,11 @@ public:
     // found that a save would destroy something (its own files' state). The
     // reason is logged once and listed with the save problems.
     void disableSaving(const std::string& reason);
-    // True when every value set has reached the file.
-    bool isSaved() const { return !_hasUnsavedChanges; }
-    // Why values did not reach the disk this run, one line per distinct cause.
-    const std::vector<std::string>& getSaveProblems() const { return _saveProblems; }
+    // True when every value set has reached the file (waits for the writer).
+    bool isSaved() { return _writer.wait() && !_hasUnsavedChanges; }
+    // Why values did not reach the disk this run, one line per distinct cause
+    // (waits for the writer).
+    std::vector<std::string> getSaveProblems();
 
     std::string getFilePath();
     // A copy of every entry, for the run report.
@@ -72,8 +95,9 @@ public:
 private:
     UserDefaults() = default;
     void ensureLoaded();
-    // Writes what is in memory to the loaded file, unless saving is disabled.
-    bool save();
+    // Writes what is in memory to the loaded file, unless saving is disabled;
+    // waits for the writing when asked.
+    bool save(bool isWaiting, const Companions& companions);
     void addSaveProblem(const std::string& problem);
     // "<path>.corrupt", or the first numbered name after it that is free.
     static std::string freeCorruptName(const std::string& path);
@@ -86,6 +110,8 @@ private:
     bool _isBlockReported = false;
     bool _hasUnsavedChanges = false;
     std::vector<std::string> _saveProblems;
+    // Last: destroyed first, it waits for its writing while the rest is whole.
+    SnapshotWriter _writer;
 };
 
 }  // namespace engine

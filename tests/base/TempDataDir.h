@@ -1,5 +1,7 @@
 // A fresh data directory for one test: made under the temporary directory,
 // installed as the writable path (the store forgets what it had loaded),
+// read and written as the store's writer has left it (each access waits for
+// what the store's flushes handed over),
 // removed afterwards; also when the process ends through exit() with the
 // directory still alive (a death test's child), which runs no destructor of
 // the stack.
@@ -39,18 +41,30 @@ public:
 
     void write(const std::string& name, const std::string& content) const
     {
+        engine::UserDefaults::waitForWrites();
         std::ofstream(_path + name, std::ios::binary) << content;
     }
 
     // Empty when there is no regular file of that name (reading a directory would throw).
     std::string read(const std::string& name) const
     {
+        engine::UserDefaults::waitForWrites();
         if (!std::filesystem::is_regular_file(_path + name)) return {};
         std::ifstream in(_path + name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    bool exists(const std::string& name) const { return std::filesystem::exists(_path + name); }
+    void remove(const std::string& name) const
+    {
+        engine::UserDefaults::waitForWrites();
+        std::filesystem::remove_all(_path + name);
+    }
+
+    bool exists(const std::string& name) const
+    {
+        engine::UserDefaults::waitForWrites();
+        return std::filesystem::exists(_path + name);
+    }
 
 private:
     // The directories not yet removed; what is left when the process exits goes with it.

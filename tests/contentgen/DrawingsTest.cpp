@@ -47,7 +47,7 @@ TEST(DrawingsTest, KnownVariantsPassAndAMisspeltOneFailsNamingTheEntry)
          "right\n"},
         {R"([{"file": "staff.png", "kind": "stafffigure", "size": [8, 8], "mood": "glad"}])",
          "contentgen: manifest entry staff.png (stafffigure) has an unknown mood \"glad\"; known: camera, "
-         "fail, "
+         "cheer, fail, greet, "
          "happy, rest, sad, smile, tired\n"},
         {R"([{"file": "crown.png", "kind": "icon", "size": [8, 8], "icon": "crown:platinum"}])",
          "contentgen: manifest entry crown.png (icon) names an unknown icon \"crown:platinum\"\n"},

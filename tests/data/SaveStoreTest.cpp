@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "base/LogCapture.h"
+#include "base/SnapshotWriter.h"
 #include "base/Store.h"
 #include "base/UserDefaults.h"
 #include "data/BundleFixture.h"
@@ -79,8 +85,9 @@ TEST(SaveStoreTest, TamperedStoreLosesMoneyAndEmblemsOnly)
             text.erase(text.find(marker), marker.size());
             bundle.data().write("UserDefault.xml", text);
         }
-        if (c.saveText && *c.saveText) bundle.data().write("save.txt", bundle.data().read("save.txt") + c.saveText);
-        if (c.saveText && !*c.saveText) std::filesystem::remove(bundle.data().path() + "save.txt");
+        if (c.saveText && *c.saveText)
+            bundle.data().write("save.txt", bundle.data().read("save.txt") + c.saveText);
+        if (c.saveText && !*c.saveText) bundle.data().remove("save.txt");
         // A new run reads the edited files.
         DataManager::destroyInstance();
         engine::UserDefaults::destroyInstance();
@@ -209,7 +216,7 @@ TEST(SaveStoreTest, DirectoriesInPlaceOfSaveFilesNeverAbortAFlush)
     for (const Case& c : cases) {
         BundleFixture bundle(kOneStage);
         SaveStore::flushSaveData();
-        std::filesystem::remove_all(bundle.data().path() + c.directory);
+        bundle.data().remove(c.directory);
         std::filesystem::create_directories(bundle.data().path() + c.directory + "/inside");
         engine::UserDefaults::destroyInstance();
         store()->setIntegerForKey("lineClear_3", 1);
@@ -295,3 +302,99 @@ TEST(FileOperationTest, DirectoriesAndDevicesAreNotFiles)
 }
 
 }  // namespace
+
+namespace {
+
+using Step = engine::SnapshotWriter::Step;
+
+// Where a save's writing can be cut short: the files of a save, in order, are
+// the pending digest, the store, the digest and the pending digest emptied.
+struct CrashPoint {
+    std::size_t file;
+    Step step;
+    bool isStoreReplaced;  // the new store is in place at that point
+};
+
+const CrashPoint kCrashPoints[] = {
+    {0, Step::beforeTemporary, false}, {0, Step::beforeRename, false}, {0, Step::afterRename, false},
+    {1, Step::beforeTemporary, false}, {1, Step::beforeRename, false}, {1, Step::afterRename, true},
+    {2, Step::beforeTemporary, true},  {2, Step::beforeRename, true},  {2, Step::afterRename, true},
+    {3, Step::beforeTemporary, true},
+};
+
+constexpr int kCrashExitCode = 7;
+
+}  // namespace
+
+TEST(SaveStoreDeathTest, ACrashAnywhereInASaveKeepsTheOldOrTheNewProgressAndPassesTheCheck)
+{
+    // Forked, so that the child writes into this test's data directory; no
+    // writer thread may be running then.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const CrashPoint& point : kCrashPoints) {
+        const std::string name =
+            "file " + std::to_string(point.file) + " step " + std::to_string(static_cast<int>(point.step));
+        BundleFixture bundle(kOneStage);
+        store()->setIntegerForKey("player_money", 100);
+        SaveStore::flushSaveData();
+        engine::UserDefaults::destroyInstance();
+
+        EXPECT_EXIT(
+            {
+                store()->setWriteStepHook([point](std::size_t file, Step step) {
+                    if (file == point.file && step == point.step) _exit(kCrashExitCode);
+                });
+                store()->setIntegerForKey("player_money", 400);
+                SaveStore::flushSaveData();
+                engine::UserDefaults::waitForWrites();
+                _exit(0);
+            },
+            testing::ExitedWithCode(kCrashExitCode), "")
+            << name;
+
+        // The next run finds a store it can read, vouched for by a digest.
+        DataManager::destroyInstance();
+        engine::LogCapture capture;
+        SaveStore::flushSaveData();
+        EXPECT_EQ(capture.countContaining("xml reset"), 0u) << name;
+        EXPECT_EQ(capture.countContaining("unusable"), 0u) << name;
+        EXPECT_EQ(SaveStore::getMoney(), point.isStoreReplaced ? 400 : 100) << name;
+        EXPECT_FALSE(bundle.data().exists("UserDefault.xml.corrupt")) << name;
+        engine::UserDefaults::destroyInstance();
+        capture.clear();
+        SaveStore::flushSaveData();
+        EXPECT_EQ(capture.countContaining("xml reset"), 0u) << name;
+    }
+}
+
+TEST(SaveStoreTest, ABurstOfSavesWritesTheNewestAndQuittingWaitsForIt)
+{
+    BundleFixture bundle(kOneStage);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int handedOver = 0;
+    int begun = 0;
+    // The first save's writing is held until the whole burst is handed over.
+    store()->setWriteStepHook([&](std::size_t file, Step step) {
+        if (file != 0 || step != Step::beforeTemporary) return;
+        std::unique_lock<std::mutex> lock(mutex);
+        ++begun;
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return handedOver == 5; });
+    });
+    for (int money = 1; money <= 5; ++money) {
+        store()->setIntegerForKey("player_money", money);
+        SaveStore::flushSaveData();
+        std::lock_guard<std::mutex> lock(mutex);
+        handedOver = money;
+        changed.notify_all();
+    }
+    // As the program ends: the store goes, and with it its writer.
+    engine::UserDefaults::destroyInstance();
+    EXPECT_LE(begun, 2);
+    EXPECT_EQ(bundle.data().read("save.txt"), SaveStore::saveDigest(bundle.data().read("UserDefault.xml")));
+    EXPECT_EQ(bundle.data().read("save.txt.next"), "");
+    engine::LogCapture capture;
+    SaveStore::flushSaveData();
+    EXPECT_EQ(capture.countContaining("xml reset"), 0u);
+    EXPECT_EQ(SaveStore::getMoney(), 5);
+}

@@ -4,8 +4,10 @@
 
 #include "base/Create.h"
 #include "data/BundleFixture.h"
+#include "data/LocalizedString.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Sprite.h"
+#include "scenes/LayoutBoxes.h"
 #include "scenes/NoticeScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
@@ -62,6 +64,44 @@ TEST_F(NoticeSceneTest, PagingWrapsAroundAndTheNumberFollows)
             << "page " << step.page;
     }
     EXPECT_TRUE(missingFrames().empty());
+}
+
+// At every window shape: the figure stands inside the board, the page number
+// beside the sign, the arrows beside the board and inside the window; the
+// game form, which any tap closes, says so under the board.
+TEST_F(NoticeSceneTest, TheBoardsPartsStayInsideItAndTheGameFormSaysHowToClose)
+{
+    for (const engine::Size shape :
+         {engine::Size{1280, 720}, engine::Size{1024, 768}, engine::Size{2560, 1080}}) {
+        for (const int id : {0, 3}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(shape.width)) + "x" +
+                         std::to_string(static_cast<int>(shape.height)) +
+                         (id == 0 ? " browsing" : " in game"));
+            engine::Director::getInstance()->setWindowSize(shape);
+            engine::Director::getInstance()->setContentScaleFactor(768.0f / shape.height);
+            NoticeScene* notice = open(id);
+            frames(40);
+            const engine::Rect board = worldBox(notice->getBoard());
+            const engine::Rect window{0, 0, shape.width, shape.height};
+            ASSERT_TRUE(notice->getFigure() && notice->getBanSign() && notice->getPageNumber());
+            EXPECT_TRUE(isInside(worldBox(notice->getFigure()), board));
+            EXPECT_FALSE(overlaps(worldBox(notice->getPageNumber()), worldBox(notice->getBanSign())));
+            EXPECT_TRUE(isInside(worldBox(notice->getPageNumber()), board));
+            for (SpriteButton* arrow : {notice->getPreviousButton(), notice->getNextButton()}) {
+                EXPECT_FALSE(overlaps(worldBox(arrow), board));
+                EXPECT_TRUE(isInside(worldBox(arrow), window));
+            }
+            if (id == 0) {
+                EXPECT_EQ(notice->getCloseHint(), nullptr);
+            } else {
+                ASSERT_NE(notice->getCloseHint(), nullptr);
+                EXPECT_EQ(notice->getCloseHint()->getString(), LocalizedString("TAP_TO_CLOSE"));
+                EXPECT_TRUE(isInside(worldBox(notice->getCloseHint()), window));
+                EXPECT_FALSE(overlaps(worldBox(notice->getCloseHint()), board));
+            }
+            engine::Director::destroyInstance();
+        }
+    }
 }
 
 TEST_F(NoticeSceneTest, EnglishPageUsesTheEnglishPictureAndSmallerText)

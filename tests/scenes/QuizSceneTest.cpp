@@ -7,8 +7,10 @@
 #include "base/Create.h"
 #include "base/String.h"
 #include "data/GameOutcome.h"
+#include "data/QuizData.h"
 #include "data/SaveKey.h"
 #include "data/Utils.h"
+#include "scenes/LayoutBoxes.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/QuizItem.h"
 #include "scenes/QuizScene.h"
@@ -71,6 +73,40 @@ protected:
         return false;
     }
 };
+
+// At every window shape the answer rows lie inside the office, the continue
+// button sits under it within its width, and an answer greyed out keeps its row
+// (and so its text) while the chosen one wears its mark.
+TEST_F(QuizSceneTest, TheRowsLieInsideTheOfficeAndContinueSitsUnderIt)
+{
+    for (const engine::Size shape :
+         {engine::Size{1280, 720}, engine::Size{1024, 768}, engine::Size{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(shape.width)) + "x" +
+                     std::to_string(static_cast<int>(shape.height)));
+        engine::Director::getInstance()->setWindowSize(shape);
+        engine::Director::getInstance()->setContentScaleFactor(768.0f / shape.height);
+        QuizScene* quiz = run();
+        ASSERT_NE(quiz, nullptr);
+        const engine::Rect office = worldBox(quiz->getOffice());
+        const std::vector<QuizItem*> answers = items(quiz);
+        ASSERT_EQ(answers.size(), 4u);
+        for (QuizItem* item : answers) EXPECT_TRUE(isInside(worldBox(item), office)) << item->getNumber();
+        const engine::Rect button = worldBox(quiz->getContinueButton());
+        // Below the office and within its width: nothing of it hangs past the office's side.
+        EXPECT_FALSE(overlaps(button, office));
+        EXPECT_GE(button.getMinX(), office.getMinX());
+        EXPECT_LE(button.getMaxX(), office.getMaxX());
+        EXPECT_TRUE(isInside(button, {0, 0, shape.width, shape.height}));
+
+        QuizItem* wrong = answers[quiz->getQuiz()->answerId == 1 ? 1 : 0];
+        wrong->activate();
+        EXPECT_TRUE(isMarked(wrong));
+        const engine::Node* greyed = wrong->getDisabledImage();
+        ASSERT_NE(greyed, nullptr);
+        EXPECT_TRUE(shows(greyed, "box_quiz_option.png"));
+        engine::Director::destroyInstance();
+    }
+}
 
 TEST_F(QuizSceneTest, AnAnswerMarksItGreysTheWrongOnesAndIsGivenOnce)
 {

@@ -14,10 +14,11 @@
 #include "base/Array.h"
 #include "data/LineData.h"
 #include "data/StationData.h"
+#include "menu/MenuItemSprite.h"
 #include "resources/TextureCache.h"
-#include "scene/ColorLayer.h"
 #include "scene/Sprite.h"
 #include "scenes/CustomerCenterScene.h"
+#include "scenes/GateKeeper.h"
 #include "scenes/LineSelectScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/Popup.h"
@@ -181,6 +182,42 @@ std::function<std::vector<engine::Node*>(engine::Scene*)> showing(const char* na
     };
 }
 
+// The shown sprites of a picture drawn in both languages ("..._zh.png", "..._en.png").
+std::function<std::vector<engine::Node*>(engine::Scene*)> showingPicture(const std::string& stem)
+{
+    return [stem](engine::Scene* scene) {
+        std::vector<engine::Node*> nodes;
+        for (const char* language : {"_zh.png", "_en.png"})
+            for (engine::Sprite* sprite : picturesOf(scene, stem + language)) nodes.push_back(sprite);
+        return nodes;
+    };
+}
+
+std::function<std::vector<engine::Node*>(engine::Scene*)> showingAny(std::vector<const char*> names)
+{
+    return [names](engine::Scene* scene) {
+        std::vector<engine::Node*> nodes;
+        for (const char* name : names)
+            for (engine::Sprite* sprite : framesOf(scene, name)) nodes.push_back(sprite);
+        return nodes;
+    };
+}
+
+std::vector<engine::Node*> gateKeeperHireLabels(engine::Scene* scene)
+{
+    std::vector<engine::Node*> nodes;
+    for (engine::Sprite* sprite : framesOf(scene, "txt_titlehire_zh.png"))
+        if (dynamic_cast<GateKeeper*>(sprite->getParent())) nodes.push_back(sprite);
+    return nodes;
+}
+
+StationUpgradeScene* openUpgrade()
+{
+    StationUpgradeScene* scene = StationUpgradeScene::create();
+    scene->initWithStation(firstStage());
+    return scene;
+}
+
 TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
 {
     using Finder = std::function<std::vector<engine::Node*>(engine::Scene*)>;
@@ -209,6 +246,14 @@ TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
              return scene;
          },
          "warning", popupWarning, popupButtons, false},
+        {"upgrade", openUpgrade, "station upgrade card",
+         showingAny({"button_flowcard_dim_zh.png", "button_cartcard_dim_zh.png"}),
+         showingPicture("android_icon_basecut2"), true},
+        {"upgrade", openUpgrade, "gate keeper's hire label", gateKeeperHireLabels,
+         showingPicture("android_icon_basecut1"), true},
+        {"upgrade", openUpgrade, "station upgrade card",
+         showingAny({"button_flowcard_dim_zh.png", "button_cartcard_dim_zh.png"}),
+         showingAny({"button_back_zh.png", "button_comestart_zh.png"}), false},
     };
     for (const Shape& shape : kShapes) {
         useShape(shape);
@@ -239,13 +284,12 @@ TEST_F(ScreenLayoutTest, QuizOptionTextStaysOnItsBand)
         QuizScene* quiz = QuizScene::create();
         run(quiz);
         int options = 0;
-        for (engine::Node* item : quiz->getAnswerList()->getChildren()) {
-            const engine::Node* band = nullptr;
+        for (engine::Node* child : quiz->getAnswerList()->getChildren()) {
+            auto* item = dynamic_cast<engine::MenuItemSprite*>(child);
+            const engine::Node* band = item ? item->getNormalImage() : nullptr;
             const engine::Node* text = nullptr;
-            for (engine::Node* part : item->getChildren()) {
-                if (dynamic_cast<engine::ColorLayer*>(part)) band = part;
+            for (engine::Node* part : child->getChildren())
                 if (dynamic_cast<engine::Label*>(part)) text = part;
-            }
             if (!band || !text) continue;
             ++options;
             // The text's box is taller than the band by design; across, it stays on it.

@@ -146,6 +146,12 @@ void applyArms(ArmPose arms, Pose& p, double s, double t)
         case ArmPose::wave:
             p.nearArm = {2.7 - 0.3 * t, 0.5};
             return;
+        // A hand raised behind the head, elbow out at the back: a greeting that leaves the face
+        // clear, where the figure stands beside text it speaks (quiz, service centre).
+        case ArmPose::greet:
+            p.nearArm = {-2.0, -1.0};
+            p.farArm = {-0.1, 0.2};
+            return;
         // Elbows out and forearms up, palms to the doors: as wide as a person blocking a door
         // looks, yet inside the frame at full size.
         case ArmPose::block:
@@ -403,7 +409,8 @@ void drawPortrait(Canvas& c, const DrawContext& d)
     if (variant == "black") tintDrawn(c, d.palette["ink"]);
 }
 
-// The station staff member of the menus, in a mood: smile, tired, fail, rest, happy, sad, camera.
+// The station staff member of the menus, in a mood: smile, happy, greet, cheer, tired, rest, fail,
+// sad, camera.
 void drawStaffFigure(Canvas& c, const DrawContext& d)
 {
     std::string mood = d.p.value("mood", "smile");
@@ -452,8 +459,9 @@ void drawMeter(Canvas& c, const DrawContext& d)
     double w = c.width(), h = c.height();
     int part = static_cast<int>(d.number("layer", 1));
     Rgba ink = d.palette["ink"];
-    double left = w * 0.3, cell = (w - left - 4) / 4;
-    if (part == 1) drawBandedBox(c, d, 0.5, 0.5, w - 1, h - 1, h * 0.45, d.palette["white"], 2);
+    // The caption and the cells stay clear of the pill's rounded ends.
+    double radius = h * 0.45, left = w * 0.34, cell = (w - left - radius) / 4;
+    if (part == 1) drawBandedBox(c, d, 0.5, 0.5, w - 1, h - 1, radius, d.palette["white"], 2);
     if (part == 2) {
         for (int i = 0; i < 4; ++i) {
             c.box(left + i * cell + 1, h * 0.25, cell - 2, h * 0.5, 2, d.palette["greyLight"], ink, 1.5);
@@ -461,7 +469,7 @@ void drawMeter(Canvas& c, const DrawContext& d)
     }
     if (part == 3) {
         TextStyle lv(h * 0.6, ink);
-        c.text("Lv", 2, 0, left - 2, h, lv);
+        c.text("Lv", radius * 0.7, 0, left - radius * 0.7 - 1, h, lv);
     }
     if (part >= 4) {
         for (int i = 0; i < part - 3; ++i) {
@@ -485,8 +493,9 @@ std::string actionRecipeOf(const Item& item)
 
 void addPeopleDrawings(DrawingTable& table)
 {
-    table["stafffigure"] = {drawStaffFigure,
-                            {{"mood", {"smile", "happy", "tired", "rest", "fail", "sad", "camera"}}}};
+    table["stafffigure"] = {
+        drawStaffFigure,
+        {{"mood", {"smile", "happy", "greet", "cheer", "tired", "rest", "fail", "sad", "camera"}}}};
     table["behaviour"] = drawBehaviour;
     table["meter"] = drawMeter;
     table["passenger"] = drawPassenger;

@@ -67,7 +67,7 @@ const Names<ArmPose> armPoseNames = {
     {"map", ArmPose::map},           {"sneak", ArmPose::sneak}, {"akimbo", ArmPose::akimbo},
     {"paint", ArmPose::paint},       {"wave", ArmPose::wave},   {"block", ArmPose::block},
     {"hurt", ArmPose::hurt},         {"work", ArmPose::work},   {"ramp", ArmPose::ramp},
-    {"point", ArmPose::point}};
+    {"point", ArmPose::point},       {"greet", ArmPose::greet}};
 const Names<LegPose> legPoseNames = {{"walk", LegPose::walk},     {"stand", LegPose::stand},
                                      {"wide", LegPose::wide},     {"run", LegPose::run},
                                      {"sprint", LegPose::sprint}, {"stagger", LegPose::stagger},

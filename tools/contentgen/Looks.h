@@ -34,6 +34,7 @@ enum class ArmPose {
     akimbo,
     paint,
     wave,
+    greet,
     block,
     hurt,
     work,
