@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
 
 namespace engine {
@@ -66,4 +67,5 @@ private:
     engine::Label* _countLabel = nullptr;
     engine::Sprite* _headPicture = nullptr;
     float _wheelTravel = 0;  // notches not yet turned into a press
+    ScreenAtlases _atlases;
 };
