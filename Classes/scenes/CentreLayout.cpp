@@ -7,6 +7,7 @@
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
+#include "scenes/ScreenAtlases.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
 
@@ -20,10 +21,7 @@ void CentreLayout::loadCommonAtlas()
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("common.plist");
 }
 
-void CentreLayout::loadCentreAtlas()
-{
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p24.plist");
-}
+void CentreLayout::loadCentreAtlas(ScreenAtlases& atlases) { atlases.add("p24.plist"); }
 
 engine::Sprite* CentreLayout::addBackground(engine::Node* parent, const std::string& file)
 {

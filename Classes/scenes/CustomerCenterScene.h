@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
 
 namespace engine {
@@ -52,4 +53,5 @@ private:
     engine::Label* _emblemLabel = nullptr;  // children of the scene
     engine::Label* _nextRankLabel = nullptr;
     engine::Sprite* _jobTitle = nullptr;
+    ScreenAtlases _atlases;
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/Geometry.h"
+#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ class StationData;
 class LineSelectScene : public BaseScene {
 public:
     static LineSelectScene* create();
+    // A new screen of `route`, or null when it cannot be built.
+    static LineSelectScene* scene(StationData* route);
     bool init() override;
 
     bool initWithStation(StationData* route);
@@ -55,4 +58,5 @@ private:
     engine::Vec2 routeOrigin;
     ListMenu* stageMenu = nullptr;  // child
     LineData* selectedStage = nullptr;  // the catalogue's
+    ScreenAtlases atlases;
 };

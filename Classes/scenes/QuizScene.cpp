@@ -86,9 +86,10 @@ bool QuizScene::init()
     }
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("p16.plist");
-    // The quiz's own pictures, apart from the result's atlas it shares.
-    frames->addSpriteFramesWithFile("quiz.plist");
+    // The result board's atlas, which the board unloads as it leaves.
+    if (!frames->isAtlasLoaded("p16.plist")) frames->addSpriteFramesWithFile("p16.plist");
+    // The quiz's own pictures.
+    atlases.add("quiz.plist");
     // The explanation's button is shared with the other screens.
     if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
     const bool english = isEnglishInEffect();
@@ -229,6 +230,6 @@ void QuizScene::onBtnClick(engine::Ref* sender)
         (target->*callbackSelector)(engine::String::createWithFormat("%d", quizResult));
         target->release();
     } else {
-        ScreenExits::toMainMenu();
+        ScreenExits::leave(&atlases, ScreenExits::mainMenuScene, ScreenExits::Slide::back);
     }
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
 #include "widgets/ListViewDelegate.h"
 
@@ -127,4 +128,5 @@ private:
     engine::Node* _animatingNode = nullptr;  // the node running the current step
     bool _isRequestSent = false;
     bool _hasClosed = false;
+    ScreenAtlases _atlases;
 };

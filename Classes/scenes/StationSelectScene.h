@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "base/Geometry.h"
+#include "scenes/ScreenAtlases.h"
 #include "ui/BaseLayer.h"
 #include "widgets/ListViewDelegate.h"
 
@@ -93,4 +94,5 @@ private:
     int touchMode = 0;  // 0 none, 1 dragging, 2 pinching
     std::uint64_t trackedTouchId = 0;  // 0: none
     bool locating = false;
+    ScreenAtlases atlases;
 };

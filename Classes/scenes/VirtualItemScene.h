@@ -7,6 +7,7 @@
 // list; the list view and the buttons are its children.
 #pragma once
 
+#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
 #include "widgets/ListViewDelegate.h"
 
@@ -68,4 +69,5 @@ private:
     SpriteButton* _upButton = nullptr;
     SpriteButton* _downButton = nullptr;
     int _firstRow = 0;
+    ScreenAtlases _atlases;
 };

@@ -79,12 +79,9 @@ protected:
 // (and so its text) while the chosen one wears its mark.
 TEST_F(QuizSceneTest, TheRowsLieInsideTheOfficeAndContinueSitsUnderIt)
 {
-    for (const engine::Size shape :
-         {engine::Size{1280, 720}, engine::Size{1024, 768}, engine::Size{2560, 1080}}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(shape.width)) + "x" +
-                     std::to_string(static_cast<int>(shape.height)));
-        engine::Director::getInstance()->setWindowSize(shape);
-        engine::Director::getInstance()->setContentScaleFactor(768.0f / shape.height);
+    for (const engine::Size shape : windowShapes) {
+        SCOPED_TRACE(shapeName(shape));
+        useWindowShape(shape);
         QuizScene* quiz = run();
         ASSERT_NE(quiz, nullptr);
         const engine::Rect office = worldBox(quiz->getOffice());
