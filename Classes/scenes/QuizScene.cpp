@@ -23,6 +23,7 @@
 #include "scenes/ScreenExits.h"
 #include "scenes/ViewAnswerScene.h"
 #include "text/Label.h"
+#include "ui/BaseLayer.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
@@ -145,6 +146,10 @@ bool QuizScene::init()
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu);
+    // The keyboard's and gamepad's way over the answers and the continue button.
+    BaseLayer* keys = BaseLayer::create();
+    keys->setFocusRoot(this);
+    addChild(keys);
     if (continueButton) {
         // Under the office where it comes to rest and no further right than its right edge: on
         // no shape of window does the button straddle the office's border.
