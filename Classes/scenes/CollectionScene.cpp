@@ -15,11 +15,11 @@
 #include "resources/SpriteFrameCache.h"
 #include "scene/ClipNode.h"
 #include "scene/Director.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/PassengerItem.h"
+#include "scenes/ScreenExits.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
 #include "ui/ListMenu.h"
@@ -56,7 +56,7 @@ bool CollectionScene::init()
     if (!BaseScene::init()) return false;
     AnalyticsEvents::enterPassengersCollection();
     CentreLayout::loadCommonAtlas();
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p25.plist");
+    _atlases.add("p25.plist");
 
     const float s = designScale();
     const engine::Size w = CentreLayout::window();
@@ -191,10 +191,7 @@ void CollectionScene::onBtnClick(engine::Ref* sender)
 {
     const float s = designScale();
     if (sender == _backButton) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p25.plist");
-        if (CustomerCenterScene* centre = CustomerCenterScene::create())
-            engine::Director::getInstance()->replaceScene(
-                engine::SlideInTransition::create(0.2f, centre, engine::SlideInTransition::Edge::left));
+        ScreenExits::leave(&_atlases, CustomerCenterScene::create, ScreenExits::Slide::back);
     } else if (sender == _nextButton || sender == _previousButton) {
         const float step = sender == _nextButton ? -60 : 60;
         if (_profileBox) _profileBox->setVisible(false);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;
@@ -66,4 +67,5 @@ private:
     engine::Label* _countLabel = nullptr;
     engine::Sprite* _headPicture = nullptr;
     float _wheelTravel = 0;  // notches not yet turned into a press
+    ScreenAtlases _atlases;
 };

@@ -23,6 +23,7 @@
 #include "scenes/ScreenExits.h"
 #include "scenes/ViewAnswerScene.h"
 #include "text/Label.h"
+#include "ui/BaseLayer.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
@@ -85,9 +86,10 @@ bool QuizScene::init()
     }
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("p16.plist");
-    // The quiz's own pictures, apart from the result's atlas it shares.
-    frames->addSpriteFramesWithFile("quiz.plist");
+    // The result board's atlas, which the board unloads as it leaves.
+    if (!frames->isAtlasLoaded("p16.plist")) frames->addSpriteFramesWithFile("p16.plist");
+    // The quiz's own pictures.
+    atlases.add("quiz.plist");
     // The explanation's button is shared with the other screens.
     if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
     const bool english = isEnglishInEffect();
@@ -144,6 +146,10 @@ bool QuizScene::init()
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu);
+    // The keyboard's and gamepad's way over the answers and the continue button.
+    BaseLayer* keys = BaseLayer::create();
+    keys->setFocusRoot(this);
+    addChild(keys);
     if (continueButton) {
         // Under the office where it comes to rest and no further right than its right edge: on
         // no shape of window does the button straddle the office's border.
@@ -171,7 +177,8 @@ bool QuizScene::init()
 
 QuizScene::~QuizScene()
 {
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("quiz.plist");
+    // Popped, it has unloaded them already; a quiz that never left has not.
+    atlases.unload();
     engine::releaseAndClear(quiz);
     engine::releaseAndClear(callbackTarget);
 }
@@ -224,6 +231,6 @@ void QuizScene::onBtnClick(engine::Ref* sender)
         (target->*callbackSelector)(engine::String::createWithFormat("%d", quizResult));
         target->release();
     } else {
-        ScreenExits::toMainMenu();
+        ScreenExits::leave(&atlases, ScreenExits::mainMenuScene, ScreenExits::Slide::back);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "base/Selector.h"
 #include "scene/Scene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;
@@ -46,6 +47,7 @@ public:
     QuizData* getQuiz() const { return quiz; }
     ListMenu* getAnswerList() const { return answerList; }
     SpriteButton* getContinueButton() const { return continueButton; }
+    const ScreenAtlases& getAtlases() const { return atlases; }
     engine::Sprite* getPerson() const { return person; }
     engine::Sprite* getOffice() const { return office; }
 
@@ -62,4 +64,5 @@ private:
     engine::Ref* callbackTarget = nullptr;  // retained
     bool hasAnswered = false;
     bool hasContinued = false;
+    ScreenAtlases atlases;  // its own, without the result board's it shares
 };

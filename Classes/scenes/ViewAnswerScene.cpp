@@ -24,7 +24,9 @@ ViewAnswerScene* ViewAnswerScene::create()
 
 bool ViewAnswerScene::init()
 {
-    return Layer::init();
+    if (!BaseLayer::init()) return false;
+    markAsOverlay();
+    return true;
 }
 
 bool ViewAnswerScene::initWithItem(QuizData* quiz)

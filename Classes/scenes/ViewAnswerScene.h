@@ -1,9 +1,10 @@
 // ViewAnswerScene: the panel with a quiz question's explanation, slid in over
 // the quiz after an answer; its understood button slides it away again. While
-// it is open the quiz's continue button is ignored (QuizScene::isAnswerOpen).
+// it is open the quiz's continue button is ignored (QuizScene::isAnswerOpen),
+// and the keyboard's focus goes over its own button only.
 #pragma once
 
-#include "scene/Layer.h"
+#include "ui/BaseLayer.h"
 
 namespace engine {
 class Menu;
@@ -13,7 +14,7 @@ class Sprite;
 class QuizData;
 class SpriteButton;
 
-class ViewAnswerScene : public engine::Layer {
+class ViewAnswerScene : public BaseLayer {
 public:
     static ViewAnswerScene* create();
     bool init() override;
