@@ -23,14 +23,10 @@
 #include "scenes/ScreenExits.h"
 #include "scenes/ViewAnswerScene.h"
 #include "text/Label.h"
-#include "ui/BaseLayer.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
-bool QuizScene::isAnswerOpen = false;
-
 namespace {
-
 
 const std::string& optionText(const QuizData& quiz, int number, bool english)
 {
@@ -69,8 +65,7 @@ std::vector<QuizData*> QuizScene::askableQuizzes(engine::Array* quizzes)
 
 bool QuizScene::init()
 {
-    if (!Scene::init()) return false;
-    isAnswerOpen = false;
+    if (!BaseScene::init()) return false;
     callbackTarget = nullptr;
 
     // Remote settings can replace the section with anything: a quiz that
@@ -146,10 +141,6 @@ bool QuizScene::init()
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu);
-    // The keyboard's and gamepad's way over the answers and the continue button.
-    BaseLayer* keys = BaseLayer::create();
-    keys->setFocusRoot(this);
-    addChild(keys);
     if (continueButton) {
         // Under the office where it comes to rest and no further right than its right edge: on
         // no shape of window does the button straddle the office's border.
@@ -218,12 +209,11 @@ void QuizScene::showAnswer()
     ViewAnswerScene* panel = ViewAnswerScene::create();
     if (!panel || !panel->initWithItem(quiz)) return;
     addChild(panel);
-    isAnswerOpen = true;
 }
 
 void QuizScene::onBtnClick(engine::Ref* sender)
 {
-    if (isAnswerOpen || sender != continueButton || hasContinued) return;
+    if (hasOverlay() || sender != continueButton || hasContinued) return;
     hasContinued = true;
     if (callbackTarget) {
         engine::Ref* target = callbackTarget;

@@ -13,7 +13,6 @@
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
-#include "scenes/QuizScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 
@@ -81,6 +80,5 @@ void ViewAnswerScene::onBtnClick(engine::Ref* sender)
 void ViewAnswerScene::close()
 {
     engine::AudioEngine::getInstance()->playMusic("line_station_bgm.mp3", true);
-    QuizScene::isAnswerOpen = false;
     removeFromParent(true);
 }
