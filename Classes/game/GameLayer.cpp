@@ -14,6 +14,7 @@
 #include "base/Log.h"
 #include "base/OrderedSet.h"
 #include "base/String.h"
+#include "data/LanguageFrameName.h"
 #include "data/LineData.h"
 #include "game/Game.h"
 #include "game/GameExits.h"
@@ -145,16 +146,17 @@ bool GameLayer::initWithStation(LineData* stage, GameExits& screenExits)
 
     TextureCache::getInstance()->removeUnusedTextures();
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    for (const char* atlas : {"ui.plist", "passenger0.plist", "passenger1.plist", "staff0.plist"})
-        frames->addSpriteFramesWithFile(atlas);
+    atlases.add("ui.plist");
+    for (const char* atlas : {"passenger0.plist", "passenger1.plist"}) frames->addSpriteFramesWithFile(atlas);
+    atlases.add("staff0.plist");
 
     game = retained(Game::create());
     game->init(this, line);
     trainId = game->getTrainId();
     platDoor = stationInt(game->getStationSettings(), "platDoor");
     floorId = stationInt(game->getStationSettings(), "floorID");
-    frames->addSpriteFramesWithFile(formatText("train%d.plist", trainId));
-    frames->addSpriteFramesWithFile(formatText("platform%d.plist", platDoor));
+    atlases.add(formatText("train%d.plist", trainId));
+    atlases.add(formatText("platform%d.plist", platDoor));
 
     // A layer sits by its bottom-left corner: x selects the car on screen.
     platformLayer = Layer::create();
@@ -209,11 +211,7 @@ GameLayer::~GameLayer()
     releaseAndClear(dragArrows);
     releaseAndClear(game);
     removeAllChildren(true);
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->removeSpriteFramesFromFile("ui.plist");
-    frames->removeSpriteFramesFromFile("staff0.plist");
-    frames->removeSpriteFramesFromFile(formatText("train%d.plist", trainId));
-    frames->removeSpriteFramesFromFile(formatText("platform%d.plist", platDoor));
+    atlases.unload();
     TextureCache::getInstance()->removeUnusedTextures();
 }
 
@@ -250,7 +248,8 @@ void GameLayer::buildCars()
     const int viewId = look.viewId;
     Texture* floorTexture = pictureTexture(formatText("platform/floor%d.png", floorId));
     Texture* viewTexture = pictureTexture(formatText("platform/view%d.png", viewId));
-    Texture* topTextTexture = pictureTexture(formatText("platform/toptext%d.png", topTextId));
+    Texture* topTextTexture =
+        pictureTexture(LanguageFrameName::resolvePicture(formatText("platform/toptext%d.png", topTextId)));
 
     const std::string bodyFrame = formatText("train_0%db.png", trainId);
     const std::string couplingFrame = formatText("connection%d.png", trainId);
@@ -456,7 +455,8 @@ void GameLayer::buildBoard()
     const float Ww = winSize.width;
     const float Wh = winSize.height;
 
-    Sprite* wall = spriteOf(pictureTexture(formatText("platform/wall%d.png", stationId)));
+    Sprite* wall = spriteOf(
+        pictureTexture(LanguageFrameName::resolvePicture(formatText("platform/wall%d.png", stationId))));
     place(wall, {1, 0.5f}, {341 * s, Wh / 2});
     addTo(this, wall, 2000);
 

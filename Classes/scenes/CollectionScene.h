@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Label;

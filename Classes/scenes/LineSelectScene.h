@@ -7,8 +7,8 @@
 #pragma once
 
 #include "base/Geometry.h"
-#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "network/AlertViewDelegate.h"
-#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Label;

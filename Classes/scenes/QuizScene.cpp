@@ -23,14 +23,11 @@
 #include "scenes/ScreenExits.h"
 #include "scenes/ViewAnswerScene.h"
 #include "text/Label.h"
-#include "ui/BaseLayer.h"
+#include "ui/DesignScale.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
-bool QuizScene::isAnswerOpen = false;
-
 namespace {
-
 
 const std::string& optionText(const QuizData& quiz, int number, bool english)
 {
@@ -69,8 +66,7 @@ std::vector<QuizData*> QuizScene::askableQuizzes(engine::Array* quizzes)
 
 bool QuizScene::init()
 {
-    if (!Scene::init()) return false;
-    isAnswerOpen = false;
+    if (!BaseScene::init()) return false;
     callbackTarget = nullptr;
 
     // Remote settings can replace the section with anything: a quiz that
@@ -96,7 +92,7 @@ bool QuizScene::init()
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float Ww = window.width;
     const float Wh = window.height;
-    const float r = Wh / 320;
+    const float r = designScale();
 
     if (engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("bg_stars.png")) {
         addChild(background);
@@ -146,10 +142,6 @@ bool QuizScene::init()
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu);
-    // The keyboard's and gamepad's way over the answers and the continue button.
-    BaseLayer* keys = BaseLayer::create();
-    keys->setFocusRoot(this);
-    addChild(keys);
     if (continueButton) {
         // Under the office where it comes to rest and no further right than its right edge: on
         // no shape of window does the button straddle the office's border.
@@ -177,7 +169,8 @@ bool QuizScene::init()
 
 QuizScene::~QuizScene()
 {
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("quiz.plist");
+    // Popped, it has unloaded them already; a quiz that never left has not.
+    atlases.unload();
     engine::releaseAndClear(quiz);
     engine::releaseAndClear(callbackTarget);
 }
@@ -217,12 +210,11 @@ void QuizScene::showAnswer()
     ViewAnswerScene* panel = ViewAnswerScene::create();
     if (!panel || !panel->initWithItem(quiz)) return;
     addChild(panel);
-    isAnswerOpen = true;
 }
 
 void QuizScene::onBtnClick(engine::Ref* sender)
 {
-    if (isAnswerOpen || sender != continueButton || hasContinued) return;
+    if (hasOverlay() || sender != continueButton || hasContinued) return;
     hasContinued = true;
     if (callbackTarget) {
         engine::Ref* target = callbackTarget;

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 #include "widgets/ListViewDelegate.h"
 
 namespace engine {

@@ -9,8 +9,8 @@
 #include <array>
 
 #include "data/EmblemRule.h"
-#include "scenes/ScreenAtlases.h"
 #include "ui/BaseLayer.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class HttpResponse;

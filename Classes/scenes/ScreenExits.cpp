@@ -10,9 +10,9 @@
 #include "scenes/NextScreenPictures.h"
 #include "scenes/NoticeScene.h"
 #include "scenes/ResultScene.h"
-#include "scenes/ScreenAtlases.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace {
 

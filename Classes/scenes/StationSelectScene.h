@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "base/Geometry.h"
-#include "scenes/ScreenAtlases.h"
 #include "ui/BaseLayer.h"
+#include "ui/ScreenAtlases.h"
 #include "widgets/ListViewDelegate.h"
 
 namespace engine {

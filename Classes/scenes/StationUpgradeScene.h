@@ -7,8 +7,8 @@
 // the screen and its items ignores presses.
 #pragma once
 
-#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;

@@ -8,7 +8,7 @@
 
 #include "base/Geometry.h"
 #include "scene/Scene.h"
-#include "scenes/ScreenAtlases.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Animation;

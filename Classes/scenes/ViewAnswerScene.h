@@ -1,7 +1,7 @@
 // ViewAnswerScene: the panel with a quiz question's explanation, slid in over
 // the quiz after an answer; its understood button slides it away again. While
-// it is open the quiz's continue button is ignored (QuizScene::isAnswerOpen),
-// and the keyboard's focus goes over its own button only.
+// it is open (an overlay of the quiz's scene) the quiz's continue button is
+// ignored, and the keyboard's focus goes over its own button only.
 #pragma once
 
 #include "ui/BaseLayer.h"
@@ -21,7 +21,7 @@ public:
     // The explanation of `quiz` in the current language.
     bool initWithItem(QuizData* quiz);
     void onBtnClick(engine::Ref* sender);
-    // Back to the quiz: the menu music, the panel removed, the flag cleared.
+    // Back to the quiz: the menu music, the panel removed.
     void close();
 
     SpriteButton* getUnderstoodButton() const { return understoodButton; }

@@ -7,8 +7,8 @@
 // list; the list view and the buttons are its children.
 #pragma once
 
-#include "scenes/ScreenAtlases.h"
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 #include "widgets/ListViewDelegate.h"
 
 namespace engine {

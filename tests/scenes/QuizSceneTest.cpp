@@ -126,7 +126,7 @@ TEST_F(QuizSceneTest, AnAnswerMarksItGreysTheWrongOnesAndIsGivenOnce)
             isPlayed = isPlayed || effect.name == c.sound;
         }
         EXPECT_TRUE(isPlayed) << c.sound;
-        EXPECT_TRUE(QuizScene::isAnswerOpen);
+        EXPECT_TRUE(quiz->hasOverlay());
 
         // Another answer changes nothing.
         answers[0]->activate();
@@ -154,7 +154,7 @@ TEST_F(QuizSceneTest, ContinueWaitsForTheExplanationAndAnswersZeroOnce)
     tap(panel(quiz)->getUnderstoodButton());
     frames(20);
     EXPECT_EQ(panel(quiz), nullptr);
-    EXPECT_FALSE(QuizScene::isAnswerOpen);
+    EXPECT_FALSE(quiz->hasOverlay());
     EXPECT_EQ(engine::AudioEngine::getInstance()->getMusicName(), "line_station_bgm.mp3");
     tap(quiz->getContinueButton());
     quiz->getContinueButton()->activate();

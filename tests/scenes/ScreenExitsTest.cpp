@@ -5,22 +5,25 @@
 #include <utility>
 #include <vector>
 
+#include "base/Format.h"
 #include "base/LogCapture.h"
 #include "data/DataManager.h"
 #include "data/LineData.h"
 #include "data/StationData.h"
+#include "game/Game.h"
+#include "game/GameLayer.h"
 #include "scenes/CollectionScene.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/LineSelectScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/MenuSceneFixture.h"
-#include "scenes/ScreenAtlases.h"
 #include "scenes/ScreenExits.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
 #include "scenes/TotalResultScene.h"
 #include "scenes/VirtualItemScene.h"
 #include "shell/ClassName.h"
+#include "ui/ScreenAtlases.h"
 
 namespace {
 
@@ -75,6 +78,25 @@ TEST_F(ScreenExitsTest, LeavingUnloadsTheOldAtlasesBeforeTheNextScreenIsMade)
     EXPECT_EQ(capture.countContaining("the next screen could not be made; this one stays"), 1u);
     frames(30);
     EXPECT_EQ(running(), next);
+}
+
+TEST_F(ScreenExitsTest, TheGameScreenGoneUnloadsItsOwnAtlasesAndKeepsTheShared)
+{
+    run(GameLayer::scene(firstStage(), ScreenExits::gameExits()));
+    const GameLayer* game = GameLayer::sharedGame();
+    ASSERT_NE(game, nullptr);
+    const std::vector<std::string> own = {"ui.plist", "staff0.plist",
+                                          engine::formatText("train%d.plist", game->getGame()->getTrainId())};
+    for (const std::string& plist : own) ASSERT_TRUE(isLoaded(plist)) << plist;
+
+    // As the pause overlay's End leaves it.
+    ScreenExits::gameExits().toMainMenu();
+    EXPECT_EQ(shownScreen(), "MainMenuScene");
+    frames(1);
+    EXPECT_EQ(GameLayer::sharedGame(), nullptr);
+    for (const std::string& plist : own) EXPECT_FALSE(isLoaded(plist)) << plist;
+    for (const char* plist : {"passenger0.plist", "passenger1.plist", "common.plist"})
+        EXPECT_TRUE(isLoaded(plist)) << plist;
 }
 
 // A screen made and running, and the press of one of its buttons.

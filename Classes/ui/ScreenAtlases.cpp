@@ -1,4 +1,4 @@
-#include "scenes/ScreenAtlases.h"
+#include "ui/ScreenAtlases.h"
 
 #include <algorithm>
 
