@@ -25,6 +25,7 @@
 #include "scene/Sprite.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/NextScreenPictures.h"
+#include "scenes/ScreenExits.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void HelloWorld::menuPlayCallback(engine::Ref*)
     if (busy || accepted) return;
     busy = true;
     if (!SaveStore::getSaveData(SaveKey::firstRun).empty()) {
-        engine::Director::getInstance()->replaceScene(MainMenuScene::create());
+        ScreenExits::leave(nullptr, MainMenuScene::create, ScreenExits::Slide::none);
         return;
     }
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
@@ -181,5 +182,5 @@ void HelloWorld::firstRun(float)
     AnalyticsEvents::startGame(H, language);
     SaveStore::setSaveData(SaveKey::firstRun, "1");
     SaveStore::flushSaveData();
-    engine::Director::getInstance()->replaceScene(MainMenuScene::create());
+    ScreenExits::leave(nullptr, MainMenuScene::create, ScreenExits::Slide::none);
 }

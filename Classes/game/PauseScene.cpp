@@ -12,7 +12,6 @@
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "ui/SpriteButton.h"
 

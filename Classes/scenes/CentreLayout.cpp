@@ -9,6 +9,7 @@
 #include "scene/Sprite.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
+#include "ui/ScreenAtlases.h"
 
 engine::Size CentreLayout::window()
 {
@@ -20,10 +21,7 @@ void CentreLayout::loadCommonAtlas()
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("common.plist");
 }
 
-void CentreLayout::loadCentreAtlas()
-{
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p24.plist");
-}
+void CentreLayout::loadCentreAtlas(ScreenAtlases& atlases) { atlases.add("p24.plist"); }
 
 engine::Sprite* CentreLayout::addBackground(engine::Node* parent, const std::string& file)
 {

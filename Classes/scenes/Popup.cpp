@@ -111,7 +111,10 @@ bool Popup::initWithData(StaffData* data)
                            : slot->locked   ? "txt_question3_zh.png"
                                             : "txt_question1_zh.png";
     addAt(box, title, boxW / 2, boxH - 16 * s);
-    addAt(box, question, boxW / 2, 145 * s);
+    // Short of money, the warning takes the question's place: the question
+    // offers what cannot be done.
+    const bool isShortOfMoney = SaveStore::getMoney() < price;
+    if (!isShortOfMoney) addAt(box, question, boxW / 2, 145 * s);
     if (isStationUpgrade) {
         addAt(box, slot->kind == 7 ? "button_flowcard_zh.png" : "button_cartcard_zh.png", 150 * s, 90 * s);
         if (yellowBox) yellowBox->setVisible(false);
@@ -130,8 +133,9 @@ bool Popup::initWithData(StaffData* data)
     cancelButton = SpriteButton::create("button_redback_zh.png", this, click);
     confirmButton = SpriteButton::create("button_lvup_zh.png", this, click);
     if (!cancelButton || !confirmButton) return false;
-    cancelButton->setPosition(50 * s, 23 * s);
-    confirmButton->setPosition(254 * s, 23 * s);
+    // Kept clear of the card's rounded corners.
+    cancelButton->setPosition(62 * s, 25 * s);
+    confirmButton->setPosition(boxW - 62 * s, 25 * s);
     // Its own priority: the card's buttons lie over the screen's.
     engine::Menu* menu = engine::Menu::create({cancelButton, confirmButton});
     menu->setTouchPriority(engine::Menu::overlayTouchPriority);
@@ -139,15 +143,14 @@ bool Popup::initWithData(StaffData* data)
     menu->setPosition(0, 0);
     box->addChild(menu, 1);
 
-    if (SaveStore::getMoney() < price) {
-        engine::Label* warning = engine::Label::create(LocalizedString("NOT_ENOUGH_MONEY"), "Arial", 14 * s);
+    if (isShortOfMoney) {
+        engine::Label* warning = engine::Label::create(LocalizedString("NOT_ENOUGH_MONEY"), "Arial", 13 * s);
         warning->setColor({255, 0, 0});
-        warning->setPosition(boxW / 2, 26 * s);
-        // It sits between cancel and confirm: a message wider than the gap is drawn smaller.
-        const float gap = confirmButton->getPosition().x - confirmButton->getContentSize().width / 2 -
-                          (cancelButton->getPosition().x + cancelButton->getContentSize().width / 2) - 4 * s;
+        warning->setPosition(boxW / 2, 143 * s);
+        // A message wider than the card's inside is drawn smaller.
+        const float room = boxW - 24 * s;
         const float width = warning->getContentSize().width;
-        if (width > gap && gap > 0) warning->setScale(gap / width);
+        if (width > room) warning->setScale(room / width);
         box->addChild(warning);
         confirmButton->setEnabled(false);
         if (confirmButton->getNormalImage()) confirmButton->getNormalImage()->setColor({166, 166, 166});

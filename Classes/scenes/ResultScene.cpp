@@ -82,10 +82,10 @@ bool ResultScene::initWithResult(LineData* stage, const GameOutcome& outcome)
     uploadScore();
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("p16.plist");
-    frames->addSpriteFramesWithFile("p7.plist");
+    atlases.add("p16.plist");
+    atlases.add("p7.plist");
     if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
-    if (!frames->isAtlasLoaded(kGameAtlas)) hasLoadedGameAtlas = frames->addSpriteFramesWithFile(kGameAtlas);
+    if (!frames->isAtlasLoaded(kGameAtlas)) atlases.add(kGameAtlas);
     buildBoard();
     AnalyticsEvents::enterResult();
 

@@ -13,7 +13,6 @@
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
-#include "scenes/QuizScene.h"
 #include "text/Label.h"
 #include "ui/SpriteButton.h"
 
@@ -24,7 +23,9 @@ ViewAnswerScene* ViewAnswerScene::create()
 
 bool ViewAnswerScene::init()
 {
-    return Layer::init();
+    if (!BaseLayer::init()) return false;
+    markAsOverlay();
+    return true;
 }
 
 bool ViewAnswerScene::initWithItem(QuizData* quiz)
@@ -79,6 +80,5 @@ void ViewAnswerScene::onBtnClick(engine::Ref* sender)
 void ViewAnswerScene::close()
 {
     engine::AudioEngine::getInstance()->playMusic("line_station_bgm.mp3", true);
-    QuizScene::isAnswerOpen = false;
     removeFromParent(true);
 }

@@ -343,12 +343,9 @@ TEST_F(RankingReplyTest, TheFirstRowKeepsItsCrownInsideTheListBesideItsPlaceAndI
     body =
         R"({"userID":"8","alleRank":[{"name":"Ada Lovelace-Byron the Third","userID":"8","emblem":"60",)"
         R"("coin":"1","fbID":""},{"name":"Bo","userID":"9","emblem":"5","coin":"1","fbID":""}],"feRank":[]})";
-    for (const engine::Size shape :
-         {engine::Size{1280, 720}, engine::Size{1024, 768}, engine::Size{2560, 1080}}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(shape.width)) + "x" +
-                     std::to_string(static_cast<int>(shape.height)));
-        engine::Director::getInstance()->setWindowSize(shape);
-        engine::Director::getInstance()->setContentScaleFactor(768.0f / shape.height);
+    for (const engine::Size shape : windowShapes) {
+        SCOPED_TRACE(shapeName(shape));
+        useWindowShape(shape);
         RankingScene* ranking = openRanking();
         ASSERT_NE(ranking->getListView(), nullptr);
         const engine::Rect list = worldBox(ranking->getListView());

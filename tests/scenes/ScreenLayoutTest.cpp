@@ -173,6 +173,14 @@ std::vector<engine::Node*> popupButtons(engine::Scene* scene)
     return buttons;
 }
 
+std::vector<engine::Node*> popupBox(engine::Scene* scene)
+{
+    std::vector<engine::Node*> boxes;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* popup = dynamic_cast<Popup*>(child)) boxes.push_back(popup->getBox());
+    return boxes;
+}
+
 std::function<std::vector<engine::Node*>(engine::Scene*)> showing(const char* name)
 {
     return [name](engine::Scene* scene) {
@@ -246,6 +254,20 @@ TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
              return scene;
          },
          "warning", popupWarning, popupButtons, false},
+        {"upgrade popup without the money",
+         [] {
+             StationUpgradeScene* scene = openUpgrade();
+             scene->onBtnClick(scene->getCapacityButton());
+             return scene;
+         },
+         "button", popupButtons, popupBox, true},
+        {"upgrade popup without the money",
+         [] {
+             StationUpgradeScene* scene = openUpgrade();
+             scene->onBtnClick(scene->getCapacityButton());
+             return scene;
+         },
+         "warning", popupWarning, showingAny({"button_flowcard_zh.png", "icon_qormoney.png"}), false},
         {"upgrade", openUpgrade, "station upgrade card",
          showingAny({"button_flowcard_dim_zh.png", "button_cartcard_dim_zh.png"}),
          showingPicture("android_icon_basecut2"), true},
