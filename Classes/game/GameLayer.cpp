@@ -14,6 +14,7 @@
 #include "base/Log.h"
 #include "base/OrderedSet.h"
 #include "base/String.h"
+#include "data/LanguageFrameName.h"
 #include "data/LineData.h"
 #include "game/Game.h"
 #include "game/GameExits.h"
@@ -247,7 +248,8 @@ void GameLayer::buildCars()
     const int viewId = look.viewId;
     Texture* floorTexture = pictureTexture(formatText("platform/floor%d.png", floorId));
     Texture* viewTexture = pictureTexture(formatText("platform/view%d.png", viewId));
-    Texture* topTextTexture = pictureTexture(formatText("platform/toptext%d.png", topTextId));
+    Texture* topTextTexture =
+        pictureTexture(LanguageFrameName::resolvePicture(formatText("platform/toptext%d.png", topTextId)));
 
     const std::string bodyFrame = formatText("train_0%db.png", trainId);
     const std::string couplingFrame = formatText("connection%d.png", trainId);
@@ -453,7 +455,8 @@ void GameLayer::buildBoard()
     const float Ww = winSize.width;
     const float Wh = winSize.height;
 
-    Sprite* wall = spriteOf(pictureTexture(formatText("platform/wall%d.png", stationId)));
+    Sprite* wall = spriteOf(
+        pictureTexture(LanguageFrameName::resolvePicture(formatText("platform/wall%d.png", stationId))));
     place(wall, {1, 0.5f}, {341 * s, Wh / 2});
     addTo(this, wall, 2000);
 

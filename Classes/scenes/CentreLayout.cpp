@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "data/DataManager.h"
+#include "data/LanguageFrameName.h"
 #include "data/SaveKey.h"
 #include "data/Utils.h"
 #include "resources/SpriteFrameCache.h"
@@ -25,7 +26,7 @@ void CentreLayout::loadCentreAtlas(ScreenAtlases& atlases) { atlases.add("p24.pl
 
 engine::Sprite* CentreLayout::addBackground(engine::Node* parent, const std::string& file)
 {
-    engine::Sprite* picture = engine::Sprite::create(file);
+    engine::Sprite* picture = engine::Sprite::create(LanguageFrameName::resolvePicture(file));
     if (!picture) return nullptr;
     parent->addChild(picture);
     Utils::setPositionNative(picture, {0, 0});

@@ -23,6 +23,7 @@
 #include "scenes/ScreenExits.h"
 #include "scenes/ViewAnswerScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
@@ -91,7 +92,7 @@ bool QuizScene::init()
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float Ww = window.width;
     const float Wh = window.height;
-    const float r = Wh / 320;
+    const float r = designScale();
 
     if (engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("bg_stars.png")) {
         addChild(background);

@@ -136,7 +136,6 @@ bool RankingScene::init()
     _outerBox->addChild(_messageLabel, 2);
     _emptyLabel = engine::Label::create("", "Arial", 12 * s, {240 * s, 60 * s}, engine::TextAlignment::center,
                                         engine::VerticalTextAlignment::center);
-    _emptyLabel->setColor({6, 45, 83});
     _emptyLabel->setPosition(outer.width / 2, outer.height / 2 - 10 * s);
     _emptyLabel->setVisible(false);
     _outerBox->addChild(_emptyLabel, 2);

@@ -19,6 +19,7 @@
 #include "scene/Sprite.h"
 #include "scenes/NextScreenPictures.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -142,7 +143,7 @@ void ResultScene::buildBoard()
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float Ww = window.width;
     const float Wh = window.height;
-    const float r = Wh / 320;
+    const float r = designScale();
 
     addChild(engine::ColorLayer::create({181, 222, 236, 200}));
 

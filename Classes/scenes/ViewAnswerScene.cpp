@@ -14,6 +14,7 @@
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 ViewAnswerScene* ViewAnswerScene::create()
@@ -34,7 +35,7 @@ bool ViewAnswerScene::initWithItem(QuizData* quiz)
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float Ww = window.width;
     const float Wh = window.height;
-    const float r = Wh / 320;
+    const float r = designScale();
     const bool isEnglish = isEnglishInEffect();
 
     addChild(engine::ColorLayer::create({181, 222, 236, 200}));
