@@ -29,11 +29,14 @@ TEST(SharedLibraryTest, ResolvesWhatTheLibraryHasAndSaysWhatIsMissing)
         EXPECT_EQ(library.isOpen(), c.isOpen);
         EXPECT_EQ(library.resolve(c.symbol, function), c.isFound);
         EXPECT_EQ(function != nullptr, c.isFound);
-        if (function) EXPECT_EQ(function("dwell"), 5u);
-        if (*c.errorNames)
+        if (function) {
+            EXPECT_EQ(function("dwell"), 5u);
+        }
+        if (*c.errorNames) {
             EXPECT_NE(library.getError().find(c.errorNames), std::string::npos) << library.getError();
-        else
+        } else {
             EXPECT_EQ(library.getError(), "");
+        }
     }
 }
 
