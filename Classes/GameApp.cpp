@@ -13,6 +13,7 @@
 #include "game/GameLayer.h"
 #include "network/AnalyticsEvents.h"
 #include "scene/Director.h"
+#include "scenes/ScreenExits.h"
 
 bool GameApp::applicationDidFinishLaunching()
 {
@@ -78,7 +79,9 @@ bool GameApp::applicationDidResize()
         director->setContentScaleFactor(oldFactor);
         return false;
     }
-    director->replaceScene(again);
+    // Made already, before the screen it replaces lets its atlases go: the
+    // two are the same screen and share them.
+    ScreenExits::leave(nullptr, [again] { return again; }, ScreenExits::Slide::none);
     return true;
 }
 

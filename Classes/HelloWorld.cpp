@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "base/UserDefaults.h"
 #include "data/GlobalSetting.h"
+#include "data/LanguageFrameName.h"
 #include "data/LocalizedString.h"
 #include "data/SaveKey.h"
 #include "data/SaveStore.h"
@@ -25,6 +26,7 @@
 #include "scene/Sprite.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/NextScreenPictures.h"
+#include "scenes/ScreenExits.h"
 
 namespace {
 
@@ -77,7 +79,8 @@ bool HelloWorld::init()
 
     // A picture that is missing leaves a gap (its loader has said which);
     // the screen still takes the tap that leads on.
-    if (engine::Sprite* background = engine::Sprite::create("bg_android.png")) {
+    if (engine::Sprite* background =
+            engine::Sprite::create(LanguageFrameName::resolvePicture("bg_android.png"))) {
         background->setAnchorPoint({0.5f, 0.5f});
         background->setPosition(W / 2, H / 2);
         addChild(background, 0);
@@ -105,7 +108,8 @@ bool HelloWorld::init()
     std::vector<engine::MenuItemSprite*> items{tapArea};
     // The caption a player reads is a button too: the tap area above only
     // grazes its top edge.
-    if (engine::Sprite* caption = engine::Sprite::create("startgame.png")) {
+    if (engine::Sprite* caption =
+            engine::Sprite::create(LanguageFrameName::resolvePicture("startgame.png"))) {
         auto* captionButton = engine::MenuItemSprite::create(caption, nullptr, this,
                                                              engine::selector(&HelloWorld::menuPlayCallback));
         captionButton->setAnchorPoint({0.5f, 0.5f});
@@ -156,7 +160,7 @@ void HelloWorld::menuPlayCallback(engine::Ref*)
     if (busy || accepted) return;
     busy = true;
     if (!SaveStore::getSaveData(SaveKey::firstRun).empty()) {
-        engine::Director::getInstance()->replaceScene(MainMenuScene::create());
+        ScreenExits::leave(nullptr, MainMenuScene::create, ScreenExits::Slide::none);
         return;
     }
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
@@ -181,5 +185,5 @@ void HelloWorld::firstRun(float)
     AnalyticsEvents::startGame(H, language);
     SaveStore::setSaveData(SaveKey::firstRun, "1");
     SaveStore::flushSaveData();
-    engine::Director::getInstance()->replaceScene(MainMenuScene::create());
+    ScreenExits::leave(nullptr, MainMenuScene::create, ScreenExits::Slide::none);
 }

@@ -51,16 +51,11 @@ const Remake kRemakes[] = {
     {is<StationSelectScene>, always, [](engine::Node*) { return StationSelectScene::scene(); }},
     {is<LineSelectScene>, always,
      [](engine::Node* screen) -> engine::Scene* {
-         LineSelectScene* again = LineSelectScene::create();
-         return again && again->initWithStation(static_cast<LineSelectScene*>(screen)->getRoute()) ? again
-                                                                                                   : nullptr;
+         return LineSelectScene::scene(static_cast<LineSelectScene*>(screen)->getRoute());
      }},
     {is<StationUpgradeScene>, always,
      [](engine::Node* screen) -> engine::Scene* {
-         StationUpgradeScene* again = StationUpgradeScene::create();
-         return again && again->initWithStation(static_cast<StationUpgradeScene*>(screen)->getStage())
-                    ? again
-                    : nullptr;
+         return StationUpgradeScene::scene(static_cast<StationUpgradeScene*>(screen)->getStage());
      }},
     {is<CustomerCenterScene>, always, created<CustomerCenterScene>},
     {is<CollectionScene>, always, created<CollectionScene>},

@@ -1,5 +1,6 @@
 #include "data/LanguageFrameName.h"
 
+#include "base/FileUtils.h"
 #include "base/UserDefaults.h"
 #include "data/LocalizedString.h"
 #include "data/SaveKey.h"
@@ -22,6 +23,16 @@ std::string LanguageFrameName::resolve(const std::string& name)
         return englishName;
     }
     return name;
+}
+
+std::string LanguageFrameName::resolvePicture(const std::string& file)
+{
+    static const std::string png = ".png";
+    if (!isEnglishInEffect() || file.size() <= png.size() ||
+        file.compare(file.size() - png.size(), png.size(), png) != 0)
+        return file;
+    const std::string english = file.substr(0, file.size() - png.size()) + "_en.png";
+    return engine::FileUtils::getInstance()->isFileExist(english) ? english : file;
 }
 
 void LanguageFrameName::install() { engine::Sprite::setFrameNameResolver(&LanguageFrameName::resolve); }

@@ -28,10 +28,10 @@ bool Game::isBlocking(const Passenger* p)
 
 void Game::openDoors()
 {
-    // The train must be in: called in (1) or at the platform (2 to 5). A
-    // rusher or a late check after the train has gone must not reopen doors
-    // of a train that is not there, nor wake a finished game.
-    if (trainState < trainComingIn || trainState > trainDoorsClosing || trainState == trainDoorsOpen) return;
+    // The train must be in: called in or at the platform, its doors not open
+    // already. A rusher or a late check after the train has gone must not
+    // reopen doors of a train that is not there, nor wake a finished game.
+    if ((trainState != trainComingIn && !isTrainAtPlatform()) || trainState == trainDoorsOpen) return;
     trainState = trainDoorsOpen;
     if (screen) screen->openDoors();
 }

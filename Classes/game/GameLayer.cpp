@@ -14,9 +14,11 @@
 #include "base/Log.h"
 #include "base/OrderedSet.h"
 #include "base/String.h"
+#include "data/LanguageFrameName.h"
 #include "data/LineData.h"
 #include "game/Game.h"
 #include "game/GameExits.h"
+#include "game/StageLook.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
 #include "scene/Director.h"
@@ -78,12 +80,6 @@ void addTo(Node* parent, Node* child, int z, int tag = Node::invalidTag)
 {
     if (parent && child) parent->addChild(child, z, tag);
 }
-
-// The stages whose train looks its own way: the type 5 train at stage 27
-// wears its second status board; the type 3 train on route 2 is one railcar
-// on the train map.
-bool hasSecondStatusBoard(int trainId, int stationId) { return trainId == 5 && stationId == 27; }
-bool isRailcarOnMap(int trainId, int lineId) { return trainId == 3 && lineId == 2; }
 
 }  // namespace
 
@@ -150,16 +146,17 @@ bool GameLayer::initWithStation(LineData* stage, GameExits& screenExits)
 
     TextureCache::getInstance()->removeUnusedTextures();
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    for (const char* atlas : {"ui.plist", "passenger0.plist", "passenger1.plist", "staff0.plist"})
-        frames->addSpriteFramesWithFile(atlas);
+    atlases.add("ui.plist");
+    for (const char* atlas : {"passenger0.plist", "passenger1.plist"}) frames->addSpriteFramesWithFile(atlas);
+    atlases.add("staff0.plist");
 
     game = retained(Game::create());
     game->init(this, line);
     trainId = game->getTrainId();
     platDoor = stationInt(game->getStationSettings(), "platDoor");
     floorId = stationInt(game->getStationSettings(), "floorID");
-    frames->addSpriteFramesWithFile(formatText("train%d.plist", trainId));
-    frames->addSpriteFramesWithFile(formatText("platform%d.plist", platDoor));
+    atlases.add(formatText("train%d.plist", trainId));
+    atlases.add(formatText("platform%d.plist", platDoor));
 
     // A layer sits by its bottom-left corner: x selects the car on screen.
     platformLayer = Layer::create();
@@ -214,11 +211,7 @@ GameLayer::~GameLayer()
     releaseAndClear(dragArrows);
     releaseAndClear(game);
     removeAllChildren(true);
-    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    frames->removeSpriteFramesFromFile("ui.plist");
-    frames->removeSpriteFramesFromFile("staff0.plist");
-    frames->removeSpriteFramesFromFile(formatText("train%d.plist", trainId));
-    frames->removeSpriteFramesFromFile(formatText("platform%d.plist", platDoor));
+    atlases.unload();
     TextureCache::getInstance()->removeUnusedTextures();
 }
 
@@ -250,11 +243,13 @@ void GameLayer::buildCars()
     const float W = layoutSize.width;
     const float H = layoutSize.height;
     const float s = scale;
-    const int topTextId = stationInt(game->getStationSettings(), "topText") == 1 ? stationId : 0;
-    const int viewId = stationInt(game->getStationSettings(), "view") == 1 ? stationId : 0;
+    const StageLook look = StageLook::of(game->getStationSettings(), stationId, trainId);
+    const int topTextId = look.topTextId;
+    const int viewId = look.viewId;
     Texture* floorTexture = pictureTexture(formatText("platform/floor%d.png", floorId));
     Texture* viewTexture = pictureTexture(formatText("platform/view%d.png", viewId));
-    Texture* topTextTexture = pictureTexture(formatText("platform/toptext%d.png", topTextId));
+    Texture* topTextTexture =
+        pictureTexture(LanguageFrameName::resolvePicture(formatText("platform/toptext%d.png", topTextId)));
 
     const std::string bodyFrame = formatText("train_0%db.png", trainId);
     const std::string couplingFrame = formatText("connection%d.png", trainId);
@@ -263,9 +258,7 @@ void GameLayer::buildCars()
     const std::string gateRightFrame = formatText("platform_gate_%db.png", platDoor);
     const std::string trainDoorLeftFrame = formatText("traindoor_0%da.png", trainId);
     const std::string trainDoorRightFrame = formatText("traindoor_0%db.png", trainId);
-    const std::string statusFrame = hasSecondStatusBoard(trainId, stationId)
-                                        ? formatText("trainstatus%da.png", trainId)
-                                        : formatText("trainstatus%d.png", trainId);
+    const std::string& statusFrame = look.statusBoardFrame;
 
     Sprite* end = frameSprite(formatText("train_0%da.png", trainId));
     place(end, {1, 1}, {0, H});
@@ -358,7 +351,8 @@ void GameLayer::buildTrainMap()
     const float s = scale;
     const std::string carFrame = formatText("small_train_0%dd.png", trainId);
     const std::string underlayFrame = formatText("small_train_0%db.png", trainId);
-    const bool isRailcar = isRailcarOnMap(trainId, game->getLineId());
+    const StageLook look = StageLook::of(game->getStationSettings(), stationId, trainId);
+    const bool isRailcar = look.isRailcar();
     Size probe;
     if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(carFrame))
         probe = Sprite::createWithSpriteFrame(frame)->getContentSize();
@@ -371,8 +365,8 @@ void GameLayer::buildTrainMap()
         Sprite* car = nullptr;
         Sprite* underlay = nullptr;
         if (isRailcar && (j == 0 || j == kCarButtonCount - 1)) {
-            car = frameSprite("small_train_03c.png");
-            underlay = frameSprite("small_train_03a.png");
+            car = frameSprite(look.cabFrame);
+            underlay = frameSprite(look.cabUnderlayFrame);
             if (j == 0) {
                 if (car) car->setFlipX(true);
                 if (underlay) underlay->setFlipX(true);
@@ -461,7 +455,8 @@ void GameLayer::buildBoard()
     const float Ww = winSize.width;
     const float Wh = winSize.height;
 
-    Sprite* wall = spriteOf(pictureTexture(formatText("platform/wall%d.png", stationId)));
+    Sprite* wall = spriteOf(
+        pictureTexture(LanguageFrameName::resolvePicture(formatText("platform/wall%d.png", stationId))));
     place(wall, {1, 0.5f}, {341 * s, Wh / 2});
     addTo(this, wall, 2000);
 

@@ -23,6 +23,7 @@
 #include "base/Geometry.h"
 #include "game/GameView.h"
 #include "scene/Layer.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;
@@ -209,6 +210,9 @@ private:
     bool ended = false;
 
     GameExits* exits = nullptr;  // borrowed: lasts for the process
+    // The screen's own atlases (the buttons, the staff, this stage's train and
+    // platform), unloaded as it is cleaned up; the passengers' are shared.
+    ScreenAtlases atlases;
 
     // Construction (GameLayer.cpp).
     void buildCars();

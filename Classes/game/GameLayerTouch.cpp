@@ -36,7 +36,6 @@ struct TouchCandidate {
 
 namespace {
 
-constexpr int kIconTag = 3;
 constexpr int kBounceTag = 7;
 
 int touchIdOf(const Touch* touch)
@@ -149,7 +148,7 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
 
     for (Ref* object : *game->getPassengers()) {
         auto* passenger = static_cast<Passenger*>(object);
-        Node* icon = passenger->getChildByTag(kIconTag);
+        Node* icon = passenger->getChildByTag(Actor::iconTag);
         if (!icon) continue;
         const Rect body = passenger->getBoundingBox();
         Rect box = icon->getBoundingBox();

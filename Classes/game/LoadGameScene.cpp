@@ -2,8 +2,7 @@
 
 #include "base/Create.h"
 #include "base/Log.h"
-#include "game/GameLayer.h"
-#include "scene/Director.h"
+#include "game/GameExits.h"
 
 LoadGameScene* LoadGameScene::scene(LineData* line, GameExits& exits)
 {
@@ -22,5 +21,5 @@ void LoadGameScene::onEnterTransitionDidFinish()
 {
     Scene::onEnterTransitionDidFinish();
     engine::log("load game");
-    engine::Director::getInstance()->replaceScene(GameLayer::scene(line, *exits));
+    exits->toGame(line);
 }

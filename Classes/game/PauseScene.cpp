@@ -12,8 +12,8 @@
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 using namespace engine;
@@ -29,7 +29,7 @@ bool PauseScene::init()
     _callbackSelector = nullptr;
     _callbackTarget = nullptr;
     const Size window = Director::getInstance()->getWindowSize();
-    const float r = window.height / 320;
+    const float r = designScale();
 
     addChild(ColorLayer::create({181, 222, 236, 200}, window.width, window.height));
 

@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "data/DataManager.h"
+#include "data/LanguageFrameName.h"
 #include "data/SaveKey.h"
 #include "data/Utils.h"
 #include "resources/SpriteFrameCache.h"
@@ -9,6 +10,7 @@
 #include "scene/Sprite.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
+#include "ui/ScreenAtlases.h"
 
 engine::Size CentreLayout::window()
 {
@@ -20,14 +22,11 @@ void CentreLayout::loadCommonAtlas()
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("common.plist");
 }
 
-void CentreLayout::loadCentreAtlas()
-{
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p24.plist");
-}
+void CentreLayout::loadCentreAtlas(ScreenAtlases& atlases) { atlases.add("p24.plist"); }
 
 engine::Sprite* CentreLayout::addBackground(engine::Node* parent, const std::string& file)
 {
-    engine::Sprite* picture = engine::Sprite::create(file);
+    engine::Sprite* picture = engine::Sprite::create(LanguageFrameName::resolvePicture(file));
     if (!picture) return nullptr;
     parent->addChild(picture);
     Utils::setPositionNative(picture, {0, 0});

@@ -14,13 +14,16 @@ class Node;
 class Sprite;
 }  // namespace engine
 
+class ScreenAtlases;
+
 class CentreLayout {
 public:
     static engine::Size window();
 
-    // The frames every screen of the centre uses ("common") and the centre's own ("p24").
+    // The frames every screen of the centre uses ("common"), and the centre's
+    // own ("p24"), added to the atlases of the screen that draws from them.
     static void loadCommonAtlas();
-    static void loadCentreAtlas();
+    static void loadCentreAtlas(ScreenAtlases& atlases);
 
     // A picture file with its top-left corner at the window's top-left.
     static engine::Sprite* addBackground(engine::Node* parent, const std::string& file);

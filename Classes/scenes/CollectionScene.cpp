@@ -1,5 +1,6 @@
 #include "scenes/CollectionScene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actions/MoveBy.h"
@@ -12,12 +13,13 @@
 #include "menu/Menu.h"
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"
+#include "scene/ClipNode.h"
 #include "scene/Director.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/PassengerItem.h"
+#include "scenes/ScreenExits.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
 #include "ui/ListMenu.h"
@@ -54,13 +56,22 @@ bool CollectionScene::init()
     if (!BaseScene::init()) return false;
     AnalyticsEvents::enterPassengersCollection();
     CentreLayout::loadCommonAtlas();
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p25.plist");
+    _atlases.add("p25.plist");
 
     const float s = designScale();
     const engine::Size w = CentreLayout::window();
     CentreLayout::addBackground(this, "android_bg_collection.png");
-    CentreLayout::addFrame(this, "icon_machine_f.png", {48 * s, 160 * s});
-    CentreLayout::addFrame(this, "icon_machine_b.png", {48 * s, 80 * s}, 1);
+    const float barHeight = CentreLayout::addTopBar(this, "txt_title_collection.png");
+    engine::Sprite* front = CentreLayout::addFrame(this, "icon_machine_f.png", {48 * s, 160 * s});
+    engine::Sprite* back = CentreLayout::addFrame(this, "icon_machine_b.png", {48 * s, 80 * s}, 1);
+    // Where the machines end, to the right and at the top.
+    engine::Vec2 machines{48 * s, 160 * s};
+    for (engine::Sprite* machine : {front, back}) {
+        if (!machine) continue;
+        machines.x = std::max(machines.x, machine->getBoundingBox().getMaxX());
+        machines.y = std::max(machines.y, machine->getBoundingBox().getMaxY());
+    }
+    addSigns(barHeight, machines);
 
     const engine::Selector click = engine::selector(&CollectionScene::onBtnClick);
     _backButton = SpriteButton::create("button_back_zh.png", this, click);
@@ -86,12 +97,43 @@ bool CollectionScene::init()
     _strip->setSpacing(static_cast<int>(-30 * s));
     _strip->setAutoAdjust(true);
     _strip->setPosition(110 * s, 130 * s);
-    addChild(_strip);
+    // The strip slides under nothing: what passes the machines is cut off there.
+    const float clipLeft = machines.x + 2 * s;
+    _stripClip = engine::ClipNode::create({clipLeft, 0, w.width - clipLeft, w.height});
+    _stripClip->addChild(_strip);
+    addChild(_stripClip);
 
     _passengers = engine::retained(DataManager::getInstance()->getPassengerList());
     setupList();
     setClickDelegate(this, _backButton);
     return true;
+}
+
+void CollectionScene::addSigns(float barHeight, engine::Vec2 machines)
+{
+    const float s = designScale();
+    const engine::Size w = CentreLayout::window();
+    constexpr int kSignCount = 6;
+    for (int n = 1; n <= kSignCount; ++n)
+        if (engine::Sprite* sign = CentreLayout::addFrame(this, engine::formatText("board_collection%d.png", n), {}))
+            _signs.push_back(sign);
+    if (_signs.empty()) return;
+    const engine::Size sign = _signs.front()->getContentSize();
+    const float gap = 4 * s;
+    const float left = machines.x + gap;
+    const float right = w.width - 10 * s;
+    const float top = w.height - barHeight - 2 * s;
+    const float bottom = machines.y + gap;
+    const auto count = static_cast<float>(_signs.size());
+    // As large as the band between the bar, the machines and the window's edge allows, never larger
+    // than drawn; the spare width goes between the signs.
+    const float scale = std::min({1.0f, (top - bottom) / sign.height, (right - left - (count - 1) * gap) / (count * sign.width)});
+    const float width = sign.width * scale;
+    const float step = count > 1 ? (right - left - width) / (count - 1) : 0;
+    for (std::size_t i = 0; i < _signs.size(); ++i) {
+        _signs[i]->setScale(scale);
+        _signs[i]->setPosition(left + width / 2 + step * static_cast<float>(i), top - sign.height * scale / 2);
+    }
 }
 
 void CollectionScene::setupList()
@@ -149,10 +191,7 @@ void CollectionScene::onBtnClick(engine::Ref* sender)
 {
     const float s = designScale();
     if (sender == _backButton) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p25.plist");
-        if (CustomerCenterScene* centre = CustomerCenterScene::create())
-            engine::Director::getInstance()->replaceScene(
-                engine::SlideInTransition::create(0.2f, centre, engine::SlideInTransition::Edge::left));
+        ScreenExits::leave(&_atlases, CustomerCenterScene::create, ScreenExits::Slide::back);
     } else if (sender == _nextButton || sender == _previousButton) {
         const float step = sender == _nextButton ? -60 : 60;
         if (_profileBox) _profileBox->setVisible(false);

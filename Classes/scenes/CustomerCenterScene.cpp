@@ -12,7 +12,6 @@
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/CollectionScene.h"
@@ -20,6 +19,7 @@
 #include "scenes/NextScreenPictures.h"
 #include "scenes/NoticeScene.h"
 #include "scenes/RankingScene.h"
+#include "scenes/ScreenExits.h"
 #include "scenes/VirtualItemScene.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
@@ -58,7 +58,7 @@ bool CustomerCenterScene::init()
     if (!BaseScene::init()) return false;
     AnalyticsEvents::enterCustomerServiceCenter();
     CentreLayout::loadCommonAtlas();
-    CentreLayout::loadCentreAtlas();
+    CentreLayout::loadCentreAtlas(_atlases);
 
     const float s = designScale();
     CentreLayout::addBackground(this, "android_bg_customer_service.png");
@@ -125,21 +125,14 @@ void CustomerCenterScene::updateCoin()
 void CustomerCenterScene::onBtnClick(engine::Ref* sender)
 {
     if (hasOverlay()) return;
-    engine::Director* director = engine::Director::getInstance();
-    using Edge = engine::SlideInTransition::Edge;
     if (sender == _backButton) {
-        MainMenuScene* menu = MainMenuScene::create();
-        if (!menu) return;
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p24.plist");
-        director->replaceScene(engine::SlideInTransition::create(0.2f, menu, Edge::left));
+        ScreenExits::leave(&_atlases, MainMenuScene::create, ScreenExits::Slide::back);
     } else if (sender == _souvenirButton) {
-        if (VirtualItemScene* souvenirs = VirtualItemScene::create())
-            director->replaceScene(engine::SlideInTransition::create(0.2f, souvenirs, Edge::right));
+        ScreenExits::leave(&_atlases, VirtualItemScene::create, ScreenExits::Slide::forward);
     } else if (sender == _guestbookButton) {
-        if (CollectionScene* collection = CollectionScene::create())
-            director->replaceScene(engine::SlideInTransition::create(0.2f, collection, Edge::right));
+        ScreenExits::leave(&_atlases, CollectionScene::create, ScreenExits::Slide::forward);
     } else if (sender == _rankingButton) {
-        if (RankingScene* ranking = RankingScene::create()) director->replaceScene(ranking);
+        ScreenExits::leave(&_atlases, RankingScene::create, ScreenExits::Slide::none);
     } else if (sender == _noticeButton) {
         AnalyticsEvents::enterBadBehaviors();
         NoticeScene* notice = NoticeScene::create();

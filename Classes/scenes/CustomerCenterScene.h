@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Label;
@@ -53,4 +54,5 @@ private:
     engine::Label* _emblemLabel = nullptr;  // children of the scene
     engine::Label* _nextRankLabel = nullptr;
     engine::Sprite* _jobTitle = nullptr;
+    ScreenAtlases _atlases;
 };

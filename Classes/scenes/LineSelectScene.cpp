@@ -22,10 +22,10 @@
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/LineItem.h"
 #include "scenes/NextScreenPictures.h"
+#include "scenes/ScreenExits.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
 #include "text/Label.h"
@@ -36,7 +36,6 @@
 namespace {
 
 constexpr int kPulseTag = 1;
-constexpr float kSlideSeconds = 0.2f;
 
 
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x, float y)
@@ -70,6 +69,12 @@ engine::Label* addPillFigure(engine::Sprite* pill, float fontSize)
 
 LineSelectScene* LineSelectScene::create() { return engine::createObject<LineSelectScene>(); }
 
+LineSelectScene* LineSelectScene::scene(StationData* route)
+{
+    LineSelectScene* screen = create();
+    return screen && screen->initWithStation(route) ? screen : nullptr;
+}
+
 bool LineSelectScene::init() { return BaseScene::init(); }
 
 bool LineSelectScene::initWithStation(StationData* shown)
@@ -78,7 +83,7 @@ bool LineSelectScene::initWithStation(StationData* shown)
     AnalyticsEvents::enterStationSelect();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("common.plist");
-    frames->addSpriteFramesWithFile("p6.plist");
+    atlases.add("p6.plist");
 
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float W = window.width;
@@ -267,14 +272,9 @@ void LineSelectScene::onBtnClick(engine::Ref* sender)
     engine::Director* director = engine::Director::getInstance();
     if (director->isInTransition()) return;
     if (sender == backButton) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p6.plist");
-        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, StationSelectScene::scene(),
-                                                                 engine::SlideInTransition::Edge::left));
+        ScreenExits::leave(&atlases, StationSelectScene::scene, ScreenExits::Slide::back);
     } else if (sender == startButton && selectedStage) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p6.plist");
-        StationUpgradeScene* next = StationUpgradeScene::create();
-        next->initWithStation(selectedStage);
-        director->replaceScene(
-            engine::SlideInTransition::create(kSlideSeconds, next, engine::SlideInTransition::Edge::right));
+        LineData* stage = selectedStage;
+        ScreenExits::leave(&atlases, [stage] { return StationUpgradeScene::scene(stage); }, ScreenExits::Slide::forward);
     }
 }

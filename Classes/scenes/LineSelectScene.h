@@ -8,6 +8,7 @@
 
 #include "base/Geometry.h"
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;
@@ -23,6 +24,8 @@ class StationData;
 class LineSelectScene : public BaseScene {
 public:
     static LineSelectScene* create();
+    // A new screen of `route`, or null when it cannot be built.
+    static LineSelectScene* scene(StationData* route);
     bool init() override;
 
     bool initWithStation(StationData* route);
@@ -55,4 +58,5 @@ private:
     engine::Vec2 routeOrigin;
     ListMenu* stageMenu = nullptr;  // child
     LineData* selectedStage = nullptr;  // the catalogue's
+    ScreenAtlases atlases;
 };

@@ -24,10 +24,10 @@
 #include "network/NetworkLoader.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/NextScreenPictures.h"
+#include "scenes/ScreenExits.h"
 #include "scenes/SettingScene.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/TutorialScene.h"
@@ -42,7 +42,6 @@ constexpr int kFrontZ = 2000;
 constexpr int kOverlayZ = 3000;
 // The crowd tops up to one more walker than this.
 constexpr unsigned kCrowdSize = 7;
-constexpr float kSlideSeconds = 0.2f;
 
 }  // namespace
 
@@ -58,7 +57,7 @@ bool MainMenuScene::init()
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->removeAllSpriteFrames();
     frames->addSpriteFramesWithFile("common.plist");
-    frames->addSpriteFramesWithFile("ui2.plist");
+    atlases.add("ui2.plist");
 
     engine::Sprite* background = engine::Sprite::create("android_bg.png");
     engine::Sprite* side = engine::Sprite::createWithSpriteFrameName("bg_side.png");
@@ -196,14 +195,10 @@ void MainMenuScene::onBtnClick(engine::Ref* sender)
         NativeBridge::addAlertButton(LocalizedString("CANCEL"));
         NativeBridge::showAlert(this);
     } else if (sender == startButton) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui2.plist");
-        director->replaceScene(
-            engine::SlideInTransition::create(kSlideSeconds, StationSelectScene::scene(), engine::SlideInTransition::Edge::right));
+        ScreenExits::leave(&atlases, StationSelectScene::scene, ScreenExits::Slide::forward);
     } else if (sender == staffOfficeButton) {
         engine::AudioEngine::getInstance()->playMusic("customer_bgm.mp3", true);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("ui2.plist");
-        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, CustomerCenterScene::create(),
-                                                                 engine::SlideInTransition::Edge::right));
+        ScreenExits::leave(&atlases, CustomerCenterScene::create, ScreenExits::Slide::forward);
     } else if (sender == tutorialButton) {
         addChild(TutorialScene::create(), kOverlayZ);
         buttonMenu->setEnabled(false);

@@ -3,16 +3,15 @@
 // settings buttons, the advertisement ticker and the daily remote settings
 // request. Owns the settings loader (released with the screen, so a late
 // reply never reaches a menu that is gone) and the crowd's model.
-//
-// The overlay-open flag is shared with SettingScene and TutorialScene: the
-// menu sets it when it opens one, their close() clears it, and while it is
-// set the menu's buttons and back key do nothing.
+// While an overlay (settings, tutorial) is open its buttons and back key do
+// nothing.
 #pragma once
 
 #include <string>
 
 #include "network/AlertViewDelegate.h"
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Label;
@@ -72,4 +71,5 @@ private:
     float tickerWidth = 0;
     std::string languageSuffix;
     Game* crowd = nullptr;  // retained; its walkers are children of this scene
+    ScreenAtlases atlases;
 };

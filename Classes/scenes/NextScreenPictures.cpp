@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/LanguageFrameName.h"
 #include "data/LocalizedString.h"
 #include "resources/TextureCache.h"
 #include "scenes/CentreLayout.h"
@@ -53,7 +54,8 @@ void NextScreenPictures::preloadAfter(const std::string& screenClass)
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     for (const Onward& onward : kOnward) {
         if (screenClass != onward.screenClass) continue;
-        for (const char* picture : onward.pictures) cache->preloadImage(picture);
+        for (const char* picture : onward.pictures)
+            cache->preloadImage(LanguageFrameName::resolvePicture(picture));
     }
     for (const std::string& picture : picturesInLanguage(screenClass)) cache->preloadImage(picture);
 }

@@ -41,8 +41,8 @@ NoticeScene* NoticeScene::create()
 NoticeScene::~NoticeScene()
 {
     engine::releaseAndClear(_pages);
-    if (_holdsAtlas && --atlasHolders == 0) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p14.plist");
+    if (!_atlases.getNames().empty() && --atlasHolders == 0) {
+        _atlases.unload();
         engine::TextureCache::getInstance()->removeUnusedTextures();
     }
 }
@@ -56,13 +56,9 @@ bool NoticeScene::initWithPassengerID(int id)
 {
     engine::log("bad passenger %d", id);
     markAsOverlay();
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("p14.plist");
-    frames->addSpriteFramesWithFile("common.plist");
-    if (!_holdsAtlas) {
-        _holdsAtlas = true;
-        ++atlasHolders;
-    }
+    if (_atlases.getNames().empty()) ++atlasHolders;
+    _atlases.add("p14.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("common.plist");
     const float s = designScale();
     const engine::Size w = CentreLayout::window();
     const bool isBrowsing = id == 0;

@@ -12,6 +12,7 @@
 
 #include "base/Selector.h"
 #include "ui/BaseLayer.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;
@@ -74,5 +75,5 @@ private:
     engine::Selector _callBackSelector = nullptr;
     engine::Ref* _callBackTarget = nullptr;  // borrowed
     bool _isClosing = false;
-    bool _holdsAtlas = false;
+    ScreenAtlases _atlases;  // the bylaw atlas, unloaded by the last notice to go
 };

@@ -23,13 +23,11 @@
 #include "scenes/ScreenExits.h"
 #include "scenes/ViewAnswerScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/ListMenu.h"
 #include "ui/SpriteButton.h"
 
-bool QuizScene::isAnswerOpen = false;
-
 namespace {
-
 
 const std::string& optionText(const QuizData& quiz, int number, bool english)
 {
@@ -68,8 +66,7 @@ std::vector<QuizData*> QuizScene::askableQuizzes(engine::Array* quizzes)
 
 bool QuizScene::init()
 {
-    if (!Scene::init()) return false;
-    isAnswerOpen = false;
+    if (!BaseScene::init()) return false;
     callbackTarget = nullptr;
 
     // Remote settings can replace the section with anything: a quiz that
@@ -85,16 +82,17 @@ bool QuizScene::init()
     }
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("p16.plist");
-    // The quiz's own pictures, apart from the result's atlas it shares.
-    frames->addSpriteFramesWithFile("quiz.plist");
+    // The result board's atlas, which the board unloads as it leaves.
+    if (!frames->isAtlasLoaded("p16.plist")) frames->addSpriteFramesWithFile("p16.plist");
+    // The quiz's own pictures.
+    atlases.add("quiz.plist");
     // The explanation's button is shared with the other screens.
     if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
     const bool english = isEnglishInEffect();
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float Ww = window.width;
     const float Wh = window.height;
-    const float r = Wh / 320;
+    const float r = designScale();
 
     if (engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("bg_stars.png")) {
         addChild(background);
@@ -171,7 +169,8 @@ bool QuizScene::init()
 
 QuizScene::~QuizScene()
 {
-    engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("quiz.plist");
+    // Popped, it has unloaded them already; a quiz that never left has not.
+    atlases.unload();
     engine::releaseAndClear(quiz);
     engine::releaseAndClear(callbackTarget);
 }
@@ -211,12 +210,11 @@ void QuizScene::showAnswer()
     ViewAnswerScene* panel = ViewAnswerScene::create();
     if (!panel || !panel->initWithItem(quiz)) return;
     addChild(panel);
-    isAnswerOpen = true;
 }
 
 void QuizScene::onBtnClick(engine::Ref* sender)
 {
-    if (isAnswerOpen || sender != continueButton || hasContinued) return;
+    if (hasOverlay() || sender != continueButton || hasContinued) return;
     hasContinued = true;
     if (callbackTarget) {
         engine::Ref* target = callbackTarget;
@@ -224,6 +222,6 @@ void QuizScene::onBtnClick(engine::Ref* sender)
         (target->*callbackSelector)(engine::String::createWithFormat("%d", quizResult));
         target->release();
     } else {
-        ScreenExits::toMainMenu();
+        ScreenExits::leave(&atlases, ScreenExits::mainMenuScene, ScreenExits::Slide::back);
     }
 }

@@ -2,14 +2,17 @@
 // asked after some games. Choosing an answer marks it, greys the wrong ones,
 // lets the person react and opens the explanation; the continue button hands
 // control back to the caller (its callback gets "0": the quiz awards
-// nothing) or, without one, goes to the main menu. Owns the question it asks;
-// retains the callback target.
+// nothing) or, without one, goes to the main menu. The explanation is an
+// overlay of the scene; the keyboard's and gamepad's focus goes over the
+// answers and the continue button. Owns the question it asks; retains the
+// callback target.
 #pragma once
 
 #include <vector>
 
 #include "base/Selector.h"
-#include "scene/Scene.h"
+#include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;
@@ -21,11 +24,8 @@ class ListMenu;
 class QuizData;
 class SpriteButton;
 
-class QuizScene : public engine::Scene {
+class QuizScene : public BaseScene {
 public:
-    // True while an explanation panel is open.
-    static bool isAnswerOpen;
-
     // Null when the quiz section holds no question that can be asked (none,
     // or none with its answer among the four options): the caller goes on
     // without it.
@@ -37,7 +37,8 @@ public:
     void setCallBack(engine::Ref* target, engine::Selector selector);
     void onItemClick(engine::Ref* sender);
     void showAnswer();
-    void onBtnClick(engine::Ref* sender);
+    // The continue button; ignored while the explanation, an overlay, is open.
+    void onBtnClick(engine::Ref* sender) override;
 
     // The questions of `quizzes` (QuizData) that can be asked in the current
     // language.
@@ -46,6 +47,7 @@ public:
     QuizData* getQuiz() const { return quiz; }
     ListMenu* getAnswerList() const { return answerList; }
     SpriteButton* getContinueButton() const { return continueButton; }
+    const ScreenAtlases& getAtlases() const { return atlases; }
     engine::Sprite* getPerson() const { return person; }
     engine::Sprite* getOffice() const { return office; }
 
@@ -62,4 +64,5 @@ private:
     engine::Ref* callbackTarget = nullptr;  // retained
     bool hasAnswered = false;
     bool hasContinued = false;
+    ScreenAtlases atlases;  // its own, without the result board's it shares
 };

@@ -19,6 +19,7 @@
 #include "scenes/CentreLayout.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/ScreenExits.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
@@ -77,7 +78,7 @@ bool RankingScene::init()
     AnalyticsEvents::enterRanking();
     // Reached from the centre, whose atlas it draws from; loading again costs nothing.
     CentreLayout::loadCommonAtlas();
-    CentreLayout::loadCentreAtlas();
+    CentreLayout::loadCentreAtlas(_atlases);
 
     const float s = designScale();
     const engine::Size w = CentreLayout::window();
@@ -135,7 +136,6 @@ bool RankingScene::init()
     _outerBox->addChild(_messageLabel, 2);
     _emptyLabel = engine::Label::create("", "Arial", 12 * s, {240 * s, 60 * s}, engine::TextAlignment::center,
                                         engine::VerticalTextAlignment::center);
-    _emptyLabel->setColor({6, 45, 83});
     _emptyLabel->setPosition(outer.width / 2, outer.height / 2 - 10 * s);
     _emptyLabel->setVisible(false);
     _outerBox->addChild(_emptyLabel, 2);
@@ -189,8 +189,7 @@ void RankingScene::close()
     // One scene change only, however the exit was reached.
     if (_hasClosed) return;
     _hasClosed = true;
-    if (CustomerCenterScene* centre = CustomerCenterScene::create())
-        engine::Director::getInstance()->replaceScene(centre);
+    ScreenExits::leave(&_atlases, CustomerCenterScene::create, ScreenExits::Slide::none);
 }
 
 void RankingScene::onBtnClick(engine::Ref* sender)
@@ -207,10 +206,14 @@ void RankingScene::onBtnClick(engine::Ref* sender)
     }
     if (sender == _facebookButton) {
         // The Facebook login lives in the settings, over a new main menu.
-        MainMenuScene* menu = MainMenuScene::create();
-        if (!menu) return;
-        menu->callSetting();
-        engine::Director::getInstance()->replaceScene(menu);
+        ScreenExits::leave(
+            &_atlases,
+            []() -> engine::Scene* {
+                MainMenuScene* menu = MainMenuScene::create();
+                if (menu) menu->callSetting();
+                return menu;
+            },
+            ScreenExits::Slide::none);
         return;
     }
     if (sender == _upButton || sender == _downButton) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 #include "widgets/ListViewDelegate.h"
 
 namespace engine {
@@ -127,4 +128,5 @@ private:
     engine::Node* _animatingNode = nullptr;  // the node running the current step
     bool _isRequestSent = false;
     bool _hasClosed = false;
+    ScreenAtlases _atlases;
 };

@@ -20,7 +20,6 @@
 #include "network/BackendReply.h"
 #include "network/BackendRequest.h"
 #include "network/FacebookApi.h"
-#include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/RankingScene.h"
@@ -256,7 +255,7 @@ engine::Node* RankingScene::getItemSprite(int n)
     const std::string fbId = row->valueForKey("fbID")->getText();
     if (!fbId.empty() && engine::isPlainName(fbId)) {
         WebSprite* picture = WebSprite::create();
-        picture->setScale(0.75f * engine::Director::getInstance()->getWindowSizeInPixels().height / 320);
+        picture->setScale(0.75f * designScale());
         // Pictures of any size fill the frame once they arrive.
         if (frame) picture->setImageSize({frame->getContentSize().width * 0.9f, frame->getContentSize().height * 0.9f});
         picture->setPosition(75 * s, box->getContentSize().height / 2);

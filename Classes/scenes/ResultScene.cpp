@@ -19,6 +19,7 @@
 #include "scene/Sprite.h"
 #include "scenes/NextScreenPictures.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 namespace {
@@ -82,10 +83,10 @@ bool ResultScene::initWithResult(LineData* stage, const GameOutcome& outcome)
     uploadScore();
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("p16.plist");
-    frames->addSpriteFramesWithFile("p7.plist");
+    atlases.add("p16.plist");
+    atlases.add("p7.plist");
     if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
-    if (!frames->isAtlasLoaded(kGameAtlas)) hasLoadedGameAtlas = frames->addSpriteFramesWithFile(kGameAtlas);
+    if (!frames->isAtlasLoaded(kGameAtlas)) atlases.add(kGameAtlas);
     buildBoard();
     AnalyticsEvents::enterResult();
 
@@ -142,7 +143,7 @@ void ResultScene::buildBoard()
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float Ww = window.width;
     const float Wh = window.height;
-    const float r = Wh / 320;
+    const float r = designScale();
 
     addChild(engine::ColorLayer::create({181, 222, 236, 200}));
 

@@ -10,6 +10,7 @@
 
 #include "data/EmblemRule.h"
 #include "ui/BaseLayer.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class HttpResponse;
@@ -19,6 +20,7 @@ class Sprite;
 
 struct GameOutcome;
 class LineData;
+class QuizScene;
 class SpriteButton;
 
 class ResultScene : public BaseLayer {
@@ -59,7 +61,6 @@ private:
     void countUp();
     // Where the go-on button leads once the quiz is done or skipped.
     void goOn();
-    void unloadAtlases();
     // True for the first leave only: one press, one scene change.
     bool beginLeaving();
 
@@ -92,7 +93,8 @@ private:
     bool isRecorded = false;
     bool isLeaving = false;
     bool hasEndedQuiz = false;
-    // Whether this screen loaded the game screen's atlas itself (started on
-    // its own) and so unloads it again.
-    bool hasLoadedGameAtlas = false;
+    QuizScene* shownQuiz = nullptr;  // borrowed: the director holds it while it is pushed
+    // With the game screen's atlas only when the board loaded it itself
+    // (started on its own): otherwise the game screen unloads it.
+    ScreenAtlases atlases;
 };

@@ -6,9 +6,6 @@
 #include "data/DataManager.h"
 #include "data/LineData.h"
 #include "data/Utils.h"
-#include "resources/SpriteFrameCache.h"
-#include "scene/Director.h"
-#include "scene/SlideInTransition.h"
 #include "scenes/QuizScene.h"
 #include "scenes/ScreenExits.h"
 #include "scenes/TotalResultScene.h"
@@ -18,8 +15,7 @@ void ResultScene::onBtnClick(engine::Ref* sender)
 {
     if (sender == restButton) {
         if (!beginLeaving()) return;
-        unloadAtlases();
-        ScreenExits::toMainMenu();
+        ScreenExits::leave(&atlases, ScreenExits::mainMenuScene, ScreenExits::Slide::back);
         engine::log("release --- frame");
     } else if (sender == nextButton) {
         if (!beginLeaving()) return;
@@ -56,45 +52,36 @@ void ResultScene::showQuiz()
         return;
     }
     quiz->setCallBack(this, engine::selector(&ResultScene::endQuiz));
-    engine::Director::getInstance()->pushScene(
-        engine::SlideInTransition::create(0.4f, quiz, engine::SlideInTransition::Edge::right));
+    shownQuiz = quiz;
+    ScreenExits::push(quiz, ScreenExits::Slide::quiz);
 }
 
 void ResultScene::endQuiz(engine::Ref* answer)
 {
     if (hasEndedQuiz) return;
     hasEndedQuiz = true;
-    engine::Director::getInstance()->popScene();
+    ScreenExits::pop(shownQuiz ? &shownQuiz->getAtlases() : nullptr);
     goOn();
 }
 
 void ResultScene::goOn()
 {
-    unloadAtlases();
-    engine::Scene* next = nullptr;
-    if (!nextLine) {
-        TotalResultScene* total = TotalResultScene::create();
-        if (total && total->initWithStation(DataManager::getInstance()->getStationById(line->lineId))) next = total;
-    } else {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p6.plist");
-        next = ScreenExits::upgradeScene(nextLine);
-    }
-    if (!next) {
-        engine::log("ResultScene: the next screen could not be made; back to the main menu");
-        ScreenExits::toMainMenu();
-        return;
-    }
-    engine::Director::getInstance()->replaceScene(
-        engine::SlideInTransition::create(0.2f, next, engine::SlideInTransition::Edge::right));
-}
-
-void ResultScene::unloadAtlases()
-{
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->removeSpriteFramesFromFile("p16.plist");
-    frames->removeSpriteFramesFromFile("p7.plist");
-    if (hasLoadedGameAtlas) {
-        frames->removeSpriteFramesFromFile("ui.plist");
-        hasLoadedGameAtlas = false;
-    }
+    LineData* stage = line;
+    LineData* next = nextLine;
+    ScreenExits::leave(
+        &atlases,
+        [stage, next]() -> engine::Scene* {
+            engine::Scene* scene = nullptr;
+            if (!next) {
+                TotalResultScene* total = TotalResultScene::create();
+                if (total && total->initWithStation(DataManager::getInstance()->getStationById(stage->lineId)))
+                    scene = total;
+            } else {
+                scene = ScreenExits::upgradeScene(next);
+            }
+            if (scene) return scene;
+            engine::log("ResultScene: the next screen could not be made; back to the main menu");
+            return ScreenExits::mainMenuScene();
+        },
+        ScreenExits::Slide::forward);
 }

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "data/LineData.h"
+#include "game/GameLayer.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 #include "scene/SlideInTransition.h"
@@ -11,8 +12,33 @@
 #include "scenes/ResultScene.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace {
+
+using Edge = engine::SlideInTransition::Edge;
+
+struct SlideStyle {
+    ScreenExits::Slide slide;
+    float seconds;
+    Edge edge;
+};
+
+// Every slide between screens; `none` is not here: it slides nothing.
+constexpr SlideStyle slideStyles[] = {
+    {ScreenExits::Slide::forward, 0.2f, Edge::right},
+    {ScreenExits::Slide::back, 0.2f, Edge::left},
+    {ScreenExits::Slide::quiz, 0.4f, Edge::right},
+};
+
+// The scene that brings `next` in: `next` itself, or a slide into it.
+engine::Scene* comingIn(engine::Scene* next, ScreenExits::Slide slide)
+{
+    for (const SlideStyle& style : slideStyles) {
+        if (style.slide == slide) return engine::SlideInTransition::create(style.seconds, next, style.edge);
+    }
+    return next;
+}
 
 engine::Scene* orStandIn(engine::Scene* scene, const char* name)
 {
@@ -23,7 +49,13 @@ engine::Scene* orStandIn(engine::Scene* scene, const char* name)
 
 class GameScreenExits : public GameExits {
 public:
-    void toMainMenu() override { ScreenExits::toMainMenu(); }
+    void toMainMenu() override { ScreenExits::leave(nullptr, ScreenExits::mainMenuScene, ScreenExits::Slide::back); }
+
+    void toGame(LineData* line) override
+    {
+        ScreenExits::leave(nullptr, [line] { return GameLayer::scene(line, ScreenExits::gameExits()); },
+                           ScreenExits::Slide::none);
+    }
 
     engine::Node* createResult(LineData* line, const GameOutcome& outcome) override
     {
@@ -46,6 +78,32 @@ public:
 
 }  // namespace
 
+void ScreenExits::leave(const ScreenAtlases* from, const std::function<engine::Scene*()>& makeNext, Slide slide)
+{
+    // First, so that the next screen loads what it needs into a cache
+    // without the leaving screen's atlases; the leaving screen's sprites keep
+    // their frames while it slides out.
+    if (from) from->unload();
+    engine::Scene* next = makeNext();
+    if (!next) {
+        engine::log("ScreenExits: the next screen could not be made; this one stays");
+        if (from) from->load();
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(comingIn(next, slide));
+}
+
+void ScreenExits::push(engine::Scene* next, Slide slide)
+{
+    engine::Director::getInstance()->pushScene(comingIn(next, slide));
+}
+
+void ScreenExits::pop(const ScreenAtlases* from)
+{
+    if (from) from->unload();
+    engine::Director::getInstance()->popScene();
+}
+
 GameExits& ScreenExits::gameExits()
 {
     static GameScreenExits exits;
@@ -59,17 +117,10 @@ engine::Scene* ScreenExits::mainMenuScene()
 
 engine::Scene* ScreenExits::upgradeScene(LineData* line)
 {
-    StationUpgradeScene* upgrade = line ? StationUpgradeScene::create() : nullptr;
-    return orStandIn(upgrade && upgrade->initWithStation(line) ? upgrade : nullptr, "upgrade screen");
+    return orStandIn(StationUpgradeScene::scene(line), "upgrade screen");
 }
 
 engine::Scene* ScreenExits::stationSelectScene()
 {
     return orStandIn(StationSelectScene::scene(), "route map");
-}
-
-void ScreenExits::toMainMenu()
-{
-    engine::Director::getInstance()->replaceScene(
-        engine::SlideInTransition::create(0.2f, mainMenuScene(), engine::SlideInTransition::Edge::left));
 }

@@ -21,11 +21,11 @@
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/LineSelectScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/NextScreenPictures.h"
+#include "scenes/ScreenExits.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
@@ -36,7 +36,6 @@ namespace {
 
 constexpr int kPulseTag = 1;
 constexpr int kFrontZ = 10;
-constexpr float kSlideSeconds = 0.2f;
 const engine::Color4B kBackdrop{181, 222, 236, 255};
 
 
@@ -45,13 +44,6 @@ engine::RepeatForever* pulse()
     return engine::RepeatForever::create(engine::Sequence::create(
         {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.2f, 0.9f), engine::ScaleTo::create(0.2f, 1.1f),
          engine::ScaleTo::create(0.2f, 0.9f), engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(1)}));
-}
-
-void leaveAtlases()
-{
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->removeSpriteFramesFromFile("p4.plist");
-    frames->removeSpriteFramesFromFile("map.plist");
 }
 
 }  // namespace
@@ -78,8 +70,8 @@ bool StationSelectScene::init()
     AnalyticsEvents::enterLineSelect();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("common.plist");
-    frames->addSpriteFramesWithFile("p4.plist");
-    frames->addSpriteFramesWithFile("map.plist");
+    atlases.add("p4.plist");
+    atlases.add("map.plist");
 
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float W = window.width;
@@ -155,16 +147,11 @@ void StationSelectScene::onBtnClick(engine::Ref* sender)
     engine::Director* director = engine::Director::getInstance();
     if (director->isInTransition()) return;
     if (sender == backButton) {
-        leaveAtlases();
-        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, MainMenuScene::create(),
-                                                                 engine::SlideInTransition::Edge::left));
+        ScreenExits::leave(&atlases, MainMenuScene::create, ScreenExits::Slide::back);
     } else if (sender == confirmButton) {
         if (!selectedRoute) return;
-        leaveAtlases();
-        LineSelectScene* next = LineSelectScene::create();
-        next->initWithStation(selectedRoute);
-        director->replaceScene(
-            engine::SlideInTransition::create(kSlideSeconds, next, engine::SlideInTransition::Edge::right));
+        StationData* route = selectedRoute;
+        ScreenExits::leave(&atlases, [route] { return LineSelectScene::scene(route); }, ScreenExits::Slide::forward);
     } else if (sender == upButton) {
         changePange(true);
     } else if (sender == downButton) {

@@ -10,6 +10,7 @@
 
 #include "base/Geometry.h"
 #include "ui/BaseLayer.h"
+#include "ui/ScreenAtlases.h"
 #include "widgets/ListViewDelegate.h"
 
 namespace engine {
@@ -93,4 +94,5 @@ private:
     int touchMode = 0;  // 0 none, 1 dragging, 2 pinching
     std::uint64_t trackedTouchId = 0;  // 0: none
     bool locating = false;
+    ScreenAtlases atlases;
 };

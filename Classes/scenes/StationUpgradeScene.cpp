@@ -31,7 +31,6 @@
 #include "resources/TextureCache.h"
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/GateKeeper.h"
 #include "scenes/LineSelectScene.h"
@@ -46,7 +45,6 @@ namespace {
 
 constexpr int kPulseTag = 1;
 constexpr int kBarZ = 10;
-constexpr float kSlideSeconds = 0.2f;
 constexpr int kCapacityKind = 7;
 constexpr int kSatisfactionKind = 6;
 
@@ -141,6 +139,12 @@ engine::Sprite* getAnim()
 
 StationUpgradeScene* StationUpgradeScene::create() { return engine::createObject<StationUpgradeScene>(); }
 
+StationUpgradeScene* StationUpgradeScene::scene(LineData* stage)
+{
+    StationUpgradeScene* screen = create();
+    return screen && screen->initWithStation(stage) ? screen : nullptr;
+}
+
 bool StationUpgradeScene::init() { return BaseScene::init(); }
 
 LineData* StationUpgradeScene::getUpgradingStage()
@@ -165,7 +169,7 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     engine::TextureCache::getInstance()->removeUnusedTextures();
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("common.plist");
-    frames->addSpriteFramesWithFile("p7.plist");
+    atlases.add("p7.plist");
 
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float W = window.width;
@@ -317,15 +321,12 @@ void StationUpgradeScene::onBtnClick(engine::Ref* sender)
     engine::Director* director = engine::Director::getInstance();
     if (hasOverlay() || director->isInTransition()) return;
     if (sender == backButton) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p7.plist");
-        LineSelectScene* previous = LineSelectScene::create();
-        previous->initWithStation(DataManager::getInstance()->getStationById(stage->lineId));
-        director->replaceScene(
-            engine::SlideInTransition::create(kSlideSeconds, previous, engine::SlideInTransition::Edge::left));
+        StationData* route = DataManager::getInstance()->getStationById(stage->lineId);
+        ScreenExits::leave(&atlases, [route] { return LineSelectScene::scene(route); }, ScreenExits::Slide::back);
     } else if (sender == startButton) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p7.plist");
-        director->replaceScene(engine::SlideInTransition::create(kSlideSeconds, GameLayer::scene(stage, ScreenExits::gameExits()),
-                                                                 engine::SlideInTransition::Edge::right));
+        LineData* line = stage;
+        ScreenExits::leave(&atlases, [line] { return GameLayer::scene(line, ScreenExits::gameExits()); },
+                           ScreenExits::Slide::forward);
         AnalyticsEvents::enterGame();
         AnalyticsEvents::playGame(stage->lineId, stage->stationId);
     } else if (sender == capacityButton) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Array;
@@ -24,6 +25,8 @@ engine::Sprite* getAnim();
 class StationUpgradeScene : public BaseScene {
 public:
     static StationUpgradeScene* create();
+    // A new screen of `stage`, or null when it cannot be built.
+    static StationUpgradeScene* scene(LineData* stage);
     bool init() override;
     ~StationUpgradeScene() override;
 
@@ -65,4 +68,5 @@ private:
     engine::Label* emblemLabel = nullptr;
     engine::Label* moneyLabel = nullptr;
     bool building = false;
+    ScreenAtlases atlases;
 };

@@ -21,7 +21,6 @@
 #include "network/AnalyticsEvents.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scenes/ScreenExits.h"
 #include "text/Label.h"
@@ -92,8 +91,8 @@ bool TotalResultScene::initWithStation(StationData* route)
     }
 
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("p6.plist");
-    frames->addSpriteFramesWithFile("p16.plist");
+    atlases.add("p6.plist");
+    atlases.add("p16.plist");
     if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
     carAnimation = frameAnimation("car_ain", 21);
     coinAnimation = frameAnimation("coins_ani", 21);
@@ -261,9 +260,5 @@ void TotalResultScene::onBtnClick(engine::Ref* sender)
 {
     if (sender != nextRoundButton || isLeaving) return;
     isLeaving = true;
-    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->removeSpriteFramesFromFile("p6.plist");
-    frames->removeSpriteFramesFromFile("p16.plist");
-    engine::Director::getInstance()->replaceScene(engine::SlideInTransition::create(
-        0.2f, ScreenExits::stationSelectScene(), engine::SlideInTransition::Edge::right));
+    ScreenExits::leave(&atlases, ScreenExits::stationSelectScene, ScreenExits::Slide::forward);
 }

@@ -8,6 +8,7 @@
 
 #include "base/Geometry.h"
 #include "scene/Scene.h"
+#include "ui/ScreenAtlases.h"
 
 namespace engine {
 class Animation;
@@ -61,4 +62,5 @@ private:
     int totalTime = 0;
     int totalEmblems = 0;
     bool isLeaving = false;
+    ScreenAtlases atlases;
 };

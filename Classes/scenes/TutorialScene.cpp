@@ -20,7 +20,7 @@
 namespace {
 
 constexpr float kCloseSeconds = 0.15f;
-constexpr float kSlideSeconds = 0.1f;
+constexpr float kPageTurnSeconds = 0.1f;
 
 
 SpriteButton* arrow(const char* picture, const char* greyed, engine::Ref* target, float x, float y)
@@ -103,7 +103,7 @@ void TutorialScene::onBtnClick(engine::Ref* sender)
         const int step = sender == previousButton ? -1 : 1;
         pageIndex = pageAfter(pageIndex, step);
         pagePicture->runAction(engine::Sequence::create(
-            {engine::MoveBy::create(kSlideSeconds, {step * window.width / 2, 0}),
+            {engine::MoveBy::create(kPageTurnSeconds, {step * window.width / 2, 0}),
              engine::CallFunc::create(this, engine::selector(&TutorialScene::updateTutorial))}));
     }
 }
@@ -128,7 +128,7 @@ void TutorialScene::updateTutorial()
     pagePicture->setPosition(place);
     if (place.x == window.width / 2) return;
     pagePicture->setPosition(place.x < window.width / 2 ? window.width : 0, window.height / 2);
-    pagePicture->runAction(engine::MoveTo::create(kSlideSeconds, {window.width / 2, window.height / 2}));
+    pagePicture->runAction(engine::MoveTo::create(kPageTurnSeconds, {window.width / 2, window.height / 2}));
 }
 
 void TutorialScene::close()

@@ -13,8 +13,8 @@
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
-#include "scenes/QuizScene.h"
 #include "text/Label.h"
+#include "ui/DesignScale.h"
 #include "ui/SpriteButton.h"
 
 ViewAnswerScene* ViewAnswerScene::create()
@@ -24,7 +24,9 @@ ViewAnswerScene* ViewAnswerScene::create()
 
 bool ViewAnswerScene::init()
 {
-    return Layer::init();
+    if (!BaseLayer::init()) return false;
+    markAsOverlay();
+    return true;
 }
 
 bool ViewAnswerScene::initWithItem(QuizData* quiz)
@@ -33,7 +35,7 @@ bool ViewAnswerScene::initWithItem(QuizData* quiz)
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
     const float Ww = window.width;
     const float Wh = window.height;
-    const float r = Wh / 320;
+    const float r = designScale();
     const bool isEnglish = isEnglishInEffect();
 
     addChild(engine::ColorLayer::create({181, 222, 236, 200}));
@@ -79,6 +81,5 @@ void ViewAnswerScene::onBtnClick(engine::Ref* sender)
 void ViewAnswerScene::close()
 {
     engine::AudioEngine::getInstance()->playMusic("line_station_bgm.mp3", true);
-    QuizScene::isAnswerOpen = false;
     removeFromParent(true);
 }

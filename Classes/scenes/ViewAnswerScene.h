@@ -1,9 +1,10 @@
 // ViewAnswerScene: the panel with a quiz question's explanation, slid in over
 // the quiz after an answer; its understood button slides it away again. While
-// it is open the quiz's continue button is ignored (QuizScene::isAnswerOpen).
+// it is open (an overlay of the quiz's scene) the quiz's continue button is
+// ignored, and the keyboard's focus goes over its own button only.
 #pragma once
 
-#include "scene/Layer.h"
+#include "ui/BaseLayer.h"
 
 namespace engine {
 class Menu;
@@ -13,14 +14,14 @@ class Sprite;
 class QuizData;
 class SpriteButton;
 
-class ViewAnswerScene : public engine::Layer {
+class ViewAnswerScene : public BaseLayer {
 public:
     static ViewAnswerScene* create();
     bool init() override;
     // The explanation of `quiz` in the current language.
     bool initWithItem(QuizData* quiz);
     void onBtnClick(engine::Ref* sender);
-    // Back to the quiz: the menu music, the panel removed, the flag cleared.
+    // Back to the quiz: the menu music, the panel removed.
     void close();
 
     SpriteButton* getUnderstoodButton() const { return understoodButton; }

@@ -15,12 +15,12 @@
 #include "resources/SpriteFrameCache.h"
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
-#include "scene/SlideInTransition.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/DoYouKnowScene.h"
+#include "scenes/ScreenExits.h"
 #include "scenes/ViewItemScene.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
@@ -72,7 +72,7 @@ bool VirtualItemScene::init()
     if (!BaseScene::init()) return false;
     AnalyticsEvents::enterSouvenir();
     CentreLayout::loadCommonAtlas();
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("p27.plist");
+    _atlases.add("p27.plist");
 
     const float s = designScale();
     const engine::Size w = CentreLayout::window();
@@ -233,10 +233,7 @@ void VirtualItemScene::onBtnClick(engine::Ref* sender)
 {
     if (hasOverlay()) return;
     if (sender == _backButton) {
-        engine::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("p27.plist");
-        if (CustomerCenterScene* centre = CustomerCenterScene::create())
-            engine::Director::getInstance()->replaceScene(
-                engine::SlideInTransition::create(0.2f, centre, engine::SlideInTransition::Edge::left));
+        ScreenExits::leave(&_atlases, CustomerCenterScene::create, ScreenExits::Slide::back);
     } else if (sender == _upButton) {
         changePange(true);
     } else if (sender == _downButton) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ui/BaseScene.h"
+#include "ui/ScreenAtlases.h"
 #include "widgets/ListViewDelegate.h"
 
 namespace engine {
@@ -68,4 +69,5 @@ private:
     SpriteButton* _upButton = nullptr;
     SpriteButton* _downButton = nullptr;
     int _firstRow = 0;
+    ScreenAtlases _atlases;
 };

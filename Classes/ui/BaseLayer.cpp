@@ -87,6 +87,10 @@ bool BaseLayer::wheelScrolled(float notches, const Vec2& location)
 bool BaseLayer::keyPressed(Key key)
 {
     if (isUnderOverlay()) return false;
+    // A card laid over the screen that is no layer of this kind takes the screen's keys.
+    BaseScene* scene = _isOverlay ? nullptr : BaseScene::sceneOf(this);
+    Node* card = scene ? scene->getTopOverlay() : nullptr;
+    _focus.setRoot(card && !dynamic_cast<BaseLayer*>(card) ? card : _focusRoot);
     if (key == Key::enter || key == Key::space) return _focus.press();
     return _focus.move(key);
 }

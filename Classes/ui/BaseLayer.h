@@ -44,14 +44,20 @@ public:
     // and stops here: a screen or overlay keeps it from the screens below.
     bool wheelScrolled(float notches, const engine::Vec2& location) override;
     // The arrows (a gamepad's d-pad) move the focus over this screen's
-    // buttons, leaving out the overlays laid over it; Enter and Space (the
-    // gamepad's A) press the focused one, as a tap does. False when the key
+    // buttons, leaving out the overlays laid over it (over only the top one's
+    // while an overlay that takes no keys of its own, a purchase card, is
+    // open); Enter and Space (the gamepad's A) press the focused one, as a
+    // tap does. False when the key
     // did nothing here: a screen with a key of its own then answers it.
     bool keyPressed(engine::Key key) override;
     const engine::MenuFocus& getFocus() const { return _focus; }
     // The node whose buttons the focus goes over: this layer, unless a
     // BaseScene carrying it names itself. Borrowed.
-    void setFocusRoot(engine::Node* root) { _focus.setRoot(root); }
+    void setFocusRoot(engine::Node* root)
+    {
+        _focusRoot = root;
+        _focus.setRoot(root);
+    }
 
     // An overlay adds itself to its BaseScene as it enters and removes itself
     // as it exits, so the screen below knows one is open.
@@ -71,4 +77,5 @@ private:
     engine::Selector _callBackSelector = nullptr;
     engine::Ref* _callBackTarget = nullptr;  // borrowed
     engine::MenuFocus _focus;
+    engine::Node* _focusRoot = this;  // borrowed: where the focus goes while no card is open over it
 };

@@ -41,6 +41,8 @@ public:
     static BaseScene* addToSceneOf(engine::Node* overlay);
     void removeOverlay(engine::Node* overlay);
     bool hasOverlay() const { return !_overlays.empty(); }
+    // The overlay that entered last and is still open, or null.
+    engine::Node* getTopOverlay() const { return _overlays.empty() ? nullptr : _overlays.back(); }
     // Whether an overlay that entered after `overlay` is still open: only
     // the top one acts.
     bool hasOverlayAbove(const engine::Node* overlay) const;

@@ -17,12 +17,28 @@ Vec2 centreOf(const MenuItemSprite* item)
     return item->convertToWorldSpace({size.width / 2, size.height / 2});
 }
 
-// How far `to` lies along `direction` from `from`, and how far aside;
-// along is 0 or less when it does not lie that way at all.
-void measure(Key direction, Vec2 from, Vec2 to, float& along, float& aside)
+// An item's box in world space, as the focus sees it.
+Rect boxOf(const MenuItemSprite* item)
 {
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
+    const Size size = item->getContentSize();
+    const Vec2 a = item->convertToWorldSpace({0, 0});
+    const Vec2 b = item->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// How far `to` lies along `direction` from `from`, and how far aside;
+// along is 0 or less when it does not lie that way at all. `isInLine` says
+// whether the two boxes overlap across the direction (the same row for left
+// and right, the same column for up and down).
+void measure(Key direction, const Rect& from, const Rect& to, float& along, float& aside, bool& isInLine)
+{
+    const float dx = to.getMidX() - from.getMidX();
+    const float dy = to.getMidY() - from.getMidY();
+    const bool isVertical = direction == Key::up || direction == Key::down;
+    if (isVertical)
+        isInLine = to.getMinX() < from.getMaxX() && from.getMinX() < to.getMaxX();
+    else
+        isInLine = to.getMinY() < from.getMaxY() && from.getMinY() < to.getMaxY();
     switch (direction) {
         case Key::up:
             along = dy, aside = std::fabs(dx);
@@ -108,20 +124,34 @@ bool MenuFocus::move(Key direction)
         focus(first);
         return true;
     }
-    const Vec2 from = centreOf(_focused);
+    if (MenuItemSprite* next = neighbour(items, _focused, direction)) focus(next);
+    return true;
+}
+
+MenuItemSprite* MenuFocus::neighbour(const std::vector<MenuItemSprite*>& items, const MenuItemSprite* from,
+                                     Key direction)
+{
+    if (!from || !isDirection(direction)) return nullptr;
+    const Rect start = boxOf(from);
     MenuItemSprite* best = nullptr;
+    bool isBestInLine = false;
     float bestScore = std::numeric_limits<float>::max();
     for (MenuItemSprite* item : items) {
-        if (item == _focused) continue;
+        if (item == from) continue;
         float along = 0, aside = 0;
-        measure(direction, from, centreOf(item), along, aside);
-        if (along <= 1) continue;
-        // Straight on counts more than near: a row's neighbour beats a closer item a row away.
+        bool isInLine = false;
+        measure(direction, start, boxOf(item), along, aside, isInLine);
+        // Beside the row (or column), only what lies more that way than aside:
+        // at a row's end the focus stays rather than jump to a far corner.
+        if (along <= 1 || (!isInLine && along < aside)) continue;
+        // An item in line (the same row, the same column) beats one beside
+        // it, so a row is walked to its end before the focus changes rows;
+        // among equals, straight on counts more than near.
         const float score = along + 2 * aside;
-        if (score < bestScore) bestScore = score, best = item;
+        if (isInLine > isBestInLine || (isInLine == isBestInLine && score < bestScore))
+            bestScore = score, best = item, isBestInLine = isInLine;
     }
-    if (best) focus(best);
-    return true;
+    return best;
 }
 
 bool MenuFocus::press()

@@ -2,9 +2,10 @@
 // It looks at the shown, enabled items of the running menus under its root
 // (leaving out the subtrees its owner says belong to another screen, such as
 // the overlays laid over it), moves the focus from item to item by where they
-// are on screen, and presses the focused one as a tap would. The root is
-// borrowed (it owns this); the focused item is retained. The pointer hides
-// the focus (Menu), and the next move shows it again where it was.
+// are on screen (along a row or column first), and presses the focused one as
+// a tap would. The root is borrowed (it owns this); the focused item is
+// retained. The pointer hides the focus (Menu), and the next move shows it
+// again where it was.
 #pragma once
 
 #include <functional>
@@ -38,6 +39,10 @@ public:
     void setRoot(Node* root) { _root = root; }
     // The items that can take the focus, in child order.
     std::vector<MenuItemSprite*> findItems() const;
+    // The item among `items` an arrow moves the focus to from `from`, or null
+    // when none lies that way.
+    static MenuItemSprite* neighbour(const std::vector<MenuItemSprite*>& items, const MenuItemSprite* from,
+                                     Key direction);
 
 private:
     void focus(MenuItemSprite* item);

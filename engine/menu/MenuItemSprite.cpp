@@ -1,6 +1,10 @@
 #include "menu/MenuItemSprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/Create.h"
+#include "scene/ColorLayer.h"
 
 namespace engine {
 
@@ -8,8 +12,25 @@ namespace {
 
 // How much a hovered item's picture grows.
 constexpr float hoverScale = 1.05f;
-// The warm yellow of the game's lamps and labels, over the button's own picture.
-constexpr Color3B focusColor{255, 226, 130};
+// The focus frame: the game's warm yellow inside its ink, so that it shows on light and dark
+// screens and round buttons of any colour, yellow ones too.
+constexpr Color4B focusInner{255, 197, 12, 255};
+constexpr Color4B focusOuter{6, 45, 83, 255};
+
+// A ring of `thickness` just inside `box`, in the item's space.
+void addRing(Node* frame, Rect box, float thickness, Color4B color)
+{
+    const float x = box.origin.x, y = box.origin.y, w = box.size.width, h = box.size.height;
+    const Rect bars[] = {{x, y, w, thickness},
+                         {x, y + h - thickness, w, thickness},
+                         {x, y + thickness, thickness, h - 2 * thickness},
+                         {x + w - thickness, y + thickness, thickness, h - 2 * thickness}};
+    for (const Rect& bar : bars) {
+        ColorLayer* layer = ColorLayer::create(color, bar.size.width, bar.size.height);
+        layer->setPosition(bar.origin);
+        frame->addChild(layer);
+    }
+}
 
 }  // namespace
 
@@ -112,8 +133,6 @@ void MenuItemSprite::showHover(bool shown)
     if (shown == _isHoverShown || !_normalImage) return;
     _isHoverShown = shown;
     if (shown) {
-        _restingColor = _normalImage->getColor();
-        if (_isFocused) _normalImage->setColor(focusColor);
         _restingScale = {_normalImage->getScaleX(), _normalImage->getScaleY()};
         _restingPosition = _normalImage->getPosition();
         const Size size = _normalImage->getContentSize();
@@ -122,7 +141,6 @@ void MenuItemSprite::showHover(bool shown)
         _normalImage->setPosition(_restingPosition.x - size.width * _restingScale.x * (hoverScale - 1) / 2,
                                   _restingPosition.y - size.height * _restingScale.y * (hoverScale - 1) / 2);
     } else {
-        _normalImage->setColor(_restingColor);
         _normalImage->setScaleX(_restingScale.x);
         _normalImage->setScaleY(_restingScale.y);
         _normalImage->setPosition(_restingPosition);
@@ -149,9 +167,32 @@ void MenuItemSprite::updateImages()
     for (Node* image : {_normalImage, _selectedImage, _disabledImage})
         if (image) image->setVisible(image == shown);
     const bool isRaised = (_isHovered || _isFocused) && _isEnabled && !_isSelected && shown == _normalImage;
-    // A focus that comes or goes while raised shows its colour at once.
-    if (isRaised && _isHoverShown) showHover(false);
     showHover(isRaised);
+    showFocusFrame(isRaised && _isFocused);
+}
+
+void MenuItemSprite::showFocusFrame(bool shown)
+{
+    if (_focusFrame) removeChild(_focusFrame, true);
+    _focusFrame = nullptr;
+    if (!shown) return;
+    // Round the grown picture, a little apart from it.
+    const Size size = _normalImage->getContentSize();
+    const float width = size.width * _restingScale.x * hoverScale,
+                height = size.height * _restingScale.y * hoverScale;
+    const float thickness = std::max(2.0f, std::round(height * 0.04f));
+    const float gap = thickness;
+    const Rect inner{
+        _restingPosition.x - size.width * _restingScale.x * (hoverScale - 1) / 2 - gap - thickness,
+        _restingPosition.y - size.height * _restingScale.y * (hoverScale - 1) / 2 - gap - thickness,
+        width + 2 * (gap + thickness), height + 2 * (gap + thickness)};
+    _focusFrame = Node::create();
+    addRing(_focusFrame,
+            {inner.origin.x - thickness, inner.origin.y - thickness, inner.size.width + 2 * thickness,
+             inner.size.height + 2 * thickness},
+            thickness, focusOuter);
+    addRing(_focusFrame, inner, thickness, focusInner);
+    addChild(_focusFrame, -1);
 }
 
 }  // namespace engine

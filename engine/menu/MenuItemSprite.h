@@ -4,7 +4,7 @@
 // one, each falling back to the normal image when missing. Hovering it (the
 // desktop pointer rests on it) grows the normal image slightly about its
 // centre, so a button shows it can be pressed; the keyboard's focus shows
-// the same growth, warmed to the highlight colour. Activating it
+// the same growth inside a frame of the game's yellow and ink. Activating it
 // calls the selector on the target with the item as sender. One node may
 // serve as two of the images. The target is
 // borrowed: it must outlive the item or clear it with setTarget.
@@ -42,7 +42,7 @@ public:
     void setHovered(bool hovered);
     bool isHovered() const { return _isHovered; }
     // The keyboard's or gamepad's focus (MenuFocus): shown as the hover's
-    // growth with the picture warmed to the game's highlight colour.
+    // growth inside a frame that shows on a button of any colour.
     void setFocused(bool focused);
     bool isFocused() const { return _isFocused; }
 
@@ -59,6 +59,7 @@ private:
     void replaceImage(Node*& slot, Node* image);
     void updateImages();
     void showHover(bool shown);
+    void showFocusFrame(bool shown);
 
     Node* _normalImage = nullptr;    // child
     Node* _selectedImage = nullptr;  // child
@@ -69,7 +70,7 @@ private:
     bool _isSelected = false;
     bool _isHovered = false;
     bool _isFocused = false;
-    Color3B _restingColor;
+    Node* _focusFrame = nullptr;  // child while the focus shows
     // The normal image's own scale and position while the hover grows it.
     bool _isHoverShown = false;
     Vec2 _restingScale;

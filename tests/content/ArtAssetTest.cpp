@@ -137,6 +137,24 @@ TEST_F(ArtAssetTest, EveryFixedNameOfTheManifestExistsWithItsTwin)
     }
 }
 
+// Pictures for both languages that carry words in both: English shows their English-first twin
+// (the frames through the sprite factory, the files where a screen loads them).
+TEST_F(ArtAssetTest, BilingualPicturesHaveEnglishFirstTwins)
+{
+    for (const char* frame : {"main_box_black.png", "main_start.png", "txt_title_collection.png"}) {
+        const std::string name = frame;
+        EXPECT_FALSE(owner[name].empty()) << name;
+        EXPECT_EQ(owner[name.substr(0, name.size() - 4) + "_en.png"], owner[name]) << name;
+    }
+    for (const char* file : {"bg_android.png", "startgame.png", "android_bg_customer_service.png",
+                             "platform/wall1.png", "platform/toptext11.png"}) {
+        const std::string name = file;
+        EXPECT_EQ(pngSize(kAssets / (name.substr(0, name.size() - 4) + "_en.png")), pngSize(kAssets / name))
+            << name;
+        EXPECT_GT(pngSize(kAssets / name).first, 0) << name;
+    }
+}
+
 TEST_F(ArtAssetTest, EveryNameBuiltFromTheBundleExists)
 {
     ContentBundle bundle;

@@ -7,6 +7,10 @@
 #include <set>
 #include <string_view>
 
+#include "base/Dictionary.h"
+#include "base/String.h"
+#include "game/StageLook.h"
+
 namespace {
 
 const ContentBundle::Section kNoSection;
@@ -21,6 +25,14 @@ std::string textOf(const ContentBundle::Entry& entry, const std::string& key)
 int numberOf(const ContentBundle::Entry& entry, const std::string& key)
 {
     return std::atoi(textOf(entry, key).c_str());
+}
+
+// The stage's look as the game screen reads it, from an engine copy of the entry.
+StageLook lookOf(const ContentBundle::Entry& stage, int stationId, int trainId)
+{
+    engine::Dictionary* entry = engine::Dictionary::create();
+    for (const auto& [key, value] : stage) entry->setObject(engine::String::create(value), key);
+    return StageLook::of(entry, stationId, trainId);
 }
 
 std::string format(const char* pattern, const std::string& value)
@@ -145,7 +157,6 @@ std::vector<ContentBundle::DataName> ContentBundle::dataDrivenNames() const
         const Entry& stage = section("station").entries.at(key);
         const std::string origin = "station " + key;
         const int stationId = numberOf(stage, "stationID");
-        const int lineId = numberOf(stage, "lineID");
         const int trainId = numberOf(stage, "trainID");
         const int platDoor = numberOf(stage, "platDoor");
         const std::string route = textOf(stage, "lineShortName");
@@ -153,10 +164,9 @@ std::vector<ContentBundle::DataName> ContentBundle::dataDrivenNames() const
         add(K::Frame, format("txt_title_%s.png", textOf(stage, "stationShortName")), origin);
         add(K::PictureFile, format("platform/wall%d.png", stationId), origin);
         add(K::PictureFile, format("platform/floor%d.png", numberOf(stage, "floorID")), origin);
-        add(K::PictureFile, format("platform/view%d.png", numberOf(stage, "view") == 1 ? stationId : 0),
-            origin);
-        add(K::PictureFile, format("platform/toptext%d.png", numberOf(stage, "topText") == 1 ? stationId : 0),
-            origin);
+        const StageLook look = lookOf(stage, stationId, trainId);
+        add(K::PictureFile, format("platform/view%d.png", look.viewId), origin);
+        add(K::PictureFile, format("platform/toptext%d.png", look.topTextId), origin);
 
         add(K::Atlas, format("platform%d.plist", platDoor), origin);
         for (const char* pattern : {"platform_gate_%d.png", "platform_gate_%da.png", "platform_gate_%db.png"})
@@ -167,12 +177,10 @@ std::vector<ContentBundle::DataName> ContentBundle::dataDrivenNames() const
              {"train_0%da.png", "train_0%db.png", "connection%d.png", "traindoor_0%da.png",
               "traindoor_0%db.png", "small_train_0%dd.png", "small_train_0%db.png"})
             add(K::Frame, format(pattern, trainId), origin);
-        add(K::Frame,
-            format(trainId == 5 && stationId == 27 ? "trainstatus%da.png" : "trainstatus%d.png", trainId),
-            origin);
-        if (trainId == 3 && lineId == 2) {
-            add(K::Frame, "small_train_03c.png", origin);
-            add(K::Frame, "small_train_03a.png", origin);
+        add(K::Frame, look.statusBoardFrame, origin);
+        if (look.isRailcar()) {
+            add(K::Frame, look.cabFrame, origin);
+            add(K::Frame, look.cabUnderlayFrame, origin);
         } else {
             add(K::Frame, format("small_train_0%de.png", trainId), origin);
         }

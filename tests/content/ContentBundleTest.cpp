@@ -102,7 +102,9 @@ const std::pair<const char*, bool> kStageKeys[] = {{"lineID", true},
                                                    {"platDoor", true},
                                                    {"floorID", true},
                                                    {"topText", true},
-                                                   {"view", true}};
+                                                   {"view", true},
+                                                   {"specialService", true},
+                                                   {"railcar", true}};
 
 const char* const kSettingKeys[] = {"TRAINSPEED",
                                     "DOORCLOSINGALERT",
@@ -250,21 +252,21 @@ TEST_F(ContentBundleTest, RoutesHaveFiveConsecutiveStagesAndOpenInTurn)
 
 TEST_F(ContentBundleTest, EverySpecialCaseOfTheScreensHasAStage)
 {
-    bool group2Train3 = false, stage27Train5 = false, view1 = false, topText0 = false, terminal = false,
-         reversed = false;
-    std::set<int> cars;
+    bool view1 = false, topText0 = false, terminal = false, reversed = false;
+    std::set<int> cars, specialServices, railcars;
     for (const std::string& key : stations().order) {
         const Entry& s = stations().entries.at(key);
-        group2Train3 |= num(s, "lineID") == 2 && num(s, "trainID") == 3;
-        stage27Train5 |= num(s, "stationID") == 27 && num(s, "trainID") == 5;
+        if (num(s, "specialService") == 1) specialServices.insert(num(s, "stationID"));
+        if (num(s, "railcar") == 1) railcars.insert(num(s, "stationID"));
         view1 |= num(s, "view") == 1;
         topText0 |= num(s, "topText") == 0;
         terminal |= num(s, "isTerminal") == 1;
         reversed |= num(s, "direction") != 1;
         cars.insert(num(s, "numberOfPlatform"));
     }
-    EXPECT_TRUE(group2Train3);
-    EXPECT_TRUE(stage27Train5);
+    // Grand Central's special service and the Meadow Line's railcar.
+    EXPECT_EQ(specialServices, (std::set<int>{27}));
+    EXPECT_EQ(railcars, (std::set<int>{6, 7, 8, 9, 10}));
     EXPECT_TRUE(view1);
     EXPECT_TRUE(topText0);
     EXPECT_TRUE(terminal);

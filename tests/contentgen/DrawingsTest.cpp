@@ -104,4 +104,23 @@ TEST(DrawingsTest, EveryIconTheManifestNamesIsDrawn)
     }
 }
 
+// A text for both languages "joined" on one line: the sign reads Chinese first, its English twin
+// English first, and a picture for one language has its own text alone.
+TEST(DrawingsTest, AJoinedTextReadsOnOneLineTheReadingLanguageFirst)
+{
+    TempDataDir dir;
+    dir.write("manifest", R"({"palette": {"ink": "#101820"}, "pictures": [
+        {"file": "sign.png", "kind": "text", "size": [8, 8], "text": {"zh": "月台", "en": "Platform", "joined": " · "}}]})");
+    contentgen::Bundle bundle;
+    contentgen::Manifest manifest;
+    ASSERT_TRUE(bundle.load("") && manifest.load(dir.path() + "manifest", bundle));
+    std::vector<std::string> shown;
+    for (const contentgen::Item& item : manifest.pictures())
+        shown.push_back(item.name + ": " + contentgen::textFor(item.params["text"], item.params["lang"]));
+    EXPECT_EQ(shown, (std::vector<std::string>{"sign.png: 月台 · Platform", "sign_en.png: Platform · 月台"}));
+    const contentgen::Json text = manifest.pictures().front().params["text"];
+    EXPECT_EQ(contentgen::textFor(text, "en"), "Platform");
+    EXPECT_EQ(contentgen::textFor(text, "zh"), "月台");
+}
+
 }  // namespace

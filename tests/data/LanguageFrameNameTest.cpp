@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "base/AutoreleasePool.h"
+#include "base/FileUtils.h"
 #include "base/TempDataDir.h"
 #include "base/UserDefaults.h"
 #include "data/LanguageFrameName.h"
@@ -54,6 +59,29 @@ TEST(LanguageFrameNameTest, EnglishPrefersTheEnglishFrameWhenLoaded)
     }
     engine::Sprite::setFrameNameResolver(nullptr);
     for (const auto& [name, frame] : frames) engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName(name);
+}
+
+// Files in the search path: title.png, title_en.png, plain.png.
+const FrameCase kPictureCases[] = {
+    {"0", "title.png", "title_en.png"},  {"0", "plain.png", "plain.png"},
+    {"0", "missing.png", "missing.png"}, {"0", "title", "title"},
+    {"1", "title.png", "title.png"},
+};
+
+TEST(LanguageFrameNameTest, EnglishPrefersThePicturesEnglishTwinWhenThere)
+{
+    TempDataDir data;
+    for (const char* name : {"title.png", "title_en.png", "plain.png"})
+        std::ofstream(data.path() + name) << "png";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->addSearchPath(data.path());
+    for (const auto& c : kPictureCases) {
+        engine::UserDefaults::getInstance()->setStringForKey("setting_lang", c.language);
+        EXPECT_EQ(LanguageFrameName::resolvePicture(c.requested), c.shown)
+            << c.language << " " << c.requested;
+    }
+    files->setSearchPaths(searchPaths);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The menus by keyboard alone and by gamepad alone, in the real program: the
 // arrows (the d-pad) move the focus down the main menu's buttons, Enter (A)
 // presses, Esc (B) goes back, the tutorial's pages turn with the arrows, and
-// on the game screen the gamepad's Start pauses and A goes on.
+// on the game screen the gamepad's Start pauses and A goes on; the cards laid
+// over a screen (the quiz's answer, the purchase card) take the focus while
+// they are open, and the quiz is answered without the pointer.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,6 +58,15 @@ std::string menuWalk(const Controls& c)
     return events;
 }
 
+// An action on the scene's input frames from `first` on, one a frame.
+std::string onFrames(const char* scene, int first, const std::string& action, int count)
+{
+    std::string events;
+    for (int i = 0; i < count; ++i)
+        events += std::string("on ") + scene + " +" + std::to_string(first + i) + " " + action + "\n";
+    return events;
+}
+
 }  // namespace
 
 TEST(KeyboardAndGamepad, EveryMenuStepIsReachedWithoutThePointerPressingAnything)
@@ -80,6 +91,40 @@ TEST(KeyboardAndGamepad, EveryMenuStepIsReachedWithoutThePointerPressingAnything
         ASSERT_EQ(game.exitCode, 0) << c.name;
         EXPECT_EQ(game.report["events_pending"], 0) << c.name;
         EXPECT_EQ(game.report["overlays"], nlohmann::json::array({"PauseScene", "PauseScene"})) << c.name;
+    }
+}
+
+TEST(KeyboardAndGamepad, CardsOverAScreenTakeTheFocusUntilTheyClose)
+{
+    for (const Controls& c : kControls) {
+        TempDataDir temp;
+        // The first answer, the answer card's only button, then right to the quiz's continue.
+        std::ofstream(temp.path() + "quiz.events")
+            << onFrames("QuizScene", 30, c.down, 1) << onFrames("QuizScene", 31, c.press, 1)
+            << onFrames("ViewAnswerScene", 30, c.down, 1) << onFrames("ViewAnswerScene", 31, c.press, 1)
+            << onFrames("ViewAnswerScene", 60, c.right, 2) << onFrames("ViewAnswerScene", 62, c.press, 1);
+        const ProgramRun quiz =
+            runProgram("--scene quiz --lang en --frames 300 --events '" + temp.path() + "quiz.events'",
+                       temp.path() + "quiz");
+        ASSERT_EQ(quiz.exitCode, 0) << c.name;
+        EXPECT_EQ(quiz.report["events_pending"], 0) << c.name;
+        EXPECT_EQ(quiz.report["overlays"], nlohmann::json::array({"ViewAnswerScene"})) << c.name;
+        EXPECT_EQ(quiz.report["scenes"], nlohmann::json::array({"QuizScene", "MainMenuScene"})) << c.name;
+
+        // The purchase card's Cancel, not the upgrade buttons under it; once the card has
+        // slid away, down and right to Start.
+        std::ofstream(temp.path() + "card.events") << onFrames("StationUpgradeScene", 30, c.down, 1)
+                                                   << onFrames("StationUpgradeScene", 31, c.press, 1)
+                                                   << onFrames("StationUpgradeScene", 70, c.down, 10)
+                                                   << onFrames("StationUpgradeScene", 80, c.right, 10)
+                                                   << onFrames("StationUpgradeScene", 90, c.press, 1);
+        const ProgramRun card =
+            runProgram("--scene popup --lang en --frames 200 --events '" + temp.path() + "card.events'",
+                       temp.path() + "card");
+        ASSERT_EQ(card.exitCode, 0) << c.name;
+        EXPECT_EQ(card.report["events_pending"], 0) << c.name;
+        EXPECT_EQ(card.report["scenes"], nlohmann::json::array({"StationUpgradeScene", "GameLayer"}))
+            << c.name;
     }
 }
 

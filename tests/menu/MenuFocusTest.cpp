@@ -11,9 +11,14 @@
 #include "menu/Menu.h"
 #include "menu/MenuFocus.h"
 #include "menu/MenuItemSprite.h"
+#include "render/OffscreenRenderDevice.h"
+#include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
+#include "scene/RenderQueue.h"
 #include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/Texture.h"
 
 using namespace engine;
 
@@ -120,4 +125,68 @@ TEST_F(MenuFocusTest, HiddenOrOffItemsAreSkippedAndThePointerHidesTheFocus)
     EXPECT_FALSE(focus->move(Key::down));
 }
 
+TEST_F(MenuFocusTest, ARowIsWalkedToItsEndBeforeTheFocusChangesRows)
+{
+    // Right of the lower left item (100, 100): one nearer but a little higher,
+    // out of its row, and one far off in its row.
+    MenuItemSprite* nearerAbove = item({250, 160});
+    MenuItemSprite* farInRow = item({600, 100});
+    menu->addChild(nearerAbove);
+    menu->addChild(farInRow);
+    focus->move(Key::down);
+    focus->move(Key::down);
+    ASSERT_EQ(focus->getFocusedItem(), items[1]);
+    EXPECT_TRUE(focus->move(Key::right));
+    EXPECT_EQ(focus->getFocusedItem(), farInRow);
+    EXPECT_EQ(MenuFocus::neighbour(focus->findItems(), farInRow, Key::right), nullptr);
+    EXPECT_EQ(MenuFocus::neighbour(focus->findItems(), farInRow, Key::left), items[1]);
+    EXPECT_EQ(MenuFocus::neighbour(focus->findItems(), items[1], Key::up), items[0]) << "its column";
+    EXPECT_EQ(MenuFocus::neighbour(focus->findItems(), items[0], Key::right), nearerAbove)
+        << "nothing in its row: the nearest that way";
+    EXPECT_EQ(MenuFocus::neighbour(focus->findItems(), farInRow, Key::up), nullptr)
+        << "what lies more aside than up is out of reach";
+}
+
 }  // namespace
+
+// The focus shows on a button of the highlight's own yellow too: a frame of ink round a line of
+// yellow goes round the grown button, and goes with the focus.
+TEST(MenuItemFocusFrame, AFrameGoesRoundTheFocusedButtonWhateverItsColour)
+{
+    Director::destroyInstance();
+    AutoreleasePool pool;
+    auto device = OffscreenRenderDevice::create(200, 200);
+    ASSERT_NE(device, nullptr);
+    Director::getInstance()->setWindowSize({200, 200});
+    const Color4B background{181, 222, 236, 255}, yellow{255, 197, 12, 255}, ink{6, 45, 83, 255};
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(background, 200, 200));
+    // A yellow button 100 x 50 with its lower left corner at (50, 75).
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 100, 50, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, yellow.r, yellow.g, yellow.b, yellow.a));
+    MenuItemSprite* button = MenuItemSprite::create(Sprite::createWithTexture(Texture::create(picture)),
+                                                    nullptr, nullptr, nullptr);
+    button->setAnchorPoint({0, 0});
+    button->setPosition(50, 75);
+    Menu* menu = Menu::create({button});
+    menu->setPosition(0, 0);
+    scene->addChild(menu);
+    Director::getInstance()->runWithScene(scene);
+    Director::getInstance()->mainLoop(0);
+    // Grown by a twentieth (2.5 pixels a side), then a gap and two rings of 2 pixels each.
+    const struct {
+        int x;
+        Color4B focused;
+    } leftOfTheButton[] = {{40, background}, {42, ink}, {44, yellow}, {46, background}, {51, yellow}};
+    for (const bool isFocused : {true, false}) {
+        button->setFocused(isFocused);
+        RenderQueue queue;
+        Director::getInstance()->visit(queue);
+        device->render(queue);
+        for (const auto& p : leftOfTheButton) {
+            const Color4B expected = isFocused || p.x == 51 ? p.focused : background;
+            EXPECT_EQ(device->getPixel(p.x, 100), expected) << p.x << (isFocused ? " focused" : " unfocused");
+        }
+    }
+    Director::destroyInstance();
+}

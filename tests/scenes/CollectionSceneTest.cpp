@@ -8,9 +8,12 @@
 #include "data/PassengerData.h"
 #include "data/SaveKey.h"
 #include "input/KeypadDispatcher.h"
+#include "resources/SpriteFrameCache.h"
+#include "scene/ClipNode.h"
 #include "scene/Sprite.h"
 #include "scenes/CentreLayout.h"
 #include "scenes/CollectionScene.h"
+#include "scenes/LayoutBoxes.h"
 #include "scenes/PassengerItem.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
@@ -129,6 +132,58 @@ TEST_F(CollectionSceneTest, WheelOverTheStripPressesTheArrowThatWay)
     EXPECT_NEAR(scene->getStrip()->getPosition().x, startX - 60 * s, 0.01);
     wheel(-1, {over.x, 2});  // below the strip
     EXPECT_NEAR(scene->getStrip()->getPosition().x, startX - 60 * s, 0.01);
+}
+
+// At every window shape the hall is titled, its six signs each appear once,
+// whole, side by side under the title bar and clear of the machines; the strip
+// is cut off where the machines stand, for drawing and for taps alike.
+TEST_F(CollectionSceneTest, TheHallIsTitledItsSignsFitAndTheStripStopsAtTheMachines)
+{
+    for (const engine::Size shape : windowShapes) {
+        SCOPED_TRACE(shapeName(shape));
+        useWindowShape(shape);
+        CollectionScene* scene = openWithCounts({{1, 4}});
+        engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
+        const engine::Sprite* title = nullptr;
+        const engine::Sprite* bar = nullptr;
+        const engine::Sprite* machine = nullptr;
+        for (engine::Node* child : scene->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (!sprite) continue;
+            if (sprite->isFrameDisplayed(cache->getSpriteFrameByName("txt_title_collection.png"))) title = sprite;
+            if (sprite->isFrameDisplayed(cache->getSpriteFrameByName("icon_machine_f.png"))) machine = sprite;
+            if (sprite->getContentSize().width > 1000 && worldBox(sprite).getMaxY() >= shape.height) bar = sprite;
+        }
+        ASSERT_TRUE(title && bar && machine);
+        const engine::Rect window{0, 0, shape.width, shape.height};
+        EXPECT_TRUE(isInside(worldBox(title), window));
+
+        const std::vector<engine::Sprite*>& signs = scene->getSigns();
+        ASSERT_EQ(signs.size(), 6u);
+        for (std::size_t i = 0; i < signs.size(); ++i) {
+            const engine::Rect box = worldBox(signs[i]);
+            EXPECT_TRUE(isInside(box, window)) << i;
+            EXPECT_FALSE(overlaps(box, worldBox(bar))) << i;
+            EXPECT_FALSE(overlaps(box, worldBox(machine))) << i;
+            EXPECT_TRUE(signs[i]->isFrameDisplayed(
+                cache->getSpriteFrameByName("board_collection" + std::to_string(i + 1) + ".png")))
+                << i;
+            if (i > 0) EXPECT_FALSE(overlaps(box, worldBox(signs[i - 1]))) << i;
+        }
+
+        // Slide the first figure over the machines: it is not drawn there, nor taken by a tap.
+        PassengerItem* first = itemOf(scene, 1);
+        ASSERT_NE(first, nullptr);
+        const engine::Rect machineBox = worldBox(machine);
+        const engine::Vec2 overMachine{machineBox.getMidX(), worldBox(first).getMidY()};
+        scene->getStrip()->setPosition(overMachine.x - first->getPosition().x, scene->getStrip()->getPosition().y);
+        ASSERT_TRUE(worldBox(first).containsPoint(overMachine));
+        EXPECT_TRUE(first->isClippedAt(overMachine));
+        EXPECT_FALSE(scene->getStripClip()->getClipRect().containsPoint(overMachine));
+        tapAt(overMachine);
+        EXPECT_EQ(scene->getProfileBox(), nullptr);
+        engine::Director::destroyInstance();
+    }
 }
 
 }  // namespace

@@ -1,11 +1,29 @@
 // Where nodes lie on the window, for layout tests: a node's content rectangle
-// in world space, and whether two such boxes meet or one holds the other.
+// in world space, whether two such boxes meet or one holds the other, and the
+// window shapes the screens are laid out for.
 #pragma once
 
 #include <algorithm>
+#include <string>
 
 #include "base/Geometry.h"
+#include "scene/Director.h"
 #include "scene/Node.h"
+
+// Wide, nearly square and very wide.
+inline constexpr engine::Size windowShapes[] = {{1280, 720}, {1024, 768}, {2560, 1080}};
+
+// The director's window takes the shape, with the content scale the game gives it.
+inline void useWindowShape(engine::Size shape)
+{
+    engine::Director::getInstance()->setWindowSize(shape);
+    engine::Director::getInstance()->setContentScaleFactor(768.0f / shape.height);
+}
+
+inline std::string shapeName(engine::Size shape)
+{
+    return std::to_string(static_cast<int>(shape.width)) + "x" + std::to_string(static_cast<int>(shape.height));
+}
 
 inline engine::Rect worldBox(const engine::Node* node)
 {

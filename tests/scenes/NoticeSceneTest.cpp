@@ -71,14 +71,10 @@ TEST_F(NoticeSceneTest, PagingWrapsAroundAndTheNumberFollows)
 // game form, which any tap closes, says so under the board.
 TEST_F(NoticeSceneTest, TheBoardsPartsStayInsideItAndTheGameFormSaysHowToClose)
 {
-    for (const engine::Size shape :
-         {engine::Size{1280, 720}, engine::Size{1024, 768}, engine::Size{2560, 1080}}) {
+    for (const engine::Size shape : windowShapes) {
         for (const int id : {0, 3}) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(shape.width)) + "x" +
-                         std::to_string(static_cast<int>(shape.height)) +
-                         (id == 0 ? " browsing" : " in game"));
-            engine::Director::getInstance()->setWindowSize(shape);
-            engine::Director::getInstance()->setContentScaleFactor(768.0f / shape.height);
+            SCOPED_TRACE(shapeName(shape) + (id == 0 ? " browsing" : " in game"));
+            useWindowShape(shape);
             NoticeScene* notice = open(id);
             frames(40);
             const engine::Rect board = worldBox(notice->getBoard());

@@ -79,12 +79,9 @@ protected:
 // (and so its text) while the chosen one wears its mark.
 TEST_F(QuizSceneTest, TheRowsLieInsideTheOfficeAndContinueSitsUnderIt)
 {
-    for (const engine::Size shape :
-         {engine::Size{1280, 720}, engine::Size{1024, 768}, engine::Size{2560, 1080}}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(shape.width)) + "x" +
-                     std::to_string(static_cast<int>(shape.height)));
-        engine::Director::getInstance()->setWindowSize(shape);
-        engine::Director::getInstance()->setContentScaleFactor(768.0f / shape.height);
+    for (const engine::Size shape : windowShapes) {
+        SCOPED_TRACE(shapeName(shape));
+        useWindowShape(shape);
         QuizScene* quiz = run();
         ASSERT_NE(quiz, nullptr);
         const engine::Rect office = worldBox(quiz->getOffice());
@@ -129,7 +126,7 @@ TEST_F(QuizSceneTest, AnAnswerMarksItGreysTheWrongOnesAndIsGivenOnce)
             isPlayed = isPlayed || effect.name == c.sound;
         }
         EXPECT_TRUE(isPlayed) << c.sound;
-        EXPECT_TRUE(QuizScene::isAnswerOpen);
+        EXPECT_TRUE(quiz->hasOverlay());
 
         // Another answer changes nothing.
         answers[0]->activate();
@@ -157,7 +154,7 @@ TEST_F(QuizSceneTest, ContinueWaitsForTheExplanationAndAnswersZeroOnce)
     tap(panel(quiz)->getUnderstoodButton());
     frames(20);
     EXPECT_EQ(panel(quiz), nullptr);
-    EXPECT_FALSE(QuizScene::isAnswerOpen);
+    EXPECT_FALSE(quiz->hasOverlay());
     EXPECT_EQ(engine::AudioEngine::getInstance()->getMusicName(), "line_station_bgm.mp3");
     tap(quiz->getContinueButton());
     quiz->getContinueButton()->activate();

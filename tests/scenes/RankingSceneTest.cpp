@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 #include <set>
@@ -289,6 +291,40 @@ TEST_F(RankingReplyTest, EachPictureIsAskedForOnceAndAMissingBonusListSaysSo)
     EXPECT_EQ(ranking->getListView()->getRowCount(), 2);
 }
 
+// A list with nothing to show says why, in the light letters of the list's other messages (the list
+// is dark): empty, or among friends without the social login a desktop never has.
+TEST_F(RankingReplyTest, AListShowingNothingSaysWhy)
+{
+    body = R"({"userID":"8","alleRank":[],"feRank":[],"allcRank":[{"name":"Ada","userID":"4","emblem":"9",)"
+           R"("coin":"5","fbID":""}],"fcRank":[]})";
+    RankingScene* ranking = openRanking();
+    engine::Label* why = ranking->getEmptyLabel();
+    const engine::Color3B light = ranking->getMessageLabel()->getColor();
+    EXPECT_GE(std::min({light.r, light.g, light.b}), 200);
+    const struct {
+        const char* what;
+        engine::MenuItemSprite* tab;
+        const char* says;  // null: the list has rows and says nothing
+    } steps[] = {
+        {"emblems of everyone", nullptr, "RANKING_EMPTY"},
+        {"emblems among friends", ranking->getFriendsTab(), "RANKING_FRIENDS_LOGIN"},
+        {"bonus among friends", ranking->getBonusTab(), "RANKING_FRIENDS_LOGIN"},
+        {"bonus of everyone", ranking->getTotalTab(), nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.tab) tap(step.tab);
+        frames(30);
+        EXPECT_EQ(why->isVisible(), step.says != nullptr);
+        EXPECT_FALSE(ranking->getMessageLabel()->isVisible());
+        if (!step.says) continue;
+        EXPECT_EQ(why->getString(), LocalizedString(step.says));
+        const engine::Color3B shown = why->getColor();
+        EXPECT_EQ((std::array<int, 3>{shown.r, shown.g, shown.b}),
+                  (std::array<int, 3>{light.r, light.g, light.b}));
+    }
+}
+
 TEST_F(RankingReplyTest, EachPairOfTabsShowsWhichListIsShown)
 {
     body = R"({"userID":"8","alleRank":[],"feRank":[],"allcRank":[],"fcRank":[]})";
@@ -343,12 +379,9 @@ TEST_F(RankingReplyTest, TheFirstRowKeepsItsCrownInsideTheListBesideItsPlaceAndI
     body =
         R"({"userID":"8","alleRank":[{"name":"Ada Lovelace-Byron the Third","userID":"8","emblem":"60",)"
         R"("coin":"1","fbID":""},{"name":"Bo","userID":"9","emblem":"5","coin":"1","fbID":""}],"feRank":[]})";
-    for (const engine::Size shape :
-         {engine::Size{1280, 720}, engine::Size{1024, 768}, engine::Size{2560, 1080}}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(shape.width)) + "x" +
-                     std::to_string(static_cast<int>(shape.height)));
-        engine::Director::getInstance()->setWindowSize(shape);
-        engine::Director::getInstance()->setContentScaleFactor(768.0f / shape.height);
+    for (const engine::Size shape : windowShapes) {
+        SCOPED_TRACE(shapeName(shape));
+        useWindowShape(shape);
         RankingScene* ranking = openRanking();
         ASSERT_NE(ranking->getListView(), nullptr);
         const engine::Rect list = worldBox(ranking->getListView());

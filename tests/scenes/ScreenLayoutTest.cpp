@@ -12,6 +12,7 @@
 
 #include "HelloWorld.h"
 #include "base/Array.h"
+#include "data/LanguageFrameName.h"
 #include "data/LineData.h"
 #include "data/StationData.h"
 #include "menu/MenuItemSprite.h"
@@ -57,7 +58,8 @@ void collect(engine::Node* root, const std::function<bool(const engine::Sprite*)
 // The shown sprites of a picture file.
 std::vector<engine::Sprite*> picturesOf(engine::Node* root, const std::string& file)
 {
-    const engine::Texture* texture = engine::TextureCache::getInstance()->addImage(file);
+    const engine::Texture* texture =
+        engine::TextureCache::getInstance()->addImage(LanguageFrameName::resolvePicture(file));
     std::vector<engine::Sprite*> out;
     if (texture)
         collect(

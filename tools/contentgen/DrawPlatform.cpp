@@ -284,6 +284,19 @@ void drawView(Canvas& c, const DrawContext& d)
     c.box(0, h - 30, w, 30, 0, d.palette["greyDark"], ink, 0);
 }
 
+// A station's name as its signs show it: large, then the other language small under it; Chinese
+// first, the way the signs read, English first in a sign's English twin.
+struct StationNames {
+    std::string first;
+    std::string second;
+};
+
+StationNames stationNames(const DrawContext& d)
+{
+    if (d.lang == "en-first") return {d.text("nameEn"), d.text("nameZh")};
+    return {d.text("nameZh"), d.text("nameEn")};
+}
+
 void drawTopText(Canvas& c, const DrawContext& d)
 {
     double w = c.width(), h = c.height();
@@ -301,11 +314,12 @@ void drawTopText(Canvas& c, const DrawContext& d)
     c.box(left, top, right - left, bottom - top, 10, ink, ink, 0);
     c.box(left + 3, top + 3, right - left - 6, 4, 2, d.palette["white"].withAlpha(0.2), ink, 0);
     c.box(left + 14, top + 12, 14, bottom - top - 24, 4, line, ink, 0);
-    TextStyle zh{30, d.palette["white"], true, 0.5};
-    TextStyle en{16, d.palette["amber"], false, 0.5};
+    TextStyle first{30, d.palette["white"], true, 0.5};
+    TextStyle second{16, d.palette["amber"], false, 0.5};
     double mid = (left + right) / 2;
-    c.text(d.text("nameZh"), mid - 220, top + 2, 440, (bottom - top) * 0.6, zh);
-    c.text(d.text("nameEn"), mid - 220, top + (bottom - top) * 0.58, 440, (bottom - top) * 0.4, en);
+    const StationNames names = stationNames(d);
+    c.text(names.first, mid - 220, top + 2, 440, (bottom - top) * 0.6, first);
+    c.text(names.second, mid - 220, top + (bottom - top) * 0.58, 440, (bottom - top) * 0.4, second);
     bool fromLeft = d.rec("direction") != "1";
     double ax = right - 50, ay = (top + bottom) / 2;
     double dir = fromLeft ? 1 : -1;
@@ -334,10 +348,11 @@ void drawWall(Canvas& c, const DrawContext& d)
     double top = h * 0.27, ph = h * 0.2;
     c.box(14, top, w - 40, ph, 10, d.palette["white"], ink, 3);
     c.box(14, top, w - 40, 18, 6, accent, ink, 0);
-    TextStyle zh{40, ink, true, 0.5};
-    TextStyle en{16, ink, false, 0.5};
-    c.text(d.text("nameZh"), 18, top + 20, w - 48, ph * 0.5, zh);
-    c.text(d.text("nameEn"), 18, top + 20 + ph * 0.48, w - 48, ph * 0.35, en);
+    TextStyle first{40, ink, true, 0.5};
+    TextStyle second{16, ink, false, 0.5};
+    const StationNames names = stationNames(d);
+    c.text(names.first, 18, top + 20, w - 48, ph * 0.5, first);
+    c.text(names.second, 18, top + 20 + ph * 0.48, w - 48, ph * 0.35, second);
     // A kerb under the buttons.
     c.box(0, h * 0.85, w - 12, h * 0.15, 0, ink.withAlpha(0.12), ink, 0);
 }

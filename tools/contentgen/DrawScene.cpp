@@ -386,16 +386,8 @@ void drawBackground(Canvas& c, const DrawContext& d)
     if (style == "collection") {
         // A gallery on the concourse: frames on a tiled wall above the platform floor.
         tiledWall(c, d, 0, h * 0.58, d.palette["wall"]);
+        // The signs hang in front of it as frames of their own, laid out to the window.
         platformFloor(c, d, h * 0.58, d.palette["floorLight"]);
-        static const char* icons[] = {"man", "train", "heart", "book", "emblem:gold", "staffhead"};
-        static const char* tints[] = {"blue", "teal", "red", "green", "amber", "purple"};
-        for (int i = 0; i < 6; ++i) {
-            double x = 48 + i * (w - 96 - 180) / 5, y = h * 0.12;
-            drawBandedBox(c, d, x, y, 180, 120, 14, d.palette["white"].withAlpha(0.7), kOutline);
-            c.box(x + 12, y + 12, 156, 96, 8, d.palette[tints[i]].mix(d.palette["white"], 0.7), ink, 0);
-            drawIcon(c, d, icons[i], x + 60, y + 30, 60, 60);
-            c.line(x + 90, y - 26, x + 90, y, d.palette["greyDark"], 3);
-        }
         roof(c, d, h * 0.05);
         return;
     }
@@ -798,6 +790,26 @@ void drawSequence(Canvas& c, const DrawContext& d)
     drawIcon(c, d, "cart", 0, h * 0.1 - bounce, w, h * 0.8);
 }
 
+// A sign of the collection's gallery: hung on its wire, a tinted well with the pictogram and the
+// caption under it.
+void drawGallerySign(Canvas& c, const DrawContext& d)
+{
+    double w = c.width(), h = c.height();
+    Rgba ink = d.palette["ink"];
+    const double wire = 26, inset = 12;
+    c.line(w / 2, 0, w / 2, wire, d.palette["greyDark"], 3);
+    drawBandedBox(c, d, 2, wire, w - 4, h - wire - 2, 14, d.palette["white"], kOutline);
+    double wellH = (h - wire) * 0.5;
+    c.box(inset, wire + inset, w - 2 * inset, wellH, 8, d.palette[d.p.value("tint", "blue")].mix(d.palette["white"], 0.7),
+          ink, 0);
+    double iconSize = wellH * 0.75;
+    drawIcon(c, d, d.p.value("icon", ""), (w - iconSize) / 2, wire + inset + (wellH - iconSize) / 2, iconSize,
+             iconSize);
+    double captionTop = wire + inset + wellH + 4;
+    TextStyle style((h - captionTop) * 0.5, ink);
+    drawLabel(c, d, d.p["caption"], inset, captionTop, w - 2 * inset, h - captionTop - inset, style);
+}
+
 }  // namespace
 
 void addSceneDrawings(DrawingTable& table)
@@ -810,6 +822,7 @@ void addSceneDrawings(DrawingTable& table)
     table["route"] = drawRoute;
     table["tutorial"] = drawTutorial;
     table["souvenir"] = drawSouvenir;
+    table["gallerysign"] = drawGallerySign;
     table["sequence"] = {drawSequence, {{"style", {"sparkle", "coins", "car"}}}};
 }
 

@@ -7,12 +7,13 @@
 namespace contentgen {
 
 // Chinese over English, the way bilingual station signs read, when the picture serves both;
-// English over Chinese in its English twin.
+// English over Chinese in its English twin. A "joined" text keeps both on one line.
 void drawLabel(Canvas& c, const DrawContext& d, const Json& text, double x, double y, double w, double h,
                TextStyle style)
 {
     const bool isBoth = d.lang.empty() || d.lang == "en-first";
-    if (isBoth && text.is_object() && text.contains("zh") && text.contains("en")) {
+    if (isBoth && text.is_object() && text.contains("zh") && text.contains("en") &&
+        !text.contains("joined")) {
         TextStyle small = style;
         small.size = style.size * 0.58;
         small.bold = false;

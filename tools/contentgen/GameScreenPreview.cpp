@@ -143,7 +143,7 @@ public:
         }
         s_ = Wh_ / 1536;
         contentScale_ = Wh_ / 768;
-        int stationId = intOf(stage, "stationID"), lineId = intOf(stage, "lineID");
+        int stationId = intOf(stage, "stationID");
         int trainId = intOf(stage, "trainID"), platDoor = intOf(stage, "platDoor");
         int floorId = intOf(stage, "floorID");
         int carCount = std::clamp(intOf(stage, "numberOfPlatform"), 1, 4);
@@ -191,8 +191,8 @@ public:
                 lamp->visible = viewId == 0;
                 doorXs.push_back(rightTag);
             }
-            std::string status = trainId == 5 && stationId == 27 ? format("trainstatus%da.png", trainId)
-                                                                 : format("trainstatus%d.png", trainId);
+            std::string status = intOf(stage, "specialService") == 1 ? format("trainstatus%da.png", trainId)
+                                                                      : format("trainstatus%d.png", trainId);
             for (auto [doorStart, boardStart] : {std::pair{566.0, 542.0}, std::pair{1450.0, 1426.0}}) {
                 Node* left = leaf(train, format("traindoor_0%da.png", trainId), 2000,
                                   std::floor(xi + doorStart * s_), gateY - 5 * s_, false, doorsOpen);
@@ -202,7 +202,7 @@ public:
             }
         }
         addPeople(stage, platform, train, doorXs, shownCar, doorsOpen);
-        addTrainMap(game, trainId, lineId);
+        addTrainMap(game, trainId, intOf(stage, "railcar") == 1);
         addWallAndBoard(game, stationId);
         return screen;
     }
@@ -346,9 +346,8 @@ private:
         }
     }
 
-    void addTrainMap(Node* game, int trainId, int lineId)
+    void addTrainMap(Node* game, int trainId, bool railcar)
     {
-        bool railcar = trainId == 3 && lineId == 2;
         std::unique_ptr<Node> probe = frame(format("small_train_0%dd.png", trainId));
         double cw = probe->width, ch = probe->height;
         double x0 = 341 * s_ - 15 * s_ + 4 * cw;
@@ -358,8 +357,8 @@ private:
             std::string under = format("small_train_0%db.png", trainId);
             bool mirrored = false;
             if (railcar && (j == 0 || j == 3)) {
-                carFrame = "small_train_03c.png";
-                under = "small_train_03a.png";
+                carFrame = format("small_train_0%dc.png", trainId);
+                under = format("small_train_0%da.png", trainId);
                 mirrored = j == 0;
             }
             std::unique_ptr<Node> made = frame(carFrame);

@@ -10,7 +10,7 @@ namespace contentgen {
 namespace {
 
 // Bump when a drawing changes, so that every picture is drawn again.
-constexpr const char* kGeneratorVersion = "contentgen-36";
+constexpr const char* kGeneratorVersion = "contentgen-37";
 
 const std::set<std::string> kControlKeys = {"name", "file",    "kind", "size", "each",    "where",
                                             "part", "actions", "flip", "with", "sizeFor", "englishTwin"};
@@ -100,6 +100,14 @@ std::string textFor(const Json& text, const std::string& lang)
 {
     if (text.is_string()) return text.get<std::string>();
     if (!text.is_object()) return "";
+    // "joined": both languages on one line with that between them, the reading language first,
+    // where a picture serves both; a picture for one language has its own text alone.
+    if ((lang.empty() || lang == "en-first") && text.contains("joined") && text.contains("zh") &&
+        text.contains("en")) {
+        const bool isEnglishFirst = lang == "en-first";
+        return text[isEnglishFirst ? "en" : "zh"].get<std::string>() + text["joined"].get<std::string>() +
+               text[isEnglishFirst ? "zh" : "en"].get<std::string>();
+    }
     // "en-first": both languages, English first; a single text is the English one.
     std::string key = lang.empty() ? "zh" : lang == "en-first" ? "en" : lang;
     return text.contains(key) ? text[key].get<std::string>() : "";

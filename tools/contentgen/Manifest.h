@@ -57,7 +57,7 @@ private:
 
 // Fills "{field}" and "{field|other|'literal'}" placeholders from a record.
 std::string fillPlaceholders(const std::string& pattern, const Json& record);
-// The text of a language: a {"zh", "en"} object or a plain string.
+// The text of a language: a {"zh", "en"} object (with "joined", both on one line) or a plain string.
 std::string textFor(const Json& text, const std::string& lang);
 std::string recipeHash(const std::string& data);
 
