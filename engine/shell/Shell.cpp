@@ -694,7 +694,8 @@ int Shell::run(int argc, char** argv, const ApplicationFactory& createApplicatio
     auto run = std::make_shared<ShellRun>(std::move(options));
     const ShellOptions& taken = run->options();
     if (taken.autoplays)
-        run->setPlayer(createPlayer(taken.autoplaySkill, taken.seed.value_or(0), taken.autoplayTours));
+        run->setPlayer(createPlayer(taken.autoplaySkill, taken.seed.value_or(0), taken.autoplayTours,
+                                    taken.autoplayHands));
     const int startCode = run->start(createApplication);
     if (startCode >= 0) return startCode;
     return FrameLoop::run(run, taken);
