@@ -1,18 +1,23 @@
 #include "AutoPlay.h"
 
 #include "AutoPlayTour.h"
+#include "FocusWalk.h"
 #include "ScreenPictures.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/Array.h"
+#include "base/Log.h"
 #include "data/DataManager.h"
 #include "data/StationData.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
 #include "game/GameSnapshot.h"
 #include "host/HostOverlay.h"
+#include "menu/MenuFocus.h"
 #include "menu/MenuItemSprite.h"
 #include "resources/SpriteFrameCache.h"
 #include "scene/Director.h"
@@ -21,6 +26,7 @@
 #include "scenes/NoticeScene.h"
 
 using engine::EventScript;
+using engine::Key;
 using engine::Node;
 using engine::Vec2;
 
@@ -48,10 +54,11 @@ const char* const wayOnButtons[] = {
 
 }  // namespace
 
-AutoPlay::AutoPlay(double skill, std::uint32_t seed, bool tours)
+AutoPlay::AutoPlay(double skill, std::uint32_t seed, bool tours, Hands hands)
     : _skill(std::clamp(skill, 0.0, 1.0)),
       _random(seed),
-      _tour(tours ? std::make_unique<AutoPlayTour>() : nullptr)
+      _tour(tours ? std::make_unique<AutoPlayTour>() : nullptr),
+      _hands(hands)
 {
 }
 
@@ -63,13 +70,14 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
         const GameLayer* screen = GameLayer::sharedGame();
         const GameSnapshot seen = screen ? screen->snapshot() : GameSnapshot{};
         const bool isPlaying = seen.isPlaying && !engine::Director::getInstance()->isInTransition();
-        Vec2 at;
         // One walk of the tree per look: the tour and the way on share it; a
         // game played without detours needs none.
         std::string topName;
         Node* top = _tour || !isPlaying ? ScreenPictures::topScreen(&topName) : nullptr;
-        if (_tour && _tour->plan(frame, top, topName, at)) {
-            tap(at, frame);
+        const auto press = [&](const char* picture, Vec2 at) {
+            return pressOn(top, topName, picture, at, frame);
+        };
+        if (_tour && _tour->plan(frame, top, topName, press)) {
             _nextThought = frame + nextMenuLook(true);
         } else if (isPlaying) {
             // The game's own clock: how quickly a player reacts is a matter of
@@ -82,7 +90,7 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
             _gameTime = now;
             if (now >= _nextGameThought) _nextGameThought = now + secondsToNextLook(planGame(seen, frame));
         } else {
-            _nextThought = frame + nextMenuLook(planMenus(frame, top));
+            _nextThought = frame + nextMenuLook(planMenus(frame, top, topName));
         }
     }
     std::vector<EventScript::Action> due;
@@ -134,6 +142,102 @@ void AutoPlay::tap(Vec2 at, long frame)
     _gesture.push_back({frame + 1, up});
 }
 
+void AutoPlay::pressKey(Key key, long frame)
+{
+    EventScript::Action press;
+    press.kind = EventScript::Action::Kind::DesktopKey;
+    press.key = key;
+    _gesture.push_back({frame, press});
+}
+
+void AutoPlay::use(Control control, long frame)
+{
+    using Kind = EventScript::Action::Kind;
+    if (_hands == Hands::keys) {
+        const Key keys[] = {Key::up, Key::down, Key::left, Key::right, Key::enter, Key::enter, Key::p};
+        if (control == Control::back) {
+            EventScript::Action back;
+            back.kind = Kind::BackKey;
+            _gesture.push_back({frame, back});
+        } else if (control != Control::leftShoulder && control != Control::rightShoulder) {
+            pressKey(keys[int(control)], frame);
+        }
+        return;
+    }
+    EventScript::Action pad;
+    pad.kind = Kind::Gamepad;
+    if (control == Control::left || control == Control::right) {
+        // Left and right with the stick, pushed over and let go; up and down with the d-pad.
+        pad.padAxis = SDL_CONTROLLER_AXIS_LEFTX;
+        pad.padShare = control == Control::left ? -1 : 1;
+        _gesture.push_back({frame, pad});
+        pad.padShare = 0;
+        _gesture.push_back({frame + 1, pad});
+        return;
+    }
+    const int buttons[] = {SDL_CONTROLLER_BUTTON_DPAD_UP,
+                           SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                           SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                           SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                           SDL_CONTROLLER_BUTTON_A,
+                           SDL_CONTROLLER_BUTTON_B,
+                           SDL_CONTROLLER_BUTTON_START,
+                           SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                           SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+    pad.padButton = buttons[int(control)];
+    _gesture.push_back({frame, pad});
+}
+
+bool AutoPlay::pressOn(Node* top, const std::string& topName, const std::string& picture, Vec2 at, long frame)
+{
+    if (_hands == Hands::touch) {
+        tap(at, frame);
+        return true;
+    }
+    // Presses such a player makes with a control of its own rather than the
+    // focus: the game's pause button is P (Start), the tutorial's pages turn
+    // with the arrows, and some screens are left with the back key (Esc, B).
+    static const struct {
+        const char* screen;
+        const char* picture;
+        Control control;
+    } shortcuts[] = {
+        {"GameLayer", "button_exit.png", Control::pause},
+        {"TutorialScene", "button_down.png", Control::right},
+        {"TutorialScene", "button_back_zh.png", Control::back},
+        {"CollectionScene", "button_back_zh.png", Control::back},
+    };
+    for (const auto& shortcut : shortcuts)
+        if (topName == shortcut.screen && picture == shortcut.picture) {
+            use(shortcut.control, frame);
+            return true;
+        }
+    engine::MenuItemSprite* button = ScreenPictures::findButton(top, picture);
+    // A screen with no focus of its own (the title) answers Enter itself.
+    if (!FocusWalk::hasFocus(top)) {
+        use(Control::press, frame);
+        return true;
+    }
+    const engine::MenuFocus* focus = FocusWalk::shownFocus(top);
+    Key arrow = Key::down;
+    if (button && focus && focus->getFocusedItem() == button) {
+        use(Control::press, frame);
+        return true;
+    }
+    // No focus shown yet (or on another screen's buttons): an arrow shows it here.
+    if (button && (!focus || FocusWalk::firstArrow(*focus, button, arrow))) {
+        use(arrow == Key::up     ? Control::up
+            : arrow == Key::down ? Control::down
+            : arrow == Key::left ? Control::left
+                                 : Control::right,
+            frame);
+        return false;
+    }
+    if (_unreachable.insert(topName + ": " + picture).second)
+        engine::log("autoplay: the focus cannot reach %s on %s", picture.c_str(), topName.c_str());
+    return false;
+}
+
 void AutoPlay::drag(Vec2 from, Vec2 to, long frame)
 {
     using Kind = EventScript::Action::Kind;
@@ -154,6 +258,9 @@ void AutoPlay::drag(Vec2 from, Vec2 to, long frame)
 
 bool AutoPlay::planGame(const GameSnapshot& seen, long frame)
 {
+    // Without the pointer nobody is picked up, called or dragged.
+    if (_hands != Hands::touch)
+        return followRush(seen, frame) || closeDoors(seen, frame) || lookAtOtherCars(seen, frame);
     return pickLitter(seen, frame) || callStaff(seen, frame) || followRush(seen, frame) ||
            closeDoors(seen, frame) || evenQueues(seen, frame) || lookAtOtherCars(seen, frame);
 }
@@ -206,7 +313,10 @@ bool AutoPlay::closeDoors(const GameSnapshot& seen, long frame)
     const double dueOut = seen.trainComing + seen.trainWaiting - lead;
     if (isQueueLeft && seen.cycleTime < dueOut) return false;
     if (!notices()) return false;
-    tap(ScreenPictures::windowCentre(seen.closeDoorButton), frame);
+    if (_hands == Hands::touch)
+        tap(ScreenPictures::windowCentre(seen.closeDoorButton), frame);
+    else
+        use(Control::press, frame);
     return true;
 }
 
@@ -247,7 +357,7 @@ bool AutoPlay::followRush(const GameSnapshot& seen, long frame)
         if (car == seen.currentCar) continue;
         if (!seen.isRushShown[car] || !notices()) continue;
         _carLookedAt = _gameTime;
-        tap(ScreenPictures::windowCentre(seen.carButtons[car]), frame);
+        goToCar(seen, car, true, frame);
         return true;
     }
     return false;
@@ -274,11 +384,24 @@ bool AutoPlay::lookAtOtherCars(const GameSnapshot& seen, long frame)
     const Node* button = worst < Game::maxCars ? seen.carButtons[worst] : nullptr;
     if (!button) return false;
     _carLookedAt = _gameTime;
-    tap(ScreenPictures::windowCentre(button), frame);
+    goToCar(seen, worst, false, frame);
     return true;
 }
 
-bool AutoPlay::planMenus(long frame, Node* top)
+void AutoPlay::goToCar(const GameSnapshot& seen, int car, bool isRush, long frame)
+{
+    const bool isBack = car < seen.currentCar;
+    if (_hands == Hands::touch)
+        tap(ScreenPictures::windowCentre(seen.carButtons[car]), frame);
+    else if (isRush)
+        use(isBack ? Control::left : Control::right, frame);
+    else if (_hands == Hands::keys)
+        pressKey(Key(int(Key::digit1) + car), frame);
+    else
+        use(isBack ? Control::leftShoulder : Control::rightShoulder, frame);
+}
+
+bool AutoPlay::planMenus(long frame, Node* top, const std::string& topName)
 {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
@@ -288,7 +411,11 @@ bool AutoPlay::planMenus(long frame, Node* top)
         for (Node* child : overlay->getChildren())
             if (auto* dialog = dynamic_cast<engine::HostOverlay*>(child);
                 dialog && dialog->getButtonCount() > 0) {
-                tap(dialog->getButtonCenter(0), frame);
+                // Enter (A) answers a dialog as its first button.
+                if (_hands == Hands::touch)
+                    tap(dialog->getButtonCenter(0), frame);
+                else
+                    use(Control::press, frame);
                 return true;
             }
     // A bylaw notice over the game closes with a tap anywhere.
@@ -296,7 +423,10 @@ bool AutoPlay::planMenus(long frame, Node* top)
         for (Node* child : game->getChildren()) {
             if (dynamic_cast<NoticeScene*>(child) && child->isRunning()) {
                 const engine::Size window = director->getWindowSize();
-                tap({window.width / 2, window.height / 2}, frame);
+                if (_hands == Hands::touch)
+                    tap({window.width / 2, window.height / 2}, frame);
+                else
+                    use(Control::back, frame);
                 return true;
             }
         }
@@ -309,30 +439,30 @@ bool AutoPlay::planMenus(long frame, Node* top)
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     // The route map goes on only once a route is chosen (its bubble shows):
     // the player chooses the last route its emblems have opened; on a tour,
-    // the first route it has not finished, so that it plays them all.
+    // the first route the save has not finished, so that it plays them all.
     if (const engine::SpriteFrame* bubble = frames->getSpriteFrameByName("icon_bubble.png");
         bubble && !ScreenPictures::findPicture(top, bubble)) {
         const engine::Array* routes = DataManager::getInstance()->getStationList();
         const StationData* chosen = nullptr;
         int opened = 0;
+        const int finished = _tour ? AutoPlayTour::routesFinished() : 0;
         if (routes)
             for (engine::Ref* member : *routes)
                 if (auto* route = dynamic_cast<StationData*>(member);
                     route && route->unlockPoint <= DataManager::getInstance()->getCoin() &&
-                    (!_tour || opened++ <= _tour->routesFinished()))
+                    (!_tour || opened++ <= finished))
                     chosen = route;
-        const engine::SpriteFrame* row =
-            chosen ? frames->getSpriteFrameByName(
-                         engine::Sprite::resolveFrameName("txt_route_" + chosen->lineShortName + ".png"))
-                   : nullptr;
+        const std::string rowName =
+            chosen ? engine::Sprite::resolveFrameName("txt_route_" + chosen->lineShortName + ".png") : "";
+        const engine::SpriteFrame* row = chosen ? frames->getSpriteFrameByName(rowName) : nullptr;
         if (const Node* title = row ? ScreenPictures::findPicture(top, row) : nullptr) {
-            tap(ScreenPictures::windowCentre(title), frame);
+            pressOn(top, topName, rowName, ScreenPictures::windowCentre(title), frame);
             return true;
         }
     }
     for (const char* name : wayOnButtons) {
         if (engine::MenuItemSprite* button = ScreenPictures::findButton(top, name)) {
-            tap(ScreenPictures::windowCentre(button), frame);
+            pressOn(top, topName, name, ScreenPictures::windowCentre(button), frame);
             return true;
         }
     }

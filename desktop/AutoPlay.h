@@ -2,7 +2,11 @@
 // the game: it reads what the screens show (of the game screen, the
 // GameSnapshot the screen makes; of the other screens, the buttons found by
 // their pictures) and answers with the touches a person would make: taps and
-// drags, one gesture at a time. On the game screen it picks up litter, sends
+// drags, one gesture at a time; or, with only a keyboard or only a game
+// controller in its hands, with the keys and buttons such a player presses
+// (the arrows take the focus to a button, Enter or A presses it; on the game
+// screen the arrows, the digits or the shoulders change cars, Enter or A
+// closes the doors, P or Start pauses). On the game screen it picks up litter, sends
 // staff to misbehaving passengers, evens out the queues of the car on screen,
 // looks at the other cars, and closes the doors once boarding is done or the
 // train is due out. Elsewhere it presses the screen's way on (a dialog's first
@@ -15,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,8 +35,9 @@ class Node;
 
 class AutoPlay : public engine::AutoPlayer {
 public:
-    // `tours`: the player also takes the detours of an AutoPlayTour.
-    AutoPlay(double skill, std::uint32_t seed, bool tours = false);
+    // `tours`: the player also takes the detours of an AutoPlayTour;
+    // `hands`: what it presses with.
+    AutoPlay(double skill, std::uint32_t seed, bool tours = false, Hands hands = Hands::touch);
     ~AutoPlay() override;
 
     std::vector<engine::EventScript::Action> play(long frame) override;
@@ -45,11 +51,27 @@ private:
         engine::EventScript::Action action;
     };
 
+    // What a player without the pointer presses, whether keys or a
+    // controller's buttons and stick.
+    enum class Control { up, down, left, right, press, back, pause, leftShoulder, rightShoulder };
+
     // Plans the next gesture; false when there is nothing worth doing.
     bool planGame(const GameSnapshot& seen, long frame);
-    bool planMenus(long frame, engine::Node* top);
+    bool planMenus(long frame, engine::Node* top, const std::string& topName);
     void tap(engine::Vec2 at, long frame);
     void drag(engine::Vec2 from, engine::Vec2 to, long frame);
+    void use(Control control, long frame);
+    void pressKey(engine::Key key, long frame);
+    // A press on what shows `picture` at `at` on `top`, the screen on top
+    // (named `topName`): a tap, or without the pointer the control that
+    // stands for it or the focus taken there and pressed. False while the
+    // focus is still on its way, or when it cannot get there (said once).
+    bool pressOn(engine::Node* top, const std::string& topName, const std::string& picture, engine::Vec2 at,
+                 long frame);
+    // From the car on screen towards `car`: its button tapped; else, to
+    // follow a rush, the arrows (the stick), and to look round, the digit
+    // keys (the shoulders).
+    void goToCar(const GameSnapshot& seen, int car, bool isRush, long frame);
     // Whether to take this chance at all, by skill.
     bool notices();
     // Frames until the player looks at a menu again, by skill.
@@ -73,4 +95,6 @@ private:
     double _nextGameThought = 0;          // no new gesture in the game before this time
     double _carLookedAt = 0;              // the game time the player last changed cars
     std::unique_ptr<AutoPlayTour> _tour;  // null for a plain player
+    Hands _hands;
+    std::set<std::string> _unreachable;  // "screen: picture" the focus was found not to reach
 };

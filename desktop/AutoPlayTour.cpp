@@ -1,11 +1,16 @@
 #include "AutoPlayTour.h"
 
 #include "ScreenPictures.h"
+#include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Log.h"
 #include "base/String.h"
+#include "data/DataManager.h"
 #include "data/GlobalSetting.h"
+#include "data/LineData.h"
+#include "data/SaveKey.h"
 #include "data/SaveStore.h"
+#include "data/StationData.h"
 
 namespace {
 
@@ -93,11 +98,11 @@ std::vector<AutoPlayTour::Leg> tourLegs()
 
 AutoPlayTour::AutoPlayTour() : _legs(tourLegs()), _isWalked(_legs.size(), false) {}
 
-bool AutoPlayTour::plan(long frame, engine::Node* topScreen, const std::string& top, engine::Vec2& at)
+bool AutoPlayTour::plan(long frame, engine::Node* topScreen, const std::string& top, const Press& press)
 {
+    engine::Vec2 at;
     if (!topScreen) return false;
     if (top != _lastTop) {
-        if (top == "TotalResultScene") ++_routesFinished;
         _lastTop = top;
         _topSince = frame;
     }
@@ -139,9 +144,29 @@ bool AutoPlayTour::plan(long frame, engine::Node* topScreen, const std::string& 
         if (step.kind == Step::tryPress && frame - _stepSince > step.wait + kTryPatience) nextStep(frame);
         return false;
     }
-    _pressedAt = frame;
-    ++_presses;
+    if (press(step.picture, at)) {
+        _pressedAt = frame;
+        ++_presses;
+    }
     return true;
+}
+
+int AutoPlayTour::routesFinished()
+{
+    int finished = 0;
+    const engine::Array* routes = DataManager::getInstance()->getStationList();
+    if (!routes) return 0;
+    for (engine::Ref* member : *routes) {
+        const auto* route = dynamic_cast<const StationData*>(member);
+        if (!route || !route->lines || route->lines->count() == 0) continue;
+        bool isCleared = true;
+        for (engine::Ref* stage : *route->lines)
+            isCleared =
+                isCleared && SaveStore::getSaveData(SaveKey::format(
+                                 SaveKey::lineClear, static_cast<LineData*>(stage)->stationId)) == "1";
+        finished += isCleared;
+    }
+    return finished;
 }
 
 bool AutoPlayTour::canAfford(const char* cost)

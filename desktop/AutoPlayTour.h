@@ -6,10 +6,12 @@
 // service centre (collection, notices, souvenirs with a card and its fact,
 // ranking), the settings (the language switched), the tutorial; then hire
 // staff on the next upgrade screen. It also
-// counts the routes finished, so the player takes the routes in order. The
-// player (AutoPlay) owns it and makes the gestures it asks for.
+// counts the routes the save has finished, so the player takes the routes in
+// order, on a second start too. The player (AutoPlay) owns it and makes the
+// gestures it asks for.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,17 @@ class AutoPlayTour {
 public:
     AutoPlayTour();
 
+    // Makes a press on the picture shown at `at`; false when the press is not
+    // made yet (the keyboard's focus is still on its way there).
+    using Press = std::function<bool(const char* picture, engine::Vec2 at)>;
+
     // Looks at `top`, the screen on top at `frame` (named `topName`); true
-    // with `at` set when the tour presses there now.
-    bool plan(long frame, engine::Node* top, const std::string& topName, engine::Vec2& at);
+    // when the tour asked `press` for a press now.
+    bool plan(long frame, engine::Node* top, const std::string& topName, const Press& press);
     // While a leg is walked the player makes no way on of its own.
     bool isWalking() const { return _leg >= 0; }
-    // Routes whose total the player has seen this run.
-    int routesFinished() const { return _routesFinished; }
+    // Routes every stage of which the save has cleared.
+    static int routesFinished();
 
     struct Step {
         // A look waits to see its picture; a try presses only if the button
@@ -68,5 +74,4 @@ private:
     long _stepSince = 0;    // the frame the step began
     long _pressedAt = -1;   // the frame of the step's last press, or -1
     int _presses = 0;       // presses made on the step
-    int _routesFinished = 0;
 };

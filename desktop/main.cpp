@@ -9,9 +9,9 @@
 #include "AutoPlay.h"
 #include "GameAppEntry.h"
 #include "ScreenCatalog.h"
-#include "data/GameSettings.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "data/GameSettings.h"
 #include "scene/Director.h"
 #include "shell/Shell.h"
 
@@ -61,5 +61,7 @@ int main(int argc, char** argv)
             const engine::Size size = engine::Director::getInstance()->getWindowSize();
             return nativeInit(static_cast<int>(size.width), static_cast<int>(size.height));
         },
-        [](double skill, std::uint32_t seed, bool tours) { return std::make_unique<AutoPlay>(skill, seed, tours); });
+        [](double skill, std::uint32_t seed, bool tours, engine::AutoPlayer::Hands hands) {
+            return std::make_unique<AutoPlay>(skill, seed, tours, hands);
+        });
 }

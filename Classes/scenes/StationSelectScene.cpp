@@ -28,6 +28,7 @@
 #include "scenes/ScreenExits.h"
 #include "text/Label.h"
 #include "ui/DesignScale.h"
+#include "ui/ListItem.h"
 #include "ui/SpriteButton.h"
 #include "widgets/ListView.h"
 #include "widgets/ListViewCell.h"
@@ -156,6 +157,9 @@ void StationSelectScene::onBtnClick(engine::Ref* sender)
         changePange(true);
     } else if (sender == downButton) {
         changePange(false);
+    } else if (auto* row = dynamic_cast<ListItem*>(sender)) {
+        const std::size_t index = routes->indexOfObject(row->getData());
+        if (index != engine::Array::npos) didClickCellAtRow(listView, static_cast<int>(index));
     }
 }
 
@@ -187,8 +191,16 @@ engine::ListViewCell* StationSelectScene::cellForRow(engine::ListView* view, int
     const float cellH = cell->getContentSize().height;
     engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("txt_route_" + route->lineShortName + ".png");
     if (title) {
-        title->setPosition(cellW / 2 - 10 * s, cellH / 2);
-        cell->addChild(title);
+        // The title is a button for the keyboard's focus only: the list
+        // itself takes the row's taps and drags.
+        ListItem* row = ListItem::create(title, nullptr, nullptr);
+        row->setData(route);
+        row->setTarget(this, engine::selector(&StationSelectScene::onBtnClick));
+        row->setPosition(cellW / 2 - 10 * s, cellH / 2);
+        engine::Menu* keysOnly = engine::Menu::create({row});
+        keysOnly->setPosition(0, 0);
+        keysOnly->setTouchEnabled(false);
+        cell->addChild(keysOnly);
     }
     route->locked = isRouteLocked(route, DataManager::getInstance()->getCoin());
     if (!route->locked) return cell;

@@ -1,8 +1,9 @@
 // StationSelectScene: the route map. A list of routes on the left, a map
 // behind that can be dragged and pinch-zoomed; tapping a route flies the map
 // to it and shows its bubble, and an open route's confirm button leads to its
-// stages. Borrows the catalogue's routes; its bubble, map and buttons are
-// children. The drag follows one finger by its id, so a finger that ends or
+// stages; by keyboard or gamepad a route's title takes the focus and Enter
+// (A) chooses it as a tap does. Borrows the catalogue's routes; its bubble,
+// map and buttons are children. The drag follows one finger by its id, so a finger that ends or
 // is cancelled anywhere (focus loss cancels) frees the map again.
 #pragma once
 

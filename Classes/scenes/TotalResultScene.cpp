@@ -24,6 +24,7 @@
 #include "scene/Sprite.h"
 #include "scenes/ScreenExits.h"
 #include "text/Label.h"
+#include "ui/BaseLayer.h"
 #include "ui/DesignScale.h"
 #include "ui/NumberRoll.h"
 #include "ui/SpriteButton.h"
@@ -172,6 +173,10 @@ bool TotalResultScene::initWithStation(StationData* route)
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     addChild(menu);
+    // The keyboard's and gamepad's way to the next round.
+    BaseLayer* keys = BaseLayer::create();
+    keys->setFocusRoot(this);
+    addChild(keys);
     if (nextRoundButton) {
         nextRoundButton->setPosition(Ww / 2, 30 * r);
         addStep(nextRoundButton);

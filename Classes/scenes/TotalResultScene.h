@@ -2,7 +2,7 @@
 // best times and emblems, then plays a short show, one step after another:
 // route title and map, the staff figure, a car that drops each stage's record
 // on its station, the totals rolling up, and the button back to the route
-// map. Borrows the route from the catalogue; owns its animations and the list
+// map, which the keyboard's focus (the gamepad's) reaches too. Borrows the route from the catalogue; owns its animations and the list
 // of steps still to run.
 #pragma once
 

@@ -96,6 +96,22 @@ const std::vector<Flag>& flags()
         {"--autoplay-tour", 0, "",
          "the player also takes the detours a curious player takes, once each (implies --autoplay)",
          [](ShellOptions& o, const auto&) { return o.autoplays = o.autoplayTours = true; }},
+        {"--autoplay-input", 1, "touch|keys|gamepad",
+         "what the player presses with: the touches (default), the keyboard alone or a game controller alone "
+         "(implies --autoplay)",
+         [](ShellOptions& o, const auto& v) {
+             o.autoplays = true;
+             const std::pair<const char*, AutoPlayer::Hands> names[] = {
+                 {"touch", AutoPlayer::Hands::touch},
+                 {"keys", AutoPlayer::Hands::keys},
+                 {"gamepad", AutoPlayer::Hands::gamepad}};
+             for (const auto& [name, hands] : names)
+                 if (v[0] == name) {
+                     o.autoplayHands = hands;
+                     return true;
+                 }
+             return false;
+         }},
         {"--help", 0, "", "show this text", [](ShellOptions& o, const auto&) { return o.showsUsage = true; }},
     };
     return table;

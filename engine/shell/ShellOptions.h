@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "shell/AutoPlayer.h"
+
 namespace engine {
 
 struct ShellOptions {
@@ -37,6 +39,7 @@ struct ShellOptions {
     bool autoplays = false;
     double autoplaySkill = 1;
     bool autoplayTours = false;
+    AutoPlayer::Hands autoplayHands = AutoPlayer::Hands::touch;
 };
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 // program knows (the ranking against a real backend), switching the language
 // in the settings and leaving the window once in the middle of a game.
 // Quitting writes the save, and a second start on the same directory finds
-// the progress and plays on in a route it opened. One test per starting
-// language, so the two run side by side.
+// the progress and plays on in a route it opened. On that progress the tour
+// is taken again with the keyboard alone and with a game controller alone,
+// and reaches every screen too. One test per starting language, so the two
+// run side by side.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -117,6 +119,23 @@ bool hasEvent(const WalkRun& run, const std::string& name, const std::string& pa
     return false;
 }
 
+std::set<std::string> enteredScreens(const nlohmann::json& report)
+{
+    std::set<std::string> entered;
+    for (const auto& name : report["scenes"]) entered.insert(name.get<std::string>());
+    for (const auto& name : report["overlays"]) entered.insert(name.get<std::string>());
+    return entered;
+}
+
+// The registered screens `entered` lacks, beside those players never enter.
+std::vector<std::string> screensMissed(const std::set<std::string>& entered)
+{
+    std::vector<std::string> missed;
+    for (const std::string& screen : registeredScreenNames())
+        if (!kNotEnteredByPlayers.count(screen) && !entered.count(screen)) missed.push_back(screen);
+    return missed;
+}
+
 std::set<int> clearedStages(const nlohmann::json& report)
 {
     std::set<int> stages;
@@ -135,16 +154,11 @@ TEST_P(EndToEndWalk, ClearsTwoRoutesThroughEveryScreenAndFindsItsProgressAgain)
     ASSERT_TRUE(walk.report.is_object());
     EXPECT_TRUE(walk.report["assertions"].empty()) << walk.report["assertions"];
 
-    std::set<std::string> entered;
-    for (const auto& name : walk.report["scenes"]) entered.insert(name.get<std::string>());
-    for (const auto& name : walk.report["overlays"]) entered.insert(name.get<std::string>());
-    for (const std::string& screen : registeredScreenNames()) {
-        if (kNotEnteredByPlayers.count(screen)) continue;
-        EXPECT_TRUE(entered.count(screen)) << screen << " was never entered; scenes " << walk.report["scenes"]
-                                           << ", overlays " << walk.report["overlays"];
-    }
+    EXPECT_EQ(screensMissed(enteredScreens(walk.report)), std::vector<std::string>{})
+        << "scenes " << walk.report["scenes"] << ", overlays " << walk.report["overlays"];
     // Every detour found the buttons it looks for (the player says where it did not).
-    EXPECT_EQ(walk.log.find("autoplay:"), std::string::npos) << walk.log.substr(walk.log.find("autoplay:"), 200);
+    EXPECT_EQ(walk.log.find("autoplay:"), std::string::npos)
+        << walk.log.substr(walk.log.find("autoplay:"), 200);
     // Paused and gone on, paused and ended, and paused by going away.
     int pauses = 0;
     for (const auto& name : walk.report["overlays"]) pauses += name == "PauseScene";
@@ -192,6 +206,26 @@ TEST_P(EndToEndWalk, ClearsTwoRoutesThroughEveryScreenAndFindsItsProgressAgain)
             playsAnOpenedRoute =
                 playsAnOpenedRoute || std::atoi(line["parameters"].value("Line", "0").c_str()) > 2;
     EXPECT_TRUE(playsAnOpenedRoute) << again.report["scenes"];
+
+    // Without the pointer nobody is called, picked up or dragged, so no game is
+    // won: the screens only a won game leads to (the quiz with its answer, a
+    // route's total) are started where the game would lead there.
+    for (const char* hands : {"keys", "gamepad"}) {
+        std::set<std::string> entered;
+        for (const char* start : {"", "--scene quiz", "--scene total:1"}) {
+            const WalkRun tour = run(std::string(hands) + (*start ? "-after-a-win" : ""),
+                                     std::string("--autoplay-tour --autoplay-input ") + hands + " --frames " +
+                                         (*start ? "600 " : "70000 ") + start + " --seed 5");
+            ASSERT_TRUE(tour.report.is_object()) << hands << " " << start;
+            EXPECT_TRUE(tour.report["assertions"].empty()) << tour.report["assertions"];
+            // Every button the tour wanted, the focus reached.
+            EXPECT_EQ(tour.log.find("autoplay:"), std::string::npos)
+                << hands << ": " << tour.log.substr(tour.log.find("autoplay:"), 200);
+            const std::set<std::string> screens = enteredScreens(tour.report);
+            entered.insert(screens.begin(), screens.end());
+        }
+        EXPECT_EQ(screensMissed(entered), std::vector<std::string>{}) << hands;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FromEachLanguage, EndToEndWalk, testing::Values("en", "zh"),
