@@ -45,26 +45,76 @@
     return args;
   }
 
+  // The "turn your phone" hint speaks the game's language: the query's `lang`
+  // (set before the game starts), else the save's; after each save the save's,
+  // which the settings may have changed; Chinese, the game's first, otherwise.
+  const savePath = dataDir + '/UserDefault.xml';
+  const hints = {
+    en: { lang: 'en', text: 'Turn your phone sideways to play' },
+    zh: { lang: 'zh-Hant', text: '請把手機橫過來玩' },
+  };
+  function showHint(language) {
+    const hint = hints[language] || hints.zh;
+    const text = document.querySelector('#turn span');
+    text.lang = hint.lang;
+    text.textContent = hint.text;
+  }
+  function savedLanguage() {
+    let save = '';
+    try {
+      save = FS.readFile(savePath, { encoding: 'utf8' });
+    } catch (error) {
+      return null;
+    }
+    const found = /<entry key="setting_lang">([01])<\/entry>/.exec(save);
+    return found ? (found[1] === '0' ? 'en' : 'zh') : null;
+  }
+  showHint(params.get('lang'));
+
+  // The canvas keeps the window's own pixels (SDL sizes it on each resize
+  // event), and without a `window` of its own the picture follows the window
+  // too: a new shape or pixel ratio (a phone turned, a window dragged to
+  // another screen) lays the screen out again at the size layoutSize() gives
+  // it. Looked at every animation frame: a new pixel ratio alone comes with no
+  // resize event, and not every browser tells a media query listener of it.
+  let ratio = window.devicePixelRatio || 1;
+  let laidOut = layoutSize();
+  function followWindow() {
+    const newRatio = window.devicePixelRatio || 1;
+    if (newRatio !== ratio) {
+      ratio = newRatio;
+      window.dispatchEvent(new Event('resize'));
+    }
+    const wanted = layoutSize();
+    if (!params.has('window') && wanted !== laidOut && window.Module && Module._dwellResize) {
+      laidOut = wanted;
+      const [columns, rows] = wanted.split('x').map(Number);
+      Module._dwellResize(columns, rows);
+    }
+    window.requestAnimationFrame(followWindow);
+  }
+  window.requestAnimationFrame(followWindow);
+
   // IndexedDB is written after each change to the data directory (the save's
-  // flush renames its file into place), one sync at a time.
+  // flush renames its file into place), one sync at a time; a change made
+  // while one runs is taken by the next.
   let isSyncing = false;
   let isSyncWanted = false;
   function persist() {
-    if (isSyncing) {
-      isSyncWanted = true;
-      return;
-    }
+    if (isSyncing || !isSyncWanted) return;
     isSyncing = true;
     isSyncWanted = false;
     FS.syncfs(false, function (error) {
       isSyncing = false;
       if (error) console.error('dwell: cannot keep the data directory: ' + error);
-      Module.persistedSyncs = (Module.persistedSyncs || 0) + 1;
-      if (isSyncWanted) persist();
+      persist();
     });
   }
   function noteWrite(path) {
-    if (typeof path === 'string' && path.startsWith(dataDir + '/')) setTimeout(persist, 0);
+    if (typeof path !== 'string' || !path.startsWith(dataDir + '/')) return;
+    isSyncWanted = true;
+    setTimeout(persist, 0);
+    if (path === savePath) showHint(savedLanguage() || params.get('lang'));
   }
 
   // Files closed after writing, renamed or removed under the data directory.
@@ -107,6 +157,8 @@
     setStatus: function (text) { status.textContent = text; status.style.display = text ? 'block' : 'none'; },
     monitorRunDependencies: function () {},
     onRuntimeInitialized: function () { Module.setStatus(''); canvas.focus(); },
+    // Whether everything written so far is in IndexedDB (a tab closed now loses nothing).
+    isPersisted: function () { return !isSyncing && !isSyncWanted; },
     // Called by the program when a run given its frames is over.
     onRunEnded: function (exitCode) {
       document.body.dataset.exitCode = String(exitCode);
@@ -139,9 +191,21 @@
     FS.syncfs(true, function (error) {
       if (error) console.error('dwell: cannot read the data directory: ' + error);
       watchWrites();
+      showHint(params.get('lang') || savedLanguage());
       Module.removeRunDependency('idbfs');
     });
   });
+  // The rankings, the score upload, the remote settings and the profile
+  // pictures come from where the page came from (dwell-backend --web serves
+  // both): the desktop's default address would be the player's own machine.
+  // A page opened from a file has no such place and keeps the defaults.
+  if (window.location.protocol === 'http:' || window.location.protocol === 'https:') {
+    const home = new URL('./', window.location.href).href;
+    Module.preRun.push(function () {
+      ENV.DWELL_BACKEND_URL = home;
+      ENV.DWELL_PICTURE_URL = home + '%s/picture';
+    });
+  }
   // renderer=software composites in software into the canvas; the default draws with SDL's renderer on WebGL.
   if (params.get('renderer') === 'software') Module.preRun.push(function () { ENV.SDL_RENDER_DRIVER = 'software'; });
 

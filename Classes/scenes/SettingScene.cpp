@@ -234,7 +234,7 @@ void SettingScene::updateLang()
         updateMusic();
         updateSound();
     }
-    languageLabel->setString(language == "0" ? "English" : LocalizedString("LANG_TC"));
+    languageLabel->setString(isEnglishInEffect() ? "English" : LocalizedString("LANG_TC"));
     // Between its two arrows: a language name wider than the room about its centre is drawn smaller.
     const float x = languageLabel->getPosition().x;
     const float leftEdge =

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "scene/Node.h"
+#include "scene/Scene.h"
 
 namespace engine {
 
@@ -36,6 +37,13 @@ std::string className(const Node& node)
     auto found = names.find(&type);
     if (found == names.end()) found = names.emplace(&type, demangledName(type)).first;
     return found->second;
+}
+
+std::string sceneName(const Scene& scene)
+{
+    if (typeid(scene) == typeid(Scene) && !scene.getChildren().empty())
+        return className(*scene.getChildren()[0]);
+    return className(scene);
 }
 
 }  // namespace engine

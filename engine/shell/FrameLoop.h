@@ -24,6 +24,9 @@ public:
     virtual void stepFrame(float dt) = 0;
     // The platform's own back key (the browser's back gesture).
     virtual void pressBack() = 0;
+    // The picture's new size, where the platform chooses it (the page, from
+    // its window's shape and pixel ratio); laid out as a resized window is.
+    virtual void resize(int width, int height) = 0;
     // After the last frame: saves, reports, shuts down; the exit code.
     virtual int finish() = 0;
 };
@@ -33,6 +36,10 @@ public:
     // Whether a run steps a fixed dt per frame, free of the wall clock (and
     // draws only the frames it must), so that it repeats exactly.
     static bool isOnVirtualClock(const ShellOptions& options);
+    // Whether the window's size events give the picture's size. The desktop's
+    // window pixels do; the browser's canvas reports CSS pixels, so there the
+    // page works the size out and calls resize() instead.
+    static bool isSizedByWindow();
     // Runs the frames until isDone(), then finish(): the exit code, or 0 where
     // the frames go on after this returns (the browser).
     static int run(std::shared_ptr<FrameSteps> steps, const ShellOptions& options);

@@ -67,6 +67,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dwellPressBack()
     if (running) running->steps->pressBack();
 }
 
+// The page calls this when its window's shape or pixel ratio changes.
+extern "C" EMSCRIPTEN_KEEPALIVE void dwellResize(int width, int height)
+{
+    if (running) running->steps->resize(width, height);
+}
+
+bool FrameLoop::isSizedByWindow()
+{
+    return false;
+}
+
 bool FrameLoop::isOnVirtualClock(const ShellOptions& options)
 {
     // The page is always a window; a run given its frames is one to repeat.

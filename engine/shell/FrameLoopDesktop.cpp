@@ -11,6 +11,11 @@ bool FrameLoop::isOnVirtualClock(const ShellOptions& options)
     return options.isHeadless && !options.isRealtime;
 }
 
+bool FrameLoop::isSizedByWindow()
+{
+    return true;
+}
+
 int FrameLoop::run(std::shared_ptr<FrameSteps> steps, const ShellOptions& options)
 {
     using Clock = std::chrono::steady_clock;

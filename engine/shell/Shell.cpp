@@ -66,15 +66,6 @@ void onQuitSignal(int)
     quitSignal = 1;
 }
 
-// A screen is usually a plain scene holding one layer of the screen's class,
-// so a plain scene is named after its first child.
-std::string sceneName(const Scene& scene)
-{
-    if (typeid(scene) == typeid(Scene) && !scene.getChildren().empty())
-        return className(*scene.getChildren()[0]);
-    return className(scene);
-}
-
 // One run: its start, its frames (driven by the FrameLoop of the platform)
 // and its end. Kept on the heap, since a browser calls its frames after the
 // caller of Shell::run has returned.
@@ -93,6 +84,7 @@ public:
     double getFrameInterval() const override;
     void stepFrame(float dt) override;
     void pressBack() override;
+    void resize(int width, int height) override { noteWindowSize(width, height); }
     int finish() override;
 
 private:
@@ -399,7 +391,7 @@ void ShellRun::stepFrame(float dt)
                     enterBackground();
                 } else if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     enterForeground();
-                } else if (what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                } else if (what == SDL_WINDOWEVENT_SIZE_CHANGED && FrameLoop::isSizedByWindow()) {
                     noteWindowSize(event.window.data1, event.window.data2);
                 }
             } else if (!_gamepad->handle(event)) {

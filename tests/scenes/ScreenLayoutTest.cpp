@@ -27,6 +27,7 @@
 #include "scenes/SettingScene.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
+#include "scenes/TutorialScene.h"
 #include "scenes/ViewAnswerScene.h"
 #include "scenes/VirtualItemScene.h"
 #include "text/Label.h"
@@ -203,6 +204,28 @@ std::function<std::vector<engine::Node*>(engine::Scene*)> showingPicture(const s
     };
 }
 
+// The tutorial book over a scene: its two arrows, or its page.
+TutorialScene* tutorialOf(engine::Scene* scene)
+{
+    for (engine::Node* child : scene->getChildren())
+        if (auto* tutorial = dynamic_cast<TutorialScene*>(child)) return tutorial;
+    return nullptr;
+}
+
+std::vector<engine::Node*> tutorialArrows(engine::Scene* scene)
+{
+    TutorialScene* tutorial = tutorialOf(scene);
+    if (!tutorial) return {};
+    return {tutorial->getPreviousButton(), tutorial->getNextButton()};
+}
+
+std::vector<engine::Node*> tutorialPage(engine::Scene* scene)
+{
+    TutorialScene* tutorial = tutorialOf(scene);
+    if (!tutorial) return {};
+    return {tutorial->getPagePicture()};
+}
+
 std::function<std::vector<engine::Node*>(engine::Scene*)> showingAny(std::vector<const char*> names)
 {
     return [names](engine::Scene* scene) {
@@ -239,6 +262,13 @@ TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
         Finder others;
         bool isInOther;  // else the two stay apart
     } cases[] = {
+        {"tutorial",
+         [] {
+             MainMenuScene* menu = MainMenuScene::create();
+             menu->addChild(TutorialScene::create(), 3000);
+             return menu;
+         },
+         "arrow", tutorialArrows, tutorialPage, false},
         {"souvenirs", [] { return VirtualItemScene::create(); }, "greeting bubble",
          showing("icon_stafftalk.png"), showing("box_virtural.png"), false},
         {"quiz answer",

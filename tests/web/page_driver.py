@@ -24,13 +24,15 @@ def free_port():
 
 
 class Backend:
-    """dwell-backend --web SITE on a free port, for the length of a case."""
+    """dwell-backend --web SITE on a free port, for the length of a case;
+    with access_log, the file it writes a line per request into."""
 
-    def __init__(self, executable, site):
+    def __init__(self, executable, site, access_log=None):
         self.port = free_port()
+        logging = ["--access-log", access_log] if access_log else []
         self.process = subprocess.Popen(
-            [executable, "--web", site, "--port", str(self.port), "--database", ":memory:", "--threads", "2"],
-            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            [executable, "--web", site, "--port", str(self.port), "--database", ":memory:", "--threads", "2",
+             *logging], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         # Up once it says where it serves.
         line = self.process.stdout.readline()
         if "serving" not in line:
@@ -42,6 +44,12 @@ class Backend:
     def stop(self):
         self.process.terminate()
         self.process.wait(timeout=10)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()
 
 
 class ProtocolError(RuntimeError):
@@ -117,13 +125,16 @@ class Browser:
         with self._lock:
             return self._events.setdefault(session, queue.Queue())
 
-    def open(self, url):
-        """A new tab showing url, attached; the page's console lines are kept."""
+    def open(self, url, shape=None):
+        """A new tab showing url, attached; the page's console lines are kept.
+        shape: (width, height, pixel ratio, is a phone) of an emulated screen (set_shape)."""
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        page = Page(self, session)
+        page = Page(self, session, target)
         page.call("Runtime.enable")
         page.call("Page.enable")
+        if shape:
+            page.set_shape(*shape)
         page.call("Page.navigate", {"url": url})
         page.wait_for("location.href === %s && document.readyState === 'complete'" % json.dumps(url),
                       what="the page at " + url)
@@ -151,10 +162,14 @@ class Browser:
 
 
 class Page:
-    def __init__(self, browser, session):
+    def __init__(self, browser, session, target):
         self.browser = browser
         self.session = session
+        self.target = target
         self.console = []
+
+    def close(self):
+        self.browser.call("Target.closeTarget", {"targetId": self.target})
 
     def call(self, method, params=None, timeout=60):
         return self.browser.call(method, params, self.session, timeout)
@@ -194,7 +209,8 @@ class Page:
             time.sleep(0.05)
 
     def set_shape(self, width, height, pixel_ratio=1, mobile=False):
-        """Emulates a screen of width x height CSS pixels at a device pixel ratio."""
+        """Emulates a screen of width x height CSS pixels at a device pixel ratio;
+        a mobile one takes touches."""
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": pixel_ratio, "mobile": mobile,
                    "screenOrientation": {"type": "portraitPrimary" if height > width else "landscapePrimary",

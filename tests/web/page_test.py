@@ -5,14 +5,25 @@ real dwell-backend serving the built site on 127.0.0.1.
 
 Usage: page_test.py BACKEND DWELL SITE CASE
 Cases:
+  terms                   a first run: a tap on the title shows the terms, a tap on their button
+                          goes on to the main menu; after a reload a tap goes there at once
   desktop-en, desktop-zh  a seed's stage in the page gives the desktop program's report
+  touch-drag              a finger drags a passenger to the next queue while a second one taps
+  screens                 the menu and the game at a phone's two shapes and a desktop's, the
+                          picture following resizes and the pixel ratio; the PNGs go to
+                          $DWELL_SCREENS_DIR (default ./screens) to be looked at
+  ranking                 a stage's score goes to the backend that served the page, whose
+                          ranking the page then shows with the player in it
 """
 import json
+import math
+import os
 import subprocess
 import sys
 import tempfile
+import time
 
-from page_driver import Backend, Browser
+from page_driver import Backend, Browser, ProtocolError
 
 # What differs between two runs of one seed by nature: the clock and the
 # process's memory; and the log's length, since the page is a window whose
@@ -29,18 +40,21 @@ def comparable(report):
     return {key: value for key, value in report.items() if key not in UNREPEATABLE}
 
 
-def page_run_report(browser, url):
-    """The report of a run given its frames, once the page says the run is over."""
+def page_run(browser, url):
+    """The page of a run given its frames, and its report, once the page says the run is over."""
     page = browser.open(url)
     page.wait_for("document.body.dataset.exitCode !== undefined", timeout=300, what="the end of the run")
-    return json.loads(page.evaluate("document.getElementById('report').textContent"))
+    return page, json.loads(page.evaluate("document.getElementById('report').textContent"))
 
 
-def desktop_report(dwell, flags):
+def desktop_report(dwell, flags, backend):
+    """The desktop program's report of a headless run playing against the backend."""
+    home = "http://127.0.0.1:%d/" % backend.port
+    environment = dict(os.environ, DWELL_BACKEND_URL=home, DWELL_PICTURE_URL=home + "%s/picture")
     with tempfile.TemporaryDirectory(prefix="dwell-desktop-") as data:
         report = data + "/report.json"
         subprocess.run([dwell, "--headless", "--data-dir", data, "--report", report, *flags],
-                       check=True, capture_output=True, timeout=300)
+                       check=True, capture_output=True, timeout=300, env=environment)
         with open(report) as written:
             return json.load(written)
 
@@ -50,38 +64,262 @@ def differences(page, desktop):
             for key in sorted(set(page) | set(desktop)) if page.get(key) != desktop.get(key)]
 
 
-def same_seed_as_desktop(backend, dwell, lang):
+def same_seed_as_desktop(setup, lang):
     # The picture's size is part of the game (the layout follows it), so both get the desktop's default.
     flags = {"scene": "game:1", "autoplay": "", "seed": "3", "frames": "6000", "dt": "0.05", "lang": lang,
              "window": "1280x720"}
     query = "&".join(name + ("=" + value if value else "") for name, value in flags.items()) + "&report"
-    with Browser() as browser:
-        page = comparable(page_run_report(browser, backend.url(query)))
-    desktop = comparable(desktop_report(dwell, [part for name, value in flags.items()
-                                                for part in ["--" + name] + ([value] if value else [])]))
+    # Each plays against a backend of its own, as new as the other's: the
+    # score a run uploads is in the ranking the next run is shown.
+    with setup.backend() as backend, Browser() as browser:
+        page = comparable(page_run(browser, backend.url(query))[1])
+    with setup.backend() as backend:
+        desktop = comparable(desktop_report(setup.dwell, [part for name, value in flags.items()
+                                                          for part in ["--" + name] + ([value] if value else [])],
+                                            backend))
     check("ResultScene" in desktop["overlays"], "the desktop's stage did not end: %s" % desktop["overlays"])
     found = differences(page, desktop)
     check(not found, "the page's report is not the desktop's:\n  " + "\n  ".join(found))
 
 
+def describe_game(page):
+    """What the game tells of itself (web/GameDescription.cpp); None before it runs."""
+    text = page.evaluate("window.Module && Module._dwellDescribeGame"
+                         " ? Module.UTF8ToString(Module._dwellDescribeGame()) : null")
+    return json.loads(text) if text else None
+
+
+class Picture:
+    """Where the game's picture lies in the page: letterboxed into the canvas
+    at the largest scale that fits, centred."""
+
+    def __init__(self, page, size):
+        box = page.evaluate("(function () { const r = document.getElementById('canvas').getBoundingClientRect();"
+                            " return [r.left, r.top, r.width, r.height]; })()")
+        self.scale = min(box[2] / size[0], box[3] / size[1])
+        self.left = box[0] + (box[2] - size[0] * self.scale) / 2
+        self.top = box[1] + (box[3] - size[1] * self.scale) / 2
+
+    def page_point(self, point):
+        return self.left + point[0] * self.scale, self.top + point[1] * self.scale
+
+
+def wait_for_seen(page, holds, what, timeout=120):
+    """What the game tells of itself once holds(it) is true; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            seen = describe_game(page)
+        except ProtocolError:
+            seen = None  # between two documents
+        if seen and holds(seen):
+            return seen
+        check(time.monotonic() < deadline, "waited %d s for %s; the game showed %s" % (timeout, what, seen and {
+            key: value for key, value in seen.items() if key != "passengers"}))
+        time.sleep(0.05)
+
+
+def tap(page, point):
+    page.touch("touchStart", [(1, *point)])
+    page.touch("touchEnd", [])
+
+
+def terms_to_menu(setup):
+    # A phone held sideways, a finger, a new player.
+    with setup.backend() as backend, Browser() as browser:
+        url = backend.url("lang=en")
+        page = browser.open(url, shape=(844, 390, 2, True))
+        seen = wait_for_seen(page, lambda seen: seen["scene"] == "HelloWorld" and not seen["inTransition"], "the title")
+        picture = Picture(page, seen["picture"])
+        middle = picture.page_point((seen["picture"][0] / 2, seen["picture"][1] / 2))
+        tap(page, middle)
+        seen = wait_for_seen(page, lambda seen: len(seen["dialogButtons"]) == 1, "the terms with their button",
+                             timeout=30)
+        check(seen["scene"] == "HelloWorld", "the terms opened over %s" % seen["scene"])
+        tap(page, picture.page_point(seen["dialogButtons"][0]))
+        wait_for_seen(page, lambda seen: seen["scene"] == "MainMenuScene" and not seen["dialogButtons"],
+                      "the main menu", timeout=30)
+        # The accepted terms are kept: the next visit's first tap goes straight on.
+        page.wait_for("Module.isPersisted()", timeout=30, what="the save in IndexedDB")
+        page.close()
+        page = browser.open(url, shape=(844, 390, 2, True))
+        wait_for_seen(page, lambda seen: seen["scene"] == "HelloWorld" and not seen["inTransition"], "the title again")
+        tap(page, middle)
+        seen = wait_for_seen(page, lambda seen: seen["scene"] != "HelloWorld" or seen["dialogButtons"],
+                             "the title to answer the tap", timeout=30)
+        check(seen["scene"] == "MainMenuScene" and not seen["dialogButtons"],
+              "after a reload the tap showed %s with dialog buttons %s" % (seen["scene"], seen["dialogButtons"]))
+
+
+def draggable(passenger, width):
+    # Standing still in a queue that has one to its left, on screen, not
+    # misbehaving: the kind a player drags (the left queue of a car cannot go further left).
+    return (passenger["settled"] and passenger["mode"] == 0 and passenger["state"] == 0 and not passenger["bad"]
+            and not passenger["held"] and passenger["onPlatform"] and passenger["queue"] % 4 != 0
+            and 0 < passenger["grab"][0] < width)
+
+
+def rider(seen, passenger_id):
+    """The passenger of that id; one that has left the model counts as let go."""
+    return next((p for p in seen["passengers"] if p["id"] == passenger_id), {"id": passenger_id, "held": False,
+                                                                             "queue": None})
+
+
+def touch_drag(setup):
+    # A phone held sideways, touch only.
+    with setup.backend() as backend, Browser(844, 390) as browser:
+        page = browser.open(backend.url("scene=game:1&lang=en"), shape=(844, 390, 2, True))
+        game = wait_for_seen(page, lambda seen: seen.get("playing") and any(
+            draggable(p, seen["picture"][0]) for p in seen["passengers"]), "a passenger standing in a queue")
+        size = game["picture"]
+        chosen = next(p for p in game["passengers"] if draggable(p, size[0]))
+        picture = Picture(page, size)
+        start = picture.page_point(chosen["grab"])
+        end = picture.page_point((chosen["grab"][0] - game["layoutWidth"] / 10, chosen["grab"][1]))
+        # The second finger taps the platform where no passenger stands.
+        spots = [(size[0] * x / 10, size[1] * y / 10) for x in range(3, 10) for y in range(5, 9)]
+        spot = max(spots, key=lambda at: min(math.dist(at, p["grab"]) for p in game["passengers"]))
+        tap = picture.page_point(spot)
+
+        page.touch("touchStart", [(1, *start)])
+        wait_for_seen(page, lambda seen: rider(seen, chosen["id"])["held"], "the passenger in the finger", timeout=10)
+        steps = 6
+        for i in range(1, steps + 1):
+            at = (start[0] + (end[0] - start[0]) * i / steps, start[1])
+            page.touch("touchMove", [(1, *at)])
+            if i == steps // 2:
+                page.touch("touchStart", [(1, *at), (2, *tap)])
+                page.touch("touchMove", [(1, *at)])  # the second finger lifts
+        held = rider(describe_game(page), chosen["id"])
+        check(held["held"], "the tap let the dragged passenger go: %s" % held)
+        page.touch("touchEnd", [])
+        seen = wait_for_seen(page, lambda seen: not rider(seen, chosen["id"])["held"], "the passenger let go",
+                             timeout=10)
+        moved = rider(seen, chosen["id"])
+        check(moved["queue"] == chosen["queue"] - 1,
+              "dragged from queue %d, the passenger is in queue %d" % (chosen["queue"], moved["queue"]))
+
+
+# (name, CSS width, height, device pixel ratio, is a phone): a phone upright,
+# the same phone sideways at a low pixel ratio and then at its own (the same
+# window, only the ratio changes), a desktop window.
+SHAPES = [("390x844", 390, 844, 3, True), ("844x390-1x", 844, 390, 1, True), ("844x390", 844, 390, 3, True),
+          ("1280x720", 1280, 720, 1, False)]
+
+
+def laid_out_size(width, height, ratio):
+    """The picture the page lays the game out at in a window of this shape: an
+    upright window letterboxes the desktop's; otherwise the window's shape at
+    its pixels, at most 720 rows."""
+    if height > width:
+        return [1280, 720]
+    rows = min(720, int(height * ratio + 0.5))
+    return [int(rows * width / height + 0.5), rows]
+
+
+def shoot(page, scene, shape, lang, folder, name):
+    """Waits for the screen at the shape's picture size, checks how the page
+    holds it, and saves what the window shows."""
+    _, width, height, ratio, _ = shape
+    wanted = laid_out_size(width, height, ratio)
+    wait_for_seen(page, lambda seen: seen["scene"] == scene and not seen["inTransition"] and seen["picture"] == wanted,
+                  "%s at %dx%d" % (scene, *wanted))
+    # Two animation frames: one drawn at the new size, one shown.
+    page.evaluate("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))")
+    held = page.evaluate("(function () { const c = document.getElementById('canvas');"
+                         " return {buffer: [c.width, c.height], window: [innerWidth, innerHeight],"
+                         " ratio: devicePixelRatio, hint: getComputedStyle(document.getElementById('turn')).display,"
+                         " hintLang: document.querySelector('#turn span').lang}; })()")
+    check(held["window"] == [width, height] and held["ratio"] == ratio, "the window is %s" % held)
+    # The canvas draws at the window's own pixels, whatever the picture's size.
+    check(held["buffer"] == [int(width * ratio + 0.5), int(height * ratio + 0.5)],
+          "a %dx%d window at ratio %s has a canvas of %s" % (width, height, ratio, held["buffer"]))
+    check((held["hint"] != "none") == (height > width), "the turn hint is %s at %dx%d" % (held["hint"], width, height))
+    check(held["hintLang"].startswith(lang), "a game in %s has its turn hint in %s" % (lang, held["hintLang"]))
+    page.screenshot(os.path.join(folder, name + ".png"))
+
+
+def screens(setup):
+    folder = os.path.abspath(os.environ.get("DWELL_SCREENS_DIR", "screens"))
+    os.makedirs(folder, exist_ok=True)
+    with setup.backend() as backend, Browser() as browser:
+        for lang in ("en", "zh"):
+            # One menu page turned through every shape: it follows each new shape and pixel ratio.
+            page = browser.open(backend.url("scene=menu&lang=" + lang), shape=SHAPES[0][1:])
+            for shape in SHAPES:
+                page.set_shape(*shape[1:])
+                shoot(page, "MainMenuScene", shape, lang, folder, "menu-%s-%s" % (shape[0], lang))
+            page.close()
+            # The game keeps its layout while it runs: a page of its own per shape.
+            for shape in SHAPES:
+                page = browser.open(backend.url("scene=game:1&lang=" + lang), shape=shape[1:])
+                shoot(page, "GameLayer", shape, lang, folder, "game-%s-%s" % (shape[0], lang))
+                page.close()
+    print("screens: " + folder)
+
+
+def ranking_from_own_origin(setup):
+    with tempfile.TemporaryDirectory(prefix="dwell-access-") as logs:
+        access_log = logs + "/access.log"
+        with setup.backend(access_log) as backend, Browser() as browser:
+            stage = "scene=game:1&autoplay&seed=3&frames=6000&dt=0.05&lang=en&report"
+            _, played = page_run(browser, backend.url(stage))
+            check("ResultScene" in played["overlays"], "the stage did not end: %s" % played["overlays"])
+            # The same profile opens the ranking: it sends the player's scores and shows the reply.
+            page, shown = page_run(browser, backend.url("scene=ranking&frames=240&lang=en&report"))
+            check(shown["scenes"][-1:] == ["RankingScene"], "the ranking was not shown: %s" % shown["scenes"])
+            check(shown["assertions"] == [], "assertions: %s" % shown["assertions"])
+            kept = page.evaluate("FS.analyzePath('/data/ranking.txt').exists"
+                                 " ? FS.readFile('/data/ranking.txt', {encoding: 'utf8'}) : ''")
+        with open(access_log) as lines:
+            requests = [line.split()[2:5] for line in lines]
+    check(kept, "the ranking kept no reply; the backend saw %s" % requests)
+    reply = json.loads(kept)
+    store = shown["store"]
+    check(reply.get("userID") not in (None, "", "0") and store.get("userID") == reply["userID"],
+          "the ranking answered player %s; the save keeps %s" % (reply.get("userID"), store.get("userID")))
+    rows = [row for row in reply.get("alleRank", []) if row.get("userID") == reply["userID"]]
+    check(rows, "the player is not in the ranking: %s" % reply.get("alleRank"))
+    check((rows[0]["emblem"], rows[0]["coin"]) == (played["store"]["lineEmblem_1"], played["store"]["player_money"]),
+          "the ranking shows %s emblems and %s coins; the stage earned %s and %s"
+          % (rows[0]["emblem"], rows[0]["coin"], played["store"]["lineEmblem_1"], played["store"]["player_money"]))
+    # Both requests (the stage's upload, then the ranking's) came to the backend that served the page.
+    uploads = [request for request in requests if request[1] == "/qor_api/ranking.php"]
+    check(uploads == [["GET", "/qor_api/ranking.php", "200"]] * 2,
+          "the backend saw these ranking requests: %s" % uploads)
+
+
 CASES = {
-    "desktop-en": lambda backend, dwell: same_seed_as_desktop(backend, dwell, "en"),
-    "desktop-zh": lambda backend, dwell: same_seed_as_desktop(backend, dwell, "zh"),
+    "terms": terms_to_menu,
+    "screens": screens,
+    "ranking": ranking_from_own_origin,
+    "touch-drag": touch_drag,
+    "desktop-en": lambda setup: same_seed_as_desktop(setup, "en"),
+    "desktop-zh": lambda setup: same_seed_as_desktop(setup, "zh"),
 }
 
 
+class Setup:
+    """What a case is given: the programs of the desktop tree and the built site."""
+
+    def __init__(self, backend_executable, dwell, site):
+        self.backend_executable = backend_executable
+        self.dwell = dwell
+        self.site = site
+
+    def backend(self, access_log=None):
+        return Backend(self.backend_executable, self.site, access_log)
+
+
 def main():
-    executable, dwell, site, case = sys.argv[1:5]
+    backend_executable, dwell, site, case = sys.argv[1:5]
     if case not in CASES:
         raise SystemExit("unknown case %s (known: %s)" % (case, ", ".join(CASES)))
-    backend = Backend(executable, site)
     try:
-        CASES[case](backend, dwell)
+        CASES[case](Setup(backend_executable, dwell, site))
     except AssertionError as failure:
         print("FAIL %s: %s" % (case, failure))
         return 1
-    finally:
-        backend.stop()
     print("ok " + case)
     return 0
 

@@ -320,8 +320,9 @@ void drawBackground(Canvas& c, const DrawContext& d)
             c.line(x + 100, h * 0.11, x + 100, wallBottom - 40, ink, kOutline);
         }
         roof(c, d, h * 0.06);
-        departureBoard(c, d, 620, h * 0.115, 300, 96);
-        clockFace(c, d, 990, h * 0.17, 40);
+        // The clock stays inside the 1024 pixels a 4:3 window shows.
+        departureBoard(c, d, 600, h * 0.115, 300, 96);
+        clockFace(c, d, 955, h * 0.17, 40);
         platformFloor(c, d, wallBottom, d.palette["floorLight"]);
         for (double x : {570.0, 1090.0}) column(c, d, x, h * 0.06, wallBottom + 10, 30);
         return;
@@ -734,8 +735,6 @@ void drawTutorial(Canvas& c, const DrawContext& d)
 void drawSouvenir(Canvas& c, const DrawContext& d)
 {
     double w = c.width(), h = c.height();
-    static const char* icons[] = {"train", "emblem:gold", "clock", "cart",      "heart",
-                                  "money", "crown:gold",  "book",  "staffhead", "machine"};
     static const char* tints[] = {"backdrop", "amberLight", "skyMid", "greyLight", "pink"};
     int id = std::atoi(d.rec("itemID").c_str());
     Rgba ink = d.palette["ink"];
@@ -753,7 +752,11 @@ void drawSouvenir(Canvas& c, const DrawContext& d)
     c.setColour(ink.withAlpha(0.08));
     cairo_fill(c.cr());
     cairo_restore(c.cr());
-    drawIcon(c, d, icons[(id + 9) % 10], w * 0.2, h * 0.2, w * 0.6, h * 0.6);
+    // "souvenir_punch.png" shows the keepsake "punch".
+    std::string keepsake = d.rec("png");
+    keepsake = keepsake.substr(0, keepsake.rfind('.'));
+    keepsake = keepsake.substr(keepsake.find('_') + 1);
+    drawIcon(c, d, "keepsake:" + keepsake, w * 0.2, h * 0.2, w * 0.6, h * 0.6);
 }
 
 void drawSequence(Canvas& c, const DrawContext& d)

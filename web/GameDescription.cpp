@@ -1,0 +1,91 @@
+// What the page can read of the game, for its tests: the picture's size, the
+// screen on show and whether it is still sliding in, where the buttons of an
+// open host dialog are; on the game screen each passenger's queue, what it is doing and the point a finger grabs it
+// by. The browser has no other way into the model, and a test that drags a
+// passenger with a real touch must know where it stands and where it went.
+// Read only: a test answers with touches, as a player does.
+#include <emscripten.h>
+
+#include <string>
+
+#include "base/Format.h"
+#include "base/OrderedSet.h"
+#include "game/Game.h"
+#include "game/GameLayer.h"
+#include "game/GameSnapshot.h"
+#include "game/Passenger.h"
+#include "host/HostOverlay.h"
+#include "scene/Director.h"
+#include "shell/ClassName.h"
+
+namespace {
+
+std::string describePassenger(const GameLayer& screen, const Passenger& passenger)
+{
+    // The finger takes a passenger a little below the middle of its picture
+    // (its hit box is the middle of the lower part); window pixels, y down.
+    const engine::Node* parent = passenger.getParent();
+    const engine::Rect box = passenger.getBoundingBox();
+    const engine::Vec2 grab =
+        parent ? parent->convertToWorldSpace({box.getMidX(), box.getMinY() + 0.45f * box.size.height})
+               : engine::Vec2{};
+    const float height = engine::Director::getInstance()->getWindowSize().height;
+    return engine::formatText(
+        "{\"id\":%llu,\"queue\":%d,\"mode\":%d,\"state\":%d,\"settled\":%s,\"bad\":%s,\"held\":%s,"
+        "\"onPlatform\":%s,\"grab\":[%.2f,%.2f]}",
+        static_cast<unsigned long long>(passenger.getId()), passenger.queueNo, passenger.mode, passenger.state,
+        passenger.settled ? "true" : "false", passenger.bad ? "true" : "false",
+        passenger.touchId != 0 ? "true" : "false", parent == screen.getPlatformLayer() ? "true" : "false",
+        grab.x, height - grab.y);
+}
+
+// The centres of the buttons of the host's dialogs on show, window pixels, y down.
+std::string describeDialogButtons(const engine::Director& director)
+{
+    std::string text = "[";
+    const char* separator = "";
+    const float height = director.getWindowSize().height;
+    if (const engine::Node* overlays = director.getOverlay()) {
+        for (const engine::Node* node : overlays->getChildren()) {
+            const auto* dialog = dynamic_cast<const engine::HostOverlay*>(node);
+            if (!dialog) continue;
+            for (std::size_t i = 0; i < dialog->getButtonCount(); ++i) {
+                const engine::Vec2 centre = dialog->getButtonCenter(static_cast<int>(i));
+                text += separator + engine::formatText("[%.2f,%.2f]", centre.x, height - centre.y);
+                separator = ",";
+            }
+        }
+    }
+    return text + "]";
+}
+
+}  // namespace
+
+// JSON: {"picture":[w,h],"scene":name,"inTransition":b,"dialogButtons":[[x,y],...],
+// "playing":b,"trainState":n,"layoutWidth":w,"passengers":[...]}, without the
+// game's fields away from the game screen. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dwellDescribeGame()
+{
+    static std::string text;
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Size window = director->getWindowSize();
+    const engine::Scene* scene = director->getRunningScene();
+    text = engine::formatText("{\"picture\":[%.0f,%.0f],\"scene\":\"%s\",\"inTransition\":%s", window.width,
+                              window.height, scene ? engine::sceneName(*scene).c_str() : "",
+                              director->isInTransition() ? "true" : "false");
+    text += ",\"dialogButtons\":" + describeDialogButtons(*director);
+    const GameLayer* screen = GameLayer::sharedGame();
+    if (screen && screen->getGame()) {
+        const GameSnapshot seen = screen->snapshot();
+        text += engine::formatText(",\"playing\":%s,\"trainState\":%d,\"layoutWidth\":%.2f,\"passengers\":[",
+                                   seen.isPlaying ? "true" : "false", seen.trainState, seen.layoutWidth);
+        const char* separator = "";
+        for (engine::Ref* object : *screen->getGame()->getPassengers()) {
+            text += separator + describePassenger(*screen, *static_cast<const Passenger*>(object));
+            separator = ",";
+        }
+        text += "]";
+    }
+    text += "}";
+    return text.c_str();
+}
