@@ -119,6 +119,17 @@ def wait_for_seen(page, holds, what, timeout=120):
         time.sleep(0.05)
 
 
+def is_seen_within(page, holds, timeout):
+    """Whether holds(what the game tells of itself) comes true within timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        seen = describe_game(page)
+        if seen and holds(seen):
+            return True
+        time.sleep(0.05)
+    return False
+
+
 def tap(page, point):
     page.touch("touchStart", [(1, *point)])
     page.touch("touchEnd", [])
@@ -169,20 +180,28 @@ def touch_drag(setup):
     # A phone held sideways, touch only.
     with setup.backend() as backend, Browser(844, 390) as browser:
         page = browser.open(backend.url("scene=game:1&lang=en"), shape=(844, 390, 2, True))
-        game = wait_for_seen(page, lambda seen: seen.get("playing") and any(
-            draggable(p, seen["picture"][0]) for p in seen["passengers"]), "a passenger standing in a queue")
-        size = game["picture"]
-        chosen = next(p for p in game["passengers"] if draggable(p, size[0]))
-        picture = Picture(page, size)
-        start = picture.page_point(chosen["grab"])
+        # The game runs on while the test looks: a passenger who starts to walk between the look
+        # and the touch is not picked up, so the finger lifts and goes down on another.
+        for attempt in range(5):
+            game = wait_for_seen(page, lambda seen: seen.get("playing") and any(
+                draggable(p, seen["picture"][0]) for p in seen["passengers"]), "a passenger standing in a queue")
+            size = game["picture"]
+            chosen = next(p for p in game["passengers"] if draggable(p, size[0]))
+            picture = Picture(page, size)
+            start = picture.page_point(chosen["grab"])
+            page.touch("touchStart", [(1, *start)])
+            if is_seen_within(page, lambda seen: rider(seen, chosen["id"])["held"], 5):
+                break
+            page.touch("touchEnd", [])
+        else:
+            raise AssertionError("five fingers on standing passengers picked none up; the game showed %s"
+                                 % describe_game(page))
         end = picture.page_point((chosen["grab"][0] - game["layoutWidth"] / 10, chosen["grab"][1]))
         # The second finger taps the platform where no passenger stands.
         spots = [(size[0] * x / 10, size[1] * y / 10) for x in range(3, 10) for y in range(5, 9)]
         spot = max(spots, key=lambda at: min(math.dist(at, p["grab"]) for p in game["passengers"]))
         tap = picture.page_point(spot)
 
-        page.touch("touchStart", [(1, *start)])
-        wait_for_seen(page, lambda seen: rider(seen, chosen["id"])["held"], "the passenger in the finger", timeout=10)
         steps = 6
         for i in range(1, steps + 1):
             at = (start[0] + (end[0] - start[0]) * i / steps, start[1])
