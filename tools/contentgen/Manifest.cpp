@@ -10,7 +10,7 @@ namespace contentgen {
 namespace {
 
 // Bump when a drawing changes, so that every picture is drawn again.
-constexpr const char* kGeneratorVersion = "contentgen-37";
+constexpr const char* kGeneratorVersion = "contentgen-38";
 
 const std::set<std::string> kControlKeys = {"name", "file",    "kind", "size", "each",    "where",
                                             "part", "actions", "flip", "with", "sizeFor", "englishTwin"};
