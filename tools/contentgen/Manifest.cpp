@@ -23,7 +23,7 @@ constexpr unsigned long long kFnvBasis = 1469598103934665603ull;
 
 // The drawing code is part of every picture's recipe: the program that draws is read once and its
 // digest goes into every hash, so that a change to how anything is drawn draws it again (and
-// misses the picture cache) in a tree built before it. A version to bump by hand was forgotten.
+// misses the picture cache) in a tree built before it.
 const std::string& generatorDigest()
 {
     static const std::string digest = [] {
