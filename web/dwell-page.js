@@ -12,6 +12,29 @@
   const status = document.getElementById('status');
   const canvas = document.getElementById('canvas');
   const textEntry = document.getElementById('text-entry');
+  // The program's own test, FrameLoop::isOnVirtualClock: a run given its frames.
+  const isOnVirtualClock = Number(params.get('frames')) > 0 && !params.has('realtime');
+
+  // A headless browser's virtual time (chromium --virtual-time-budget) runs on
+  // while the page waits for work done off its main thread (compiling the
+  // program, IndexedDB, decoding a picture), so its budget could end before
+  // that work, and the page would be dumped without it. While such work is
+  // under way a run on the virtual clock keeps the main thread busy with
+  // messages to itself, which holds that time still. Returns the release.
+  let holds = 0;
+  const holder = new MessageChannel();
+  holder.port1.onmessage = function () { if (holds > 0) holder.port2.postMessage(null); };
+  function holdVirtualTime() {
+    if (!isOnVirtualClock) return function () {};
+    if (holds++ === 0) holder.port2.postMessage(null);
+    let isHeld = true;
+    return function () {
+      if (isHeld) holds--;
+      isHeld = false;
+    };
+  }
+  // From the first line of the page until the program's run has started.
+  const releaseLoading = holdVirtualTime();
 
   // The picture's size: the window's shape at most 720 pixels high (a phone
   // held upright gets the desktop's 1280x720, letterboxed).
@@ -108,7 +131,9 @@
     if (isSyncing || !isSyncWanted) return;
     isSyncing = true;
     isSyncWanted = false;
+    const release = holdVirtualTime();
     FS.syncfs(false, function (error) {
+      release();
       isSyncing = false;
       if (error) console.error('dwell: cannot keep the data directory: ' + error);
       persist();
@@ -188,6 +213,11 @@
     canvas: canvas,
     arguments: programArguments(),
     preRun: [],
+    // After main(): the run's frames are under way on their timers. A program
+    // that stops before lets the page be dumped as it is.
+    postRun: [releaseLoading],
+    onAbort: releaseLoading,
+    onExit: releaseLoading,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) { status.textContent = text; status.style.display = text ? 'block' : 'none'; },
@@ -206,8 +236,13 @@
         try {
           const png = FS.readFile(screenshotPath);
           const picture = document.getElementById('last-frame');
+          const release = holdVirtualTime();
           picture.src = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
           picture.style.display = 'block';
+          picture.decode().then(release, function (error) {
+            console.error('dwell: cannot show the last frame: ' + error);
+            release();
+          });
         } catch (error) {
           console.error('dwell: the run left no last frame: ' + error);
         }

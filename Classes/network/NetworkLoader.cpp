@@ -1,6 +1,7 @@
 #include "network/NetworkLoader.h"
 
 #include <atomic>
+#include <new>
 
 #include "scene/Director.h"
 #include "scene/Scheduler.h"
@@ -35,6 +36,24 @@ engine::Scheduler* scheduler()
 }
 
 }  // namespace
+
+NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* target,
+                                       engine::VoidSelector callback)
+{
+    auto* loader = new (std::nothrow) NetworkLoader();
+    if (!loader) return nullptr;
+    loader->target = target;
+    loader->callback = callback;
+    loader->url = url;
+    loader->transfer = std::make_shared<Transfer>();
+    loader->transfer->url = url;
+    if (!loader->startTransfer()) {
+        loader->release();
+        return nullptr;
+    }
+    loader->startChecking();
+    return loader;
+}
 
 void NetworkLoader::startChecking()
 {

@@ -56,6 +56,9 @@ private:
     NetworkLoader() = default;
     // One GET into `transfer`; true when it succeeded.
     static bool get(Transfer& transfer);
+    // Starts the platform's fetch of `transfer` (a worker thread on the
+    // desktop, the browser's fetch); false when it cannot be started.
+    bool startTransfer();
     // Schedules the 0.1 s check on the main thread.
     void startChecking();
     // The 0.1 s check on the main thread.

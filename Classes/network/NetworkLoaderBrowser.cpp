@@ -1,14 +1,11 @@
 #include "network/NetworkLoader.h"
 
-#include <new>
-
 #include "base/Log.h"
 #include "http/HttpClient.h"
 #include "http/HttpRequest.h"
 #include "http/HttpResponse.h"
 
-NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* target,
-                                       engine::VoidSelector callback)
+bool NetworkLoader::startTransfer()
 {
     // Takes the client's reply into the shared transfer, as the desktop's
     // worker does; the 0.1 s check hands it on.
@@ -24,22 +21,14 @@ NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* targ
         std::shared_ptr<Transfer> transfer;
     };
 
-    auto* loader = new (std::nothrow) NetworkLoader();
-    if (!loader) return nullptr;
-    loader->target = target;
-    loader->callback = callback;
-    loader->url = url;
-    loader->transfer = std::make_shared<Transfer>();
-    loader->transfer->url = url;
-    auto* reply = new Reply(loader->transfer);
+    auto* reply = new Reply(transfer);
     auto* request = engine::HttpRequest::create();
     request->setUrl(url);
     // The request retains the reply until its callback has run.
     request->setResponseCallback(reply, engine::httpSelector(&Reply::onReply));
     reply->release();
     engine::HttpClient::getInstance()->send(request);
-    loader->startChecking();
-    return loader;
+    return true;
 }
 
 NetworkLoader* NetworkLoader::loadJSONSynchronous(const std::string& url)

@@ -18,32 +18,22 @@ bool NetworkLoader::get(Transfer& transfer)
     return true;
 }
 
-NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* target,
-                                       engine::VoidSelector callback)
+bool NetworkLoader::startTransfer()
 {
-    auto* loader = new (std::nothrow) NetworkLoader();
-    if (!loader) return nullptr;
-    loader->target = target;
-    loader->callback = callback;
-    loader->url = url;
-    loader->transfer = std::make_shared<Transfer>();
-    loader->transfer->url = url;
     engine::HttpTransfer::initCurl();
     // On the virtual clock the frame after this one waits for the transfer,
     // so whether its reply is in by the first check cannot vary between runs.
     std::shared_ptr<void> hold = engine::HttpClient::getInstance()->holdReplies();
     try {
-        loader->worker = std::thread([transfer = loader->transfer, hold = std::move(hold)]() mutable {
+        worker = std::thread([transfer = transfer, hold = std::move(hold)]() mutable {
             transfer->isSucceeded = get(*transfer);
             transfer->isFinished.store(true, std::memory_order_release);
             hold.reset();
         });
     } catch (const std::system_error&) {
-        loader->release();
-        return nullptr;
+        return false;
     }
-    loader->startChecking();
-    return loader;
+    return true;
 }
 
 NetworkLoader* NetworkLoader::loadJSONSynchronous(const std::string& url)

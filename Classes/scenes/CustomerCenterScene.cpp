@@ -27,20 +27,22 @@
 
 CustomerCenterScene::StaffRank CustomerCenterScene::staffRank(const std::string& rankTable, int emblemTotal)
 {
-    StaffRank rank{"txt_jobtitle_rookie_zh.png", "999"};
-    bool isPending = false;
+    // The next rank is the first one above the last rank reached: a new player is told what the
+    // first rank takes, and a player at the top is told nothing (there is no next rank).
+    StaffRank rank{"txt_jobtitle_rookie_zh.png", ""};
+    bool isNextFound = false;
     for (const std::string& piece : Utils::splitString(rankTable, ',')) {
         const std::vector<std::string> parts = Utils::splitString(piece, '_');
         const std::string name = parts.size() > 0 ? parts[0] : "";
         const std::string threshold = parts.size() > 1 ? parts[1] : "";
         engine::log("%s_%s_%s", piece.c_str(), name.c_str(), threshold.c_str());
-        if (isPending) {
-            rank.nextRankText = threshold;
-            isPending = false;
-        }
         if (engine::String::toInt(threshold) <= emblemTotal) {
             rank.jobTitleFrame = engine::formatText("txt_jobtitle_%s_zh.png", name.c_str());
-            isPending = true;
+            rank.nextRankText.clear();
+            isNextFound = false;
+        } else if (!isNextFound) {
+            rank.nextRankText = threshold;
+            isNextFound = true;
         }
     }
     return rank;
@@ -66,19 +68,23 @@ bool CustomerCenterScene::init()
         Utils::spanWindowWidth(lowerBar);
         addChild(lowerBar);
     }
-    CentreLayout::addFrame(this, "title_nextrank_zh.png", {137 * s, 17 * s});
-    CentreLayout::addFrame(this, "icon_emblem_middle.png", {236 * s, 17 * s});
-    _nextRankLabel =
-        engine::Label::create("999", "KABELU.TTF", 18 * s, {65 * s, 20 * s}, engine::TextAlignment::right);
-    _nextRankLabel->setColor({6, 45, 83});
-    _nextRankLabel->setPosition(188 * s, 17 * s);
-    addChild(_nextRankLabel);
-
     engine::Dictionary* bundle = GlobalSetting::globalSetting();
     auto* setting = bundle ? bundle->objectForKey<engine::Dictionary>("setting") : nullptr;
     const std::string rankTable = setting ? setting->valueForKey("STAFF_RANK_EMBLEM")->getText() : "";
     const StaffRank rank = staffRank(rankTable, DataManager::getInstance()->getCoin());
-    if (rank.nextRankText != "999") _nextRankLabel->setString(rank.nextRankText);
+    engine::Sprite* nextRankCaption = CentreLayout::addFrame(this, "title_nextrank_zh.png", {137 * s, 17 * s});
+    engine::Sprite* nextRankIcon = CentreLayout::addFrame(this, "icon_emblem_middle.png", {236 * s, 17 * s});
+    _nextRankLabel = engine::Label::create(rank.nextRankText, "KABELU.TTF", 18 * s, {65 * s, 20 * s},
+                                           engine::TextAlignment::right);
+    _nextRankLabel->setColor({6, 45, 83});
+    _nextRankLabel->setPosition(188 * s, 17 * s);
+    addChild(_nextRankLabel);
+    // At the top rank the row would name a rank already held.
+    const bool hasNextRank = !rank.nextRankText.empty();
+    for (engine::Node* part : {static_cast<engine::Node*>(nextRankCaption), static_cast<engine::Node*>(nextRankIcon),
+                               static_cast<engine::Node*>(_nextRankLabel)}) {
+        if (part) part->setVisible(hasNextRank);
+    }
     // A rank name from a remote table may have no picture yet: the rookie's stands in.
     _jobTitle = CentreLayout::addFrame(this, rank.jobTitleFrame, {335 * s, 15 * s});
     if (!_jobTitle) _jobTitle = CentreLayout::addFrame(this, "txt_jobtitle_rookie_zh.png", {335 * s, 15 * s});

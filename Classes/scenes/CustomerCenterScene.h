@@ -20,8 +20,9 @@ class SpriteButton;
 
 class CustomerCenterScene : public BaseScene {
 public:
-    // The frame of the job title and the text of the next rank label for an
-    // emblem total under a rank table "name_threshold,name_threshold,...".
+    // The frame of the job title and the emblems of the next rank (empty at
+    // the top rank) for an emblem total under a rank table
+    // "name_threshold,name_threshold,..." in ascending order.
     struct StaffRank {
         std::string jobTitleFrame;
         std::string nextRankText;

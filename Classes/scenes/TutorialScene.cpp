@@ -1,5 +1,7 @@
 #include "scenes/TutorialScene.h"
 
+#include <algorithm>
+
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/MoveBy.h"
@@ -81,6 +83,7 @@ bool TutorialScene::init()
     pagePicture = engine::Sprite::create(pictureOf(pageIndex));
     if (!pagePicture) return false;
     addChild(pagePicture, 0);
+    fitPage();
     pagePicture->setPosition(W / 2, H);
     pagePicture->runAction(engine::MoveTo::create(0.3f, {W / 2, H / 2}));
     setClickDelegate(this, backButton);
@@ -125,10 +128,22 @@ void TutorialScene::updateTutorial()
     pagePicture = engine::Sprite::create(pictureOf(pageIndex));
     if (!pagePicture) return;
     addChild(pagePicture, 0);
+    fitPage();
     pagePicture->setPosition(place);
     if (place.x == window.width / 2) return;
     pagePicture->setPosition(place.x < window.width / 2 ? window.width : 0, window.height / 2);
     pagePicture->runAction(engine::MoveTo::create(kPageTurnSeconds, {window.width / 2, window.height / 2}));
+}
+
+void TutorialScene::fitPage()
+{
+    const float s = designScale();
+    const float window = engine::Director::getInstance()->getWindowSize().width;
+    // An arrow stands 40 units in from its edge; turned a quarter, its height lies across.
+    const float arrowReach = 40 * s + previousButton->getContentSize().height * previousButton->getScaleY() / 2;
+    const float room = window - 2 * (arrowReach + 4 * s);
+    const float width = pagePicture->getContentSize().width;
+    if (width > 0) pagePicture->setScale(std::min(1.0f, room / width));
 }
 
 void TutorialScene::close()

@@ -41,6 +41,10 @@ public:
     SpriteButton* getNextButton() const { return nextButton; }
 
 private:
+    // Sizes the page so that it keeps clear of the arrows beside it: a
+    // window too narrow for both (4:3) shows the page smaller.
+    void fitPage();
+
     SpriteButton* backButton = nullptr;
     SpriteButton* previousButton = nullptr;
     SpriteButton* nextButton = nullptr;

@@ -193,6 +193,8 @@ engine::Node* VirtualItemScene::getItemSprite(int row)
         if (button) {
             engine::Label* needs = engine::Label::create(engine::formatText("%d", item->needCoin), "Arial", 14 * s,
                                                          {180 * s, 27 * s}, engine::TextAlignment::left);
+            // The button's own ink: white would fade into its grey face.
+            needs->setColor({6, 45, 83});
             needs->setPosition(165 * s, 9 * s);
             button->addChild(needs);
             button->setEnabled(false);

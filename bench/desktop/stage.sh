@@ -17,28 +17,8 @@ trap 'rm -rf "$work"' EXIT
 
 for n in $(seq "$runs"); do
   rm -rf "$work/d"
-  python3 - "$build/desktop/dwell" "$work" "$n" <<'PY'
-import json, resource, subprocess, sys, time
-program, work, n = sys.argv[1:]
-started = time.monotonic()
-subprocess.run([program, "--headless", "--scene", "game:1", "--autoplay", "--dt", "0.05", "--frames", "6000",
-                "--seed", "3", "--data-dir", work + "/d", "--report", work + "/r.json"],
-               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-wall = time.monotonic() - started
-usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-r = json.load(open(work + "/r.json"))
-cpu = usage.ru_utime + usage.ru_stime
-print("run %s: %.0f x real time (%.0f s simulated in %.3f s wall), %.0f x by CPU time (%.3f s), peak %.0f MiB"
-      % (n, r["simulated_seconds"] / wall, r["simulated_seconds"], wall, r["simulated_seconds"] / cpu, cpu,
-         r["peak_memory_kib"] / 1024))
-PY
+  python3 bench/desktop/runs.py run "run $n" process - "$work/r.json" -- \
+    "$build/desktop/dwell" --headless --scene game:1 --autoplay --dt 0.05 --frames 6000 --seed 3 \
+    --data-dir "$work/d" --report "$work/r.json"
 done | tee "$work/runs.txt"
-python3 - "$work/runs.txt" <<'PY'
-import re, statistics, sys
-lines = [line for line in open(sys.argv[1]) if line.strip()]
-def numbers(pattern):
-    return [float(re.search(pattern, line).group(1)) for line in lines]
-print("median %.0f x real time (%.0f x by CPU time), median peak %.0f MiB over %d runs"
-      % (statistics.median(numbers(r": (\d+) x real")), statistics.median(numbers(r"(\d+) x by CPU")),
-         statistics.median(numbers(r"peak (\d+) MiB")), len(lines)))
-PY
+python3 bench/desktop/runs.py medians "$work/runs.txt"

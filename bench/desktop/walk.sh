@@ -22,28 +22,9 @@ echo "backend_url = http://127.0.0.1:$port/" >"$work/dwell.conf"
 for lang in en zh; do
   for n in $(seq "$runs"); do
     rm -rf "$work/d"
-    python3 - "$build/desktop/dwell" "$work" "$lang" "$n" <<'PY'
-import json, resource, subprocess, sys
-program, work, lang, n = sys.argv[1:]
-with open(work + "/dwell.log", "w") as log:
-    subprocess.run([program, "--headless", "--autoplay-tour", "--dt", "0.05", "--frames", "70000", "--seed", "3",
-                    "--lang", lang, "--data-dir", work + "/d", "--config", work + "/dwell.conf",
-                    "--report", work + "/r.json"], stdout=log, stderr=log, check=True)
-usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-r = json.load(open(work + "/r.json"))
-cpu = usage.ru_utime + usage.ru_stime
-print("%s run %s: %.0f x real time (%.0f s simulated in %.2f s wall), %.0f x by CPU time (%.2f s), peak %.0f MiB, %d assertions"
-      % (lang, n, r["simulated_seconds"] / r["wall_seconds"], r["simulated_seconds"], r["wall_seconds"],
-         r["simulated_seconds"] / cpu, cpu, r["peak_memory_kib"] / 1024, len(r["assertions"])))
-PY
+    python3 bench/desktop/runs.py run "$lang run $n" report "$work/dwell.log" "$work/r.json" -- \
+      "$build/desktop/dwell" --headless --autoplay-tour --dt 0.05 --frames 70000 --seed 3 --lang "$lang" \
+      --data-dir "$work/d" --config "$work/dwell.conf" --report "$work/r.json"
   done
 done | tee "$work/runs.txt"
-python3 - "$work/runs.txt" <<'PY'
-import re, statistics, sys
-lines = [line for line in open(sys.argv[1]) if line.strip()]
-def numbers(pattern):
-    return [float(re.search(pattern, line).group(1)) for line in lines]
-print("median %.0f x real time (%.0f x by CPU time), median peak %.0f MiB over %d runs"
-      % (statistics.median(numbers(r": (\d+) x real")), statistics.median(numbers(r"(\d+) x by CPU")),
-         statistics.median(numbers(r"peak (\d+) MiB")), len(lines)))
-PY
+python3 bench/desktop/runs.py medians "$work/runs.txt"

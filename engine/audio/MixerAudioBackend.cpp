@@ -1,8 +1,8 @@
 #include "audio/MixerAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include "audio/MixerLibrary.h"
 #include "base/Log.h"
 
 namespace engine {
@@ -18,30 +18,36 @@ int mixerVolume(float volume)
 
 MixerAudioBackend* MixerAudioBackend::create()
 {
+    std::string error;
+    const MixerLibrary* mix = MixerLibrary::get(error);
+    if (!mix) {
+        log("MixerAudioBackend: no SDL2_mixer: %s", error.c_str());
+        return nullptr;
+    }
     routeDriverErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("MixerAudioBackend: no audio subsystem: %s", SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix->init(MIX_INIT_OGG);
+    if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("MixerAudioBackend: cannot open the audio device: %s", Mix_GetError());
-        Mix_Quit();
+        mix->quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(channelCount);
-    return new MixerAudioBackend();
+    mix->allocateChannels(channelCount);
+    return new MixerAudioBackend(*mix);
 }
 
 MixerAudioBackend::~MixerAudioBackend()
 {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [path, chunk] : _chunks) Mix_FreeChunk(chunk);
-    for (auto& [path, music] : _music) Mix_FreeMusic(music);
-    Mix_CloseAudio();
-    Mix_Quit();
+    _mix.haltChannel(-1);
+    _mix.haltMusic();
+    for (auto& [path, chunk] : _chunks) _mix.freeChunk(chunk);
+    for (auto& [path, music] : _music) _mix.freeMusic(music);
+    _mix.closeAudio();
+    _mix.quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -49,7 +55,7 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const std::string& path)
 {
     auto found = _chunks.find(path);
     if (found != _chunks.end()) return found->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = _mix.loadWav(path.c_str());
     if (!chunk) {
         log("MixerAudioBackend: cannot load %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
@@ -62,7 +68,7 @@ Mix_Music* MixerAudioBackend::musicFor(const std::string& path)
 {
     auto found = _music.find(path);
     if (found != _music.end()) return found->second;
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    Mix_Music* music = _mix.loadMusic(path.c_str());
     if (!music) {
         log("MixerAudioBackend: cannot load %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
@@ -90,12 +96,12 @@ void MixerAudioBackend::unloadEffect(const std::string& path)
     if (found == _chunks.end()) return;
     // A chunk must not be freed while a channel still mixes it.
     for (int channel = 0; channel < channelCount; ++channel) {
-        if (Mix_GetChunk(channel) == found->second) {
-            Mix_HaltChannel(channel);
+        if (_mix.getChunk(channel) == found->second) {
+            _mix.haltChannel(channel);
             _effectOnChannel[channel] = 0;
         }
     }
-    Mix_FreeChunk(found->second);
+    _mix.freeChunk(found->second);
     _chunks.erase(found);
 }
 
@@ -103,12 +109,12 @@ bool MixerAudioBackend::playEffect(EffectId id, const std::string& path, bool lo
 {
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return false;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = _mix.playChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= channelCount) {
         log("MixerAudioBackend: no free channel for %s", path.c_str());
         return false;
     }
-    Mix_Volume(channel, mixerVolume(_effectsVolume));
+    _mix.volume(channel, mixerVolume(_effectsVolume));
     _effectOnChannel[channel] = id;
     return true;
 }
@@ -117,27 +123,27 @@ void MixerAudioBackend::stopEffect(EffectId id)
 {
     int channel = channelOf(id);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    _mix.haltChannel(channel);
     _effectOnChannel[channel] = 0;
 }
 
 void MixerAudioBackend::pauseEffect(EffectId id)
 {
     int channel = channelOf(id);
-    if (channel >= 0) Mix_Pause(channel);
+    if (channel >= 0) _mix.pause(channel);
 }
 
 void MixerAudioBackend::resumeEffect(EffectId id)
 {
     int channel = channelOf(id);
-    if (channel >= 0) Mix_Resume(channel);
+    if (channel >= 0) _mix.resume(channel);
 }
 
 bool MixerAudioBackend::hasEffectEnded(EffectId id)
 {
     int channel = channelOf(id);
     // The mixer counts a paused channel as playing.
-    if (channel >= 0 && Mix_Playing(channel)) return false;
+    if (channel >= 0 && _mix.playing(channel)) return false;
     if (channel >= 0) _effectOnChannel[channel] = 0;
     return true;
 }
@@ -145,7 +151,7 @@ bool MixerAudioBackend::hasEffectEnded(EffectId id)
 void MixerAudioBackend::setEffectsVolume(float volume)
 {
     _effectsVolume = volume;
-    Mix_Volume(-1, mixerVolume(volume));
+    _mix.volume(-1, mixerVolume(volume));
 }
 
 bool MixerAudioBackend::loadMusic(const std::string& path)
@@ -157,7 +163,7 @@ bool MixerAudioBackend::playMusic(const std::string& path, bool loop)
 {
     Mix_Music* music = musicFor(path);
     if (!music) return false;
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+    if (_mix.playMusic(music, loop ? -1 : 1) != 0) {
         log("MixerAudioBackend: cannot play %s: %s", path.c_str(), Mix_GetError());
         return false;
     }
@@ -166,27 +172,27 @@ bool MixerAudioBackend::playMusic(const std::string& path, bool loop)
 
 void MixerAudioBackend::stopMusic()
 {
-    Mix_HaltMusic();
+    _mix.haltMusic();
 }
 
 void MixerAudioBackend::pauseMusic()
 {
-    Mix_PauseMusic();
+    _mix.pauseMusic();
 }
 
 void MixerAudioBackend::resumeMusic()
 {
-    Mix_ResumeMusic();
+    _mix.resumeMusic();
 }
 
 bool MixerAudioBackend::hasMusicEnded()
 {
-    return !Mix_PlayingMusic();
+    return !_mix.playingMusic();
 }
 
 void MixerAudioBackend::setMusicVolume(float volume)
 {
-    Mix_VolumeMusic(mixerVolume(volume));
+    _mix.volumeMusic(mixerVolume(volume));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
-// MixerAudioBackend: sound through SDL2_mixer. It owns the decoded effect
-// chunks and music streams it has loaded and frees them when unloaded or
-// destroyed; each playing effect has a mixer channel of its own.
+// MixerAudioBackend: sound through SDL2_mixer (reached through MixerLibrary).
+// It owns the decoded effect chunks and music streams it has loaded and frees
+// them when unloaded or destroyed; each playing effect has a mixer channel of
+// its own.
 #pragma once
 
 #include <map>
@@ -13,11 +14,13 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
+struct MixerLibrary;
+
 class MixerAudioBackend : public AudioBackend {
 public:
     static constexpr int channelCount = 32;
 
-    // Null when the audio device cannot be opened.
+    // Null when SDL2_mixer or the audio device cannot be opened.
     static MixerAudioBackend* create();
     ~MixerAudioBackend() override;
 
@@ -44,12 +47,13 @@ private:
     // The sound driver's own complaints go to the log, not to standard error
     // (ALSA on the desktop; nothing to do in the browser).
     static void routeDriverErrors();
-    MixerAudioBackend() = default;
+    explicit MixerAudioBackend(const MixerLibrary& mix) : _mix(mix) {}
     Mix_Chunk* chunkFor(const std::string& path);
     Mix_Music* musicFor(const std::string& path);
     // The channel an effect plays on, or -1 when it no longer has one.
     int channelOf(EffectId id) const;
 
+    const MixerLibrary& _mix;
     std::map<std::string, Mix_Chunk*> _chunks;
     std::map<std::string, Mix_Music*> _music;
     EffectId _effectOnChannel[channelCount] = {};

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -95,9 +94,14 @@ double SoundDuration::readFromData(const std::string& data)
 
 double SoundDuration::read(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return -1;
-    std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // One read of the whole file: the title looks at two dozen sounds before its first frame.
+    const std::streamoff size = file.tellg();
+    if (size < 0) return -1;
+    std::string data(static_cast<std::size_t>(size), '\0');
+    file.seekg(0);
+    if (!file.read(data.data(), static_cast<std::streamsize>(data.size()))) return -1;
     return readFromData(data);
 }
 

@@ -2,24 +2,52 @@
 
 #include <algorithm>
 
+#include "host/DialogPicture.h"
 #include "input/Touch.h"
 #include "input/TouchDispatcher.h"
 #include "scene/ColorLayer.h"
 #include "scene/Director.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
 #include "text/Label.h"
 
 namespace engine {
 
 namespace {
 
-// The flat look of the pictures the dialogs sit over: a navy ink outline
-// round a paper panel, ink text, amber buttons.
-const Color4B shadeColor{6, 45, 83, 120};
+// The game's flat look: a navy ink outline round a paper panel with a light
+// title band ruled in amber, ink text, pill buttons with a shade along their
+// bottom, under the light veil the game's own dialogs lay over the screen.
+const Color4B veilColor{181, 222, 236, 200};
 const Color4B inkColor{6, 45, 83, 255};
 const Color4B panelColor{250, 247, 236, 255};
-const Color4B buttonColor{255, 197, 12, 255};
-const Color4B pressedButtonColor{226, 160, 0, 255};
+const Color4B bandColor{200, 230, 241, 255};
+const Color4B ruleColor{255, 197, 12, 255};
+const Color4B answerColor{255, 197, 12, 255};
+const Color4B answerShadeColor{226, 160, 0, 255};
+const Color4B otherColor{255, 255, 255, 255};
+const Color4B otherShadeColor{214, 224, 232, 255};
+// A pressed button's picture is tinted this much darker.
+const Color3B pressedTint{210, 210, 210};
 constexpr float outlineWidth = 3;
+
+// Whether a visible translucent layer covers the whole window somewhere in
+// `node`'s tree: an overlay of the game's own, or another dialog, has veiled
+// the screen.
+bool hasVeil(const Node* node, Size window)
+{
+    if (!node || !node->isVisible()) return false;
+    const auto* layer = dynamic_cast<const ColorLayer*>(node);
+    if (layer && layer->getOpacity() > 0 && layer->getOpacity() < 255) {
+        const Size size = layer->getContentSize();
+        const Vec2 low = layer->convertToWorldSpace({0, 0});
+        const Vec2 high = layer->convertToWorldSpace({size.width, size.height});
+        if (low.x <= 0 && low.y <= 0 && high.x >= window.width && high.y >= window.height) return true;
+    }
+    for (const Node* child : node->getChildren())
+        if (hasVeil(child, window)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -33,54 +61,77 @@ float HostOverlay::getFontSize()
     return std::max(14.0f, Director::getInstance()->getWindowSize().height / 30);
 }
 
-Label* HostOverlay::createLabel(const std::string& text, float fontSize, Size box, TextAlignment alignment)
+Label* HostOverlay::createLabel(const std::string& text, float fontSize, Size box, TextAlignment alignment,
+                                const char* font)
 {
-    Label* label = Label::create(text, fontName, fontSize, box, alignment, VerticalTextAlignment::top);
+    Label* label = Label::create(text, font, fontSize, box, alignment, VerticalTextAlignment::top);
     if (label) label->setColor(getTextColor());
     return label;
 }
 
-bool HostOverlay::initOverlay(Size panelSize)
+bool HostOverlay::initOverlay(Size panelSize, float bandHeight)
 {
     if (!Node::init()) return false;
     Size window = Director::getInstance()->getWindowSize();
     setContentSize(window);
-    ColorLayer* shade = ColorLayer::create(shadeColor, window.width, window.height);
-    ColorLayer* outline =
-        ColorLayer::create(inkColor, panelSize.width + 2 * outlineWidth, panelSize.height + 2 * outlineWidth);
-    _panel = ColorLayer::create(panelColor, panelSize.width, panelSize.height);
-    if (!shade || !outline || !_panel) return false;
-    addChild(shade);
-    const Vec2 corner{(window.width - panelSize.width) / 2, (window.height - panelSize.height) / 2};
-    outline->setPosition(corner.x - outlineWidth, corner.y - outlineWidth);
-    addChild(outline);
-    _panel->setPosition(corner);
+    Director* director = Director::getInstance();
+    _isVeiling = !hasVeil(director->getRunningScene(), window) && !hasVeil(director->getOverlay(), window);
+    if (_isVeiling) {
+        ColorLayer* veil = ColorLayer::create(veilColor, window.width, window.height);
+        if (!veil) return false;
+        addChild(veil);
+    }
+    DialogPicture::Look look;
+    look.fill = panelColor;
+    look.outline = inkColor;
+    look.outlineWidth = outlineWidth;
+    look.radius = getFontSize();
+    if (bandHeight > 0) {
+        look.band = bandColor;
+        look.bandHeight = bandHeight;
+        look.rule = ruleColor;
+        look.ruleHeight = outlineWidth;
+    }
+    Sprite* picture = DialogPicture::create(panelSize, look);
+    _panel = Node::create();
+    if (!picture || !_panel) return false;
+    _panel->setContentSize(panelSize);
+    _panel->setPosition((window.width - panelSize.width) / 2, (window.height - panelSize.height) / 2);
+    _panel->addChild(picture, -1);
     addChild(_panel);
     return true;
 }
 
 void HostOverlay::addButton(const std::string& title, const Rect& frame)
 {
-    ColorLayer* outline = ColorLayer::create(inkColor, frame.size.width + 2 * outlineWidth,
-                                             frame.size.height + 2 * outlineWidth);
-    ColorLayer* button = ColorLayer::create(buttonColor, frame.size.width, frame.size.height);
-    if (!button || !outline) return;
-    outline->setPosition(frame.origin.x - outlineWidth, frame.origin.y - outlineWidth);
-    _panel->addChild(outline);
+    const bool isAnswer = _buttons.empty();
+    DialogPicture::Look look;
+    look.fill = isAnswer ? answerColor : otherColor;
+    look.outline = inkColor;
+    look.outlineWidth = outlineWidth;
+    look.radius = frame.size.height / 2;
+    look.shade = isAnswer ? answerShadeColor : otherShadeColor;
+    look.shadeHeight = frame.size.height * 0.18f;
+    Sprite* face = DialogPicture::create(frame.size, look);
+    Node* button = Node::create();
+    if (!face || !button) return;
+    button->setContentSize(frame.size);
     button->setPosition(frame.origin);
-    if (Label* label = createLabel(title, getFontSize(), {}, TextAlignment::center)) {
+    button->addChild(face);
+    if (Label* label = createLabel(title, getFontSize(), {}, TextAlignment::center, boldFontName)) {
         label->setAnchorPoint({0.5f, 0.5f});
-        label->setPosition(frame.size.width / 2, frame.size.height / 2);
+        label->setPosition(frame.size.width / 2, frame.size.height / 2 + frame.size.height * 0.05f);
         button->addChild(label);
     }
     _panel->addChild(button);
     _buttons.push_back(button);
+    _buttonFaces.push_back(face);
 }
 
 Vec2 HostOverlay::getButtonCenter(int index) const
 {
     if (index < 0 || index >= static_cast<int>(_buttons.size())) return {};
-    const ColorLayer* button = _buttons[index];
+    const Node* button = _buttons[index];
     Size size = button->getContentSize();
     return button->convertToWorldSpace({size.width / 2, size.height / 2});
 }
@@ -99,10 +150,8 @@ int HostOverlay::buttonAt(Vec2 windowPoint) const
 
 void HostOverlay::highlight(int index)
 {
-    for (std::size_t i = 0; i < _buttons.size(); ++i) {
-        Color4B color = static_cast<int>(i) == index ? pressedButtonColor : buttonColor;
-        _buttons[i]->setColor({color.r, color.g, color.b});
-    }
+    for (std::size_t i = 0; i < _buttonFaces.size(); ++i)
+        _buttonFaces[i]->setColor(static_cast<int>(i) == index ? pressedTint : Color3B{255, 255, 255});
 }
 
 void HostOverlay::onEnter()

@@ -1,9 +1,11 @@
 // HostOverlay: the common part of the desktop host's dialogs drawn over the
-// game: a shade over the whole window, a centred panel, and buttons on the
-// panel. While it is in the running scene it takes every touch before the
-// game does (it is modal), and lifting a finger on the button it went down on
-// calls the button handler with the button's index. Its children are its own
-// nodes; the handler is set by the host that shows it.
+// game, in the look of the game's own dialogs: the game's light veil over the
+// window (unless the screen below already lies under one, so it is veiled
+// once), a centred rounded panel, and pill buttons on it, the first (the
+// answer Enter gives) in amber. While it is in the running scene it takes
+// every touch before the game does (it is modal), and lifting a finger on the
+// button it went down on calls the button handler with the button's index.
+// Its children are its own nodes; the handler is set by the host that shows it.
 #pragma once
 
 #include <functional>
@@ -16,7 +18,6 @@
 
 namespace engine {
 
-class ColorLayer;
 class Label;
 
 class HostOverlay : public Node, public TargetedTouchDelegate {
@@ -24,6 +25,8 @@ public:
     // Ahead of every menu of the game.
     static constexpr int touchPriority = -1024;
     static constexpr const char* fontName = "Arial";
+    // Titles and button titles.
+    static constexpr const char* boldFontName = "Arial Bold";
 
     using ButtonHandler = std::function<void(int index)>;
     void setButtonHandler(ButtonHandler handler) { _buttonHandler = std::move(handler); }
@@ -31,6 +34,8 @@ public:
     std::size_t getButtonCount() const { return _buttons.size(); }
     // In window coordinates, where a tap presses the button.
     Vec2 getButtonCenter(int index) const;
+    // Whether it laid its veil (the screen below had none of its own).
+    bool isVeiling() const { return _isVeiling; }
 
     void onEnter() override;
     void onExit() override;
@@ -44,11 +49,14 @@ protected:
     static float getFontSize();
     // The ink every text on the panel is drawn in.
     static Color3B getTextColor();
-    static Label* createLabel(const std::string& text, float fontSize, Size box, TextAlignment alignment);
+    static Label* createLabel(const std::string& text, float fontSize, Size box, TextAlignment alignment,
+                              const char* font = fontName);
 
-    // Covers the window with the shade and centres a panel of this size.
-    bool initOverlay(Size panelSize);
-    ColorLayer* getPanel() const { return _panel; }
+    // Veils the window and centres a panel of this size, with a title band of
+    // `bandHeight` across its top (none when 0).
+    bool initOverlay(Size panelSize, float bandHeight = 0);
+    // Children go on it in its own coordinates, from its bottom left corner.
+    Node* getPanel() const { return _panel; }
     // A button on the panel; `frame` is in the panel's coordinates.
     void addButton(const std::string& title, const Rect& frame);
     // A finger dragged by `dy` window units (up is positive) over the panel.
@@ -58,8 +66,10 @@ private:
     int buttonAt(Vec2 windowPoint) const;
     void highlight(int index);
 
-    ColorLayer* _panel = nullptr;       // child
-    std::vector<ColorLayer*> _buttons;  // children of the panel
+    Node* _panel = nullptr;           // child
+    std::vector<Node*> _buttons;      // children of the panel
+    std::vector<Node*> _buttonFaces;  // each button's picture, its child
+    bool _isVeiling = false;
     int _pressedButton = -1;
     ButtonHandler _buttonHandler;
 };

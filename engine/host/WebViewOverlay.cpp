@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/Create.h"
-#include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"

@@ -106,7 +106,7 @@ private:
     bool _isStopping = false;      // guarded by _mutex
     std::size_t _unposted = 0;     // sent, reply not yet posted; guarded by _mutex
     std::condition_variable _posted;
-    void* _multi = nullptr;  // the curl multi handle, used by the worker; wakeup is thread-safe
+    void* _multi = nullptr;  // the curl multi handle, made by the first send(); used by the worker; wakeup is thread-safe
     std::thread _worker;
 };
 

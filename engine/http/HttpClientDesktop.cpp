@@ -1,20 +1,18 @@
 #include "http/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <mutex>
 
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
+#include "http/CurlLibrary.h"
 #include "http/HttpRequest.h"
 
 namespace engine {
 
+// libcurl is opened by the first request, not here: a run that sends none never loads it.
 HttpClient::HttpClient() : _liveness(std::make_shared<Liveness>())
 {
-    HttpTransfer::initCurl();
     _liveness->client = this;
-    _multi = curl_multi_init();
 }
 
 HttpClient::~HttpClient()
@@ -29,9 +27,10 @@ void HttpClient::stop()
         _isStopping = true;
     }
     _posted.notify_all();
-    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    const CurlLibrary* curl = _multi ? CurlLibrary::get() : nullptr;
+    if (_multi) curl->multiWakeup(static_cast<CURLM*>(_multi));
     if (_worker.joinable()) _worker.join();
-    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    if (_multi) curl->multiCleanup(static_cast<CURLM*>(_multi));
     _multi = nullptr;
     _liveness->client = nullptr;
     for (auto& [number, request] : _pending) request->release();
@@ -41,24 +40,44 @@ void HttpClient::stop()
 void HttpClient::send(HttpRequest* request)
 {
     if (!request) return;
-    if (!_multi) {
+    bool isStopping = false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        isStopping = _isStopping;
+    }
+    if (isStopping) {
         log("HttpClient: GET %s not sent: the client is shut down", redactUrl(request->getUrl()).c_str());
         return;
     }
     request->retain();
     std::uint64_t number = _nextNumber++;
     _pending.emplace(number, request);
+    const CurlLibrary* curl = CurlLibrary::get();
+    if (!_multi && curl) _multi = curl->multiInit();
+    if (!_multi) {
+        // Answered as a failed transfer on the next frame, as one that could not connect would be.
+        Result failure;
+        failure.errorText = curl ? "cannot create a transfer" : CurlLibrary::getError();
+        log("HttpTransfer: GET %s failed: %s", redactUrl(request->getUrl()).c_str(), failure.errorText.c_str());
+        std::shared_ptr<Liveness> liveness = _liveness;
+        auto shared = std::make_shared<Result>(std::move(failure));
+        MainThreadQueue::getInstance()->post([liveness, number, shared] {
+            if (liveness->client) liveness->client->deliver(number, std::move(*shared));
+        });
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _queued.push_back({number, request->getUrl(), _limits});
         ++_unposted;
         if (!_worker.joinable()) _worker = std::thread(&HttpClient::runWorker, this);
     }
-    curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    curl->multiWakeup(static_cast<CURLM*>(_multi));
 }
 
 void HttpClient::runWorker()
 {
+    const CurlLibrary* curl = CurlLibrary::get();
     auto* multi = static_cast<CURLM*>(_multi);
     struct Active {
         std::uint64_t number = 0;
@@ -88,27 +107,27 @@ void HttpClient::runWorker()
                 post(queued.number, transfer->finish(CURLE_OK));
                 continue;
             }
-            curl_multi_add_handle(multi, easy);
+            curl->multiAddHandle(multi, easy);
             active.emplace(easy, Active{queued.number, std::move(transfer)});
         }
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl->multiPerform(multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl->multiInfoRead(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             CURLcode code = message->data.result;
             auto found = active.find(easy);
             Active done = std::move(found->second);
             active.erase(found);
-            curl_multi_remove_handle(multi, easy);
+            curl->multiRemoveHandle(multi, easy);
             post(done.number, done.transfer->finish(code));
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl->multiPoll(multi, nullptr, 0, 1000, nullptr);
     }
 
-    for (auto& [easy, entry] : active) curl_multi_remove_handle(multi, easy);
+    for (auto& [easy, entry] : active) curl->multiRemoveHandle(multi, easy);
 }
 
 void HttpClient::notePosted()

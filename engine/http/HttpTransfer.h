@@ -42,8 +42,9 @@ public:
     // One GET on the calling thread, bounded by `limits`.
     static Result perform(const std::string& url, const HttpLimits& limits);
 
-    // libcurl's process-wide set-up, done once before any handle (multi
-    // handles included) is made; safe from any thread.
+    // Opens libcurl and does its process-wide set-up, once, before any handle
+    // (multi handles included) is made; safe from any thread. A transfer
+    // made when libcurl cannot be opened has no handle, and finish() says why.
     static void initCurl();
 
 private:

@@ -1,10 +1,7 @@
 #include "http/HttpTransfer.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
-
 #include "base/Log.h"
+#include "http/CurlLibrary.h"
 #include "http/HttpClient.h"
 
 namespace engine {
@@ -17,41 +14,43 @@ HttpTransfer::HttpTransfer(std::string url, const HttpLimits& limits) : _url(std
         _refusal = "not an http or https address";
         return;
     }
-    initCurl();
-    CURL* easy = curl_easy_init();
+    const CurlLibrary* curl = CurlLibrary::get();
+    if (!curl) {
+        _refusal = CurlLibrary::getError();
+        return;
+    }
+    CURL* easy = curl->easyInit();
     if (!easy) {
         _refusal = "cannot create a transfer";
         return;
     }
     _handle = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, _url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(HttpLimits::maxRedirects));
+    curl->easySetopt(easy, CURLOPT_URL, _url.c_str());
+    curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easySetopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(HttpLimits::maxRedirects));
     // Worker threads must not have libcurl raise signals at them.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connectTimeout));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallTimeout));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(limits.totalTimeout));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HttpLimits::maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, _errorBuffer.data());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "dwell");
+    curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connectTimeout));
+    curl->easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl->easySetopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stallTimeout));
+    curl->easySetopt(easy, CURLOPT_TIMEOUT, static_cast<long>(limits.totalTimeout));
+    curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HttpLimits::maxBodyBytes));
+    curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::appendBody);
+    curl->easySetopt(easy, CURLOPT_WRITEDATA, this);
+    curl->easySetopt(easy, CURLOPT_ERRORBUFFER, _errorBuffer.data());
+    curl->easySetopt(easy, CURLOPT_USERAGENT, "dwell");
 }
 
 void HttpTransfer::initCurl()
 {
-    // libcurl's global set-up is not safe to race.
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CurlLibrary::get();
 }
 
 HttpTransfer::~HttpTransfer()
 {
-    if (_handle) curl_easy_cleanup(static_cast<CURL*>(_handle));
+    if (_handle) CurlLibrary::get()->easyCleanup(static_cast<CURL*>(_handle));
 }
 
 std::size_t HttpTransfer::appendBody(char* data, std::size_t size, std::size_t count, void* transfer)
@@ -75,11 +74,12 @@ HttpTransfer::Result HttpTransfer::finish(int curlCode)
     if (!_handle) {
         result.errorText = _refusal;
     } else {
-        curl_easy_getinfo(static_cast<CURL*>(_handle), CURLINFO_RESPONSE_CODE, &result.responseCode);
+        const CurlLibrary* curl = CurlLibrary::get();
+        curl->easyGetinfo(static_cast<CURL*>(_handle), CURLINFO_RESPONSE_CODE, &result.responseCode);
         if (_isOversize || code == CURLE_FILESIZE_EXCEEDED) {
             result.errorText = "body over 8 MiB";
         } else if (code != CURLE_OK) {
-            result.errorText = _errorBuffer[0] ? _errorBuffer.data() : curl_easy_strerror(code);
+            result.errorText = _errorBuffer[0] ? _errorBuffer.data() : curl->easyStrerror(code);
         } else if (!HttpLimits::isKeptStatus(result.responseCode)) {
             result.errorText = "HTTP status " + std::to_string(result.responseCode);
         } else {
@@ -96,7 +96,7 @@ HttpTransfer::Result HttpTransfer::perform(const std::string& url, const HttpLim
 {
     HttpTransfer transfer(url, limits);
     const CURLcode code =
-        transfer._handle ? curl_easy_perform(static_cast<CURL*>(transfer._handle)) : CURLE_OK;
+        transfer._handle ? CurlLibrary::get()->easyPerform(static_cast<CURL*>(transfer._handle)) : CURLE_OK;
     return transfer.finish(code);
 }
 

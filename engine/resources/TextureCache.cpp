@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <limits>
@@ -33,6 +34,31 @@ bool endsWith(const std::string& text, const std::string& suffix)
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// An RGB24 surface without a colour key as RGBA32, every pixel opaque: what
+// SDL's converter makes of it, in a fifth of its time (it goes through a
+// generic per-pixel blit), which is much of a background's first draw.
+SDL_Surface* opaqueRgba(SDL_Surface* rgb)
+{
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, rgb->w, rgb->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!rgba) return nullptr;
+    if (SDL_LockSurface(rgb) != 0) {
+        SDL_FreeSurface(rgba);
+        return SDL_ConvertSurfaceFormat(rgb, SDL_PIXELFORMAT_RGBA32, 0);
+    }
+    for (int y = 0; y < rgb->h; ++y) {
+        const auto* from = static_cast<const std::uint8_t*>(rgb->pixels) + std::size_t(y) * rgb->pitch;
+        auto* to = static_cast<std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
+        for (int x = 0; x < rgb->w; ++x, from += 3, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
+        }
+    }
+    SDL_UnlockSurface(rgb);
+    return rgba;
+}
+
 // SDL2_image gives surfaces in the file's own format; textures want RGBA32.
 SDL_Surface* toRgba(SDL_Surface* decoded, std::string& error)
 {
@@ -41,7 +67,9 @@ SDL_Surface* toRgba(SDL_Surface* decoded, std::string& error)
         return nullptr;
     }
     if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) return decoded;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = decoded->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_HasColorKey(decoded)
+                            ? opaqueRgba(decoded)
+                            : SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgba) error = SDL_GetError();
     return rgba;

@@ -354,8 +354,10 @@ bool ShellRun::startScene()
     Scene* scene = SceneRegistry::getInstance()->create(_options.sceneName, _options.sceneArgument,
                                                         _options.hasSceneArgument);
     if (!scene) {
-        std::fprintf(stderr, "dwell: the scene '%s%s%s' could not be made\n", _options.sceneName.c_str(),
-                     _options.hasSceneArgument ? ":" : "", _options.sceneArgument.c_str());
+        // The screen's own reason (a malformed argument, an unknown stage) is a line of the log.
+        std::fprintf(stderr, "dwell: the scene '%s%s%s' could not be made (%s%s says why)\n",
+                     _options.sceneName.c_str(), _options.hasSceneArgument ? ":" : "", _options.sceneArgument.c_str(),
+                     FileUtils::getInstance()->getWritablePath().c_str(), LogFile::fileName);
         return false;
     }
     Director* director = Director::getInstance();

@@ -1,5 +1,6 @@
 // md5Hex's digests, compiled into the tests with whichever library the build picked and into
-// md5_libmd_tests with the libmd twin: request keys and check files match wherever they are made.
+// md5_libmd_tests and md5_openssl_tests with each twin: request keys and check files match
+// wherever they are made.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -141,7 +141,8 @@ TEST_F(ArtAssetTest, EveryFixedNameOfTheManifestExistsWithItsTwin)
 // (the frames through the sprite factory, the files where a screen loads them).
 TEST_F(ArtAssetTest, BilingualPicturesHaveEnglishFirstTwins)
 {
-    for (const char* frame : {"main_box_black.png", "main_start.png", "txt_title_collection.png"}) {
+    for (const char* frame : {"main_box_black.png", "main_start.png", "txt_title_collection.png",
+                              "trainstatus1.png", "trainstatus1a.png"}) {
         const std::string name = frame;
         EXPECT_FALSE(owner[name].empty()) << name;
         EXPECT_EQ(owner[name.substr(0, name.size() - 4) + "_en.png"], owner[name]) << name;

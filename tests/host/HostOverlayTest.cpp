@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "base/AutoreleasePool.h"
@@ -10,13 +11,18 @@
 #include "base/TempDataDir.h"
 #include "host/AlertOverlay.h"
 #include "host/DesktopHost.h"
+#include "host/DialogPicture.h"
 #include "host/HostBridge.h"
 #include "host/WebViewOverlay.h"
 #include "input/TargetedTouchDelegate.h"
 #include "input/Touch.h"
 #include "input/TouchDispatcher.h"
+#include "scene/ColorLayer.h"
 #include "scene/Director.h"
 #include "scene/RenderQueue.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/Texture.h"
 
 using engine::DesktopHost;
 using engine::HostBridge;
@@ -178,6 +184,78 @@ TEST_F(HostOverlayTest, DismissingRemovesTheOverlayWithoutAnAnswer)
     runFrame();
     EXPECT_TRUE(_target->presses.empty());
     EXPECT_TRUE(engine::Director::getInstance()->getOverlay()->getChildren().empty());
+}
+
+// Over a screen the game has veiled (an overlay of its own) a dialog lays no second veil; over a
+// bare screen it lays one.
+TEST_F(HostOverlayTest, TheScreenIsVeiledOnce)
+{
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    runFrame();
+    const struct {
+        const char* below;
+        engine::Color4B veil;  // of the game's own overlay; opaque: a backdrop, not a veil
+        bool isVeiling;
+    } cases[] = {
+        {"a bare screen", {0, 0, 0, 0}, true},
+        {"an opaque backdrop", {181, 222, 236, 255}, true},
+        {"the game's veil", {181, 222, 236, 200}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.below);
+        engine::Node* overlay = engine::Node::create();
+        if (c.veil.a > 0) overlay->addChild(engine::ColorLayer::create(c.veil, 1280, 720));
+        scene->addChild(overlay);
+        send("createAlert", {{"title", "Quit?"}, {"btnTitle", "YES"}});
+        send("showAlert", nlohmann::ordered_json::object());
+        ASSERT_NE(_host->getAlertOverlay(), nullptr);
+        EXPECT_EQ(_host->getAlertOverlay()->isVeiling(), c.isVeiling);
+        EXPECT_TRUE(_host->dismiss());
+        scene->removeChild(overlay);
+    }
+}
+
+// The dialogs' pictures: a rounded box inside its ink outline, its title band ruled under, a button's
+// shade along its bottom; nothing drawn beyond the rounded corners.
+TEST(DialogPictureTest, TheBoxIsRoundedOutlinedAndBanded)
+{
+    engine::DialogPicture::Look look;
+    look.fill = {250, 247, 236, 255};
+    look.outline = {6, 45, 83, 255};
+    look.outlineWidth = 3;
+    look.radius = 20;
+    look.band = {200, 230, 241, 255};
+    look.bandHeight = 30;
+    look.rule = {255, 197, 12, 255};
+    look.ruleHeight = 3;
+    look.shade = {214, 224, 232, 255};
+    look.shadeHeight = 10;
+    const engine::Size size{200, 100};
+    const struct {
+        const char* where;
+        engine::Vec2 at;
+        engine::Color4B color;
+    } cases[] = {
+        {"the corner, outside the rounding", {1.5f, 98.5f}, {6, 45, 83, 0}},
+        {"the left edge", {1.5f, 50.5f}, look.outline},
+        {"the middle", {100.5f, 50.5f}, look.fill},
+        {"the band", {100.5f, 80.5f}, look.band},
+        {"the rule", {100.5f, 65.5f}, look.rule},
+        {"the shade", {100.5f, 8.5f}, look.shade},
+        {"the bottom edge", {100.5f, 1.5f}, look.outline},
+    };
+    for (const auto& c : cases) {
+        const engine::Color4B shown = engine::DialogPicture::colorAt(size, look, c.at);
+        EXPECT_EQ((std::array<int, 4>{shown.r, shown.g, shown.b, shown.a}),
+                  (std::array<int, 4>{c.color.r, c.color.g, c.color.b, c.color.a}))
+            << c.where;
+    }
+    engine::AutoreleasePool pool;
+    engine::Sprite* sprite = engine::DialogPicture::create(size, look);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture()->getPixelSize(), size);
+    EXPECT_EQ(engine::DialogPicture::create({0.2f, 10}, look), nullptr);
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ protected:
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         // A stop before the server listens would be lost and the join would wait for ever.
-        while (!_server.is_running()) std::this_thread::sleep_for(1ms);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!_server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(_server.is_running());
     }
 
     void TearDown() override

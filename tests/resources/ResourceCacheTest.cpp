@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -424,4 +425,42 @@ TEST_F(ResourceCacheTest, AtlasWhoseTextureFailsToLoadIsNamedInTheLog)
     EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("broken.plist"));
     EXPECT_EQ(capture.countContaining("broken.plist\": its texture"), 1u);
     EXPECT_EQ(SpriteFrameCache::getInstance()->count(), 0u);
+}
+
+// Whatever the file's pixel format, a texture's pixels are what SDL's own
+// converter makes of the decoded file (opaque RGB takes a quicker way there).
+TEST_F(ResourceCacheTest, DecodedPixelsAreSdlsRgba32OfTheFile)
+{
+    struct FormatCase {
+        const char* name;
+        SDL_PixelFormatEnum format;
+    };
+    const FormatCase cases[] = {{"rgb.png", SDL_PIXELFORMAT_RGB24}, {"rgba.png", SDL_PIXELFORMAT_RGBA32}};
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, 7, 3, 32, c.format);
+        auto* bytes = static_cast<std::uint8_t*>(drawn->pixels);
+        for (int i = 0; i < drawn->pitch * drawn->h; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        IMG_SavePNG(drawn, (dir.path() + c.name).c_str());
+        SDL_FreeSurface(drawn);
+
+        SDL_Surface* decoded = IMG_Load((dir.path() + c.name).c_str());
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->format->format, c.format);
+        SDL_Surface* reference = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+        ASSERT_NE(reference, nullptr);
+        Texture* texture = TextureCache::getInstance()->addImage(c.name);
+        ASSERT_NE(texture, nullptr);
+        SDL_Surface* surface = texture->getSurface();
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->format->format, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < reference->h; ++y)
+            EXPECT_EQ(std::memcmp(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                                  static_cast<const std::uint8_t*>(reference->pixels) + y * reference->pitch,
+                                  std::size_t(reference->w) * 4),
+                      0)
+                << "row " << y;
+        SDL_FreeSurface(reference);
+    }
 }

@@ -18,13 +18,14 @@ TEST(StaffRankTest, TitleOfTheLastThresholdReachedAndTheNextOne)
     };
     const Case cases[] = {
         {"A_10,B_20,C_30", 25, "txt_jobtitle_B_zh.png", "30"},
-        {"A_10,B_20,C_30", 35, "txt_jobtitle_C_zh.png", "30"},
-        {"A_10,B_20,C_30", 5, "txt_jobtitle_rookie_zh.png", "999"},
+        {"A_10,B_20,C_30", 35, "txt_jobtitle_C_zh.png", ""},  // the top rank has no next one
+        {"A_10,B_20,C_30", 5, "txt_jobtitle_rookie_zh.png", "10"},  // a new player is shown the first
         {"A_10,B_20,C_30", 20, "txt_jobtitle_B_zh.png", "30"},  // a threshold equal to the total is reached
         {"A_10,B_20,C_30", 10, "txt_jobtitle_A_zh.png", "20"},
-        {"", 50, "txt_jobtitle_rookie_zh.png", "999"},
+        {"", 50, "txt_jobtitle_rookie_zh.png", ""},
+        {"trainee_5,officer_15,supervisor_30,stationmaster_50,director_75", 0, "txt_jobtitle_rookie_zh.png", "5"},
         {"trainee_5,officer_15,supervisor_30,stationmaster_50,director_75", 80, "txt_jobtitle_director_zh.png",
-         "75"},
+         ""},
     };
     for (const Case& c : cases) {
         const CustomerCenterScene::StaffRank rank = CustomerCenterScene::staffRank(c.table, c.emblems);
@@ -41,6 +42,8 @@ TEST_F(CustomerCenterSceneTest, ButtonsAndBackKeyWaitWhileTheNoticeIsOpen)
     ASSERT_NE(centre, nullptr);
     run(centre);
     EXPECT_EQ(centre->getEmblemLabel()->getString(), "0");
+    EXPECT_EQ(centre->getNextRankLabel()->getString(), "5");
+    EXPECT_TRUE(centre->getNextRankLabel()->isVisible());
     tap(centre->getNoticeButton());
     ASSERT_TRUE(centre->hasOverlay());
     frames(30);

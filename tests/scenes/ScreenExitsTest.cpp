@@ -89,13 +89,15 @@ TEST_F(ScreenExitsTest, TheGameScreenGoneUnloadsItsOwnAtlasesAndKeepsTheShared)
                                           engine::formatText("train%d.plist", game->getGame()->getTrainId())};
     for (const std::string& plist : own) ASSERT_TRUE(isLoaded(plist)) << plist;
 
-    // As the pause overlay's End leaves it.
-    ScreenExits::gameExits().toMainMenu();
-    EXPECT_EQ(shownScreen(), "MainMenuScene");
-    frames(1);
+    // For a screen that loads none of them (the main menu would start from an
+    // empty frame cache and hide what the game left behind).
+    engine::Scene* next = engine::Scene::create();
+    ScreenExits::leave(nullptr, [next] { return next; }, ScreenExits::Slide::none);
+    frames(2);
+    EXPECT_EQ(running(), next);
     EXPECT_EQ(GameLayer::sharedGame(), nullptr);
     for (const std::string& plist : own) EXPECT_FALSE(isLoaded(plist)) << plist;
-    for (const char* plist : {"passenger0.plist", "passenger1.plist", "common.plist"})
+    for (const char* plist : {"passenger0.plist", "passenger1.plist"})
         EXPECT_TRUE(isLoaded(plist)) << plist;
 }
 

@@ -27,6 +27,7 @@
 #include "scenes/SettingScene.h"
 #include "scenes/StationSelectScene.h"
 #include "scenes/StationUpgradeScene.h"
+#include "scenes/TutorialScene.h"
 #include "scenes/ViewAnswerScene.h"
 #include "scenes/VirtualItemScene.h"
 #include "text/Label.h"
@@ -115,9 +116,11 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
         const char* screen;
         std::function<engine::Scene*()> open;
         const char* picture;
+        // Drawn wide enough for every shape: a repeat would show its seam.
+        bool isShownOnce = false;
     } cases[] = {
         {"title", [] { return HelloWorld::scene(); }, "bg_android.png"},
-        {"main menu", [] { return MainMenuScene::create(); }, "android_bg.png"},
+        {"main menu", [] { return MainMenuScene::create(); }, "android_bg.png", true},
         {"route map", [] { return StationSelectScene::scene(); }, "android_img_upper.png"},
         {"line select",
          [] {
@@ -125,7 +128,7 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
              scene->initWithStation(DataManager::getInstance()->getStationById(1));
              return scene;
          },
-         "android_p6_background.png"},
+         "android_p6_background.png", true},
         {"upgrade",
          [] {
              StationUpgradeScene* scene = StationUpgradeScene::create();
@@ -146,6 +149,9 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
             std::vector<engine::Rect> boxes;
             for (engine::Sprite* sprite : picturesOf(scene, c.picture)) boxes.push_back(worldBox(sprite));
             EXPECT_FALSE(boxes.empty()) << c.screen << " " << c.picture;
+            if (c.isShownOnce)
+                EXPECT_EQ(boxes.size(), 1u)
+                    << c.screen << " " << c.picture << " repeats at " << shape.width << "x" << shape.height;
             EXPECT_LT(uncoveredWidth(boxes, shape.width), 1.0f)
                 << c.screen << " " << c.picture << " at " << shape.width << "x" << shape.height;
             scene->release();
@@ -203,6 +209,28 @@ std::function<std::vector<engine::Node*>(engine::Scene*)> showingPicture(const s
     };
 }
 
+// The tutorial book over a scene: its two arrows, or its page.
+TutorialScene* tutorialOf(engine::Scene* scene)
+{
+    for (engine::Node* child : scene->getChildren())
+        if (auto* tutorial = dynamic_cast<TutorialScene*>(child)) return tutorial;
+    return nullptr;
+}
+
+std::vector<engine::Node*> tutorialArrows(engine::Scene* scene)
+{
+    TutorialScene* tutorial = tutorialOf(scene);
+    if (!tutorial) return {};
+    return {tutorial->getPreviousButton(), tutorial->getNextButton()};
+}
+
+std::vector<engine::Node*> tutorialPage(engine::Scene* scene)
+{
+    TutorialScene* tutorial = tutorialOf(scene);
+    if (!tutorial) return {};
+    return {tutorial->getPagePicture()};
+}
+
 std::function<std::vector<engine::Node*>(engine::Scene*)> showingAny(std::vector<const char*> names)
 {
     return [names](engine::Scene* scene) {
@@ -239,6 +267,13 @@ TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
         Finder others;
         bool isInOther;  // else the two stay apart
     } cases[] = {
+        {"tutorial",
+         [] {
+             MainMenuScene* menu = MainMenuScene::create();
+             menu->addChild(TutorialScene::create(), 3000);
+             return menu;
+         },
+         "arrow", tutorialArrows, tutorialPage, false},
         {"souvenirs", [] { return VirtualItemScene::create(); }, "greeting bubble",
          showing("icon_stafftalk.png"), showing("box_virtural.png"), false},
         {"quiz answer",

@@ -66,4 +66,22 @@ TEST_F(TutorialSceneTest, ArrowsPageRoundTheBook)
     EXPECT_EQ(book->getPageIndex(), 7);
 }
 
+TEST_F(TutorialSceneTest, TheArrowKeysTurnThePagesAndTheOthersMoveTheFocus)
+{
+    MainMenuScene* menu = nullptr;
+    TutorialScene* book = openBook(menu);
+    ASSERT_NE(book, nullptr);
+    const struct {
+        engine::Key key;
+        int page;
+    } presses[] = {{engine::Key::right, 1}, {engine::Key::right, 2}, {engine::Key::left, 1},
+                   {engine::Key::left, 0},  {engine::Key::left, 7},  {engine::Key::down, 7}};
+    for (const auto& press : presses) {
+        EXPECT_TRUE(engine::KeypadDispatcher::getInstance()->keyPressed(press.key));
+        frames(20);
+        EXPECT_EQ(book->getPageIndex(), press.page) << int(press.key);
+    }
+    EXPECT_NE(book->getFocus().getFocusedItem(), nullptr) << "down shows the focus on the book's buttons";
+}
+
 }  // namespace

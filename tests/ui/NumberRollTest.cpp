@@ -95,7 +95,9 @@ TEST_F(NumberRollTest, ValuesNeverRunBackOrPastTheEnd)
     action->setStartNum(3);
     float previous = 3;
     label->runAction(action);
-    while (label->getRunningActionCount() > 0) {
+    // 0.3 s is some twenty frames; a roll that never ends fails here rather than hang.
+    for (int guard = 0; label->getRunningActionCount() > 0; ++guard) {
+        ASSERT_LT(guard, 600);
         frame();
         const float shown = std::stof(label->getString());
         EXPECT_GE(shown, previous);

@@ -117,7 +117,10 @@ protected:
         ASSERT_GT(_port, 0);
         _thread = std::thread([this] { _server.listen_after_bind(); });
         // A stop before the server listens would be lost and the join would wait for ever.
-        while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!_server.is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(_server.is_running());
     }
     void TearDown() override
     {

@@ -3,7 +3,11 @@
 real dwell-backend serving the built site on 127.0.0.1 (its --web DIR).
 
 Usage: browser_test.py BACKEND SITE CASE
-Cases: title, autoplay-en, autoplay-zh, repeat, reload.
+Cases: title, title-screenshot, autoplay-en, autoplay-zh, repeat, reload.
+
+Each run is one chromium on the page's virtual clock (--virtual-time-budget); the page holds
+that clock while it loads, so one try must do. A failure prints what the page wrote to its
+console and the end of the page chromium dumped.
 """
 import html
 import json
@@ -17,17 +21,62 @@ import tempfile
 from page_driver import Backend
 
 
+class PageFailure(AssertionError):
+    """A page that did not do what a case expects, with what chromium showed of it."""
+
+    def __init__(self, message, run):
+        console = "\n".join("  " + line for line in run.console) or "  (nothing)"
+        tail = run.dom[-1500:] if run.dom else "(nothing)"
+        super().__init__("%s\nchromium exited with %s\nthe page's console:\n%s\nthe end of the dumped page:\n%s"
+                         % (message, run.exit_code, console, tail))
+
+
+class ChromiumRun:
+    """One headless chromium on a page: the page it dumped (or the screenshot it took) and the
+    lines of the page's console, which chromium logs on its standard error."""
+
+    def __init__(self, url, profile, *arguments):
+        command = ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + profile,
+                   "--enable-logging=stderr", "--v=0", "--virtual-time-budget=600000", *arguments, url]
+        try:
+            done = subprocess.run(command, capture_output=True, text=True, timeout=300)
+            self.exit_code, self.dom, errors = done.returncode, done.stdout, done.stderr
+        except subprocess.TimeoutExpired as timeout:
+            self.exit_code = "nothing: killed after %d s" % timeout.timeout
+            self.dom = (timeout.stdout or b"").decode(errors="replace")
+            errors = (timeout.stderr or b"").decode(errors="replace")
+        self.console = [line.split("] ", 1)[-1] for line in errors.splitlines() if ":CONSOLE" in line]
+        self.url = url
+
+    def report(self):
+        found = re.search(r'<pre id="report"[^>]*>(.*?)</pre>', self.dom, re.S)
+        if not found or not found.group(1).strip():
+            raise PageFailure("no report in the page at " + self.url, self)
+        try:
+            return json.loads(html.unescape(found.group(1)))
+        except ValueError as error:
+            raise PageFailure("the report at %s is not JSON: %s" % (self.url, error), self)
+
+
 def page_report(url, profile):
     """The report the page put into <pre id="report">, from chromium's dumped page."""
-    command = ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + profile,
-               "--virtual-time-budget=600000", "--dump-dom", url]
-    # The budget is virtual time; loading the wasm is not, so a slow machine gets more tries.
-    for attempt in range(3):
-        dom = subprocess.run(command, capture_output=True, text=True, timeout=300).stdout
-        found = re.search(r'<pre id="report"[^>]*>(.*?)</pre>', dom, re.S)
-        if found and found.group(1).strip():
-            return json.loads(html.unescape(found.group(1)))
-    raise AssertionError("no report in the page at " + url)
+    return ChromiumRun(url, profile, "--dump-dom").report()
+
+
+def screenshot_colours(url, profile, size):
+    """How many colours the page's screenshot at SIZE (W, H) holds in the middle half."""
+    from PIL import Image
+
+    picture_path = os.path.join(profile, "screenshot.png")
+    run = ChromiumRun(url, profile, "--screenshot=" + picture_path, "--window-size=%d,%d" % size)
+    if not os.path.exists(picture_path):
+        raise PageFailure("chromium took no screenshot of " + url, run)
+    with Image.open(picture_path) as picture:
+        if picture.size != size:
+            raise PageFailure("the screenshot is %dx%d" % picture.size, run)
+        width, height = size
+        middle = picture.convert("RGB").crop((width // 4, height // 4, width * 3 // 4, height * 3 // 4))
+        return len(middle.getcolors(maxcolors=1 << 24)), run
 
 
 def check(condition, message):
@@ -46,6 +95,12 @@ def run_case(case, backend, profile):
         check(report["frames"] == 120, "the title ran %s frames" % report["frames"])
         check(report["scenes"][:1] == ["HelloWorld"], "first screen: %s" % report["scenes"])
         check(report["assertions"] == [], "assertions: %s" % report["assertions"])
+    elif case == "title-screenshot":
+        # The title's last frame on show: a page still loading, or a canvas whose
+        # picture is gone, is one or two flat colours and a line of text.
+        colours, run = screenshot_colours(backend.url("frames=120&seed=1&screenshot"), profile, (1280, 720))
+        if colours < 500:
+            raise PageFailure("the screenshot shows no title (%d colours)" % colours, run)
     elif case in ("autoplay-en", "autoplay-zh"):
         lang = case[-2:]
         report = page_report(backend.url(stage + "&lang=" + lang), profile)

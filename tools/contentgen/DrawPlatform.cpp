@@ -4,6 +4,7 @@
 #include "Drawings.h"
 #include "Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -309,7 +310,9 @@ void drawTopText(Canvas& c, const DrawContext& d)
     // this station in both languages, with the line's colour and the way the trains run.
     static const char* colours[] = {"teal", "blue", "green", "orange", "purple", "red"};
     Rgba line = d.palette[colours[(std::atoi(d.rec("lineID").c_str()) + 5) % 6]];
-    double left = kBoardWidth + 40, right = w - 140, top = 8, bottom = h - 14;
+    // A 4:3 window shows the first 1024 px of a section, its pause button at the right: the sign
+    // ends short of it, so that its arrow shows at every window shape.
+    double left = kBoardWidth + 40, right = std::min(w - 140, 1024.0 - 120), top = 8, bottom = h - 14;
     for (double x : {left + 60, right - 60}) c.box(x - 3, 0, 6, top + 4, 1, d.palette["greyDark"], ink, 0);
     c.box(left, top, right - left, bottom - top, 10, ink, ink, 0);
     c.box(left + 3, top + 3, right - left - 6, 4, 2, d.palette["white"].withAlpha(0.2), ink, 0);
@@ -318,8 +321,11 @@ void drawTopText(Canvas& c, const DrawContext& d)
     TextStyle second{16, d.palette["amber"], false, 0.5};
     double mid = (left + right) / 2;
     const StationNames names = stationNames(d);
-    c.text(names.first, mid - 220, top + 2, 440, (bottom - top) * 0.6, first);
-    c.text(names.second, mid - 220, top + (bottom - top) * 0.58, 440, (bottom - top) * 0.4, second);
+    // The names keep clear of the line's colour bar on the left and the arrow on the right.
+    const double textWidth = right - left - 140;
+    c.text(names.first, mid - textWidth / 2, top + 2, textWidth, (bottom - top) * 0.6, first);
+    c.text(names.second, mid - textWidth / 2, top + (bottom - top) * 0.58, textWidth, (bottom - top) * 0.4,
+           second);
     bool fromLeft = d.rec("direction") != "1";
     double ax = right - 50, ay = (top + bottom) / 2;
     double dir = fromLeft ? 1 : -1;

@@ -63,9 +63,12 @@ void tiledWall(Canvas& c, const DrawContext& d, double y0, double y1, const Rgba
     c.line(0, y1 - 22, w, y1 - 22, ink, kOutline);
 }
 
+// The width of a 16:9 window at the 768 pixels pictures are drawn for.
+constexpr double kSixteenByNineWidth = 1366;
+
 // The platform floor from `top` down: coping, the yellow line with its tactile dots, then tiles
-// in light perspective, the same as the game's floor.
-void platformFloor(Canvas& c, const DrawContext& d, double top, const Rgba& tile)
+// in light perspective seen from x = `centre`, the same as the game's floor.
+void platformFloor(Canvas& c, const DrawContext& d, double top, const Rgba& tile, double centre)
 {
     double w = c.width(), h = c.height();
     Rgba ink = d.palette["ink"];
@@ -77,7 +80,7 @@ void platformFloor(Canvas& c, const DrawContext& d, double top, const Rgba& tile
         for (double x = -400, k = 0; x < w + 400; x += 110, ++k) {
             if ((static_cast<int>(k) + static_cast<int>(i)) % 2) continue;
             double t0 = (rows[i] - top) / (h - top), t1 = (rows[i + 1] - top) / (h - top);
-            auto at = [&](double gx, double t) { return gx + (gx - w / 2) * t * 0.5; };
+            auto at = [&](double gx, double t) { return gx + (gx - centre) * t * 0.5; };
             cairo_move_to(c.cr(), at(x, t0), rows[i]);
             cairo_line_to(c.cr(), at(x + 110, t0), rows[i]);
             cairo_line_to(c.cr(), at(x + 110, t1), rows[i + 1]);
@@ -89,7 +92,7 @@ void platformFloor(Canvas& c, const DrawContext& d, double top, const Rgba& tile
     }
     for (double ry : rows) c.line(0, ry, w, ry, ink.withAlpha(0.09), 1.5);
     for (double x = -400; x < w + 400; x += 110)
-        c.line(x, top + 34, x + (x - w / 2) * 0.5, h, ink.withAlpha(0.09), 1.5);
+        c.line(x, top + 34, x + (x - centre) * 0.5, h, ink.withAlpha(0.09), 1.5);
     c.box(0, top, w, 8, 0, d.palette["greyLight"], ink, 0);
     c.box(0, top, w, 3, 0, d.palette["white"].withAlpha(0.8), ink, 0);
     c.line(0, top + 8, w, top + 8, ink.withAlpha(0.6), 1.5);
@@ -285,7 +288,7 @@ void drawBackground(Canvas& c, const DrawContext& d)
         skyline(c, d, h * 0.14, h * 0.42, 3);
         trainSide(c, d, h * 0.36, h * 0.64);
         c.box(0, h * 0.64, w, 10, 0, ink.withAlpha(0.7), ink, 0);
-        platformFloor(c, d, h * 0.64 + 8, d.palette["floorLight"]);
+        platformFloor(c, d, h * 0.64 + 8, d.palette["floorLight"], w / 2);
         roof(c, d, h * 0.09);
         for (double x : {w * 0.06, w * 0.94}) column(c, d, x, h * 0.09, h * 0.7, 34);
         double bx = w * 0.2, by = h * 0.15, bw = w * 0.6, bh = h * 0.31;
@@ -320,9 +323,12 @@ void drawBackground(Canvas& c, const DrawContext& d)
             c.line(x + 100, h * 0.11, x + 100, wallBottom - 40, ink, kOutline);
         }
         roof(c, d, h * 0.06);
-        departureBoard(c, d, 620, h * 0.115, 300, 96);
-        clockFace(c, d, 990, h * 0.17, 40);
-        platformFloor(c, d, wallBottom, d.palette["floorLight"]);
+        // The clock stays inside the 1024 pixels a 4:3 window shows.
+        departureBoard(c, d, 600, h * 0.115, 300, 96);
+        clockFace(c, d, 955, h * 0.17, 40);
+        // Seen from the middle of a 16:9 window: the picture is wider so that a 64:27 one shows
+        // no repeat, and the part right of 1366 pixels is only for such windows.
+        platformFloor(c, d, wallBottom, d.palette["floorLight"], kSixteenByNineWidth / 2);
         for (double x : {570.0, 1090.0}) column(c, d, x, h * 0.06, wallBottom + 10, 30);
         return;
     }
@@ -330,7 +336,7 @@ void drawBackground(Canvas& c, const DrawContext& d)
         // A service office: tiled wall, the sign over the window, posters and the counter.
         double floorTop = h * 0.62;
         tiledWall(c, d, 0, floorTop, d.palette["wall"].mix(d.palette["white"], 0.3));
-        platformFloor(c, d, floorTop, d.palette["floorWarm"]);
+        platformFloor(c, d, floorTop, d.palette["floorWarm"], w / 2);
         c.box(0, floorTop, w, 40, 0, d.palette["floorWarm"].mix(ink, 0.04), ink, 0);
         double wx = w * 0.05, wy = h * 0.12, ww = w * 0.35, wh = h * 0.32;
         cairo_save(c.cr());
@@ -386,7 +392,7 @@ void drawBackground(Canvas& c, const DrawContext& d)
         // A gallery on the concourse: frames on a tiled wall above the platform floor.
         tiledWall(c, d, 0, h * 0.58, d.palette["wall"]);
         // The signs hang in front of it as frames of their own, laid out to the window.
-        platformFloor(c, d, h * 0.58, d.palette["floorLight"]);
+        platformFloor(c, d, h * 0.58, d.palette["floorLight"], w / 2);
         roof(c, d, h * 0.05);
         return;
     }
@@ -394,29 +400,33 @@ void drawBackground(Canvas& c, const DrawContext& d)
         // The line board room: a faint route grid on the wall and the platform edge below.
         // The line board hall: windows on the city high up, the route board the diagram sits on
         // just above the platform edge, and the floor where the buttons stand.
+        // The scene lays the picture's middle on the window's: the board keeps the width it has
+        // in a 16:9 window, and a wider picture only adds wall, windows and floor at both ends.
         tiledWall(c, d, 0, h * 0.8, d.palette["wall"]);
-        for (double x = 40; x + 240 < w; x += 330) {
+        const double boardLeft = w / 2 - kSixteenByNineWidth * 0.46, boardWidth = kSixteenByNineWidth * 0.92;
+        const double firstWindow = std::fmod(w / 2 - 643, 330) - 330;
+        for (double x = firstWindow; x < w; x += 330) {
             double top = h * 0.13, bottom = h * 0.4;
             cairo_save(c.cr());
             c.roundRect(x, top, 240, bottom - top, 12);
             cairo_clip(c.cr());
             c.verticalGradient(x, top, 240, bottom - top, sky.mix(d.palette["white"], 0.4), sky);
-            skyline(c, d, top + 30, bottom, static_cast<unsigned>(x) + 17);
+            skyline(c, d, top + 30, bottom, static_cast<unsigned>(x - firstWindow) + 17);
             cairo_restore(c.cr());
             c.box(x, top, 240, bottom - top, 12, Rgba{0, 0, 0, 0}, ink, kOutline);
             c.line(x + 120, top, x + 120, bottom, ink, kOutline);
         }
         roof(c, d, h * 0.05);
         double boardTop = h * 0.47, boardBottom = h * 0.78;
-        c.roundRect(w * 0.04 + 4, boardTop + 8, w * 0.92, boardBottom - boardTop, 18);
+        c.roundRect(boardLeft + 4, boardTop + 8, boardWidth, boardBottom - boardTop, 18);
         c.paintPath(ink.withAlpha(0.18), ink, 0);
-        drawBandedBox(c, d, w * 0.04, boardTop, w * 0.92, boardBottom - boardTop, 18, d.palette["paper"],
+        drawBandedBox(c, d, boardLeft, boardTop, boardWidth, boardBottom - boardTop, 18, d.palette["paper"],
                       kOutline);
-        for (double x = w * 0.04 + 40; x < w * 0.96 - 30; x += 40) {
+        for (double x = boardLeft + 40; x < boardLeft + boardWidth - 30; x += 40) {
             c.line(x, boardTop + 16, x, boardBottom - 16, d.palette["backdrop"].withAlpha(0.5), 1.5);
         }
-        c.box(w * 0.04, boardTop + 14, w * 0.92, 6, 0, d.palette["amber"], ink, 0);
-        platformFloor(c, d, h * 0.8, d.palette["floorLight"]);
+        c.box(boardLeft, boardTop + 14, boardWidth, 6, 0, d.palette["amber"], ink, 0);
+        platformFloor(c, d, h * 0.8, d.palette["floorLight"], w / 2);
     }
 }
 
@@ -734,8 +744,6 @@ void drawTutorial(Canvas& c, const DrawContext& d)
 void drawSouvenir(Canvas& c, const DrawContext& d)
 {
     double w = c.width(), h = c.height();
-    static const char* icons[] = {"train", "emblem:gold", "clock", "cart",      "heart",
-                                  "money", "crown:gold",  "book",  "staffhead", "machine"};
     static const char* tints[] = {"backdrop", "amberLight", "skyMid", "greyLight", "pink"};
     int id = std::atoi(d.rec("itemID").c_str());
     Rgba ink = d.palette["ink"];
@@ -753,7 +761,11 @@ void drawSouvenir(Canvas& c, const DrawContext& d)
     c.setColour(ink.withAlpha(0.08));
     cairo_fill(c.cr());
     cairo_restore(c.cr());
-    drawIcon(c, d, icons[(id + 9) % 10], w * 0.2, h * 0.2, w * 0.6, h * 0.6);
+    // "souvenir_punch.png" shows the keepsake "punch".
+    std::string keepsake = d.rec("png");
+    keepsake = keepsake.substr(0, keepsake.rfind('.'));
+    keepsake = keepsake.substr(keepsake.find('_') + 1);
+    drawIcon(c, d, "keepsake:" + keepsake, w * 0.2, h * 0.2, w * 0.6, h * 0.6);
 }
 
 void drawSequence(Canvas& c, const DrawContext& d)

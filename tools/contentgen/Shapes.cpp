@@ -476,6 +476,152 @@ const std::map<std::string, IconDrawer>& wholeIcons()
     return icons;
 }
 
+// The souvenirs' keepsakes, each named after the stem of its picture ("souvenir_punch.png" is
+// "keepsake:punch"), so that a souvenir shows the thing its name says.
+const std::map<std::string, void (*)(const Pen& p)>& keepsakes()
+{
+    static const std::map<std::string, void (*)(const Pen& p)> drawers = {
+        {"ticket",
+         [](const Pen& p) {
+             // A stiff card ticket with its printed number and a clipped corner.
+             const Palette& pal = p.d.palette;
+             p.poly({{0.08, 0.3}, {0.92, 0.3}, {0.92, 0.62}, {0.8, 0.72}, {0.08, 0.72}}, pal["cream"]);
+             p.stroke(0.66, 0.34, 0.66, 0.68, 0.025, pal["greyDark"]);
+             p.stroke(0.16, 0.42, 0.56, 0.42, 0.05, pal["blue"]);
+             p.stroke(0.16, 0.54, 0.44, 0.54, 0.04, pal["greyDark"]);
+             p.stroke(0.16, 0.63, 0.5, 0.63, 0.04, pal["greyDark"]);
+             p.disc(0.79, 0.48, 0.06, pal["white"]);
+         }},
+        {"punch",
+         [](const Pen& p) {
+             // A conductor's punch: two handles meeting at a pivot, the jaws above it.
+             const Palette& pal = p.d.palette;
+             p.poly({{0.42, 0.48}, {0.5, 0.5}, {0.3, 0.94}, {0.18, 0.9}}, pal["red"]);
+             p.poly({{0.58, 0.48}, {0.5, 0.5}, {0.7, 0.94}, {0.82, 0.9}}, pal["red"]);
+             p.poly({{0.36, 0.1}, {0.5, 0.06}, {0.58, 0.48}, {0.42, 0.48}}, pal["steel"]);
+             p.poly({{0.64, 0.16}, {0.78, 0.22}, {0.58, 0.5}, {0.48, 0.44}}, pal["steel"]);
+             p.disc(0.5, 0.47, 0.06, pal["greyDark"]);
+             p.disc(0.52, 0.2, 0.045, pal["white"]);
+         }},
+        {"lantern",
+         [](const Pen& p) {
+             // A railway hand lamp: the handle, the body and its red lens.
+             const Palette& pal = p.d.palette;
+             p.arc(0.5, 0.3, 0.2, M_PI, 2 * M_PI, 0.06);
+             p.box(0.26, 0.28, 0.48, 0.56, 0.06, pal["greyDark"]);
+             p.box(0.22, 0.82, 0.56, 0.1, 0.03, pal["ink"]);
+             p.disc(0.5, 0.56, 0.17, pal["red"]);
+             p.disc(0.45, 0.51, 0.05, pal["white"].withAlpha(0.7));
+         }},
+        {"bell",
+         [](const Pen& p) {
+             // A brass hand bell with its clapper.
+             const Palette& pal = p.d.palette;
+             p.box(0.44, 0.04, 0.12, 0.16, 0.04, pal["brown"]);
+             p.disc(0.5, 0.86, 0.08, pal["amberDark"]);
+             p.poly({{0.34, 0.2}, {0.66, 0.2}, {0.74, 0.58}, {0.9, 0.8}, {0.1, 0.8}, {0.26, 0.58}}, pal["gold"]);
+             p.stroke(0.22, 0.72, 0.78, 0.72, 0.04, pal["amberDark"]);
+         }},
+        {"cap",
+         [](const Pen& p) {
+             // A stationmaster's peaked cap: the crown, the band with its badge and the peak.
+             const Palette& pal = p.d.palette;
+             p.poly({{0.14, 0.46}, {0.3, 0.22}, {0.7, 0.2}, {0.9, 0.4}, {0.8, 0.5}, {0.2, 0.52}}, pal["blueDark"]);
+             p.box(0.2, 0.48, 0.6, 0.16, 0.03, pal["ink"]);
+             p.stroke(0.2, 0.56, 0.8, 0.56, 0.03, pal["gold"]);
+             p.poly({{0.22, 0.64}, {0.8, 0.64}, {0.66, 0.78}, {0.3, 0.78}}, pal["ink"]);
+             p.disc(0.5, 0.36, 0.08, pal["gold"]);
+         }},
+        {"token",
+         [](const Pen& p) {
+             // A single-line token: a brass tablet on the hoop that hands it from driver to signalman.
+             const Palette& pal = p.d.palette;
+             p.arc(0.5, 0.38, 0.32, 0, 2 * M_PI, 0.05);
+             p.disc(0.5, 0.66, 0.24, pal["bronze"]);
+             p.disc(0.5, 0.66, 0.15, pal["bronze"].mix(pal["white"], 0.3));
+             p.glyph("A", 0.4, 0.56, 0.2, 0.2, pal["ink"]);
+         }},
+        {"hammer",
+         [](const Pen& p) {
+             // A wheel tapper's long-handled hammer over a wheel.
+             const Palette& pal = p.d.palette;
+             p.disc(0.36, 0.66, 0.26, pal["greyDark"]);
+             p.disc(0.36, 0.66, 0.09, pal["steel"]);
+             p.stroke(0.46, 0.2, 0.88, 0.9, 0.08, pal["brown"]);
+             p.poly({{0.3, 0.2}, {0.56, 0.04}, {0.64, 0.16}, {0.38, 0.32}}, pal["steel"]);
+         }},
+        {"clock",
+         [](const Pen& p) {
+             // A platform clock hanging from its bracket.
+             const Palette& pal = p.d.palette;
+             p.box(0.44, 0.02, 0.12, 0.16, 0.02, pal["greyDark"]);
+             p.disc(0.5, 0.56, 0.4, pal["ink"]);
+             p.disc(0.5, 0.56, 0.33, pal["white"]);
+             p.stroke(0.5, 0.56, 0.5, 0.32, 0.06, p.ink());
+             p.stroke(0.5, 0.56, 0.68, 0.64, 0.06, p.ink());
+             p.stroke(0.5, 0.56, 0.34, 0.7, 0.025, pal["red"]);
+         }},
+        {"semaphore",
+         [](const Pen& p) {
+             // A semaphore signal: the post, the red arm with its white band, the lamp below.
+             const Palette& pal = p.d.palette;
+             p.box(0.3, 0.06, 0.1, 0.88, 0.02, pal["greyDark"]);
+             p.box(0.18, 0.86, 0.34, 0.08, 0.02, pal["ink"]);
+             p.box(0.36, 0.16, 0.56, 0.14, 0.02, pal["red"]);
+             p.stroke(0.76, 0.17, 0.76, 0.29, 0.05, pal["white"]);
+             p.disc(0.35, 0.44, 0.09, pal["green"]);
+             p.disc(0.35, 0.06, 0.05, pal["amber"]);
+         }},
+        {"model",
+         [](const Pen& p) {
+             // A model train on its display plinth.
+             const Palette& pal = p.d.palette;
+             p.box(0.06, 0.72, 0.88, 0.14, 0.03, pal["brown"]);
+             p.stroke(0.1, 0.7, 0.9, 0.7, 0.03, pal["greyDark"]);
+             p.poly({{0.08, 0.34}, {0.7, 0.34}, {0.92, 0.5}, {0.92, 0.64}, {0.08, 0.64}}, pal["white"]);
+             p.stroke(0.08, 0.56, 0.92, 0.56, 0.05, pal["blue"]);
+             for (int i = 0; i < 3; ++i) p.box(0.14 + i * 0.17, 0.4, 0.12, 0.1, 0.02, pal["trainGlass"]);
+             p.poly({{0.7, 0.4}, {0.78, 0.4}, {0.86, 0.5}, {0.7, 0.5}}, pal["trainGlass"]);
+             p.disc(0.24, 0.66, 0.045, p.ink());
+             p.disc(0.76, 0.66, 0.045, p.ink());
+         }},
+        {"badge",
+         [](const Pen& p) {
+             // A golden staff badge: a shield with the station star.
+             const Palette& pal = p.d.palette;
+             p.poly({{0.5, 0.06}, {0.86, 0.18}, {0.82, 0.56}, {0.5, 0.92}, {0.18, 0.56}, {0.14, 0.18}}, pal["gold"]);
+             p.poly({{0.5, 0.16}, {0.76, 0.25}, {0.73, 0.53}, {0.5, 0.8}, {0.27, 0.53}, {0.24, 0.25}},
+                    pal["gold"].mix(pal["white"], 0.35));
+             cairo_new_path(p.c.cr());
+             for (int i = 0; i < 10; ++i) {
+                 double a = -M_PI / 2 + i * M_PI / 5, r = i % 2 ? 0.07 : 0.16;
+                 double px = p.X(0.5) + p.L(r) * std::cos(a), py = p.Y(0.46) + p.L(r) * std::sin(a);
+                 if (i == 0)
+                     cairo_move_to(p.c.cr(), px, py);
+                 else
+                     cairo_line_to(p.c.cr(), px, py);
+             }
+             cairo_close_path(p.c.cr());
+             p.c.paintPath(pal["amberDark"], p.ink(), p.lw() * 0.6);
+         }},
+        {"map",
+         [](const Pen& p) {
+             // A folded network map: three panels, coloured lines and their stations.
+             const Palette& pal = p.d.palette;
+             p.poly({{0.06, 0.2}, {0.36, 0.14}, {0.36, 0.8}, {0.06, 0.86}}, pal["white"]);
+             p.poly({{0.36, 0.14}, {0.64, 0.2}, {0.64, 0.86}, {0.36, 0.8}}, pal["greyLight"]);
+             p.poly({{0.64, 0.2}, {0.94, 0.14}, {0.94, 0.8}, {0.64, 0.86}}, pal["white"]);
+             p.stroke(0.12, 0.4, 0.88, 0.56, 0.05, pal["red"]);
+             p.stroke(0.26, 0.24, 0.72, 0.74, 0.05, pal["blue"]);
+             p.stroke(0.14, 0.7, 0.84, 0.3, 0.05, pal["green"]);
+             p.disc(0.5, 0.48, 0.06, pal["white"]);
+             p.disc(0.22, 0.42, 0.04, pal["white"]);
+             p.disc(0.78, 0.35, 0.04, pal["white"]);
+         }},
+    };
+    return drawers;
+}
+
 bool isNumber(const std::string& text)
 {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -498,6 +644,8 @@ const std::vector<IconFamily>& iconFamilies()
                     mood == "angry";
          },
          [](const Pen& p, const IconBox&, const std::string& mood) { face(p, mood); }},
+        {"keepsake:", [](const std::string& name) { return keepsakes().count(name) > 0; },
+         [](const Pen& p, const IconBox&, const std::string& name) { keepsakes().at(name)(p); }},
         {"litter:", isNumber, [](const Pen& p, const IconBox&, const std::string& kind) { litter(p, kind); }},
         {"dot", isNumber,
          [](const Pen& p, const IconBox&, const std::string& count) {
@@ -594,7 +742,9 @@ void drawIconKind(Canvas& c, const DrawContext& d)
         return;
     }
     drawIcon(c, d, name, w * 0.2, h * 0.09, w * 0.56, h * 0.5);
-    style.size = h * 0.2;
+    // "captionSize" gives tiles that stand side by side one size of caption, whatever their
+    // texts' lengths (each would otherwise shrink its own to fit).
+    style.size = d.number("captionSize", h * 0.2);
     drawLabel(c, d, d.p["caption"], w * 0.06, h * 0.64, w * 0.84, h * 0.26, style);
 }
 

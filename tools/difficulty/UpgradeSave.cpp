@@ -53,6 +53,8 @@ bool UpgradeSave::write(const std::string& dataDir)
         }
     }
     SaveStore::flushSaveData();
+    // The store writes on a thread of its own: the files are there once it is done.
+    engine::UserDefaults::waitForWrites();
     if (!std::filesystem::is_regular_file(dataDir + "/save.txt", error)) {
         std::fprintf(stderr, "dwell-difficulty: the save in %s was not written\n", dataDir.c_str());
         return false;
