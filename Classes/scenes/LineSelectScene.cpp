@@ -95,7 +95,9 @@ bool LineSelectScene::initWithStation(StationData* shown)
     engine::Sprite* timerIcon = engine::Sprite::createWithSpriteFrameName("icon_timer_zh.png");
     if (!background || !emblemIcon || !timerIcon) return false;
     addChild(background, -2);
-    Utils::setPositionNative(background, {0, 0});
+    // The route board is drawn in the middle of the backdrop, under the route diagram, which
+    // stands in the middle of the window; the backdrop reaches past both edges of narrower windows.
+    Utils::setPositionNative(background, {(W - background->getContentSize().width) / 2, 0});
     Utils::tileWindowWidth(background);
     addFrame(this, "txt_title-10.png", W - 70 * s, H - 30 * s);
     addChild(emblemIcon, 0);

@@ -18,6 +18,7 @@
 #include "menu/MenuItemSprite.h"
 #include "resources/TextureCache.h"
 #include "scene/Sprite.h"
+#include "scenes/CollectionScene.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/GateKeeper.h"
 #include "scenes/LineSelectScene.h"
@@ -116,9 +117,11 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
         const char* screen;
         std::function<engine::Scene*()> open;
         const char* picture;
+        // Drawn wide enough for every shape: a repeat would show its seam.
+        bool isShownOnce = false;
     } cases[] = {
-        {"title", [] { return HelloWorld::scene(); }, "bg_android.png"},
-        {"main menu", [] { return MainMenuScene::create(); }, "android_bg.png"},
+        {"title", [] { return HelloWorld::scene(); }, "bg_android.png", true},
+        {"main menu", [] { return MainMenuScene::create(); }, "android_bg.png", true},
         {"route map", [] { return StationSelectScene::scene(); }, "android_img_upper.png"},
         {"line select",
          [] {
@@ -126,7 +129,7 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
              scene->initWithStation(DataManager::getInstance()->getStationById(1));
              return scene;
          },
-         "android_p6_background.png"},
+         "android_p6_background.png", true},
         {"upgrade",
          [] {
              StationUpgradeScene* scene = StationUpgradeScene::create();
@@ -134,7 +137,8 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
              return scene;
          },
          "android_img_upper.png"},
-        {"centre", [] { return CustomerCenterScene::create(); }, "android_bg_customer_service.png"},
+        {"centre", [] { return CustomerCenterScene::create(); }, "android_bg_customer_service.png", true},
+        {"collection", [] { return CollectionScene::create(); }, "android_bg_collection.png", true},
         {"centre", [] { return CustomerCenterScene::create(); }, "android_img_upper.png"},
         {"centre", [] { return CustomerCenterScene::create(); }, "android_img_lower.png"},
     };
@@ -147,6 +151,9 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
             std::vector<engine::Rect> boxes;
             for (engine::Sprite* sprite : picturesOf(scene, c.picture)) boxes.push_back(worldBox(sprite));
             EXPECT_FALSE(boxes.empty()) << c.screen << " " << c.picture;
+            if (c.isShownOnce)
+                EXPECT_EQ(boxes.size(), 1u)
+                    << c.screen << " " << c.picture << " repeats at " << shape.width << "x" << shape.height;
             EXPECT_LT(uncoveredWidth(boxes, shape.width), 1.0f)
                 << c.screen << " " << c.picture << " at " << shape.width << "x" << shape.height;
             scene->release();
