@@ -85,6 +85,8 @@ public:
     void stepFrame(float dt) override;
     void pressBack() override;
     void resize(int width, int height) override { noteWindowSize(width, height); }
+    const std::string* getTextInput() const override;
+    void editText(int erased, const std::string& added) override;
     int finish() override;
 
 private:
@@ -586,6 +588,18 @@ void ShellRun::pressBack()
     // An open host dialog takes the back key, as a native dialog would.
     if (_host && _host->dismiss()) return;
     KeypadDispatcher::getInstance()->backClicked();
+}
+
+const std::string* ShellRun::getTextInput() const
+{
+    return _host && _host->wantsTextInput() ? &_host->getAlert().text : nullptr;
+}
+
+void ShellRun::editText(int erased, const std::string& added)
+{
+    if (!_host || !_host->wantsTextInput()) return;
+    for (int i = 0; i < erased; ++i) _host->removeLastCharacter();
+    _host->addText(added);
 }
 
 void ShellRun::injectGamepad(const EventScript::Action& action)

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "GameApp.h"
@@ -13,12 +14,15 @@
 #include "analytics/AnalyticsReporter.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
+#include "actions/Action.h"
 #include "base/Array.h"
 #include "base/AssertReporter.h"
+#include "base/Dictionary.h"
 #include "base/FileUtils.h"
 #include "base/LogCapture.h"
 #include "base/OrderedSet.h"
 #include "base/RandomSource.h"
+#include "base/String.h"
 #include "base/TempDataDir.h"
 #include "data/DataManager.h"
 #include "data/GlobalSetting.h"
@@ -442,6 +446,51 @@ TEST_F(GameLayerTest, MissingPicturesAreReportedAndTheScreenGoesOn)
     EXPECT_TRUE(isFrameMissing);
 }
 
+// A real stage whose train and door atlases are missing: every missing picture
+// is told once, however many cars, places and frames ask for it, and the doors
+// still open, their leaves unseen.
+TEST_F(GameLayerTest, AStageWithoutItsTrainAndDoorAtlasesTellsEachPictureOnceAndOpensItsDoors)
+{
+    setWindow({1280, 720});
+    auto* stations = GlobalSetting::globalSetting()->objectForKey<Dictionary>("station");
+    auto* settings = stations->objectForKey<Dictionary>("1");
+    ASSERT_NE(settings, nullptr);
+    // The bundle is the process's: the stage gets its pictures back however the test ends.
+    struct Restored {
+        Dictionary* settings;
+        std::string trainId, platDoor;
+        ~Restored()
+        {
+            settings->setObject(String::create(trainId), "trainID");
+            settings->setObject(String::create(platDoor), "platDoor");
+        }
+    } restored{settings, settings->valueForKey("trainID")->getText(), settings->valueForKey("platDoor")->getText()};
+    settings->setObject(String::create("0"), "trainID");
+    settings->setObject(String::create("0"), "platDoor");
+    LineData* stage = heldStage();
+    stage->stationId = 1;
+    stage->lineId = 1;
+    Director::getInstance()->runWithScene(GameLayer::scene(stage, ScreenExits::gameExits()));
+    step(120, 0.05f);
+    GameLayer* layer = GameLayer::sharedGame();
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 2000 && !layer->isDoorsShownOpen(); ++i) step(1, 0.05f);
+    EXPECT_TRUE(layer->isDoorsShownOpen());
+    EXPECT_EQ(layer->getGame()->trainState, Game::trainDoorsOpen);
+    step(200, 0.05f);
+
+    std::map<std::string, int> reports;
+    const std::string invalid = "Invalid spriteFrameName: ";
+    for (const std::string& message : AssertReporter::getInstance()->getMessages()) {
+        const std::size_t at = message.find(invalid);
+        if (at == std::string::npos) continue;
+        const std::size_t from = at + invalid.size();
+        ++reports[message.substr(from, message.find(' ', from) - from)];
+    }
+    EXPECT_TRUE(reports.count("traindoor_00a.png") && reports.count("platform_gate_0a.png"));
+    for (const auto& [name, count] : reports) EXPECT_EQ(count, 1) << name;
+}
+
 TEST_F(GameLayerTest, LoadingSceneHandsOverToTheGameOnceItHasSlidIn)
 {
     setWindow({1280, 720});
@@ -643,6 +692,40 @@ TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
         EXPECT_EQ(button->getChildByTag(20)->isVisible(), !isAbsent) << car;
         EXPECT_EQ(button->getColor() == Color3B::white(), !isAbsent) << car;
     }
+}
+
+// A passenger getting off keeps the one walk it started while the doors stand
+// open, step after step, instead of starting its walk cycle again every step.
+TEST_F(GameLayerTest, AlightingPassengersKeepTheirWalkCycleGoing)
+{
+    GameLayer* layer = start({1280, 720});
+    Game* game = layer->getGame();
+    auto walkingOff = [&]() -> Passenger* {
+        for (Ref* object : *game->getPassengers()) {
+            auto* passenger = static_cast<Passenger*>(object);
+            if (passenger->mode == Passenger::modeAlight && passenger->state == Passenger::stateWalking)
+                return passenger;
+        }
+        return nullptr;
+    };
+    // The first train comes in on its own and lets its passengers off.
+    for (int i = 0; i < 60 * 90 && !(layer->isDoorsShownOpen() && walkingOff()); ++i) step(1);
+    Passenger* passenger = walkingOff();
+    ASSERT_NE(passenger, nullptr);
+    passenger->retain();
+    // Held, so that a walk started anew could not take its place in memory.
+    Action* walk = passenger->getActionByTag(Actor::animationTag);
+    ASSERT_NE(walk, nullptr);
+    walk->retain();
+    int steps = 0;
+    for (int i = 0; i < 120 && passenger->getParent() && layer->isDoorsShownOpen(); ++i, ++steps) {
+        step(1);
+        if (passenger->state != Passenger::stateWalking) break;
+        EXPECT_EQ(passenger->getActionByTag(Actor::animationTag), walk) << "after " << steps << " frames";
+    }
+    EXPECT_GT(steps, 30);
+    walk->release();
+    passenger->release();
 }
 
 // Inside the car a passenger is drawn smaller the deeper it stands, and

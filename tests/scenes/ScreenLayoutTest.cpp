@@ -18,6 +18,7 @@
 #include "menu/MenuItemSprite.h"
 #include "resources/TextureCache.h"
 #include "scene/Sprite.h"
+#include "scenes/CollectionScene.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/GateKeeper.h"
 #include "scenes/LineSelectScene.h"
@@ -119,7 +120,7 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
         // Drawn wide enough for every shape: a repeat would show its seam.
         bool isShownOnce = false;
     } cases[] = {
-        {"title", [] { return HelloWorld::scene(); }, "bg_android.png"},
+        {"title", [] { return HelloWorld::scene(); }, "bg_android.png", true},
         {"main menu", [] { return MainMenuScene::create(); }, "android_bg.png", true},
         {"route map", [] { return StationSelectScene::scene(); }, "android_img_upper.png"},
         {"line select",
@@ -136,7 +137,8 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
              return scene;
          },
          "android_img_upper.png"},
-        {"centre", [] { return CustomerCenterScene::create(); }, "android_bg_customer_service.png"},
+        {"centre", [] { return CustomerCenterScene::create(); }, "android_bg_customer_service.png", true},
+        {"collection", [] { return CollectionScene::create(); }, "android_bg_collection.png", true},
         {"centre", [] { return CustomerCenterScene::create(); }, "android_img_upper.png"},
         {"centre", [] { return CustomerCenterScene::create(); }, "android_img_lower.png"},
     };
