@@ -1,6 +1,7 @@
 // What the page can read of the game, for its tests: the picture's size, the
 // screen on show and whether it is still sliding in, where the buttons of an
-// open host dialog are; on the game screen each passenger's queue, what it is doing and the point a finger grabs it
+// open host dialog are, where a press on a picture lands (as the program's own
+// player finds it); on the game screen each passenger's queue, what it is doing and the point a finger grabs it
 // by. The browser has no other way into the model, and a test that drags a
 // passenger with a real touch must know where it stands and where it went.
 // Read only: a test answers with touches, as a player does.
@@ -17,6 +18,7 @@
 #include "host/HostOverlay.h"
 #include "scene/Director.h"
 #include "shell/ClassName.h"
+#include "ScreenPictures.h"
 
 namespace {
 
@@ -87,5 +89,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dwellDescribeGame()
         text += "]";
     }
     text += "}";
+    return text.c_str();
+}
+
+// JSON: [x,y], window pixels with y down, where a press on the picture `name`
+// lands on the screen on top; null when it is not on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dwellFindPress(const char* name)
+{
+    static std::string text;
+    engine::Vec2 at;
+    engine::Node* top = ScreenPictures::topScreen();
+    if (!name || !top || !ScreenPictures::findPress(top, name, at)) return "null";
+    const float height = engine::Director::getInstance()->getWindowSize().height;
+    text = engine::formatText("[%.2f,%.2f]", at.x, height - at.y);
     return text.c_str();
 }

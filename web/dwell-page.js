@@ -11,6 +11,7 @@
   const screenshotPath = '/screenshot.png';
   const status = document.getElementById('status');
   const canvas = document.getElementById('canvas');
+  const textEntry = document.getElementById('text-entry');
   // The program's own test, FrameLoop::isOnVirtualClock: a run given its frames.
   const isOnVirtualClock = Number(params.get('frames')) > 0 && !params.has('realtime');
 
@@ -68,19 +69,22 @@
     return args;
   }
 
-  // The "turn your phone" hint speaks the game's language: the query's `lang`
-  // (set before the game starts), else the save's; after each save the save's,
-  // which the settings may have changed; Chinese, the game's first, otherwise.
+  // The page's own texts (the "turn your phone" hint, the text entry's prompt)
+  // speak the game's language: the query's `lang` (set before the game
+  // starts), else the save's; after each save the save's, which the settings
+  // may have changed; Chinese, the game's first, otherwise.
   const savePath = dataDir + '/UserDefault.xml';
   const hints = {
-    en: { lang: 'en', text: 'Turn your phone sideways to play' },
-    zh: { lang: 'zh-Hant', text: '請把手機橫過來玩' },
+    en: { lang: 'en', text: 'Turn your phone sideways to play', typeHere: 'Tap here to type' },
+    zh: { lang: 'zh-Hant', text: '請把手機橫過來玩', typeHere: '點這裡輸入' },
   };
   function showHint(language) {
     const hint = hints[language] || hints.zh;
     const text = document.querySelector('#turn span');
     text.lang = hint.lang;
     text.textContent = hint.text;
+    textEntry.lang = hint.lang;
+    textEntry.placeholder = hint.typeHere;
   }
   function savedLanguage() {
     let save = '';
@@ -166,6 +170,38 @@
     };
   }
 
+  // A host dialog's text field is drawn in the canvas, which brings up no
+  // keyboard on a phone: while one is open the page shows its own text entry
+  // (holding the field's text, focused, so that a desktop's keys type at once)
+  // and hands every change of it to the game as an edit. Only Enter (the
+  // dialog's first button) and Escape (back) go on to the game as keys: the
+  // game's own key handling would take the others away from the entry.
+  let enteredText = [];  // the entry's characters as the game was last told
+  function showTextEntry(isWanted, text) {
+    textEntry.value = isWanted ? text : '';
+    enteredText = Array.from(textEntry.value);
+    textEntry.style.display = isWanted ? 'block' : 'none';
+    if (isWanted) {
+      textEntry.focus();
+    } else if (document.activeElement === textEntry) {
+      canvas.focus();
+    }
+  }
+  textEntry.addEventListener('input', function () {
+    const now = Array.from(textEntry.value);
+    let kept = 0;
+    while (kept < now.length && kept < enteredText.length && now[kept] === enteredText[kept]) ++kept;
+    const erased = enteredText.length - kept;
+    const added = now.slice(kept).join('');
+    enteredText = now;
+    if (erased > 0 || added) Module.ccall('dwellEditText', null, ['number', 'string'], [erased, added]);
+  });
+  for (const kind of ['keydown', 'keypress', 'keyup']) {
+    textEntry.addEventListener(kind, function (event) {
+      if (event.key !== 'Enter' && event.key !== 'Escape') event.stopPropagation();
+    });
+  }
+
   // Browsers start sound only after a gesture: the first touch, click or key resumes it.
   function unlockAudio() {
     const context = Module.SDL2 && Module.SDL2.audioContext;
@@ -187,11 +223,14 @@
     setStatus: function (text) { status.textContent = text; status.style.display = text ? 'block' : 'none'; },
     monitorRunDependencies: function () {},
     onRuntimeInitialized: function () { Module.setStatus(''); canvas.focus(); },
+    // Called by the program when a host dialog's text field opens (with its text) or closes.
+    onTextInput: showTextEntry,
     // Whether everything written so far is in IndexedDB (a tab closed now loses nothing).
     isPersisted: function () { return !isSyncing && !isSyncWanted; },
     // Called by the program when a run given its frames is over.
     onRunEnded: function (exitCode) {
       document.body.dataset.exitCode = String(exitCode);
+      showTextEntry(false, '');
       // The run's devices are gone with it: its last frame, saved as a PNG, stays on show.
       if (params.has('screenshot')) {
         try {

@@ -74,10 +74,12 @@ bool CustomerCenterScene::init()
     const StaffRank rank = staffRank(rankTable, DataManager::getInstance()->getCoin());
     engine::Sprite* nextRankCaption = CentreLayout::addFrame(this, "title_nextrank_zh.png", {137 * s, 17 * s});
     engine::Sprite* nextRankIcon = CentreLayout::addFrame(this, "icon_emblem_middle.png", {236 * s, 17 * s});
-    _nextRankLabel = engine::Label::create(rank.nextRankText, "KABELU.TTF", 18 * s, {65 * s, 20 * s},
-                                           engine::TextAlignment::right);
+    // The number is the size of the caption before it and the rank after it: one row, one size.
+    _nextRankLabel = engine::Label::create(rank.nextRankText, "KABELU.TTF", 14 * s, {65 * s, 20 * s},
+                                           engine::TextAlignment::right, engine::VerticalTextAlignment::center);
     _nextRankLabel->setColor({6, 45, 83});
-    _nextRankLabel->setPosition(188 * s, 17 * s);
+    // Digits stand above the middle of their line: the box sits a little lower to centre them.
+    _nextRankLabel->setPosition(188 * s, 15 * s);
     addChild(_nextRankLabel);
     // At the top rank the row would name a rank already held.
     const bool hasNextRank = !rank.nextRankText.empty();

@@ -16,20 +16,23 @@ struct Onward {
 };
 
 // What each screen's buttons open loads that the screen itself has not:
-// atlases by their picture file, then the large single pictures.
+// atlases by their picture file, then the large single pictures. The shared
+// atlas (common.png) is loaded by every screen but drawn by only some: where
+// the screen itself does not draw it, the screens it leads to would decode
+// its 5 Mpixels on the press.
 const Onward kOnward[] = {
     // The main menu.
     {"HelloWorld", {"common.png", "ui2.png", "passenger0.png", "passenger1.png", "android_bg.png"}},
     // The route map, then the service centre.
     {"MainMenuScene",
-     {"map.png", "p4.png", "android_img_upper.png", "p24.png", "android_bg_customer_service.png",
+     {"common.png", "map.png", "p4.png", "android_img_upper.png", "p24.png", "android_bg_customer_service.png",
       "android_img_lower.png"}},
     // The stages of a route.
     {"StationSelectScene", {"p6.png", "android_p6_background.png"}},
     // The upgrades.
     {"LineSelectScene", {"p7.png", "android_img_upper.png"}},
     // The result board.
-    {"GameLayer", {"p16.png", "p7.png"}},
+    {"GameLayer", {"common.png", "p16.png", "p7.png", "android_img_upper.png"}},
     // The route's total, the next stage's upgrades, the quiz.
     {"ResultScene", {"p6.png", "android_p6_background.png", "quiz.png"}},
     // The collection, the notices and the souvenirs.

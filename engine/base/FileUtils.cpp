@@ -40,18 +40,22 @@ int readWholeFile(const std::string& path, Bytes& out)
     } else if (!S_ISREG(info.st_mode)) {
         error = S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
     } else {
-        out.reserve(static_cast<std::size_t>(info.st_size));
-        char buffer[16384];
+        // Read straight into the result (a font is megabytes): sized as the
+        // file is, grown should it have grown meanwhile.
+        out.resize(static_cast<std::size_t>(info.st_size) + 1);
+        std::size_t filled = 0;
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (filled == out.size()) out.resize(out.size() * 2);
+            const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
             if (n == 0) break;
             if (n < 0) {
                 if (errno == EINTR) continue;
                 error = errno;
                 break;
             }
-            out.insert(out.end(), buffer, buffer + n);
+            filled += static_cast<std::size_t>(n);
         }
+        out.resize(filled);
     }
     ::close(fd);
     if (error != 0) out.clear();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "shell/ShellOptions.h"
 
@@ -27,6 +28,12 @@ public:
     // The picture's new size, where the platform chooses it (the page, from
     // its window's shape and pixel ratio); laid out as a resized window is.
     virtual void resize(int width, int height) = 0;
+    // A host dialog's text field, where the platform brings a keyboard of its
+    // own (the page's text entry, which opens a phone's keyboard): its text
+    // while one is open for typing (borrowed until the next frame), else null;
+    // and an edit of it, the last `erased` characters taken off, then `added` put on.
+    virtual const std::string* getTextInput() const = 0;
+    virtual void editText(int erased, const std::string& added) = 0;
     // After the last frame: saves, reports, shuts down; the exit code.
     virtual int finish() = 0;
 };

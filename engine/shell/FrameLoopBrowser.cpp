@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
 
 #include "http/HttpClient.h"
 
@@ -18,6 +19,7 @@ struct BrowserLoop {
     std::shared_ptr<FrameSteps> steps;
     bool isOnVirtualClock = false;
     double lastMilliseconds = 0;
+    bool wantsTextInput = false;  // as the page was last told
 };
 
 BrowserLoop* running = nullptr;  // owned; the run under way
@@ -36,6 +38,20 @@ void end(BrowserLoop* loop)
         exitCode);
 }
 
+// The page shows its text entry, holding the field's text, while a host
+// dialog's text field is open: the canvas has no keyboard of its own on a phone.
+void noteTextInput(BrowserLoop* loop)
+{
+    const std::string* text = loop->steps->getTextInput();
+    if ((text != nullptr) == loop->wantsTextInput) return;
+    loop->wantsTextInput = text != nullptr;
+    EM_ASM(
+        {
+            if (Module.onTextInput) Module.onTextInput($0 != 0, UTF8ToString($1));
+        },
+        loop->wantsTextInput, text ? text->c_str() : "");
+}
+
 void tick(void* data)
 {
     auto* loop = static_cast<BrowserLoop*>(data);
@@ -47,6 +63,7 @@ void tick(void* data)
         const float dt = static_cast<float>(std::min(0.25, (now - loop->lastMilliseconds) / 1000));
         loop->lastMilliseconds = now;
         steps.stepFrame(dt);
+        noteTextInput(loop);
         return;
     }
     const double start = emscripten_get_now();
@@ -57,6 +74,7 @@ void tick(void* data)
         if (HttpClient::getInstance()->hasRepliesUnderWay()) return;
         steps.stepFrame(static_cast<float>(steps.getFrameInterval()));
     } while (emscripten_get_now() - start < kSliceMilliseconds);
+    noteTextInput(loop);
 }
 
 }  // namespace
@@ -71,6 +89,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dwellPressBack()
 extern "C" EMSCRIPTEN_KEEPALIVE void dwellResize(int width, int height)
 {
     if (running) running->steps->resize(width, height);
+}
+
+// The page's text entry changed: `erased` characters off the end, `added` (UTF-8) on.
+extern "C" EMSCRIPTEN_KEEPALIVE void dwellEditText(int erased, const char* added)
+{
+    if (running) running->steps->editText(erased, added ? added : "");
 }
 
 bool FrameLoop::isSizedByWindow()

@@ -85,6 +85,8 @@ public:
     void stepFrame(float dt) override;
     void pressBack() override;
     void resize(int width, int height) override { noteWindowSize(width, height); }
+    const std::string* getTextInput() const override;
+    void editText(int erased, const std::string& added) override;
     int finish() override;
 
 private:
@@ -352,8 +354,10 @@ bool ShellRun::startScene()
     Scene* scene = SceneRegistry::getInstance()->create(_options.sceneName, _options.sceneArgument,
                                                         _options.hasSceneArgument);
     if (!scene) {
-        std::fprintf(stderr, "dwell: the scene '%s%s%s' could not be made\n", _options.sceneName.c_str(),
-                     _options.hasSceneArgument ? ":" : "", _options.sceneArgument.c_str());
+        // The screen's own reason (a malformed argument, an unknown stage) is a line of the log.
+        std::fprintf(stderr, "dwell: the scene '%s%s%s' could not be made (%s%s says why)\n",
+                     _options.sceneName.c_str(), _options.hasSceneArgument ? ":" : "", _options.sceneArgument.c_str(),
+                     FileUtils::getInstance()->getWritablePath().c_str(), LogFile::fileName);
         return false;
     }
     Director* director = Director::getInstance();
@@ -584,6 +588,18 @@ void ShellRun::pressBack()
     // An open host dialog takes the back key, as a native dialog would.
     if (_host && _host->dismiss()) return;
     KeypadDispatcher::getInstance()->backClicked();
+}
+
+const std::string* ShellRun::getTextInput() const
+{
+    return _host && _host->wantsTextInput() ? &_host->getAlert().text : nullptr;
+}
+
+void ShellRun::editText(int erased, const std::string& added)
+{
+    if (!_host || !_host->wantsTextInput()) return;
+    for (int i = 0; i < erased; ++i) _host->removeLastCharacter();
+    _host->addText(added);
 }
 
 void ShellRun::injectGamepad(const EventScript::Action& action)

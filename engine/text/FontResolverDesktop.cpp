@@ -33,6 +33,26 @@ std::string matchPattern(const std::string& text)
     return file;
 }
 
+// Every installed face, sorted once by how well it matches the default
+// pattern; kept for the process. Sorted with a character wanted, fontconfig
+// ranks the faces that have it first and keeps this order among them (the
+// character is one element of the comparison, and the only one that differs),
+// so the first face here with the glyph is the one it would pick: a Chinese
+// text costs one sort instead of one per new character.
+FcFontSet* sortedFonts()
+{
+    static FcFontSet* const fonts = [] {
+        FcPattern* pattern = FcPatternCreate();
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+        return sorted;
+    }();
+    return fonts;
+}
+
 }  // namespace
 
 std::string FontResolver::findInstalled(const std::string& pattern)
@@ -43,26 +63,14 @@ std::string FontResolver::findInstalled(const std::string& pattern)
 std::string FontResolver::findInstalledWithGlyph(char32_t codepoint)
 {
     if (!initFontconfig()) return "";
-    std::string file;
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* wanted = FcCharSetCreate();
-    FcCharSetAddChar(wanted, codepoint);
-    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    // Sorted by closeness; the first face that really has the glyph wins.
-    FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    for (int i = 0; fonts && i < fonts->nfont && file.empty(); ++i) {
+    FcFontSet* fonts = sortedFonts();
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcCharSet* has = nullptr;
         if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch &&
             FcCharSetHasChar(has, codepoint))
-            file = fileOf(fonts->fonts[i]);
+            return fileOf(fonts->fonts[i]);
     }
-    if (fonts) FcFontSetDestroy(fonts);
-    FcCharSetDestroy(wanted);
-    FcPatternDestroy(pattern);
-    return file;
+    return "";
 }
 
 }  // namespace engine

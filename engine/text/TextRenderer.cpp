@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "base/FileUtils.h"
@@ -326,9 +327,26 @@ bool layOut(const std::string& text, const TextRenderer::Style& style, Layout& l
 
 Size TextRenderer::measure(const std::string& text, const Style& style, std::string& error)
 {
+    // Screens lay the same texts out again and again (a notice's lines each
+    // time it opens, counters going back to the same values); a size depends
+    // only on these, and the fonts behind it stay open, so it is kept. The
+    // table is emptied when full rather than grown without end.
+    static constexpr std::size_t maxKept = 4096;
+    static std::unordered_map<std::string, Size> measured;
+    std::string key = style.fontFile;
+    for (const float number : {float(style.pixelSize), style.box.width, style.box.height}) {
+        key += '\0';
+        key.append(reinterpret_cast<const char*>(&number), sizeof number);
+    }
+    key += '\0';
+    key += text;
+    if (auto found = measured.find(key); found != measured.end()) return found->second;
     Layout layout;
     if (!layOut(text, style, layout, error)) return {};
-    return {float(layout.width), float(layout.height)};
+    if (measured.size() >= maxKept) measured.clear();
+    const Size size{float(layout.width), float(layout.height)};
+    measured.emplace(std::move(key), size);
+    return size;
 }
 
 SDL_Surface* TextRenderer::render(const std::string& text, const Style& style, Size& size, std::string& error)

@@ -10,7 +10,7 @@ namespace {
 DifficultyTable twoStages(int seeds)
 {
     return DifficultyTable({{5, "Harbour Line", "Pier Gate"}, {10, "Meadow Line", "Wheatfield"}},
-                           {{"1.0", 1.0, false}, {"idle", -1, false}}, seeds);
+                           {{"1.0", 1.0}, {"idle", -1}}, seeds);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ TEST(DifficultyTable, TakesTheMedianAndWaitsForEveryRun)
 // A table of a few stages keeps each stage's place in the whole game.
 TEST(DifficultyTable, AStageKeepsItsOwnNumber)
 {
-    DifficultyTable table({{7, "Meadow Line", "Cowbell Hill", 9}}, {{"1.0", 1.0, false}}, 1);
+    DifficultyTable table({{7, "Meadow Line", "Cowbell Hill", 9}}, {{"1.0", 1.0}}, 1);
     table.set(0, 0, 0, 2);
     EXPECT_NE(table.toMarkdown("How.").find("| 9 | Meadow Line | Cowbell Hill (7) | 2 |"), std::string::npos);
 }

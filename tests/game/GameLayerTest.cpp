@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "GameApp.h"
@@ -13,12 +14,15 @@
 #include "analytics/AnalyticsReporter.h"
 #include "audio/AudioEngine.h"
 #include "audio/SilentAudioBackend.h"
+#include "actions/Action.h"
 #include "base/Array.h"
 #include "base/AssertReporter.h"
+#include "base/Dictionary.h"
 #include "base/FileUtils.h"
 #include "base/LogCapture.h"
 #include "base/OrderedSet.h"
 #include "base/RandomSource.h"
+#include "base/String.h"
 #include "base/TempDataDir.h"
 #include "data/DataManager.h"
 #include "data/GlobalSetting.h"
@@ -442,6 +446,51 @@ TEST_F(GameLayerTest, MissingPicturesAreReportedAndTheScreenGoesOn)
     EXPECT_TRUE(isFrameMissing);
 }
 
+// A real stage whose train and door atlases are missing: every missing picture
+// is told once, however many cars, places and frames ask for it, and the doors
+// still open, their leaves unseen.
+TEST_F(GameLayerTest, AStageWithoutItsTrainAndDoorAtlasesTellsEachPictureOnceAndOpensItsDoors)
+{
+    setWindow({1280, 720});
+    auto* stations = GlobalSetting::globalSetting()->objectForKey<Dictionary>("station");
+    auto* settings = stations->objectForKey<Dictionary>("1");
+    ASSERT_NE(settings, nullptr);
+    // The bundle is the process's: the stage gets its pictures back however the test ends.
+    struct Restored {
+        Dictionary* settings;
+        std::string trainId, platDoor;
+        ~Restored()
+        {
+            settings->setObject(String::create(trainId), "trainID");
+            settings->setObject(String::create(platDoor), "platDoor");
+        }
+    } restored{settings, settings->valueForKey("trainID")->getText(), settings->valueForKey("platDoor")->getText()};
+    settings->setObject(String::create("0"), "trainID");
+    settings->setObject(String::create("0"), "platDoor");
+    LineData* stage = heldStage();
+    stage->stationId = 1;
+    stage->lineId = 1;
+    Director::getInstance()->runWithScene(GameLayer::scene(stage, ScreenExits::gameExits()));
+    step(120, 0.05f);
+    GameLayer* layer = GameLayer::sharedGame();
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 2000 && !layer->isDoorsShownOpen(); ++i) step(1, 0.05f);
+    EXPECT_TRUE(layer->isDoorsShownOpen());
+    EXPECT_EQ(layer->getGame()->trainState, Game::trainDoorsOpen);
+    step(200, 0.05f);
+
+    std::map<std::string, int> reports;
+    const std::string invalid = "Invalid spriteFrameName: ";
+    for (const std::string& message : AssertReporter::getInstance()->getMessages()) {
+        const std::size_t at = message.find(invalid);
+        if (at == std::string::npos) continue;
+        const std::size_t from = at + invalid.size();
+        ++reports[message.substr(from, message.find(' ', from) - from)];
+    }
+    EXPECT_TRUE(reports.count("traindoor_00a.png") && reports.count("platform_gate_0a.png"));
+    for (const auto& [name, count] : reports) EXPECT_EQ(count, 1) << name;
+}
+
 TEST_F(GameLayerTest, LoadingSceneHandsOverToTheGameOnceItHasSlidIn)
 {
     setWindow({1280, 720});
@@ -645,6 +694,40 @@ TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
     }
 }
 
+// A passenger getting off keeps the one walk it started while the doors stand
+// open, step after step, instead of starting its walk cycle again every step.
+TEST_F(GameLayerTest, AlightingPassengersKeepTheirWalkCycleGoing)
+{
+    GameLayer* layer = start({1280, 720});
+    Game* game = layer->getGame();
+    auto walkingOff = [&]() -> Passenger* {
+        for (Ref* object : *game->getPassengers()) {
+            auto* passenger = static_cast<Passenger*>(object);
+            if (passenger->mode == Passenger::modeAlight && passenger->state == Passenger::stateWalking)
+                return passenger;
+        }
+        return nullptr;
+    };
+    // The first train comes in on its own and lets its passengers off.
+    for (int i = 0; i < 60 * 90 && !(layer->isDoorsShownOpen() && walkingOff()); ++i) step(1);
+    Passenger* passenger = walkingOff();
+    ASSERT_NE(passenger, nullptr);
+    passenger->retain();
+    // Held, so that a walk started anew could not take its place in memory.
+    Action* walk = passenger->getActionByTag(Actor::animationTag);
+    ASSERT_NE(walk, nullptr);
+    walk->retain();
+    int steps = 0;
+    for (int i = 0; i < 120 && passenger->getParent() && layer->isDoorsShownOpen(); ++i, ++steps) {
+        step(1);
+        if (passenger->state != Passenger::stateWalking) break;
+        EXPECT_EQ(passenger->getActionByTag(Actor::animationTag), walk) << "after " << steps << " frames";
+    }
+    EXPECT_GT(steps, 30);
+    walk->release();
+    passenger->release();
+}
+
 // Inside the car a passenger is drawn smaller the deeper it stands, and
 // keeps facing the way it faced.
 TEST_F(GameLayerTest, PassengersInsideTheCarKeepTheirFacing)
@@ -782,4 +865,171 @@ TEST_F(GameLayerTest, SnapshotShowsTheScreenAndTheModelAsTheyStand)
 
     layer->gamePause();
     EXPECT_FALSE(layer->snapshot().isPlaying);
+}
+
+// Tab, Enter, Space and Shift with an arrow reach what a finger reaches on
+// the platform: the highlight takes litter and misbehaviour before a waiting
+// passenger, acts on them as a tap, moves a waiting passenger as a drag, and
+// steps aside for the pointer, after which Enter is the close-door key again.
+TEST_F(GameLayerTest, TheHighlightReachesWhatAFingerReachesOnThePlatform)
+{
+    enum class On { nothing, litter, passenger };
+    struct Case {
+        const char* name;
+        bool hasLitter;
+        bool isBad;
+        std::vector<Key> keys;  // Key::down stands for the pointer moving
+        On highlighted;
+        bool isLitterLeft;
+        int queueMove;
+        bool isWithStaff;
+        bool isDeparting;
+    };
+    const Case cases[] = {
+        {"tab shows litter before a passenger", true, false, {Key::tab}, On::litter, true, 0, false, false},
+        {"a second tab goes on", true, false, {Key::tab, Key::tab}, On::passenger, true, 0, false, false},
+        {"and round to the first",
+         true,
+         false,
+         {Key::tab, Key::tab, Key::tab},
+         On::litter,
+         true,
+         0,
+         false,
+         false},
+        {"enter picks the litter up",
+         true,
+         false,
+         {Key::tab, Key::enter},
+         On::nothing,
+         false,
+         0,
+         false,
+         false},
+        {"space sends staff", false, true, {Key::tab, Key::space}, On::nothing, false, 0, true, false},
+        {"shift+left moves a queue left",
+         false,
+         false,
+         {Key::tab, Key::shiftLeft},
+         On::passenger,
+         false,
+         -1,
+         false,
+         false},
+        {"shift+right moves a queue right",
+         false,
+         false,
+         {Key::tab, Key::shiftRight},
+         On::passenger,
+         false,
+         1,
+         false,
+         false},
+        {"a misbehaving passenger is not moved",
+         false,
+         true,
+         {Key::tab, Key::shiftLeft},
+         On::passenger,
+         false,
+         0,
+         false,
+         false},
+        {"enter on a waiting passenger closes the doors",
+         false,
+         false,
+         {Key::tab, Key::enter},
+         On::passenger,
+         false,
+         0,
+         false,
+         true},
+        {"shift+left with nothing shown",
+         false,
+         false,
+         {Key::shiftLeft},
+         On::nothing,
+         false,
+         0,
+         false,
+         false},
+        {"the pointer hides it",
+         true,
+         false,
+         {Key::tab, Key::down, Key::enter},
+         On::nothing,
+         true,
+         0,
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameLayer* layer = start({1280, 720});
+        Game* game = layer->getGame();
+        step(200, 0.05f);
+        makeDoorsClosable(layer);
+        // The last of a queue of the first car, not its first one, waiting.
+        Passenger* waiting = nullptr;
+        for (int q = 1; q < 4 && !waiting; ++q) {
+            const Array* queue = game->queues[q];
+            auto* tail = queue->count() ? queue->objectAtIndex<Passenger>(queue->count() - 1) : nullptr;
+            if (tail && Passenger::isQueueing(tail->mode) && !tail->bad &&
+                tail->getParent() == layer->getPlatformLayer())
+                waiting = tail;
+        }
+        if (waiting) waiting->mode = Passenger::modeNormal, waiting->state = Passenger::stateIdle;
+        ASSERT_NE(waiting, nullptr) << "nobody waits in a queue of the first car";
+        clearPlatform(layer, {waiting});
+        // Litter already dropped counts as being picked up, out of the way.
+        for (const Node* dropped : layer->snapshot().litter)
+            GameLayer::setPickingTouch(const_cast<Node*>(dropped), 99);
+        waiting->setPosition({500, 300});
+        if (c.isBad) waiting->setBad(true);
+        Node* litter = nullptr;
+        if (c.hasLitter) {
+            layer->addLittering(waiting);
+            ASSERT_EQ(layer->snapshot().litter.size(), 1u);
+            litter = const_cast<Node*>(layer->snapshot().litter[0]);
+            litter->setPosition({800, 250});
+        }
+        const int queueNo = waiting->queueNo;
+        for (Key key : c.keys) {
+            if (key == Key::down)
+                TouchDispatcher::getInstance()->pointerMoved({10, 10});
+            else
+                KeypadDispatcher::getInstance()->keyPressed(key);
+        }
+        Node* expected = c.highlighted == On::litter      ? litter
+                         : c.highlighted == On::passenger ? waiting
+                                                          : nullptr;
+        EXPECT_EQ(layer->getHighlighted(), expected);
+        EXPECT_EQ(layer->snapshot().highlighted, expected);
+        if (expected) {
+            // The frame stands round what it highlights, on the platform.
+            Node* frame = layer->getHighlightFrame();
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->getParent(), layer->getPlatformLayer());
+            const Rect box = expected->getBoundingBox();
+            EXPECT_NEAR(frame->getPosition().x, box.getMidX(), 1);
+            EXPECT_NEAR(frame->getPosition().y, box.getMidY(), 1);
+        } else {
+            EXPECT_EQ(layer->getHighlightFrame(), nullptr);
+        }
+        EXPECT_EQ(layer->snapshot().litter.size(), c.isLitterLeft ? 1u : 0u);
+        EXPECT_EQ(waiting->queueNo, queueNo + c.queueMove);
+        EXPECT_EQ(waiting->state == Passenger::stateWithStaff, c.isWithStaff);
+        EXPECT_EQ(isDeparting(layer), c.isDeparting);
+        // The highlight follows its passenger, and goes once it is off the screen.
+        if (expected == waiting) {
+            waiting->setPosition({520, 310});
+            step(1);
+            EXPECT_NEAR(layer->getHighlightFrame()->getPosition().x, waiting->getBoundingBox().getMidX(), 1);
+            waiting->removeActions();
+            waiting->setPosition({-5000, 300});
+            step(1);
+            EXPECT_EQ(layer->getHighlighted(), nullptr);
+        }
+        EXPECT_EQ(AssertReporter::getInstance()->getCount(), 0u);
+        Director::destroyInstance();
+    }
 }

@@ -18,6 +18,7 @@
 #include "menu/MenuItemSprite.h"
 #include "resources/TextureCache.h"
 #include "scene/Sprite.h"
+#include "scenes/CollectionScene.h"
 #include "scenes/CustomerCenterScene.h"
 #include "scenes/GateKeeper.h"
 #include "scenes/LineSelectScene.h"
@@ -116,9 +117,11 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
         const char* screen;
         std::function<engine::Scene*()> open;
         const char* picture;
+        // Drawn wide enough for every shape: a repeat would show its seam.
+        bool isShownOnce = false;
     } cases[] = {
-        {"title", [] { return HelloWorld::scene(); }, "bg_android.png"},
-        {"main menu", [] { return MainMenuScene::create(); }, "android_bg.png"},
+        {"title", [] { return HelloWorld::scene(); }, "bg_android.png", true},
+        {"main menu", [] { return MainMenuScene::create(); }, "android_bg.png", true},
         {"route map", [] { return StationSelectScene::scene(); }, "android_img_upper.png"},
         {"line select",
          [] {
@@ -126,7 +129,7 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
              scene->initWithStation(DataManager::getInstance()->getStationById(1));
              return scene;
          },
-         "android_p6_background.png"},
+         "android_p6_background.png", true},
         {"upgrade",
          [] {
              StationUpgradeScene* scene = StationUpgradeScene::create();
@@ -134,7 +137,8 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
              return scene;
          },
          "android_img_upper.png"},
-        {"centre", [] { return CustomerCenterScene::create(); }, "android_bg_customer_service.png"},
+        {"centre", [] { return CustomerCenterScene::create(); }, "android_bg_customer_service.png", true},
+        {"collection", [] { return CollectionScene::create(); }, "android_bg_collection.png", true},
         {"centre", [] { return CustomerCenterScene::create(); }, "android_img_upper.png"},
         {"centre", [] { return CustomerCenterScene::create(); }, "android_img_lower.png"},
     };
@@ -147,6 +151,9 @@ TEST_F(ScreenLayoutTest, BackdropsAndBarsReachBothWindowEdges)
             std::vector<engine::Rect> boxes;
             for (engine::Sprite* sprite : picturesOf(scene, c.picture)) boxes.push_back(worldBox(sprite));
             EXPECT_FALSE(boxes.empty()) << c.screen << " " << c.picture;
+            if (c.isShownOnce)
+                EXPECT_EQ(boxes.size(), 1u)
+                    << c.screen << " " << c.picture << " repeats at " << shape.width << "x" << shape.height;
             EXPECT_LT(uncoveredWidth(boxes, shape.width), 1.0f)
                 << c.screen << " " << c.picture << " at " << shape.width << "x" << shape.height;
             scene->release();
@@ -328,6 +335,41 @@ TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
                 }
             }
         }
+    }
+}
+
+TEST_F(ScreenLayoutTest, LineSelectBoardAndItsStationsFitTheWindow)
+{
+    for (const Shape& shape : kShapes) {
+        useShape(shape);
+        LineSelectScene* scene = LineSelectScene::create();
+        ASSERT_TRUE(scene->initWithStation(DataManager::getInstance()->getStationById(1)));
+        run(scene);
+        const std::vector<engine::Sprite*> backdrops = picturesOf(scene, "android_p6_background.png");
+        ASSERT_FALSE(backdrops.empty());
+        // The board is painted across the middle 1257 of the backdrop's 1824 columns.
+        const engine::Rect backdrop = worldBox(backdrops.front());
+        const float boardWidth = backdrop.size.width * 1256.72f / 1824;
+        const float boardLeft = backdrop.getMidX() - boardWidth / 2;
+        const std::string at = std::to_string(int(shape.width)) + "x" + std::to_string(int(shape.height));
+        EXPECT_GE(boardLeft, 0) << at;
+        EXPECT_LE(boardLeft + boardWidth, shape.width) << at;
+        // The diagram carries the stations' names; the entries their locks and the train marker.
+        std::vector<engine::Node*> parts = {scene->getDiagram(), scene->getInfoBox()};
+        for (engine::Node* entry : scene->getStageMenu()->getChildren()) parts.push_back(entry);
+        ASSERT_EQ(parts.size(), 2 + scene->getRoute()->lines->count()) << at;
+        for (engine::Node* part : parts) {
+            ASSERT_NE(part, nullptr) << at;
+            const engine::Rect box = worldBox(part);
+            EXPECT_GE(box.getMinX(), 0) << at;
+            EXPECT_LE(box.getMaxX(), shape.width) << at;
+        }
+        for (size_t k = 2; k < parts.size(); ++k) {
+            EXPECT_GE(worldBox(parts[k]).getMinX(), boardLeft) << at;
+            EXPECT_LE(worldBox(parts[k]).getMaxX(), boardLeft + boardWidth) << at;
+        }
+        EXPECT_GE(worldBox(scene->getDiagram()).getMinX(), boardLeft) << at;
+        EXPECT_LE(worldBox(scene->getDiagram()).getMaxX(), boardLeft + boardWidth) << at;
     }
 }
 

@@ -14,7 +14,7 @@ TEST(ShellCommandLineTest, ReadsEveryFlag)
          "7",          "--window", "800x600",  "--screenshot", "a.png",      "--screenshot-every",
          "10",         "shots",    "--events", "e.txt",        "--data-dir", "d",
          "--lang",     "zh",       "--config", "c.conf",       "--scene",    "game:35",
-         "--report",   "r.json",   "--autoplay-tour"},
+         "--report",   "r.json",   "--autoplay-tour", "--autoplay-input", "gamepad"},
         o, error))
         << error;
     EXPECT_TRUE(o.isHeadless);
@@ -37,6 +37,7 @@ TEST(ShellCommandLineTest, ReadsEveryFlag)
     EXPECT_EQ(o.reportPath, "r.json");
     EXPECT_TRUE(o.autoplays);
     EXPECT_TRUE(o.autoplayTours);
+    EXPECT_EQ(o.autoplayHands, engine::AutoPlayer::Hands::gamepad);
 }
 
 TEST(ShellCommandLineTest, RejectsBadFlagsNamingThem)
@@ -51,7 +52,7 @@ TEST(ShellCommandLineTest, RejectsBadFlagsNamingThem)
         {{"--window", "1280"}, "--window"}, {{"--window", "10x10"}, "--window"},
         {{"--lang", "fr"}, "--lang"},       {{"--screenshot-every", "5"}, "--screenshot-every"},
         {{"--headless=yes"}, "--headless"}, {{"--scene", ":3"}, "--scene"},
-        {{"positional"}, "positional"},
+        {{"positional"}, "positional"},     {{"--autoplay-input", "feet"}, "--autoplay-input"},
     };
     for (const auto& c : cases) {
         ShellOptions o;
@@ -66,6 +67,6 @@ TEST(ShellCommandLineTest, UsageListsEveryFlag)
     const std::string usage = CommandLine::usage("dwell");
     for (const char* flag :
          {"--headless", "--frames", "--dt", "--realtime", "--seed", "--window", "--screenshot",
-          "--screenshot-every", "--events", "--data-dir", "--lang", "--config", "--scene", "--report", "--autoplay", "--autoplay-skill", "--autoplay-tour"})
+          "--screenshot-every", "--events", "--data-dir", "--lang", "--config", "--scene", "--report", "--autoplay", "--autoplay-skill", "--autoplay-tour", "--autoplay-input"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

@@ -169,6 +169,7 @@ TEST_F(ShellRunnerTest, BadInputExitsTwoAndSaysWhat)
         {headless("--events '" + (dir / "bad.txt").string() + "'"), "bad.txt:2: unknown action 'fly'"},
         {headless("--events '" + (dir / "missing.txt").string() + "'"), "missing.txt"},
         {headless("--scene nowhere:3"), "unknown scene 'nowhere'"},
+        {headless("--scene result:3"), "could not be made (" + (dir / "data").string()},
         {headless("--events '" + (dir / "elsewhere.txt").string() + "'"),
          "elsewhere.txt:3: unknown scene 'MainMenuScen'; known scenes:"},
         {headless("--config '" + (dir / "missing.conf").string() + "'"), "missing.conf"},

@@ -201,3 +201,30 @@ TEST(TextRendererTest, MeasureGivesTheSizeRenderGives)
     EXPECT_EQ(TextRenderer::measure("x", missing, error), Size());
     EXPECT_NE(error.find("cannot open font"), std::string::npos);
 }
+
+// Sizes are kept per text, font, size and box: asked again, and asked for the
+// same text in a style that differs in one of them, measure still gives what
+// render lays out; a font that cannot be opened fails every time.
+TEST(TextRendererTest, KeptSizesAnswerOnlyForTheSameTextAndStyle)
+{
+    const std::string text = "platform doors close now please";
+    const TextRenderer::Style styles[] = {style("Arial", 18), style("Arial", 24), style("Arial Bold", 18),
+                                          style("Arial", 18, {90, 0}), style("Arial", 18, {90, 40})};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const TextRenderer::Style& s : styles) {
+            Size rendered;
+            std::string error;
+            SDL_FreeSurface(TextRenderer::render(text, s, rendered, error));
+            EXPECT_EQ(TextRenderer::measure(text, s, error), rendered)
+                << "pass " << pass << ", " << s.fontFile << " " << s.pixelSize << " " << s.box.width << "x"
+                << s.box.height;
+        }
+    }
+    TextRenderer::Style missing;
+    missing.fontFile = "/nonexistent/font.ttf";
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string error;
+        EXPECT_EQ(TextRenderer::measure("x", missing, error), Size());
+        EXPECT_NE(error.find("cannot open font"), std::string::npos);
+    }
+}

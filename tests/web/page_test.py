@@ -7,6 +7,10 @@ Usage: page_test.py BACKEND DWELL SITE CASE
 Cases:
   terms                   a first run: a tap on the title shows the terms, a tap on their button
                           goes on to the main menu; after a reload a tap goes there at once
+  name-entry              the name dialog of the settings types through the page's text entry
+                          (a phone's keyboard puts a word in, a desktop's keys type and take
+                          back), the keyboard's Enter keeps the name; a later visit's entry
+                          starts from the saved name
   desktop-en, desktop-zh  a seed's stage in the page gives the desktop program's report
   touch-drag              a finger drags a passenger to the next queue while a second one taps
   screens                 the menu and the game at a phone's two shapes and a desktop's, the
@@ -15,9 +19,11 @@ Cases:
   ranking                 a stage's score goes to the backend that served the page, whose
                           ranking the page then shows with the player in it
 """
+import html
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -162,6 +168,79 @@ def terms_to_menu(setup):
               "after a reload the tap showed %s with dialog buttons %s" % (seen["scene"], seen["dialogButtons"]))
 
 
+def find_press(page, picture):
+    """Where a press on the picture lands in the window (y down), or None."""
+    return json.loads(page.evaluate("Module.UTF8ToString(Module.ccall('dwellFindPress', 'number', ['string'], [%s]))"
+                                    % json.dumps(picture)))
+
+
+def saved_value(page, key):
+    """The save's text of `key` as the page's data directory holds it, or None."""
+    save = page.evaluate("FS.analyzePath('/data/UserDefault.xml').exists"
+                         " ? FS.readFile('/data/UserDefault.xml', {encoding: 'utf8'}) : ''")
+    found = re.search(r'<entry key="%s">([^<]*)</entry>' % re.escape(key), save)
+    return html.unescape(found.group(1)) if found else None
+
+
+def press_key(page, key, code, number, text=""):
+    """A key pressed and let go on the focused element, as a keyboard does."""
+    for kind in ("keyDown", "keyUp"):
+        page.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": number,
+                                             **({"text": text} if kind == "keyDown" and text else {})})
+
+
+def open_name_dialog(browser, url):
+    """A phone's page of the settings with the name dialog opened by a tap."""
+    page = browser.open(url, shape=(844, 390, 2, True))
+    seen = wait_for_seen(page, lambda seen: seen["scene"] == "MainMenuScene" and not seen["inTransition"],
+                         "the settings over the main menu")
+    # The settings card has slid in when its name button stays put.
+    places = [None]
+    deadline = time.monotonic() + 30
+    while not (places[-1] and places[-1] == places[-2]):
+        check(time.monotonic() < deadline, "the name button never settled: %s" % places[-3:])
+        time.sleep(0.1)
+        places.append(find_press(page, "txt_insertname_en_w.png"))
+    tap(page, Picture(page, seen["picture"]).page_point(places[-1]))
+    wait_for_seen(page, lambda seen: len(seen["dialogButtons"]) == 2, "the name dialog", timeout=30)
+    return page
+
+
+def name_entry(setup):
+    with setup.backend() as backend, Browser() as browser:
+        page = open_name_dialog(browser, backend.url("scene=settings&lang=en"))
+        entry = page.wait_for("(function () { const entry = document.getElementById('text-entry');"
+                              " return getComputedStyle(entry).display != 'none' && document.activeElement === entry"
+                              " ? entry.placeholder : ''; })()", timeout=10, what="the page's text entry, focused")
+        check(entry == "Tap here to type", "the text entry offers %r" % entry)
+        # A phone's keyboard puts a word in at once; a desktop's keys type two
+        # characters and take the last one back.
+        page.call("Input.insertText", {"text": "Ann 安"})
+        press_key(page, "x", "KeyX", 88, "x")
+        press_key(page, "y", "KeyY", 89, "y")
+        press_key(page, "Backspace", "Backspace", 8)
+        # The entry shows what was typed: the game's own keys would take it away from the entry.
+        shown = page.evaluate("document.getElementById('text-entry').value")
+        check(shown == "Ann 安x", "the text entry shows %r" % shown)
+        # The keyboard's Enter is the dialog's first button.
+        press_key(page, "Enter", "Enter", 13, "\r")
+        wait_for_seen(page, lambda seen: not seen["dialogButtons"], "the dialog to close", timeout=10)
+        hidden = page.evaluate("getComputedStyle(document.getElementById('text-entry')).display")
+        check(hidden == "none", "the text entry stays on show (%s) with no dialog" % hidden)
+        page.wait_for("Module.isPersisted()", timeout=30, what="the save in IndexedDB")
+        check(saved_value(page, "UserName") == "Ann 安x", "the saved name is %r" % saved_value(page, "UserName"))
+        # On a later visit the entry holds the name the dialog starts from, and a phone can take it back.
+        page.close()
+        page = open_name_dialog(browser, backend.url("scene=settings&lang=en"))
+        shown = page.evaluate("document.getElementById('text-entry').value")
+        check(shown == "Ann 安x", "the text entry starts from %r" % shown)
+        press_key(page, "Backspace", "Backspace", 8)
+        press_key(page, "Enter", "Enter", 13, "\r")
+        wait_for_seen(page, lambda seen: not seen["dialogButtons"], "the dialog to close again", timeout=10)
+        page.wait_for("Module.isPersisted()", timeout=30, what="the save in IndexedDB")
+        check(saved_value(page, "UserName") == "Ann 安", "the name saved again is %r" % saved_value(page, "UserName"))
+
+
 def draggable(passenger, width):
     # Standing still in a queue that has one to its left, on screen, not
     # misbehaving: the kind a player drags (the left queue of a car cannot go further left).
@@ -176,47 +255,62 @@ def rider(seen, passenger_id):
                                                                              "queue": None})
 
 
+def drag_to_next_queue(page):
+    """Drags a passenger standing in a queue one queue to the left while a
+    second finger taps the platform. The passenger as it was chosen, as it was
+    just before the finger lifted, and as it is once let go."""
+    # A passenger who starts to walk between the look and the touch is not
+    # picked up: the finger lifts and goes down on another.
+    for _ in range(5):
+        game = wait_for_seen(page, lambda seen: seen.get("playing") and any(
+            draggable(p, seen["picture"][0]) for p in seen["passengers"]), "a passenger standing in a queue")
+        size = game["picture"]
+        chosen = next(p for p in game["passengers"] if draggable(p, size[0]))
+        picture = Picture(page, size)
+        start = picture.page_point(chosen["grab"])
+        page.touch("touchStart", [(1, *start)])
+        if is_seen_within(page, lambda seen: rider(seen, chosen["id"])["held"], 5):
+            break
+        page.touch("touchEnd", [])
+    else:
+        raise AssertionError("five fingers on standing passengers picked none up; the game showed %s"
+                             % describe_game(page))
+    end = picture.page_point((chosen["grab"][0] - game["layoutWidth"] / 10, chosen["grab"][1]))
+    # The second finger taps the platform where no passenger stands.
+    spots = [(size[0] * x / 10, size[1] * y / 10) for x in range(3, 10) for y in range(5, 9)]
+    spot = max(spots, key=lambda at: min(math.dist(at, p["grab"]) for p in game["passengers"]))
+    tap = picture.page_point(spot)
+
+    steps = 6
+    for i in range(1, steps + 1):
+        at = (start[0] + (end[0] - start[0]) * i / steps, start[1])
+        page.touch("touchMove", [(1, *at)])
+        if i == steps // 2:
+            page.touch("touchStart", [(1, *at), (2, *tap)])
+            page.touch("touchMove", [(1, *at)])  # the second finger lifts
+    held = rider(describe_game(page), chosen["id"])
+    check(held["held"], "the tap let the dragged passenger go: %s" % held)
+    page.touch("touchEnd", [])
+    seen = wait_for_seen(page, lambda seen: not rider(seen, chosen["id"])["held"], "the passenger let go",
+                         timeout=10)
+    return chosen, held, rider(seen, chosen["id"])
+
+
 def touch_drag(setup):
     # A phone held sideways, touch only.
     with setup.backend() as backend, Browser(844, 390) as browser:
         page = browser.open(backend.url("scene=game:1&lang=en"), shape=(844, 390, 2, True))
-        # The game runs on while the test looks: a passenger who starts to walk between the look
-        # and the touch is not picked up, so the finger lifts and goes down on another.
-        for attempt in range(5):
-            game = wait_for_seen(page, lambda seen: seen.get("playing") and any(
-                draggable(p, seen["picture"][0]) for p in seen["passengers"]), "a passenger standing in a queue")
-            size = game["picture"]
-            chosen = next(p for p in game["passengers"] if draggable(p, size[0]))
-            picture = Picture(page, size)
-            start = picture.page_point(chosen["grab"])
-            page.touch("touchStart", [(1, *start)])
-            if is_seen_within(page, lambda seen: rider(seen, chosen["id"])["held"], 5):
-                break
-            page.touch("touchEnd", [])
-        else:
-            raise AssertionError("five fingers on standing passengers picked none up; the game showed %s"
-                                 % describe_game(page))
-        end = picture.page_point((chosen["grab"][0] - game["layoutWidth"] / 10, chosen["grab"][1]))
-        # The second finger taps the platform where no passenger stands.
-        spots = [(size[0] * x / 10, size[1] * y / 10) for x in range(3, 10) for y in range(5, 9)]
-        spot = max(spots, key=lambda at: min(math.dist(at, p["grab"]) for p in game["passengers"]))
-        tap = picture.page_point(spot)
-
-        steps = 6
-        for i in range(1, steps + 1):
-            at = (start[0] + (end[0] - start[0]) * i / steps, start[1])
-            page.touch("touchMove", [(1, *at)])
-            if i == steps // 2:
-                page.touch("touchStart", [(1, *at), (2, *tap)])
-                page.touch("touchMove", [(1, *at)])  # the second finger lifts
-        held = rider(describe_game(page), chosen["id"])
-        check(held["held"], "the tap let the dragged passenger go: %s" % held)
-        page.touch("touchEnd", [])
-        seen = wait_for_seen(page, lambda seen: not rider(seen, chosen["id"])["held"], "the passenger let go",
-                             timeout=10)
-        moved = rider(seen, chosen["id"])
-        check(moved["queue"] == chosen["queue"] - 1,
-              "dragged from queue %d, the passenger is in queue %d" % (chosen["queue"], moved["queue"]))
+        # The game goes on during the drag: a passenger that began to misbehave
+        # or to board meanwhile is rightly not moved, and another is tried.
+        for _ in range(3):
+            chosen, held, moved = drag_to_next_queue(page)
+            if held["bad"] or held["mode"] != 0 or held["state"] != 0:
+                print("the passenger changed under the finger, another is tried: %s" % held)
+                continue
+            check(moved["queue"] == chosen["queue"] - 1,
+                  "dragged from queue %d, the passenger is in queue %s: %s" % (chosen["queue"], moved["queue"], moved))
+            return
+        raise AssertionError("three passengers in a row changed what they did under the finger; the last: %s" % held)
 
 
 # (name, CSS width, height, device pixel ratio, is a phone): a phone upright,
@@ -309,6 +403,7 @@ def ranking_from_own_origin(setup):
 
 
 CASES = {
+    "name-entry": name_entry,
     "terms": terms_to_menu,
     "screens": screens,
     "ranking": ranking_from_own_origin,

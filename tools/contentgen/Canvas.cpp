@@ -165,6 +165,10 @@ void Canvas::text(const std::string& content, double x, double y, double w, doub
         pango_cairo_layout_path(cr_, layout);
         setColour(style.outlineColour);
         cairo_set_line_width(cr_, style.outline * 2);
+        // Round whatever surface this canvas draws on (a sketch for fitting is a recording one):
+        // mitred, the sharp corners of some glyphs (the strokes of 牧, a w) grow spikes many times
+        // the outline's width, which stick out of the picture and shrink it to fit them.
+        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr_);
         cairo_move_to(cr_, left, top);
     }

@@ -3,6 +3,7 @@
 #include "Drawings.h"
 #include "Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -63,9 +64,12 @@ void tiledWall(Canvas& c, const DrawContext& d, double y0, double y1, const Rgba
     c.line(0, y1 - 22, w, y1 - 22, ink, kOutline);
 }
 
+// The width of a 16:9 window at the 768 pixels pictures are drawn for.
+constexpr double kSixteenByNineWidth = 1366;
+
 // The platform floor from `top` down: coping, the yellow line with its tactile dots, then tiles
-// in light perspective, the same as the game's floor.
-void platformFloor(Canvas& c, const DrawContext& d, double top, const Rgba& tile)
+// in light perspective seen from x = `centre`, the same as the game's floor.
+void platformFloor(Canvas& c, const DrawContext& d, double top, const Rgba& tile, double centre)
 {
     double w = c.width(), h = c.height();
     Rgba ink = d.palette["ink"];
@@ -77,7 +81,7 @@ void platformFloor(Canvas& c, const DrawContext& d, double top, const Rgba& tile
         for (double x = -400, k = 0; x < w + 400; x += 110, ++k) {
             if ((static_cast<int>(k) + static_cast<int>(i)) % 2) continue;
             double t0 = (rows[i] - top) / (h - top), t1 = (rows[i + 1] - top) / (h - top);
-            auto at = [&](double gx, double t) { return gx + (gx - w / 2) * t * 0.5; };
+            auto at = [&](double gx, double t) { return gx + (gx - centre) * t * 0.5; };
             cairo_move_to(c.cr(), at(x, t0), rows[i]);
             cairo_line_to(c.cr(), at(x + 110, t0), rows[i]);
             cairo_line_to(c.cr(), at(x + 110, t1), rows[i + 1]);
@@ -89,7 +93,7 @@ void platformFloor(Canvas& c, const DrawContext& d, double top, const Rgba& tile
     }
     for (double ry : rows) c.line(0, ry, w, ry, ink.withAlpha(0.09), 1.5);
     for (double x = -400; x < w + 400; x += 110)
-        c.line(x, top + 34, x + (x - w / 2) * 0.5, h, ink.withAlpha(0.09), 1.5);
+        c.line(x, top + 34, x + (x - centre) * 0.5, h, ink.withAlpha(0.09), 1.5);
     c.box(0, top, w, 8, 0, d.palette["greyLight"], ink, 0);
     c.box(0, top, w, 3, 0, d.palette["white"].withAlpha(0.8), ink, 0);
     c.line(0, top + 8, w, top + 8, ink.withAlpha(0.6), 1.5);
@@ -281,14 +285,17 @@ void drawBackground(Canvas& c, const DrawContext& d)
     c.verticalGradient(0, 0, w, h, sky.mix(d.palette["white"], 0.35), sky);
     if (style == "title") {
         // The hall seen from the platform: the city through the glazing, a train at rest, columns
-        // under the roof and the title board hanging in the middle.
+        // under the roof and the title board hanging in the middle. The screen lays the picture's
+        // middle on the window's: the board and columns stand where a 16:9 window has them, and a
+        // wider picture only adds hall at both ends.
+        const double lw = std::min(w, kSixteenByNineWidth), ox = (w - lw) / 2;
         skyline(c, d, h * 0.14, h * 0.42, 3);
         trainSide(c, d, h * 0.36, h * 0.64);
         c.box(0, h * 0.64, w, 10, 0, ink.withAlpha(0.7), ink, 0);
-        platformFloor(c, d, h * 0.64 + 8, d.palette["floorLight"]);
+        platformFloor(c, d, h * 0.64 + 8, d.palette["floorLight"], w / 2);
         roof(c, d, h * 0.09);
-        for (double x : {w * 0.06, w * 0.94}) column(c, d, x, h * 0.09, h * 0.7, 34);
-        double bx = w * 0.2, by = h * 0.15, bw = w * 0.6, bh = h * 0.31;
+        for (double x : {ox + lw * 0.06, ox + lw * 0.94}) column(c, d, x, h * 0.09, h * 0.7, 34);
+        double bx = ox + lw * 0.2, by = h * 0.15, bw = lw * 0.6, bh = h * 0.31;
         for (double rx : {bx + bw * 0.15, bx + bw * 0.85})
             c.line(rx, h * 0.09, rx, by + 4, d.palette["greyDark"], 5);
         c.roundRect(bx + 6, by + 10, bw, bh, 30);
@@ -323,17 +330,22 @@ void drawBackground(Canvas& c, const DrawContext& d)
         // The clock stays inside the 1024 pixels a 4:3 window shows.
         departureBoard(c, d, 600, h * 0.115, 300, 96);
         clockFace(c, d, 955, h * 0.17, 40);
-        platformFloor(c, d, wallBottom, d.palette["floorLight"]);
+        // Seen from the middle of a 16:9 window: the picture is wider so that a 64:27 one shows
+        // no repeat, and the part right of 1366 pixels is only for such windows.
+        platformFloor(c, d, wallBottom, d.palette["floorLight"], kSixteenByNineWidth / 2);
         for (double x : {570.0, 1090.0}) column(c, d, x, h * 0.06, wallBottom + 10, 30);
         return;
     }
     if (style == "office" || style == "customer") {
-        // A service office: tiled wall, the sign over the window, posters and the counter.
+        // A service office: tiled wall, the sign over the window, posters and the counter. The
+        // office is laid out on the first 1366 pixels (a 16:9 window, where the screen's buttons
+        // stand on it); a wider picture only adds wall and floor on the right.
+        const double lw = std::min(w, kSixteenByNineWidth);
         double floorTop = h * 0.62;
         tiledWall(c, d, 0, floorTop, d.palette["wall"].mix(d.palette["white"], 0.3));
-        platformFloor(c, d, floorTop, d.palette["floorWarm"]);
+        platformFloor(c, d, floorTop, d.palette["floorWarm"], lw / 2);
         c.box(0, floorTop, w, 40, 0, d.palette["floorWarm"].mix(ink, 0.04), ink, 0);
-        double wx = w * 0.05, wy = h * 0.12, ww = w * 0.35, wh = h * 0.32;
+        double wx = lw * 0.05, wy = h * 0.12, ww = lw * 0.35, wh = h * 0.32;
         cairo_save(c.cr());
         c.roundRect(wx, wy, ww, wh, 12);
         cairo_clip(c.cr());
@@ -346,7 +358,7 @@ void drawBackground(Canvas& c, const DrawContext& d)
         TextStyle board{h * 0.07, d.palette["amber"], true, 0.5};
         if (isCustomer) {
             // The notice button hangs on the pin board; the sign hangs over the counter.
-            double px = w * 0.575, py = h * 0.07, pw = w * 0.2, ph = h * 0.34;
+            double px = lw * 0.575, py = h * 0.07, pw = lw * 0.2, ph = h * 0.34;
             drawBandedBox(c, d, px, py, pw, ph, 10, d.palette["brown"], kOutline);
             c.box(px + 12, py + 12, pw - 24, ph - 24, 6, d.palette["cream"].mix(d.palette["brown"], 0.25),
                   ink, 2);
@@ -356,38 +368,38 @@ void drawBackground(Canvas& c, const DrawContext& d)
                 c.box(nx, ny, 56, 66, 3, d.palette[notes[i]].mix(d.palette["white"], 0.3), ink, 1.5);
                 c.disc(nx + 28, ny + 6, 4, d.palette["red"], ink, 1.5);
             }
-            double sx = w * 0.79, sy = h * 0.16, sw = w * 0.19, sh = h * 0.13;
+            double sx = lw * 0.79, sy = h * 0.16, sw = lw * 0.19, sh = h * 0.13;
             for (double rx : {sx + sw * 0.2, sx + sw * 0.8}) c.line(rx, 0, rx, sy, d.palette["greyDark"], 4);
             drawBandedBox(c, d, sx, sy, sw, sh, 10, ink, kOutline);
             c.box(sx + 14, sy + sh - 14, sw - 28, 4, 2, d.palette["amber"], ink, 0);
             drawLabel(c, d, d.p.value("sign", Json()), sx + 10, sy + 6, sw - 20, sh - 22, board);
         } else {
-            drawBandedBox(c, d, w * 0.55, h * 0.1, w * 0.38, h * 0.2, 10, ink, kOutline);
-            c.box(w * 0.57, h * 0.1 + h * 0.2 - 14, w * 0.34, 4, 2, d.palette["amber"], ink, 0);
-            drawLabel(c, d, d.p.value("sign", Json()), w * 0.57, h * 0.115, w * 0.34, h * 0.15, board);
+            drawBandedBox(c, d, lw * 0.55, h * 0.1, lw * 0.38, h * 0.2, 10, ink, kOutline);
+            c.box(lw * 0.57, h * 0.1 + h * 0.2 - 14, lw * 0.34, 4, 2, d.palette["amber"], ink, 0);
+            drawLabel(c, d, d.p.value("sign", Json()), lw * 0.57, h * 0.115, lw * 0.34, h * 0.15, board);
         }
-        poster(c, d, w * 0.43, h * 0.14, w * 0.09, h * 0.26, "warn:bad", d.palette["red"]);
+        poster(c, d, lw * 0.43, h * 0.14, lw * 0.09, h * 0.26, "warn:bad", d.palette["red"]);
         // The counter: its front in panels, the white top and a ticket machine at the end. On the
         // service centre it stands right of the three big buttons.
-        double cx0 = isCustomer ? w * 0.56 : w * 0.45, cx1 = isCustomer ? w * 0.98 : w * 0.95;
+        double cx0 = isCustomer ? lw * 0.56 : lw * 0.45, cx1 = isCustomer ? lw * 0.98 : lw * 0.95;
         drawBandedBox(c, d, cx0, h * 0.5, cx1 - cx0, h * 0.16, 8, d.palette["teal"], kOutline);
         for (double x = cx0 + 90; x < cx1 - 40; x += 120) {
             c.box(x - 40, h * 0.53, 80, h * 0.1, 5, d.palette["white"].withAlpha(0.16), ink.withAlpha(0.4),
                   1.5);
         }
-        drawBandedBox(c, d, cx0 - w * 0.01, h * 0.48, cx1 - cx0 + w * 0.02, h * 0.035, 6, d.palette["white"],
+        drawBandedBox(c, d, cx0 - lw * 0.01, h * 0.48, cx1 - cx0 + lw * 0.02, h * 0.035, 6, d.palette["white"],
                       kOutline);
-        double mx = cx1 - w * 0.06;
-        drawBandedBox(c, d, mx, h * 0.36, w * 0.045, h * 0.12, 5, d.palette["skyMid"], kOutline);
-        c.box(mx + w * 0.005, h * 0.375, w * 0.035, h * 0.035, 3, ink, ink, 0);
-        c.box(mx + w * 0.01, h * 0.43, w * 0.025, 5, 2, d.palette["amber"], ink, 0);
+        double mx = cx1 - lw * 0.06;
+        drawBandedBox(c, d, mx, h * 0.36, lw * 0.045, h * 0.12, 5, d.palette["skyMid"], kOutline);
+        c.box(mx + lw * 0.005, h * 0.375, lw * 0.035, h * 0.035, 3, ink, ink, 0);
+        c.box(mx + lw * 0.01, h * 0.43, lw * 0.025, 5, 2, d.palette["amber"], ink, 0);
         return;
     }
     if (style == "collection") {
         // A gallery on the concourse: frames on a tiled wall above the platform floor.
         tiledWall(c, d, 0, h * 0.58, d.palette["wall"]);
         // The signs hang in front of it as frames of their own, laid out to the window.
-        platformFloor(c, d, h * 0.58, d.palette["floorLight"]);
+        platformFloor(c, d, h * 0.58, d.palette["floorLight"], std::min(w, kSixteenByNineWidth) / 2);
         roof(c, d, h * 0.05);
         return;
     }
@@ -395,29 +407,33 @@ void drawBackground(Canvas& c, const DrawContext& d)
         // The line board room: a faint route grid on the wall and the platform edge below.
         // The line board hall: windows on the city high up, the route board the diagram sits on
         // just above the platform edge, and the floor where the buttons stand.
+        // The scene lays the picture's middle on the window's: the board keeps the width it has
+        // in a 16:9 window, and a wider picture only adds wall, windows and floor at both ends.
         tiledWall(c, d, 0, h * 0.8, d.palette["wall"]);
-        for (double x = 40; x + 240 < w; x += 330) {
+        const double boardLeft = w / 2 - kSixteenByNineWidth * 0.46, boardWidth = kSixteenByNineWidth * 0.92;
+        const double firstWindow = std::fmod(w / 2 - 643, 330) - 330;
+        for (double x = firstWindow; x < w; x += 330) {
             double top = h * 0.13, bottom = h * 0.4;
             cairo_save(c.cr());
             c.roundRect(x, top, 240, bottom - top, 12);
             cairo_clip(c.cr());
             c.verticalGradient(x, top, 240, bottom - top, sky.mix(d.palette["white"], 0.4), sky);
-            skyline(c, d, top + 30, bottom, static_cast<unsigned>(x) + 17);
+            skyline(c, d, top + 30, bottom, static_cast<unsigned>(x - firstWindow) + 17);
             cairo_restore(c.cr());
             c.box(x, top, 240, bottom - top, 12, Rgba{0, 0, 0, 0}, ink, kOutline);
             c.line(x + 120, top, x + 120, bottom, ink, kOutline);
         }
         roof(c, d, h * 0.05);
         double boardTop = h * 0.47, boardBottom = h * 0.78;
-        c.roundRect(w * 0.04 + 4, boardTop + 8, w * 0.92, boardBottom - boardTop, 18);
+        c.roundRect(boardLeft + 4, boardTop + 8, boardWidth, boardBottom - boardTop, 18);
         c.paintPath(ink.withAlpha(0.18), ink, 0);
-        drawBandedBox(c, d, w * 0.04, boardTop, w * 0.92, boardBottom - boardTop, 18, d.palette["paper"],
+        drawBandedBox(c, d, boardLeft, boardTop, boardWidth, boardBottom - boardTop, 18, d.palette["paper"],
                       kOutline);
-        for (double x = w * 0.04 + 40; x < w * 0.96 - 30; x += 40) {
+        for (double x = boardLeft + 40; x < boardLeft + boardWidth - 30; x += 40) {
             c.line(x, boardTop + 16, x, boardBottom - 16, d.palette["backdrop"].withAlpha(0.5), 1.5);
         }
-        c.box(w * 0.04, boardTop + 14, w * 0.92, 6, 0, d.palette["amber"], ink, 0);
-        platformFloor(c, d, h * 0.8, d.palette["floorLight"]);
+        c.box(boardLeft, boardTop + 14, boardWidth, 6, 0, d.palette["amber"], ink, 0);
+        platformFloor(c, d, h * 0.8, d.palette["floorLight"], w / 2);
     }
 }
 

@@ -5,12 +5,39 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <vector>
 
 namespace contentgen {
 namespace {
 
-// Bump when a drawing changes, so that every picture is drawn again.
-constexpr const char* kGeneratorVersion = "contentgen-37";
+unsigned long long fnv1a(unsigned long long h, const char* data, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+constexpr unsigned long long kFnvBasis = 1469598103934665603ull;
+
+// The drawing code is part of every picture's recipe: the program that draws is read once and its
+// digest goes into every hash, so that a change to how anything is drawn draws it again (and
+// misses the picture cache) in a tree built before it.
+const std::string& generatorDigest()
+{
+    static const std::string digest = [] {
+        std::ifstream in("/proc/self/exe", std::ios::binary);
+        if (!in) return std::string();
+        unsigned long long h = kFnvBasis;
+        std::vector<char> chunk(1 << 16);
+        while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+            h = fnv1a(h, chunk.data(), static_cast<std::size_t>(in.gcount()));
+        }
+        return std::to_string(h);
+    }();
+    return digest;
+}
 
 const std::set<std::string> kControlKeys = {"name", "file",    "kind", "size", "each",    "where",
                                             "part", "actions", "flip", "with", "sizeFor", "englishTwin"};
@@ -115,11 +142,8 @@ std::string textFor(const Json& text, const std::string& lang)
 
 std::string recipeHash(const std::string& data)
 {
-    unsigned long long h = 1469598103934665603ull;
-    for (unsigned char c : std::string(kGeneratorVersion) + data) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
+    const std::string recipe = generatorDigest() + data;
+    const unsigned long long h = fnv1a(kFnvBasis, recipe.data(), recipe.size());
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", h);
     return hex;

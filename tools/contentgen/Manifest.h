@@ -19,7 +19,7 @@ struct Item {
     int width = 0;
     int height = 0;
     Json params;
-    std::string hash;  // of the recipe and the generator version
+    std::string hash;  // of the recipe and the program that draws it
 };
 
 // One atlas to draw: its stem and the recipe of each of its frames.

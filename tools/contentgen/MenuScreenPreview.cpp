@@ -254,7 +254,7 @@ bool MenuScreenPreview::write(const std::string& screen, int windowWidth, int wi
         double s = H / 320;
         const Json& route = bundle_.records("route").front();
         std::string shortName = route.value("lineShortName", "");
-        place(cr, "android_p6_background.png", lang, 0, 1, 0, H);
+        place(cr, "android_p6_background.png", lang, 0.5, 1, W / 2, H);
         place(cr, "txt_title-10.png", lang, 0.5, 0.5, W - 70 * s, H - 30 * s);
         place(cr, "icon_emblem_zh.png", lang, 0, 1, 10 * s, H - 10 * s);
         place(cr, "txt_route_" + shortName + ".png", lang, 0.5, 0.5, W / 2, 30 * s);

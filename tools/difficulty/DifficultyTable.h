@@ -1,6 +1,6 @@
 // DifficultyTable: the emblems the program's own player earned, per stage and
-// per way of playing (a column: a skill, with or without every upgrade, or
-// nobody playing), over several seeds; rendered as a Markdown table and
+// per way of playing (a column: a skill, with no upgrades, the station
+// upgrades or every upgrade, or nobody playing), over several seeds; rendered as a Markdown table and
 // written into a marked section of a README.
 #pragma once
 
@@ -16,10 +16,12 @@ public:
         // Its place in the whole game (1 to 30), also in a table of a few.
         int number = 0;
     };
+    // What the save a column's games start from has bought on every stage.
+    enum class Upgrades { none, station, all };
     struct Column {
         std::string title;
         double skill = 1;  // below 0: nobody plays
-        bool isBought = false;
+        Upgrades upgrades = Upgrades::none;
     };
 
     DifficultyTable(std::vector<Stage> stages, std::vector<Column> columns, int seeds);

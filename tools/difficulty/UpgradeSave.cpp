@@ -21,7 +21,7 @@ constexpr int kTopLevel = 4;
 
 }  // namespace
 
-bool UpgradeSave::write(const std::string& dataDir)
+bool UpgradeSave::write(const std::string& dataDir, DifficultyTable::Upgrades upgrades)
 {
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
@@ -38,6 +38,11 @@ bool UpgradeSave::write(const std::string& dataDir)
         for (engine::Ref* stageObject : *static_cast<StationData*>(routeObject)->lines) {
             auto* stage = static_cast<LineData*>(stageObject);
             const int id = stage->stationId;
+            store->setIntegerForKey(SaveKey::format(SaveKey::upgradeCapacity, id), 1);
+            store->setIntegerForKey(SaveKey::format(SaveKey::upgradeSatisfaction, id), 1);
+            stage->capacityUpgraded = true;
+            stage->satisfactionUpgraded = true;
+            if (upgrades != DifficultyTable::Upgrades::all) continue;
             for (engine::Ref* slotObject : *data->getStaffList(stage))
                 store->setIntegerForKey(
                     SaveKey::format(SaveKey::staffLevel, id, static_cast<StaffData*>(slotObject)->slotIndex),
@@ -46,10 +51,6 @@ bool UpgradeSave::write(const std::string& dataDir)
                 auto* slot = static_cast<StaffData*>(slotObject);
                 if (slot->locked) store->setIntegerForKey(SaveKey::format(SaveKey::gateKeeperUnlock, id, slot->slotIndex), 1);
             }
-            store->setIntegerForKey(SaveKey::format(SaveKey::upgradeCapacity, id), 1);
-            store->setIntegerForKey(SaveKey::format(SaveKey::upgradeSatisfaction, id), 1);
-            stage->capacityUpgraded = true;
-            stage->satisfactionUpgraded = true;
         }
     }
     SaveStore::flushSaveData();

@@ -1,6 +1,6 @@
 // dwell-difficulty: how many emblems the program's own player earns on every
-// stage, at skill 1.0 and 0.5, with a fresh save and with every upgrade
-// bought, and when nobody plays; several seeds a cell, run in parallel.
+// stage, at skill 1.0 and 0.5, with a fresh save, with the station upgrades
+// (0.5 only) and with every upgrade bought, and when nobody plays; several seeds a cell, run in parallel.
 // `scripts/difficulty` builds it and writes its table into content/README.md.
 #include <atomic>
 #include <cmath>
@@ -150,9 +150,11 @@ int main(int argc, char** argv)
     engine::FileUtils::getInstance()->addSearchPath(std::filesystem::absolute(options.assets).string());
     options.program = std::filesystem::absolute(options.program).string();
     GameSettings::addDefaults();
-    const std::string bought = options.workDir + "/bought";
-    std::filesystem::remove_all(bought);
-    if (!UpgradeSave::write(bought)) return 1;
+    using Upgrades = DifficultyTable::Upgrades;
+    const std::string stationBought = options.workDir + "/bought-station", allBought = options.workDir + "/bought";
+    for (const std::string& dir : {stationBought, allBought}) std::filesystem::remove_all(dir);
+    if (!UpgradeSave::write(stationBought, Upgrades::station) || !UpgradeSave::write(allBought, Upgrades::all))
+        return 1;
 
     // Route by route, each from its first stage (the highest id) on.
     engine::Dictionary* bundle = GlobalSetting::globalSetting();
@@ -180,8 +182,12 @@ int main(int argc, char** argv)
         return 2;
     }
     DifficultyTable table(stages,
-                          {{"1.0", 1.0, false}, {"1.0, all upgrades", 1.0, true}, {"0.5", 0.5, false},
-                           {"0.5, all upgrades", 0.5, true}, {"idle", -1, false}},
+                          {{"1.0", 1.0},
+                           {"1.0, all upgrades", 1.0, Upgrades::all},
+                           {"0.5", 0.5},
+                           {"0.5, station upgrades", 0.5, Upgrades::station},
+                           {"0.5, all upgrades", 0.5, Upgrades::all},
+                           {"idle", -1}},
                           options.seeds);
 
     std::vector<Task> tasks;
@@ -194,7 +200,9 @@ int main(int argc, char** argv)
                 task.run.program = options.program;
                 task.run.workDir = options.workDir + "/run-" + std::to_string(stages[s].stationId) + "-" +
                                    std::to_string(c) + "-" + std::to_string(k + 1);
-                task.run.savedFrom = column.isBought ? bought : "";
+                task.run.savedFrom = column.upgrades == Upgrades::all       ? allBought
+                                     : column.upgrades == Upgrades::station ? stationBought
+                                                                            : "";
                 task.run.stationId = stages[s].stationId;
                 task.run.skill = column.skill;
                 task.run.seed = unsigned(k + 1);
@@ -240,11 +248,12 @@ int main(int argc, char** argv)
                       "the median of %d games (seeds 1 to %d; the lower middle one for an even count, every seed in "
                       "brackets where they differ)",
                       options.seeds, options.seeds);
-    char how[800];
+    char how[1000];
     std::snprintf(how, sizeof how,
                   "Emblems the program's own player earns on each stage, %s, each game `dwell "
-                  "--headless --scene game:N --autoplay-skill S --dt %g` from a fresh save, or from a save holding "
-                  "every upgrade of every stage (six staff at level 4, every gate keeper, capacity and "
+                  "--headless --scene game:N --autoplay-skill S --dt %g` from a fresh save, from a save holding "
+                  "every stage's two station upgrades (capacity and satisfaction, 550 coins a stage), or from one "
+                  "holding every upgrade of every stage (six staff at level 4, every gate keeper, capacity and "
                   "satisfaction); idle: nobody touches the game.",
                   seeds, options.dt);
     const std::string markdown = table.toMarkdown(how);
