@@ -9,8 +9,8 @@
 #   runs.py medians FILE
 #     prints the medians of the lines `run` printed into FILE.
 import json
+import os
 import re
-import resource
 import statistics
 import subprocess
 import sys
@@ -20,9 +20,14 @@ import time
 def run(label, wall_kind, log_path, report_path, command):
     output = subprocess.DEVNULL if log_path == "-" else open(log_path, "w")
     started = time.monotonic()
-    subprocess.run(command, stdout=output, stderr=output, check=True)
+    child = subprocess.Popen(command, stdout=output, stderr=output)
+    # The program's own CPU time, from its wait: this process's children's
+    # total also holds what Python's start-up ran, about 0.07 s here.
+    _, status, usage = os.wait4(child.pid, 0)
     wall = time.monotonic() - started
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    code = child.returncode = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        raise subprocess.CalledProcessError(code, command)
     report = json.load(open(report_path))
     if wall_kind == "report":
         wall = report["wall_seconds"]

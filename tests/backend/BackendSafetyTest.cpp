@@ -144,8 +144,8 @@ TEST(BackendSafetyTest, ValuesTheGameCannotSendAreRefused)
         {"stage emblems past the emblem total", "3", "0", thirtyStagesOfThree, "", false},
         {"a negative delay", "3", "0", "11,3;", "11,3,-999999,88,72,150", false},
         {"a negative satisfaction", "3", "0", "11,3;", "11,3,41,88,-5,150", false},
-        {"a satisfaction past 120", "3", "0", "11,3;", "11,3,41,88,121,150", false},
-        {"the most satisfaction there is", "3", "0", "11,3;", "11,3,41,88,120,150", true},
+        {"a satisfaction past 140", "3", "0", "11,3;", "11,3,41,88,141,150", false},
+        {"the most satisfaction there is: 120 and a finished staff member's 20", "3", "0", "11,3;", "11,3,41,88,140,150", true},
     };
     int accepted = 0;
     for (const Case& c : cases) {

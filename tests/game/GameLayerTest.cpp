@@ -455,8 +455,16 @@ TEST_F(GameLayerTest, AStageWithoutItsTrainAndDoorAtlasesTellsEachPictureOnceAnd
     auto* stations = GlobalSetting::globalSetting()->objectForKey<Dictionary>("station");
     auto* settings = stations->objectForKey<Dictionary>("1");
     ASSERT_NE(settings, nullptr);
-    const std::string trainId = settings->valueForKey("trainID")->getText();
-    const std::string platDoor = settings->valueForKey("platDoor")->getText();
+    // The bundle is the process's: the stage gets its pictures back however the test ends.
+    struct Restored {
+        Dictionary* settings;
+        std::string trainId, platDoor;
+        ~Restored()
+        {
+            settings->setObject(String::create(trainId), "trainID");
+            settings->setObject(String::create(platDoor), "platDoor");
+        }
+    } restored{settings, settings->valueForKey("trainID")->getText(), settings->valueForKey("platDoor")->getText()};
     settings->setObject(String::create("0"), "trainID");
     settings->setObject(String::create("0"), "platDoor");
     LineData* stage = heldStage();
@@ -470,8 +478,6 @@ TEST_F(GameLayerTest, AStageWithoutItsTrainAndDoorAtlasesTellsEachPictureOnceAnd
     EXPECT_TRUE(layer->isDoorsShownOpen());
     EXPECT_EQ(layer->getGame()->trainState, Game::trainDoorsOpen);
     step(200, 0.05f);
-    settings->setObject(String::create(trainId), "trainID");
-    settings->setObject(String::create(platDoor), "platDoor");
 
     std::map<std::string, int> reports;
     const std::string invalid = "Invalid spriteFrameName: ";

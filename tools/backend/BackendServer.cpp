@@ -25,7 +25,9 @@ constexpr const char* kRefused = R"({"code":"0"})";
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr std::size_t kMaxFbIdBytes = 64;
 constexpr int kMaxStageEmblems = 3;
-constexpr int kMaxSatisfaction = 120;
+// The game limits satisfaction to 120, but a staff member who finishes adds 20 at once and the
+// limit comes back only at the next adjustment: a game can end at up to 140.
+constexpr int kMaxSatisfaction = 140;
 
 template <typename Number>
 bool parseNumber(std::string_view text, Number& out)
@@ -73,7 +75,7 @@ bool parseLog(std::string_view text, GameLog& log)
 // counts, more than three emblems a stage, stage emblems adding up past the
 // emblem total (which is the sum of what the stages earned) or an emblem
 // total beyond what all stages hold, a negative delay, a percentage past 100
-// and a satisfaction outside 0 to 120.
+// and a satisfaction outside 0 to 140.
 bool isPlayable(const PlayerReport& report, int stageCount)
 {
     if (report.emblem < 0 || report.emblem > kMaxStageEmblems * stageCount || report.coin < 0) return false;
