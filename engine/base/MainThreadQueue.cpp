@@ -1,21 +1,30 @@
 #include "base/MainThreadQueue.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
-MainThreadQueue* instance = nullptr;
+// Atomic: a worker thread (an HTTP transfer's, the texture cache's) may be the
+// first to ask for the queue, while the main thread does too.
+std::atomic<MainThreadQueue*> instance{nullptr};
 }  // namespace
 
 MainThreadQueue* MainThreadQueue::getInstance()
 {
-    if (!instance) instance = new MainThreadQueue();
-    return instance;
+    MainThreadQueue* queue = instance.load(std::memory_order_acquire);
+    if (queue) return queue;
+    auto* made = new MainThreadQueue();
+    // The first one stored is everybody's; a thread that lost the race drops its own.
+    if (instance.compare_exchange_strong(queue, made, std::memory_order_acq_rel, std::memory_order_acquire))
+        return made;
+    delete made;
+    return queue;
 }
 
 void MainThreadQueue::destroyInstance()
 {
-    delete instance;
-    instance = nullptr;
+    delete instance.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 void MainThreadQueue::post(std::function<void()> task)

@@ -1,6 +1,7 @@
 // MainThreadQueue: work handed from other threads to the main thread. Any
-// thread may post; the director runs what is pending once per frame on the
-// main thread, in posting order.
+// thread may post, and may be the first to ask for the queue; the director
+// runs what is pending once per frame on the main thread, in posting order.
+// destroyInstance() only once no thread posts any more.
 #pragma once
 
 #include <functional>

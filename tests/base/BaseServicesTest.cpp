@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <set>
 #include <thread>
 
 #include "base/Assert.h"
@@ -54,6 +56,26 @@ TEST(MainThreadQueueTest, RunsPostsFromOtherThreadsInOrderOnce)
     EXPECT_EQ(queue->getPendingCount(), 1u);
     EXPECT_EQ(queue->runPending(), 1u);
     EXPECT_EQ(ran.back(), -1);
+}
+
+TEST(MainThreadQueueTest, ThreadsAskingForTheQueueAtOnceShareOne)
+{
+    engine::MainThreadQueue::destroyInstance();
+    constexpr int threads = 8;
+    std::latch start(threads);
+    std::vector<engine::MainThreadQueue*> seen(threads);
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i) {
+        workers.emplace_back([&, i] {
+            start.arrive_and_wait();
+            seen[std::size_t(i)] = engine::MainThreadQueue::getInstance();
+            seen[std::size_t(i)]->post([] {});
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    EXPECT_EQ(std::set<engine::MainThreadQueue*>(seen.begin(), seen.end()).size(), 1u);
+    EXPECT_EQ(seen[0], engine::MainThreadQueue::getInstance());
+    EXPECT_EQ(engine::MainThreadQueue::getInstance()->runPending(), std::size_t(threads));
 }
 
 class Listener : public engine::Ref {

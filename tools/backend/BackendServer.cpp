@@ -234,9 +234,12 @@ BackendServer::BackendServer(BackendConfig config)
 BackendServer::~BackendServer()
 {
     waitForDatabaseWork();
+    // The store's writer drops an answered write's callback, which holds the
+    // request's connection, only after its batch and any sync that follows:
+    // it is joined before the HTTP server goes, which an ending connection reaches.
+    _store.reset();
     _work.reset();
     _http.reset();
-    _store.reset();
     if (_accessLog && _accessLog != stdout) std::fclose(_accessLog);
 }
 
