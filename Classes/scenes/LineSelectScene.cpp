@@ -1,5 +1,6 @@
 #include "scenes/LineSelectScene.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -37,6 +38,9 @@ namespace {
 
 constexpr int kPulseTag = 1;
 
+// The route board drawn on the backdrop: as wide as 92 % of a 16:9 window,
+// level with the diagram, its middle 120 units up (android_p6_background.png).
+constexpr float kBoardWidth = 0.92f * 16 / 9 * 320, kBoardMiddle = 120, kBoardMargin = 8;
 
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x, float y)
 {
@@ -96,8 +100,12 @@ bool LineSelectScene::initWithStation(StationData* shown)
     if (!background || !emblemIcon || !timerIcon) return false;
     addChild(background, -2);
     // The route board is drawn in the middle of the backdrop, under the route diagram, which
-    // stands in the middle of the window; the backdrop reaches past both edges of narrower windows.
+    // stands in the middle of the window. A window narrower than the board and its margins (4:3)
+    // shows the backdrop narrower and all that stands on the board smaller, so the board's ends
+    // and the first and last names stay inside it.
+    boardScale = std::min(1.0f, (W - 2 * kBoardMargin * s) / (kBoardWidth * s));
     Utils::setPositionNative(background, {(W - background->getContentSize().width) / 2, 0});
+    if (boardScale < 1) background->setScaleX(boardScale);
     Utils::tileWindowWidth(background);
     addFrame(this, "txt_title-10.png", W - 70 * s, H - 30 * s);
     addChild(emblemIcon, 0);
@@ -116,9 +124,13 @@ bool LineSelectScene::initWithStation(StationData* shown)
     backButton->setPosition(60 * s, 40 * s);
     startButton->setPosition(W - 80 * s, 40 * s);
     startButton->setVisible(false);
-    engine::Sprite* diagram = addFrame(this, "route_" + shown->lineShortName + ".png", W / 2, 100 * s);
+    diagram = addFrame(this, "route_" + shown->lineShortName + ".png", W / 2, 100 * s);
     routeOrigin = diagram ? engine::Vec2(diagram->getPosition().x - diagram->getContentSize().width / 2, 100 * s)
                           : engine::Vec2(W / 2, 100 * s);
+    if (diagram && boardScale < 1) {
+        diagram->setPosition(onBoard(diagram->getPosition()));
+        diagram->setScale(boardScale);
+    }
     engine::Menu* menu = engine::Menu::create({backButton, startButton});
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
@@ -149,7 +161,8 @@ void LineSelectScene::setupListMenu()
         if (!entry) continue;
         stageMenu->addChild(entry);
         entry->setTarget(this, engine::selector(&LineSelectScene::onLineSelect));
-        entry->setPosition(routeOrigin.x + 34 * s + 92 * s * i, 116 * s);
+        entry->setPosition(onBoard({routeOrigin.x + 34 * s + 92 * s * i, 116 * s}));
+        if (boardScale < 1) entry->setScale(boardScale);
         emblemSum += stage->emblems;
         timeSum += stage->bestTime;
         // The first open stage not yet cleared is the one to play next.
@@ -209,7 +222,7 @@ void LineSelectScene::setupLine(LineData* stage)
     }
 
     const int index = static_cast<int>(stages->indexOfObject(stage));
-    const engine::Vec2 p(routeOrigin.x + 30 * s + 92 * s * index, 118 * s);
+    const engine::Vec2 p = onBoard({routeOrigin.x + 30 * s + 92 * s * index, 118 * s});
     infoBox->setAnchorPoint({0, 0});
     addChild(infoBox, 0);
     if (index <= 2) {
@@ -267,6 +280,14 @@ void LineSelectScene::addGoals(LineData* stage)
     goalsBox->setPosition(isRight ? card.x + cardSize.width + gap : card.x - gap - size.width,
                           card.y + cardSize.height);
     addChild(goalsBox, 0);
+}
+
+engine::Vec2 LineSelectScene::onBoard(engine::Vec2 point) const
+{
+    if (boardScale >= 1) return point;
+    const float s = designScale();
+    const float middle = engine::Director::getInstance()->getWindowSize().width / 2;
+    return {middle + (point.x - middle) * boardScale, kBoardMiddle * s + (point.y - kBoardMiddle * s) * boardScale};
 }
 
 void LineSelectScene::onBtnClick(engine::Ref* sender)

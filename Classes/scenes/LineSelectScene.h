@@ -43,10 +43,16 @@ public:
     engine::Sprite* getInfoBox() const { return infoBox; }
     engine::Sprite* getGoalsBox() const { return goalsBox; }
     ListMenu* getStageMenu() const { return stageMenu; }
+    // The route's rail with its stations' dots and names.
+    engine::Sprite* getDiagram() const { return diagram; }
     LineData* getSelectedStage() const { return selectedStage; }
     StationData* getRoute() const { return route; }
 
 private:
+    // Where a point laid out for a board at full size stands on the board as
+    // shown: nearer its middle by the board's scale.
+    engine::Vec2 onBoard(engine::Vec2 point) const;
+
     SpriteButton* backButton = nullptr;
     SpriteButton* startButton = nullptr;
     engine::Label* timeLabel = nullptr;
@@ -55,7 +61,9 @@ private:
     engine::Array* stages = nullptr;  // the route's lines, borrowed
     engine::Sprite* infoBox = nullptr;  // child
     engine::Sprite* goalsBox = nullptr;  // child: the chosen stage's goals beside its card
+    engine::Sprite* diagram = nullptr;  // child
     engine::Vec2 routeOrigin;
+    float boardScale = 1;  // below 1 in a window too narrow for the board
     ListMenu* stageMenu = nullptr;  // child
     LineData* selectedStage = nullptr;  // the catalogue's
     ScreenAtlases atlases;

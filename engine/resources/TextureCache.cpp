@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <limits>
@@ -48,7 +49,19 @@ SDL_Surface* opaqueRgba(SDL_Surface* rgb)
     for (int y = 0; y < rgb->h; ++y) {
         const auto* from = static_cast<const std::uint8_t*>(rgb->pixels) + std::size_t(y) * rgb->pitch;
         auto* to = static_cast<std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch;
-        for (int x = 0; x < rgb->w; ++x, from += 3, to += 4) {
+        int x = 0;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        // A pixel's three bytes and the next one's first as one word, its
+        // top byte (in memory the fourth) made the alpha; the row's last
+        // pixel goes byte by byte, not to read past the row.
+        for (; x + 1 < rgb->w; ++x, from += 3, to += 4) {
+            std::uint32_t word;
+            std::memcpy(&word, from, 4);
+            word |= 0xff000000u;
+            std::memcpy(to, &word, 4);
+        }
+#endif
+        for (; x < rgb->w; ++x, from += 3, to += 4) {
             to[0] = from[0];
             to[1] = from[1];
             to[2] = from[2];

@@ -338,6 +338,41 @@ TEST_F(ScreenLayoutTest, OverlaysKeepTheirPartsApartAndInside)
     }
 }
 
+TEST_F(ScreenLayoutTest, LineSelectBoardAndItsStationsFitTheWindow)
+{
+    for (const Shape& shape : kShapes) {
+        useShape(shape);
+        LineSelectScene* scene = LineSelectScene::create();
+        ASSERT_TRUE(scene->initWithStation(DataManager::getInstance()->getStationById(1)));
+        run(scene);
+        const std::vector<engine::Sprite*> backdrops = picturesOf(scene, "android_p6_background.png");
+        ASSERT_FALSE(backdrops.empty());
+        // The board is painted across the middle 1257 of the backdrop's 1824 columns.
+        const engine::Rect backdrop = worldBox(backdrops.front());
+        const float boardWidth = backdrop.size.width * 1256.72f / 1824;
+        const float boardLeft = backdrop.getMidX() - boardWidth / 2;
+        const std::string at = std::to_string(int(shape.width)) + "x" + std::to_string(int(shape.height));
+        EXPECT_GE(boardLeft, 0) << at;
+        EXPECT_LE(boardLeft + boardWidth, shape.width) << at;
+        // The diagram carries the stations' names; the entries their locks and the train marker.
+        std::vector<engine::Node*> parts = {scene->getDiagram(), scene->getInfoBox()};
+        for (engine::Node* entry : scene->getStageMenu()->getChildren()) parts.push_back(entry);
+        ASSERT_EQ(parts.size(), 2 + scene->getRoute()->lines->count()) << at;
+        for (engine::Node* part : parts) {
+            ASSERT_NE(part, nullptr) << at;
+            const engine::Rect box = worldBox(part);
+            EXPECT_GE(box.getMinX(), 0) << at;
+            EXPECT_LE(box.getMaxX(), shape.width) << at;
+        }
+        for (size_t k = 2; k < parts.size(); ++k) {
+            EXPECT_GE(worldBox(parts[k]).getMinX(), boardLeft) << at;
+            EXPECT_LE(worldBox(parts[k]).getMaxX(), boardLeft + boardWidth) << at;
+        }
+        EXPECT_GE(worldBox(scene->getDiagram()).getMinX(), boardLeft) << at;
+        EXPECT_LE(worldBox(scene->getDiagram()).getMaxX(), boardLeft + boardWidth) << at;
+    }
+}
+
 TEST_F(ScreenLayoutTest, QuizOptionTextStaysOnItsBand)
 {
     for (const Shape& shape : kShapes) {
