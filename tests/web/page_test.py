@@ -35,9 +35,6 @@ from page_driver import Backend, Browser, ProtocolError
 # process's memory; and the log's length, since the page is a window whose
 # renderer logs a line that a headless desktop run has no cause to write.
 UNREPEATABLE = ("wall_seconds", "peak_memory_kib", "log_lines")
-# The player's id in the store is the one the backend drew when it took the
-# score: each run has a backend of its own, so each has its own id.
-UNREPEATABLE_STORED = ("userID",)
 
 
 def check(condition, message):
@@ -47,9 +44,10 @@ def check(condition, message):
 
 def comparable(report):
     kept = {key: value for key, value in report.items() if key not in UNREPEATABLE}
-    # Both must still hold an id: only its value is the backend's.
-    kept["store"] = {key: "(the backend's)" if key in UNREPEATABLE_STORED else value
-                     for key, value in kept.get("store", {}).items()}
+    # The save keeps the player id the backend drew at the first upload, and
+    # each run has a backend of its own: only whether one was given compares.
+    if isinstance(kept.get("store"), dict) and "userID" in kept["store"]:
+        kept["store"] = dict(kept["store"], userID=kept["store"]["userID"] not in ("", "0"))
     return kept
 
 
