@@ -88,6 +88,10 @@ def same_seed_as_desktop(setup, lang):
                                                           for part in ["--" + name] + ([value] if value else [])],
                                             backend))
     check("ResultScene" in desktop["overlays"], "the desktop's stage did not end: %s" % desktop["overlays"])
+    # Each backend draws the player's id at random when it takes the stage's
+    # score: both runs must be given one, not the same one.
+    ids = [run["store"].pop("userID", None) for run in (page, desktop)]
+    check(all(ids) or not any(ids), "the page was given player id %s, the desktop %s" % tuple(ids))
     found = differences(page, desktop)
     check(not found, "the page's report is not the desktop's:\n  " + "\n  ".join(found))
 
@@ -353,8 +357,8 @@ def play_game(page, seen, picture, played):
                                                                  or passenger["withStaff"]) \
                 and seen["staffFree"] and 0 < passenger["grab"][0] < size[0]:
             press(page, picture.page_point(passenger["grab"]))
-            now = wait_for_seen(page, lambda now: not now.get("playing") or not rider(now, passenger["id"])["bad"]
-                                or rider(now, passenger["id"]).get("withStaff") or not now["staffFree"],
+            now = wait_for_seen(page, lambda now: not now.get("playing") or not rider(now, passenger["id"]).get("bad")
+                                or rider(now, passenger["id"]).get("withStaff") or not now.get("staffFree"),
                                 "the tap on a misbehaving passenger to be taken", timeout=10)
             if rider(now, passenger["id"]).get("withStaff"):
                 played["called"].add(passenger["id"])
