@@ -86,9 +86,17 @@ std::vector<EventScript::Action> AutoPlay::play(long frame)
             if (seen.gameId != _gameWatched || now < _gameTime) {
                 _gameWatched = seen.gameId;
                 _nextGameThought = _carLookedAt = 0;
+                _beyondHighlight.clear();
+                _highlightTarget = nullptr;
             }
             _gameTime = now;
-            if (now >= _nextGameThought) _nextGameThought = now + secondsToNextLook(planGame(seen, frame));
+            if (now >= _nextGameThought) {
+                _isHighlighting = false;
+                const bool hasActed = planGame(seen, frame);
+                // While the highlight steps towards what the player wants, it
+                // keeps its eyes on it: the next look is the next frame.
+                _nextGameThought = _isHighlighting ? now : now + secondsToNextLook(hasActed);
+            }
         } else {
             _nextThought = frame + nextMenuLook(planMenus(frame, top, topName));
         }
@@ -154,22 +162,36 @@ void AutoPlay::use(Control control, long frame)
 {
     using Kind = EventScript::Action::Kind;
     if (_hands == Hands::keys) {
-        const Key keys[] = {Key::up, Key::down, Key::left, Key::right, Key::enter, Key::enter, Key::p};
-        if (control == Control::back) {
-            EventScript::Action back;
-            back.kind = Kind::BackKey;
-            _gesture.push_back({frame, back});
-        } else if (control != Control::leftShoulder && control != Control::rightShoulder) {
-            pressKey(keys[int(control)], frame);
+        switch (control) {
+            case Control::back: {
+                EventScript::Action back;
+                back.kind = Kind::BackKey;
+                _gesture.push_back({frame, back});
+                break;
+            }
+            case Control::leftShoulder:
+            case Control::rightShoulder:
+                break;
+            default: {
+                // By Control; back and the shoulders, handled above, never read theirs.
+                const Key keys[] = {Key::up,    Key::down,  Key::left,      Key::right,
+                                    Key::enter, Key::enter, Key::p,         Key::p,
+                                    Key::p,     Key::tab,   Key::shiftLeft, Key::shiftRight};
+                pressKey(keys[int(control)], frame);
+                break;
+            }
         }
         return;
     }
     EventScript::Action pad;
     pad.kind = Kind::Gamepad;
-    if (control == Control::left || control == Control::right) {
-        // Left and right with the stick, pushed over and let go; up and down with the d-pad.
-        pad.padAxis = SDL_CONTROLLER_AXIS_LEFTX;
-        pad.padShare = control == Control::left ? -1 : 1;
+    if (control == Control::left || control == Control::right || control == Control::pushLeft ||
+        control == Control::pushRight) {
+        // Left and right with the stick, pushed over and let go (a passenger
+        // with the right one); up and down with the d-pad.
+        const bool isPush = control == Control::pushLeft || control == Control::pushRight;
+        pad.padAxis = isPush ? SDL_CONTROLLER_AXIS_RIGHTX : SDL_CONTROLLER_AXIS_LEFTX;
+        pad.padShare = control == Control::left || control == Control::pushLeft ? -1 : 1;
         _gesture.push_back({frame, pad});
         pad.padShare = 0;
         _gesture.push_back({frame + 1, pad});
@@ -183,9 +205,34 @@ void AutoPlay::use(Control control, long frame)
                            SDL_CONTROLLER_BUTTON_B,
                            SDL_CONTROLLER_BUTTON_START,
                            SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-                           SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+                           SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                           SDL_CONTROLLER_BUTTON_X};
     pad.padButton = buttons[int(control)];
     _gesture.push_back({frame, pad});
+}
+
+bool AutoPlay::highlight(const GameSnapshot& seen, const Node* target, long frame)
+{
+    if (seen.highlighted == target) {
+        _highlightTarget = nullptr;
+        return true;
+    }
+    if (_beyondHighlight.count(target)) return false;
+    if (target != _highlightTarget) {
+        _highlightTarget = target;
+        _tabsPressed = 0;
+    }
+    // Tab goes round everything the screen offers; a target it has not met
+    // in that many presses is not among them.
+    constexpr int mostTabs = 40;
+    if (++_tabsPressed > mostTabs) {
+        _beyondHighlight.insert(target);
+        _highlightTarget = nullptr;
+        return false;
+    }
+    use(Control::nextHighlight, frame);
+    _isHighlighting = true;
+    return false;
 }
 
 bool AutoPlay::pressOn(Node* top, const std::string& topName, const std::string& picture, Vec2 at, long frame)
@@ -258,9 +305,6 @@ void AutoPlay::drag(Vec2 from, Vec2 to, long frame)
 
 bool AutoPlay::planGame(const GameSnapshot& seen, long frame)
 {
-    // Without the pointer nobody is picked up, called or dragged.
-    if (_hands != Hands::touch)
-        return followRush(seen, frame) || closeDoors(seen, frame) || lookAtOtherCars(seen, frame);
     return pickLitter(seen, frame) || callStaff(seen, frame) || followRush(seen, frame) ||
            closeDoors(seen, frame) || evenQueues(seen, frame) || lookAtOtherCars(seen, frame);
 }
@@ -269,8 +313,11 @@ bool AutoPlay::pickLitter(const GameSnapshot& seen, long frame)
 {
     for (const Node* litter : seen.litter) {
         const Vec2 at = ScreenPictures::windowCentre(litter);
-        if (!ScreenPictures::isOnScreen(at) || !notices()) continue;
-        tap(at, frame);
+        if (!ScreenPictures::isOnScreen(at) || _beyondHighlight.count(litter) || !notices()) continue;
+        if (_hands == Hands::touch)
+            tap(at, frame);
+        else if (highlight(seen, litter, frame))
+            use(Control::press, frame);
         return true;
     }
     return false;
@@ -284,8 +331,11 @@ bool AutoPlay::callStaff(const GameSnapshot& seen, long frame)
         if (!(passenger.isBad || passenger.isRusher)) continue;
         if (passenger.isLeaving || passenger.isWithStaff || passenger.isHeld || !passenger.isShown) continue;
         const Vec2 at = ScreenPictures::windowCentre(passenger.node);
-        if (!ScreenPictures::isOnScreen(at) || !notices()) continue;
-        tap(at, frame);
+        if (!ScreenPictures::isOnScreen(at) || _beyondHighlight.count(passenger.node) || !notices()) continue;
+        if (_hands == Hands::touch)
+            tap(at, frame);
+        else if (highlight(seen, passenger.node, frame))
+            use(Control::press, frame);
         return true;
     }
     return false;
@@ -343,7 +393,11 @@ bool AutoPlay::evenQueues(const GameSnapshot& seen, long frame)
     const GameSnapshot::Rider& tail = seen.queueTail[longest];
     if (!tail.node || tail.isBad || tail.isHeld || tail.isRunningForDoors) return false;
     const Vec2 from = ScreenPictures::windowCentre(tail.node);
-    if (!ScreenPictures::isOnScreen(from) || !notices()) return false;
+    if (!ScreenPictures::isOnScreen(from) || _beyondHighlight.count(tail.node) || !notices()) return false;
+    if (_hands != Hands::touch) {
+        if (highlight(seen, tail.node, frame)) use(toLeft ? Control::pushLeft : Control::pushRight, frame);
+        return true;
+    }
     const float reach = seen.layoutWidth / 8;
     drag(from, from + Vec2(toLeft ? -reach : reach, 0), frame);
     return true;
@@ -418,15 +472,14 @@ bool AutoPlay::planMenus(long frame, Node* top, const std::string& topName)
                     use(Control::press, frame);
                 return true;
             }
-    // A bylaw notice over the game closes with a tap anywhere.
+    // A bylaw notice over the game closes with a tap anywhere: its button
+    // the size of the window, which the focus reaches too.
     if (GameLayer* game = GameLayer::sharedGame()) {
         for (Node* child : game->getChildren()) {
             if (dynamic_cast<NoticeScene*>(child) && child->isRunning()) {
                 const engine::Size window = director->getWindowSize();
-                if (_hands == Hands::touch)
-                    tap({window.width / 2, window.height / 2}, frame);
-                else
-                    use(Control::back, frame);
+                pressOn(child, "NoticeScene", "button_back_zh.png", {window.width / 2, window.height / 2},
+                        frame);
                 return true;
             }
         }

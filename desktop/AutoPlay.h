@@ -6,7 +6,9 @@
 // controller in its hands, with the keys and buttons such a player presses
 // (the arrows take the focus to a button, Enter or A presses it; on the game
 // screen the arrows, the digits or the shoulders change cars, Enter or A
-// closes the doors, P or Start pauses). On the game screen it picks up litter, sends
+// closes the doors, P or Start pauses, Tab or X takes the highlight to a
+// passenger or litter, Enter or A acts on it, Shift with an arrow or the right
+// stick moves it to the next queue). On the game screen it picks up litter, sends
 // staff to misbehaving passengers, evens out the queues of the car on screen,
 // looks at the other cars, and closes the doors once boarding is done or the
 // train is due out. Elsewhere it presses the screen's way on (a dialog's first
@@ -53,7 +55,20 @@ private:
 
     // What a player without the pointer presses, whether keys or a
     // controller's buttons and stick.
-    enum class Control { up, down, left, right, press, back, pause, leftShoulder, rightShoulder };
+    enum class Control {
+        up,
+        down,
+        left,
+        right,
+        press,
+        back,
+        pause,
+        leftShoulder,
+        rightShoulder,
+        nextHighlight,
+        pushLeft,
+        pushRight
+    };
 
     // Plans the next gesture; false when there is nothing worth doing.
     bool planGame(const GameSnapshot& seen, long frame);
@@ -72,6 +87,10 @@ private:
     // follow a rush, the arrows (the stick), and to look round, the digit
     // keys (the shoulders).
     void goToCar(const GameSnapshot& seen, int car, bool isRush, long frame);
+    // Without the pointer: a press of Tab (X) when the game's highlight is not
+    // on `target` yet, and false; true once it is. False too, with no press,
+    // for a target the highlight was found not to reach in this game.
+    bool highlight(const GameSnapshot& seen, const engine::Node* target, long frame);
     // Whether to take this chance at all, by skill.
     bool notices();
     // Frames until the player looks at a menu again, by skill.
@@ -97,4 +116,10 @@ private:
     std::unique_ptr<AutoPlayTour> _tour;  // null for a plain player
     Hands _hands;
     std::set<std::string> _unreachable;  // "screen: picture" the focus was found not to reach
+    // The highlight under way: what it goes to, the Tabs pressed for it, and
+    // what it did not reach in the game watched.
+    const engine::Node* _highlightTarget = nullptr;
+    int _tabsPressed = 0;
+    bool _isHighlighting = false;
+    std::set<const engine::Node*> _beyondHighlight;
 };

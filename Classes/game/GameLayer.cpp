@@ -209,6 +209,7 @@ GameLayer::~GameLayer()
         releaseAndClear(litterSprites);
     }
     releaseAndClear(dragArrows);
+    releaseAndClear(highlighted);
     releaseAndClear(game);
     removeAllChildren(true);
     atlases.unload();

@@ -12,8 +12,9 @@
 // GameLayerUpdate.cpp (the frame), GameLayerTouch.cpp (touches and buttons),
 // GameLayerTrain.cpp (doors, trains, lamps, icons, litter, sounds),
 // GameLayerPause.cpp (pause, resume, the result hand-off), GameLayerKeys.cpp
-// (the keyboard and the wheel), GameLayerSnapshot.cpp (what a player outside
-// the game sees).
+// (the keyboard and the wheel), GameLayerHighlight.cpp (the keyboard's way to
+// passengers and litter), GameLayerSnapshot.cpp (what a player outside the
+// game sees).
 #pragma once
 
 #include <map>
@@ -118,6 +119,18 @@ public:
     bool keyPressed(engine::Key key) override;
     void keyBackClicked() override;
     bool wheelScrolled(float notches, const engine::Vec2& location) override;
+
+    // The keyboard's highlight (GameLayerHighlight.cpp): Tab moves it over
+    // the misbehaving passengers and the litter on screen, then the waiting
+    // passengers, nearest the middle first; with it shown, Space or Enter
+    // act on it as a tap would and Shift with left or right moves a waiting
+    // passenger to the next queue as a drag would. The pointer hides it.
+    void pointerMoved(const engine::Vec2& location) override;
+    // What the highlight is on (a Passenger or a litter sprite) while it
+    // shows, else null.
+    engine::Node* getHighlighted() const { return highlightFrame ? highlighted : nullptr; }
+    // Its frame, a child of the platform layer, or null.
+    engine::Node* getHighlightFrame() const { return highlightFrame; }
 
     // Doors, trains and alerts (GameLayerTrain.cpp).
     void trainComing() override;
@@ -259,4 +272,20 @@ private:
 
     // Pause (GameLayerPause.cpp).
     void setFrozen(bool frozen);
+
+    // The highlight (GameLayerHighlight.cpp).
+    enum class Highlightable { none, misbehaving, litter, waiting };
+    // What the node is to the highlight now.
+    Highlightable highlightKind(const engine::Node* node) const;
+    // What Tab steps through, in its order.
+    std::vector<engine::Node*> highlightOrder() const;
+    void moveHighlight();
+    void clearHighlight();
+    // Each frame: the frame follows its target, or goes with it.
+    void refreshHighlight();
+    // True when the highlighted thing took the press (litter, misbehaviour).
+    bool actOnHighlighted();
+    bool pushHighlighted(bool toLeft);
+    engine::Node* highlighted = nullptr;     // retained while the frame shows
+    engine::Node* highlightFrame = nullptr;  // child of the platform layer, or null
 };

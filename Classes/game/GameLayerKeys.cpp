@@ -1,6 +1,7 @@
 // The keyboard and the wheel of a desktop player: each key stands for a
 // button of the screen and does what a tap on that button does, under the
-// same conditions; the wheel scrolls the platform a car a notch, like a swipe.
+// same conditions (Tab and what follows it: GameLayerHighlight.cpp); the
+// wheel scrolls the platform a car a notch, like a swipe.
 // Nothing answers while the game is paused (its overlays and notices take the
 // keys then) or once it has ended.
 #include <algorithm>
@@ -38,7 +39,15 @@ bool GameLayer::keyPressed(Key key)
     switch (key) {
         case Key::space:
         case Key::enter:
-            pressCloseDoorButton();
+            // On what the highlight shows, as a tap; else the close-door button.
+            if (!actOnHighlighted()) pressCloseDoorButton();
+            return true;
+        case Key::tab:
+            moveHighlight();
+            return true;
+        case Key::shiftLeft:
+        case Key::shiftRight:
+            pushHighlighted(key == Key::shiftLeft);
             return true;
         case Key::p:
             clickedButtonAction(kPauseButton);

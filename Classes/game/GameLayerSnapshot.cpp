@@ -75,6 +75,7 @@ GameSnapshot GameLayer::snapshot() const
         for (engine::Ref* member : *staffIcons)
             if (auto* icon = dynamic_cast<Sprite*>(member); icon && icon->getOpacity() == 0)
                 seen.isStaffFree = true;
+    seen.highlighted = getHighlighted();
     for (int car = 0; car < kCarButtonCount; ++car) {
         const Sprite* button = buttonAt(car);
         seen.carButtons[car] = button;

@@ -95,6 +95,7 @@ void GameLayer::removeDragArrow(int touchId)
 
 void GameLayer::touchesBegan(const std::vector<Touch*>& touches)
 {
+    clearHighlight();
     std::vector<TouchCandidate> candidates;
     for (Touch* touch : touches) beginTouch(touch, candidates);
     // Ascending keys; equal keys keep the order they came in.

@@ -66,6 +66,7 @@ void GameLayer::update(float dt)
     updateDepartureCountdown(dt);
     updateDepths();
     updateLamps();
+    refreshHighlight();
     const float t = game->cycleTime;
     if (nextRefreshTime <= t) {
         nextRefreshTime = t + 0.5f;

@@ -4,7 +4,7 @@
 // member is free, and the buttons of the train map and the close-door button.
 // The game screen makes one on request (GameLayer::snapshot()); it copies the
 // numbers and borrows the nodes, which hold only until the next frame. Nothing
-// in it can change the game: a player answers with touches.
+// in it can change the game: a player answers with touches or keys.
 #pragma once
 
 #include <cstdint>
@@ -63,4 +63,7 @@ struct GameSnapshot {
     const engine::Node* closeDoorButton = nullptr;  // borrowed; null for none
     // The close-door button flashes: pressing it sends the train.
     bool isCloseDoorLit = false;
+    // What the keyboard's highlight (Tab) is on: a passenger's or a litter
+    // node of the lists above; null while it does not show.
+    const engine::Node* highlighted = nullptr;
 };

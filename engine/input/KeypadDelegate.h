@@ -9,8 +9,25 @@ namespace engine {
 
 // Desktop keys the shell passes on, beside back and menu.
 // The arrows move a screen's focus (left and right are also the game's car
-// keys); a gamepad's d-pad and buttons arrive as the same keys.
-enum class Key { space, enter, left, right, up, down, digit1, digit2, digit3, digit4, p };
+// keys); Tab steps through what a screen offers beyond its buttons, and
+// Shift with left or right pushes what is chosen that way; a gamepad's d-pad,
+// buttons and right stick arrive as the same keys.
+enum class Key {
+    space,
+    enter,
+    left,
+    right,
+    up,
+    down,
+    digit1,
+    digit2,
+    digit3,
+    digit4,
+    p,
+    tab,
+    shiftLeft,
+    shiftRight
+};
 
 class KeypadDelegate {
 public:

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "base/Geometry.h"
+
 namespace engine {
 
 class Touch;
@@ -17,6 +19,8 @@ public:
     virtual void touchesMoved(const std::vector<Touch*>& touches) {}
     virtual void touchesEnded(const std::vector<Touch*>& touches) {}
     virtual void touchesCancelled(const std::vector<Touch*>& touches) {}
+    // The desktop pointer moved with no button down (window pixels, y up).
+    virtual void pointerMoved(const Vec2& location) {}
 };
 
 }  // namespace engine

@@ -146,12 +146,16 @@ void TouchDispatcher::pointerMoved(const Vec2& location)
     // During a scene change nothing shows a hover, as nothing takes a touch.
     const bool isSceneChanging = Director::getInstance()->isInTransition();
     const HandlerList handlers = _targeted;
+    const HandlerList standard = _standard;
     std::vector<Ref*> held;
-    for (const auto& h : handlers)
-        if (h->object) held.push_back(retained(h->object));
+    for (const HandlerList* list : {&handlers, &standard})
+        for (const auto& h : *list)
+            if (h->object) held.push_back(retained(h->object));
     bool isCovered = isSceneChanging;
     for (const auto& h : handlers)
         if (!h->isRemoved && h->targeted->pointerHovered(location, isCovered)) isCovered = true;
+    for (const auto& h : standard)
+        if (!h->isRemoved) h->standard->pointerMoved(location);
     for (Ref* object : held) object->release();
 }
 

@@ -53,7 +53,8 @@ public:
     void touchesEnded(const std::vector<Touch*>& touches);
     void touchesCancelled(const std::vector<Touch*>& touches);
     // The pointer moved with no button down: targeted delegates are asked in
-    // priority order, the first to show a hover covers the rest.
+    // priority order, the first to show a hover covers the rest; then every
+    // standard delegate is told.
     void pointerMoved(const Vec2& location);
 
 private:

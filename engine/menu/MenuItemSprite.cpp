@@ -171,6 +171,19 @@ void MenuItemSprite::updateImages()
     showFocusFrame(isRaised && _isFocused);
 }
 
+Node* MenuItemSprite::createFocusFrame(const Rect& box, float thickness)
+{
+    const Rect inner{box.origin.x - thickness, box.origin.y - thickness, box.size.width + 2 * thickness,
+                     box.size.height + 2 * thickness};
+    Node* frame = Node::create();
+    addRing(frame,
+            {inner.origin.x - thickness, inner.origin.y - thickness, inner.size.width + 2 * thickness,
+             inner.size.height + 2 * thickness},
+            thickness, focusOuter);
+    addRing(frame, inner, thickness, focusInner);
+    return frame;
+}
+
 void MenuItemSprite::showFocusFrame(bool shown)
 {
     if (_focusFrame) removeChild(_focusFrame, true);
@@ -182,16 +195,10 @@ void MenuItemSprite::showFocusFrame(bool shown)
                 height = size.height * _restingScale.y * hoverScale;
     const float thickness = std::max(2.0f, std::round(height * 0.04f));
     const float gap = thickness;
-    const Rect inner{
-        _restingPosition.x - size.width * _restingScale.x * (hoverScale - 1) / 2 - gap - thickness,
-        _restingPosition.y - size.height * _restingScale.y * (hoverScale - 1) / 2 - gap - thickness,
-        width + 2 * (gap + thickness), height + 2 * (gap + thickness)};
-    _focusFrame = Node::create();
-    addRing(_focusFrame,
-            {inner.origin.x - thickness, inner.origin.y - thickness, inner.size.width + 2 * thickness,
-             inner.size.height + 2 * thickness},
-            thickness, focusOuter);
-    addRing(_focusFrame, inner, thickness, focusInner);
+    const Rect box{_restingPosition.x - size.width * _restingScale.x * (hoverScale - 1) / 2 - gap,
+                   _restingPosition.y - size.height * _restingScale.y * (hoverScale - 1) / 2 - gap,
+                   width + 2 * gap, height + 2 * gap};
+    _focusFrame = createFocusFrame(box, thickness);
     addChild(_focusFrame, -1);
 }
 

@@ -55,6 +55,11 @@ public:
     // The item's own rectangle in its parent's space, for hit tests.
     Rect getRect() const { return getBoundingBox(); }
 
+    // The focus's frame as a new node, for whatever else takes a keyboard's
+    // highlight: a ring of the game's yellow inside one of its ink, each
+    // `thickness` wide, round `box` (in the space of the node it joins).
+    static Node* createFocusFrame(const Rect& box, float thickness);
+
 private:
     void replaceImage(Node*& slot, Node* image);
     void updateImages();

@@ -114,10 +114,13 @@ void DesktopInput::handleKey(const SDL_KeyboardEvent& key)
             _handlers.key(Key::enter);
             break;
         case SDLK_LEFT:
-            _handlers.key(Key::left);
+            _handlers.key(key.keysym.mod & KMOD_SHIFT ? Key::shiftLeft : Key::left);
             break;
         case SDLK_RIGHT:
-            _handlers.key(Key::right);
+            _handlers.key(key.keysym.mod & KMOD_SHIFT ? Key::shiftRight : Key::right);
+            break;
+        case SDLK_TAB:
+            _handlers.key(Key::tab);
             break;
         case SDLK_UP:
             _handlers.key(Key::up);

@@ -2,7 +2,8 @@
 // button as one touch (a second one mirrored about the window's centre while
 // Ctrl is held, for pinches), real touch contacts, Esc and Backspace as the
 // back key, F1 as the menu key, F11 as fullscreen, Space, Enter, the arrow
-// keys, 1 to 4 and P as desktop keys, typed text for an open host dialog, the
+// keys (with Shift, left and right as shiftLeft and shiftRight), Tab, 1 to 4
+// and P as desktop keys, typed text for an open host dialog, the
 // mouse wheel (an open host page's, else the game's) and the pointer's
 // position while no button is down (hover). Borrows the touch feed, the
 // window device and the host.

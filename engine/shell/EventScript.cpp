@@ -104,14 +104,22 @@ bool readKey(const Args& args, Timeline& out)
         Kind kind;
         Key key;  // for desktop keys
     };
-    static const NamedKey keys[] = {
-        {"back", Kind::BackKey, Key::space},     {"menu", Kind::MenuKey, Key::space},
-        {"space", Kind::DesktopKey, Key::space}, {"enter", Kind::DesktopKey, Key::enter},
-        {"left", Kind::DesktopKey, Key::left},   {"right", Kind::DesktopKey, Key::right},
-        {"up", Kind::DesktopKey, Key::up},       {"down", Kind::DesktopKey, Key::down},
-        {"1", Kind::DesktopKey, Key::digit1},    {"2", Kind::DesktopKey, Key::digit2},
-        {"3", Kind::DesktopKey, Key::digit3},    {"4", Kind::DesktopKey, Key::digit4},
-        {"p", Kind::DesktopKey, Key::p}};
+    static const NamedKey keys[] = {{"back", Kind::BackKey, Key::space},
+                                    {"menu", Kind::MenuKey, Key::space},
+                                    {"space", Kind::DesktopKey, Key::space},
+                                    {"enter", Kind::DesktopKey, Key::enter},
+                                    {"left", Kind::DesktopKey, Key::left},
+                                    {"right", Kind::DesktopKey, Key::right},
+                                    {"up", Kind::DesktopKey, Key::up},
+                                    {"down", Kind::DesktopKey, Key::down},
+                                    {"1", Kind::DesktopKey, Key::digit1},
+                                    {"2", Kind::DesktopKey, Key::digit2},
+                                    {"3", Kind::DesktopKey, Key::digit3},
+                                    {"4", Kind::DesktopKey, Key::digit4},
+                                    {"p", Kind::DesktopKey, Key::p},
+                                    {"tab", Kind::DesktopKey, Key::tab},
+                                    {"shift+left", Kind::DesktopKey, Key::shiftLeft},
+                                    {"shift+right", Kind::DesktopKey, Key::shiftRight}};
     if (args.size() != 1) return false;
     const auto named =
         std::find_if(std::begin(keys), std::end(keys), [&](const NamedKey& k) { return args[0] == k.name; });
@@ -142,14 +150,14 @@ bool readHover(const Args& args, Timeline& out)
     return true;
 }
 
-// pad BUTTON (SDL's names: a, b, start, dpup, leftshoulder, ...) or pad leftx|lefty SHARE.
+// pad BUTTON (SDL's names: a, b, x, start, dpup, leftshoulder, ...) or pad leftx|lefty|rightx SHARE.
 bool readPad(const Args& args, Timeline& out)
 {
     Action action = makeAction(Kind::Gamepad);
     if (args.size() == 1) {
         action.padButton = SDL_GameControllerGetButtonFromString(args[0].c_str());
         if (action.padButton == SDL_CONTROLLER_BUTTON_INVALID) return false;
-    } else if (args.size() == 2 && (args[0] == "leftx" || args[0] == "lefty")) {
+    } else if (args.size() == 2 && (args[0] == "leftx" || args[0] == "lefty" || args[0] == "rightx")) {
         action.padAxis = SDL_GameControllerGetAxisFromString(args[0].c_str());
         double share = 0;
         if (!readWholeDouble(args[1], -1, 1, share)) return false;
@@ -194,9 +202,11 @@ const Verb verbs[] = {
     {"cancel", "[FINGER 1-10]", readCancel},
     {"tap", "X Y", readTap},
     {"drag", "X1 Y1 X2 Y2 FRAMES (FRAMES from 1)", readDrag},
-    {"key", "back, menu, space, enter, left, right, up, down, 1, 2, 3, 4 or p", readKey},
+    {"key", "back, menu, space, enter, left, right, up, down, 1, 2, 3, 4, p, tab, shift+left or shift+right",
+     readKey},
     {"pad",
-     "BUTTON (a, b, start, dpup, dpdown, dpleft, dpright, leftshoulder, rightshoulder) or leftx|lefty SHARE "
+     "BUTTON (a, b, x, start, dpup, dpdown, dpleft, dpright, leftshoulder, rightshoulder) or "
+     "leftx|lefty|rightx SHARE "
      "(-1 to 1)",
      readPad},
     {"wheel", "NOTCHES X Y", readWheel},

@@ -64,6 +64,9 @@ void GamepadInput::pressButton(int button)
         case SDL_CONTROLLER_BUTTON_START:
             _handlers.key(Key::p);
             break;
+        case SDL_CONTROLLER_BUTTON_X:
+            _handlers.key(Key::tab);
+            break;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
             // Away from the player, as the wheel turned up: back towards a list's start.
             _handlers.wheel(1, _centre);
@@ -78,14 +81,20 @@ void GamepadInput::pressButton(int button)
 
 void GamepadInput::moveStick(int axis, float share)
 {
-    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
-    bool& isHeld = _isStickHeld[axis == SDL_CONTROLLER_AXIS_LEFTX ? 0 : 1];
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY &&
+        axis != SDL_CONTROLLER_AXIS_RIGHTX)
+        return;
+    bool& isHeld = _isStickHeld[axis == SDL_CONTROLLER_AXIS_LEFTX   ? 0
+                                : axis == SDL_CONTROLLER_AXIS_LEFTY ? 1
+                                                                    : 2];
     if (std::fabs(share) < releaseShare) isHeld = false;
     if (isHeld || std::fabs(share) < pressShare) return;
     isHeld = true;
     // SDL's y axis grows downwards.
     if (axis == SDL_CONTROLLER_AXIS_LEFTX)
         _handlers.key(share < 0 ? Key::left : Key::right);
+    else if (axis == SDL_CONTROLLER_AXIS_RIGHTX)
+        _handlers.key(share < 0 ? Key::shiftLeft : Key::shiftRight);
     else
         _handlers.key(share < 0 ? Key::up : Key::down);
 }

@@ -1,11 +1,12 @@
 // GamepadInput: a game controller (SDL's game controller API) as the keys a
 // keyboard player uses: the d-pad and the left stick are the arrows, A is
 // Enter (press the focused button; the game: close the doors), B the back key,
-// Start the pause key (P), the shoulder buttons a wheel notch each (scroll a
-// list; the game: change cars). It opens controllers as they are plugged in
-// and closes them as they go; owns what it opened. The same mapping takes
-// events a script injects (`pad` in an events file), so a headless run
-// presses what a controller presses.
+// Start the pause key (P), X the Tab key (the game: highlight what needs the
+// player), the right stick pushed sideways Shift with left or right (the
+// game: move the highlighted passenger to the next queue), the shoulder
+// buttons a wheel notch each (scroll a list; the game: change cars). It opens controllers as they are plugged
+// in and closes them as they go; owns what it opened. The same mapping takes events a script injects (`pad`
+// in an events file), so a headless run presses what a controller presses.
 #pragma once
 
 #include <SDL.h>
@@ -41,7 +42,7 @@ private:
     DesktopInput::Handlers _handlers;
     Vec2 _centre;
     std::map<SDL_JoystickID, SDL_GameController*> _controllers;  // owned
-    bool _isStickHeld[2] = {false, false};                       // left stick x, y
+    bool _isStickHeld[3] = {false, false, false};                // left stick x, y; right stick x
 };
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 // program knows (the ranking against a real backend), switching the language
 // in the settings and leaving the window once in the middle of a game.
 // Quitting writes the save, and a second start on the same directory finds
-// the progress and plays on in a route it opened. On that progress the tour
-// is taken again with the keyboard alone and with a game controller alone,
-// and reaches every screen too. One test per starting language, so the two
+// the progress and plays on in a route it opened. From a fresh start the tour
+// is taken again with the keyboard alone and with a game controller alone:
+// each wins its games and reaches every screen too. One test per starting language, so the two
 // run side by side.
 #include <gtest/gtest.h>
 
@@ -74,11 +74,13 @@ protected:
             << "on GameLayer#4 +300 background\non GameLayer#4 +320 foreground\n";
     }
 
-    WalkRun run(const std::string& name, const std::string& flags)
+    // A run on the walk's data directory, or on `data` (ending in a slash).
+    WalkRun run(const std::string& name, const std::string& flags, const std::string& data = "")
     {
         const std::string out = _temp.path() + name;
+        const std::string dir = data.empty() ? dataDir() : data;
         const std::string command = "'" DWELL_EXE "' --headless --verbose --dt 0.05 " + flags +
-                                    " --data-dir '" + dataDir() + "' --config '" + _temp.path() +
+                                    " --data-dir '" + dir + "' --config '" + _temp.path() +
                                     "dwell.conf' --report '" + out + ".json' >'" + out + ".log' 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
@@ -87,6 +89,7 @@ protected:
         result.log.assign(std::istreambuf_iterator<char>(logFile), std::istreambuf_iterator<char>());
         std::ifstream report(out + ".json");
         result.report = nlohmann::json::parse(report, nullptr, false);
+        if (!data.empty()) return result;
         std::ifstream analytics(dataDir() + "analytics.jsonl");
         std::size_t line = 0;
         for (std::string text; std::getline(analytics, text); ++line)
@@ -207,23 +210,26 @@ TEST_P(EndToEndWalk, ClearsTwoRoutesThroughEveryScreenAndFindsItsProgressAgain)
                 playsAnOpenedRoute || std::atoi(line["parameters"].value("Line", "0").c_str()) > 2;
     EXPECT_TRUE(playsAnOpenedRoute) << again.report["scenes"];
 
-    // Without the pointer nobody is called, picked up or dragged, so no game is
-    // won: the screens only a won game leads to (the quiz with its answer, a
-    // route's total) are started where the game would lead there.
+    // With the keyboard alone, and with a game controller alone, the tour is
+    // taken again from a fresh start: the highlight sends staff, picks up
+    // litter and evens the queues, so the player wins, and the screens only
+    // a won game leads to (the quiz with its answer, a route's total) are
+    // reached by play.
     for (const char* hands : {"keys", "gamepad"}) {
-        std::set<std::string> entered;
-        for (const char* start : {"", "--scene quiz", "--scene total:1"}) {
-            const WalkRun tour = run(std::string(hands) + (*start ? "-after-a-win" : ""),
-                                     std::string("--autoplay-tour --autoplay-input ") + hands + " --frames " +
-                                         (*start ? "600 " : "70000 ") + start + " --seed 5");
-            ASSERT_TRUE(tour.report.is_object()) << hands << " " << start;
-            EXPECT_TRUE(tour.report["assertions"].empty()) << tour.report["assertions"];
-            // Every button the tour wanted, the focus reached.
-            EXPECT_EQ(tour.log.find("autoplay:"), std::string::npos)
-                << hands << ": " << tour.log.substr(tour.log.find("autoplay:"), 200);
-            const std::set<std::string> screens = enteredScreens(tour.report);
-            entered.insert(screens.begin(), screens.end());
-        }
+        const WalkRun tour = run(hands,
+                                 std::string("--autoplay-tour --autoplay-input ") + hands +
+                                     " --frames 70000 --seed 5 --lang " + lang,
+                                 _temp.path() + hands + "-data/");
+        ASSERT_TRUE(tour.report.is_object()) << hands;
+        EXPECT_TRUE(tour.report["assertions"].empty()) << tour.report["assertions"];
+        // Every button the tour wanted, the focus reached; all it wanted to see to, the highlight.
+        EXPECT_EQ(tour.log.find("autoplay:"), std::string::npos)
+            << hands << ": " << tour.log.substr(tour.log.find("autoplay:"), 200);
+        EXPECT_TRUE(clearedStages(tour.report).count(1)) << hands << ": " << tour.report["store"];
+        EXPECT_NE(stored(tour.report, "lineEmblem_1"), "0") << hands;
+        const std::set<std::string> entered = enteredScreens(tour.report);
+        for (const char* wonOnly : {"QuizScene", "ViewAnswerScene", "TotalResultScene"})
+            EXPECT_TRUE(entered.count(wonOnly)) << hands << " reached no " << wonOnly;
         EXPECT_EQ(screensMissed(entered), std::vector<std::string>{}) << hands;
     }
 }

@@ -866,3 +866,170 @@ TEST_F(GameLayerTest, SnapshotShowsTheScreenAndTheModelAsTheyStand)
     layer->gamePause();
     EXPECT_FALSE(layer->snapshot().isPlaying);
 }
+
+// Tab, Enter, Space and Shift with an arrow reach what a finger reaches on
+// the platform: the highlight takes litter and misbehaviour before a waiting
+// passenger, acts on them as a tap, moves a waiting passenger as a drag, and
+// steps aside for the pointer, after which Enter is the close-door key again.
+TEST_F(GameLayerTest, TheHighlightReachesWhatAFingerReachesOnThePlatform)
+{
+    enum class On { nothing, litter, passenger };
+    struct Case {
+        const char* name;
+        bool hasLitter;
+        bool isBad;
+        std::vector<Key> keys;  // Key::down stands for the pointer moving
+        On highlighted;
+        bool isLitterLeft;
+        int queueMove;
+        bool isWithStaff;
+        bool isDeparting;
+    };
+    const Case cases[] = {
+        {"tab shows litter before a passenger", true, false, {Key::tab}, On::litter, true, 0, false, false},
+        {"a second tab goes on", true, false, {Key::tab, Key::tab}, On::passenger, true, 0, false, false},
+        {"and round to the first",
+         true,
+         false,
+         {Key::tab, Key::tab, Key::tab},
+         On::litter,
+         true,
+         0,
+         false,
+         false},
+        {"enter picks the litter up",
+         true,
+         false,
+         {Key::tab, Key::enter},
+         On::nothing,
+         false,
+         0,
+         false,
+         false},
+        {"space sends staff", false, true, {Key::tab, Key::space}, On::nothing, false, 0, true, false},
+        {"shift+left moves a queue left",
+         false,
+         false,
+         {Key::tab, Key::shiftLeft},
+         On::passenger,
+         false,
+         -1,
+         false,
+         false},
+        {"shift+right moves a queue right",
+         false,
+         false,
+         {Key::tab, Key::shiftRight},
+         On::passenger,
+         false,
+         1,
+         false,
+         false},
+        {"a misbehaving passenger is not moved",
+         false,
+         true,
+         {Key::tab, Key::shiftLeft},
+         On::passenger,
+         false,
+         0,
+         false,
+         false},
+        {"enter on a waiting passenger closes the doors",
+         false,
+         false,
+         {Key::tab, Key::enter},
+         On::passenger,
+         false,
+         0,
+         false,
+         true},
+        {"shift+left with nothing shown",
+         false,
+         false,
+         {Key::shiftLeft},
+         On::nothing,
+         false,
+         0,
+         false,
+         false},
+        {"the pointer hides it",
+         true,
+         false,
+         {Key::tab, Key::down, Key::enter},
+         On::nothing,
+         true,
+         0,
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameLayer* layer = start({1280, 720});
+        Game* game = layer->getGame();
+        step(200, 0.05f);
+        makeDoorsClosable(layer);
+        // The last of a queue of the first car, not its first one, waiting.
+        Passenger* waiting = nullptr;
+        for (int q = 1; q < 4 && !waiting; ++q) {
+            const Array* queue = game->queues[q];
+            auto* tail = queue->count() ? queue->objectAtIndex<Passenger>(queue->count() - 1) : nullptr;
+            if (tail && Passenger::isQueueing(tail->mode) && !tail->bad &&
+                tail->getParent() == layer->getPlatformLayer())
+                waiting = tail;
+        }
+        if (waiting) waiting->mode = Passenger::modeNormal, waiting->state = Passenger::stateIdle;
+        ASSERT_NE(waiting, nullptr) << "nobody waits in a queue of the first car";
+        clearPlatform(layer, {waiting});
+        // Litter already dropped counts as being picked up, out of the way.
+        for (const Node* dropped : layer->snapshot().litter)
+            GameLayer::setPickingTouch(const_cast<Node*>(dropped), 99);
+        waiting->setPosition({500, 300});
+        if (c.isBad) waiting->setBad(true);
+        Node* litter = nullptr;
+        if (c.hasLitter) {
+            layer->addLittering(waiting);
+            ASSERT_EQ(layer->snapshot().litter.size(), 1u);
+            litter = const_cast<Node*>(layer->snapshot().litter[0]);
+            litter->setPosition({800, 250});
+        }
+        const int queueNo = waiting->queueNo;
+        for (Key key : c.keys) {
+            if (key == Key::down)
+                TouchDispatcher::getInstance()->pointerMoved({10, 10});
+            else
+                KeypadDispatcher::getInstance()->keyPressed(key);
+        }
+        Node* expected = c.highlighted == On::litter      ? litter
+                         : c.highlighted == On::passenger ? waiting
+                                                          : nullptr;
+        EXPECT_EQ(layer->getHighlighted(), expected);
+        EXPECT_EQ(layer->snapshot().highlighted, expected);
+        if (expected) {
+            // The frame stands round what it highlights, on the platform.
+            Node* frame = layer->getHighlightFrame();
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(frame->getParent(), layer->getPlatformLayer());
+            const Rect box = expected->getBoundingBox();
+            EXPECT_NEAR(frame->getPosition().x, box.getMidX(), 1);
+            EXPECT_NEAR(frame->getPosition().y, box.getMidY(), 1);
+        } else {
+            EXPECT_EQ(layer->getHighlightFrame(), nullptr);
+        }
+        EXPECT_EQ(layer->snapshot().litter.size(), c.isLitterLeft ? 1u : 0u);
+        EXPECT_EQ(waiting->queueNo, queueNo + c.queueMove);
+        EXPECT_EQ(waiting->state == Passenger::stateWithStaff, c.isWithStaff);
+        EXPECT_EQ(isDeparting(layer), c.isDeparting);
+        // The highlight follows its passenger, and goes once it is off the screen.
+        if (expected == waiting) {
+            waiting->setPosition({520, 310});
+            step(1);
+            EXPECT_NEAR(layer->getHighlightFrame()->getPosition().x, waiting->getBoundingBox().getMidX(), 1);
+            waiting->removeActions();
+            waiting->setPosition({-5000, 300});
+            step(1);
+            EXPECT_EQ(layer->getHighlighted(), nullptr);
+        }
+        EXPECT_EQ(AssertReporter::getInstance()->getCount(), 0u);
+        Director::destroyInstance();
+    }
+}

@@ -89,15 +89,19 @@ TEST(ShellEventScriptTest, DesktopKeysWheelAndHoverCarryWhatTheyName)
 {
     EventScript script;
     std::string error;
-    ASSERT_TRUE(script.parse("at 1 key space\nat 1 key 3\nat 1 key p\nat 2 wheel -1.5 40 50\nat 3 hover 7 8\n", "script",
-                             error))
+    ASSERT_TRUE(script.parse("at 1 key space\nat 1 key 3\nat 1 key p\nat 1 key tab\nat 1 key shift+left\n"
+                             "at 1 key shift+right\nat 2 wheel -1.5 40 50\nat 3 hover 7 8\n",
+                             "script", error))
         << error;
     const auto keys = script.takeActions(1);
-    ASSERT_EQ(keys.size(), 3u);
+    ASSERT_EQ(keys.size(), 6u);
     EXPECT_EQ(keys[0].kind, Kind::DesktopKey);
     EXPECT_EQ(keys[0].key, engine::Key::space);
     EXPECT_EQ(keys[1].key, engine::Key::digit3);
     EXPECT_EQ(keys[2].key, engine::Key::p);
+    EXPECT_EQ(keys[3].key, engine::Key::tab);
+    EXPECT_EQ(keys[4].key, engine::Key::shiftLeft);
+    EXPECT_EQ(keys[5].key, engine::Key::shiftRight);
     const auto wheel = script.takeActions(2);
     ASSERT_EQ(wheel.size(), 1u);
     EXPECT_EQ(wheel[0].kind, Kind::Wheel);

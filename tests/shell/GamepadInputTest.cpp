@@ -58,7 +58,7 @@ TEST(GamepadInputTest, AControllerPressesTheKeysOfAKeyboardPlayerUntilItIsUnplug
 
     const auto key = [](Key k) { return "key " + std::to_string(int(k)); };
     const struct {
-        int button;  // or -1 for the left stick
+        int button;  // or -1 for a stick
         int axis;
         Sint16 value;
         std::string expected;  // empty: nothing
@@ -68,6 +68,7 @@ TEST(GamepadInputTest, AControllerPressesTheKeysOfAKeyboardPlayerUntilItIsUnplug
         {SDL_CONTROLLER_BUTTON_A, 0, 0, key(Key::enter)},
         {SDL_CONTROLLER_BUTTON_B, 0, 0, "back"},
         {SDL_CONTROLLER_BUTTON_START, 0, 0, key(Key::p)},
+        {SDL_CONTROLLER_BUTTON_X, 0, 0, key(Key::tab)},
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0, 0, "wheel 1 at 640"},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0, 0, "wheel -1 at 640"},
         {-1, SDL_CONTROLLER_AXIS_LEFTX, 32767, key(Key::right)},
@@ -77,6 +78,13 @@ TEST(GamepadInputTest, AControllerPressesTheKeysOfAKeyboardPlayerUntilItIsUnplug
         {-1, SDL_CONTROLLER_AXIS_LEFTX, 0, ""},
         {-1, SDL_CONTROLLER_AXIS_LEFTY, -32768, key(Key::up)},  // SDL's y grows downwards
         {-1, SDL_CONTROLLER_AXIS_LEFTY, 0, ""},
+        {-1, SDL_CONTROLLER_AXIS_RIGHTX, -32768, key(Key::shiftLeft)},
+        {-1, SDL_CONTROLLER_AXIS_RIGHTX, -20000, ""},
+        {-1, SDL_CONTROLLER_AXIS_RIGHTX, 0, ""},
+        {-1, SDL_CONTROLLER_AXIS_RIGHTX, 32767, key(Key::shiftRight)},
+        {-1, SDL_CONTROLLER_AXIS_RIGHTX, 0, ""},
+        {-1, SDL_CONTROLLER_AXIS_RIGHTY, 32767, ""},  // the right stick's up and down mean nothing
+        {-1, SDL_CONTROLLER_AXIS_RIGHTY, 0, ""},
     };
     for (const auto& move : moves) {
         pressed.clear();
