@@ -30,21 +30,21 @@
 
 namespace {
 
-constexpr int kPulseTag = 1;
-constexpr float kAcceptDelay = 0.3f;
+constexpr int pulseTag = 1;
+constexpr float acceptDelay = 0.3f;
 // A run that only passes through the title (a --scene run, a quick quit)
 // starts no decoding ahead; a player looking at it gets the menu's pictures.
-constexpr float kPreloadDelay = 0.5f;
-constexpr const char* kTermsPage = "file:///android_asset/tc.htm";
+constexpr float preloadDelay = 0.5f;
+constexpr const char* termsPage = "file:///android_asset/tc.htm";
 
-const char* const kEffects[] = {
+const char* const effectFiles[] = {
     "alert_bubble.mp3",  "cannot_close_door.mp3", "clean.mp3",           "click.mp3",
     "train_arrival_1.mp3", "train_arrival_2.mp3", "train_arrival_3.mp3", "train_arrival_4.mp3",
     "train_arrival_pa.mp3", "train_departure.mp3", "train_departure_pa_1.mp3", "train_departure_pa_2.mp3",
     "close_door_button.mp3", "close_door_alert.mp3", "wrong.mp3", "pause.mp3",
     "quiz_correct.mp3",  "result_display.mp3",
 };
-const char* const kMusic[] = {"main_menu_crowd_noise.mp3", "quiz_bgm.mp3", "customer_bgm.mp3", "line_station_bgm.mp3"};
+const char* const musicFiles[] = {"main_menu_crowd_noise.mp3", "quiz_bgm.mp3", "customer_bgm.mp3", "line_station_bgm.mp3"};
 
 engine::Action* pulse()
 {
@@ -114,7 +114,7 @@ bool HelloWorld::init()
                                                              engine::selector(&HelloWorld::menuPlayCallback));
         captionButton->setAnchorPoint({0.5f, 0.5f});
         captionButton->setPosition(W / 2, H / 5);
-        captionButton->runAction(pulse())->setTag(kPulseTag);
+        captionButton->runAction(pulse())->setTag(pulseTag);
         items.push_back(captionButton);
     }
     engine::Menu* menu = engine::Menu::create(items);
@@ -122,8 +122,8 @@ bool HelloWorld::init()
     addChild(menu, 1);
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-    for (const char* effect : kEffects) audio->preloadEffect(effect);
-    for (const char* music : kMusic) audio->preloadMusic(music);
+    for (const char* effect : effectFiles) audio->preloadEffect(effect);
+    for (const char* music : musicFiles) audio->preloadMusic(music);
 
     engine::UserDefaults* store = engine::UserDefaults::getInstance();
     // Chinese is the default language.
@@ -131,7 +131,7 @@ bool HelloWorld::init()
 
     addFlurry();
     setKeypadEnabled(true);
-    scheduleOnce(engine::selector(&HelloWorld::preloadMenu), kPreloadDelay);
+    scheduleOnce(engine::selector(&HelloWorld::preloadMenu), preloadDelay);
     return true;
 }
 
@@ -164,7 +164,7 @@ void HelloWorld::menuPlayCallback(engine::Ref*)
         return;
     }
     const engine::Size window = engine::Director::getInstance()->getWindowSize();
-    NativeBridge::showWebView(kTermsPage, engine::Rect(0, 0, window.width, window.height), LocalizedString("ACCEPT"),
+    NativeBridge::showWebView(termsPage, engine::Rect(0, 0, window.width, window.height), LocalizedString("ACCEPT"),
                               this);
     // Until the terms are accepted every tap shows them again.
     busy = false;
@@ -174,7 +174,7 @@ void HelloWorld::webViewClickedButtonAtIndex(int)
 {
     if (accepted) return;
     accepted = true;
-    scheduleOnce(engine::selector(&HelloWorld::firstRun), kAcceptDelay);
+    scheduleOnce(engine::selector(&HelloWorld::firstRun), acceptDelay);
 }
 
 void HelloWorld::firstRun(float)

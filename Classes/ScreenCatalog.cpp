@@ -5,7 +5,7 @@
 namespace {
 // Every screen's class, as a run enters it: events files name these in their
 // `on` lines, so a misspelt one is an error instead of a line that never runs.
-const char* const kScreenClassNames[] = {
+const char* const screenClassNames[] = {
     "HelloWorld",          "MainMenuScene",    "StationSelectScene", "LineSelectScene",  "StationUpgradeScene",
     "LoadGameScene",       "GameLayer",        "PauseScene",         "ResultScene",      "TotalResultScene",
     "QuizScene",           "ViewAnswerScene",  "CustomerCenterScene", "CollectionScene", "ViewItemScene",
@@ -16,7 +16,7 @@ const char* const kScreenClassNames[] = {
 
 void registerScreens()
 {
-    for (const char* name : kScreenClassNames) engine::SceneRegistry::getInstance()->addScreenName(name);
+    for (const char* name : screenClassNames) engine::SceneRegistry::getInstance()->addScreenName(name);
     registerGameScreens();
     registerResultScreens();
     registerMenuScreens();

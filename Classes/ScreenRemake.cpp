@@ -39,7 +39,7 @@ engine::Scene* created(engine::Node*)
     return Screen::create();
 }
 
-const Remake kRemakes[] = {
+const Remake remakes[] = {
     // The day's remote settings request would be lost with its menu (the next menu asks no more
     // that day).
     {is<MainMenuScene>,
@@ -76,7 +76,7 @@ const Remake* remakeFor(engine::Node* screen)
 {
     if (!screen || engine::Director::getInstance()->isInTransition()) return nullptr;
     if (BaseScene* scene = BaseScene::sceneOf(screen); scene && scene->hasOverlay()) return nullptr;
-    for (const Remake& remake : kRemakes) {
+    for (const Remake& remake : remakes) {
         if (remake.isFor(screen)) return remake.isIdle(screen) ? &remake : nullptr;
     }
     return nullptr;

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr const char* kAtLeast = "\xE2\x89\xA5 ";
-constexpr const char* kAtMost = "\xE2\x89\xA4 ";
+constexpr const char* atLeast = "\xE2\x89\xA5 ";
+constexpr const char* atMost = "\xE2\x89\xA4 ";
 
 }  // namespace
 
@@ -42,15 +42,15 @@ std::array<EmblemRule, 3> EmblemRule::forStage(int stationId)
 
 std::string EmblemRule::percentGoal() const
 {
-    return kAtLeast + std::to_string(minPercent) + "%";
+    return atLeast + std::to_string(minPercent) + "%";
 }
 
 std::string EmblemRule::satisfactionGoal() const
 {
-    return kAtLeast + std::to_string(minSatisfaction);
+    return atLeast + std::to_string(minSatisfaction);
 }
 
 std::string EmblemRule::delayGoal() const
 {
-    return kAtMost + std::to_string(maxDelay) + " s";
+    return atMost + std::to_string(maxDelay) + " s";
 }

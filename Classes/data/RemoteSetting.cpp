@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr const char* kSettingFile = "setting.txt";
-constexpr const char* kRankKey = "STAFF_RANK_EMBLEM";
+constexpr const char* settingFile = "setting.txt";
+constexpr const char* rankKey = "STAFF_RANK_EMBLEM";
 // Root, section, quiz entry, value: anything deeper is not a settings reply,
 // and the conversion would recurse into it.
-constexpr int kMaxDepth = 4;
+constexpr int maxDepth = 4;
 
 bool isDeeperThan(const std::string& text, int limit)
 {
@@ -122,7 +122,7 @@ std::string RemoteSetting::dueRequestUrl(std::time_t now, const std::string& set
 
 engine::Dictionary* RemoteSetting::convert(const std::string& text)
 {
-    if (text.empty() || text.size() > kMaxReplyBytes || text[0] != '{' || isDeeperThan(text, kMaxDepth)) {
+    if (text.empty() || text.size() > maxReplyBytes || text[0] != '{' || isDeeperThan(text, maxDepth)) {
         return nullptr;
     }
     engine::Dictionary* reply = engine::JsonConversion::getJsonDataFromString(text);
@@ -138,7 +138,7 @@ bool RemoteSetting::keepReply(const std::string& text)
         engine::log("no setting");
         return false;
     }
-    if (!FileOperation::saveFile(kSettingFile, text.data(), text.size())) return false;
+    if (!FileOperation::saveFile(settingFile, text.data(), text.size())) return false;
     SaveStore::setSaveData(SaveKey::hasSetting, "1");
     SaveStore::flushSaveData();
     return true;
@@ -155,10 +155,10 @@ engine::Dictionary* RemoteSetting::safeSetting(const engine::Dictionary* remote,
             safe->setObject(engine::String::create("0"), key);
         }
     }
-    if (safe->objectForKey(kRankKey)) {
-        const std::string bundleRanks = bundleSetting ? bundleSetting->valueForKey(kRankKey)->getText() : "";
-        safe->setObject(engine::String::create(safeRanks(safe->valueForKey(kRankKey)->getText(), bundleRanks)),
-                        kRankKey);
+    if (safe->objectForKey(rankKey)) {
+        const std::string bundleRanks = bundleSetting ? bundleSetting->valueForKey(rankKey)->getText() : "";
+        safe->setObject(engine::String::create(safeRanks(safe->valueForKey(rankKey)->getText(), bundleRanks)),
+                        rankKey);
     }
     return safe;
 }
@@ -176,10 +176,10 @@ engine::Dictionary* RemoteSetting::safeQuiz(const engine::Dictionary* remote)
 int RemoteSetting::applySaved(engine::Dictionary* bundle)
 {
     if (!bundle || SaveStore::getSaveData(SaveKey::hasSetting) != "1") return 0;
-    engine::Dictionary* reply = convert(FileOperation::readFile(kSettingFile));
+    engine::Dictionary* reply = convert(FileOperation::readFile(settingFile));
     if (!reply) {
         engine::log("remote setting: %s%s is not a settings object; the bundle stays", FileOperation::getFilePath().c_str(),
-                    kSettingFile);
+                    settingFile);
         return 0;
     }
     int replaced = 0;

@@ -16,7 +16,7 @@ class Dictionary;
 class RemoteSetting {
 public:
     // The longest reply kept; the bundle's own sections are a few tens of KiB.
-    static constexpr std::size_t kMaxReplyBytes = 1 << 20;
+    static constexpr std::size_t maxReplyBytes = 1 << 20;
 
     // Whole days since 1970 (UTC) at `now`, as "%ld".
     static std::string dayText(std::time_t now);

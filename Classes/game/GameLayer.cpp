@@ -33,7 +33,7 @@ namespace {
 
 GameLayer* sharedGameLayer = nullptr;
 
-const char* const kPreloadedEffects[] = {
+const char* const preloadedEffects[] = {
     "close_door_button.mp3",
     "train_departure_pa_1.mp3",
     "train_departure_pa_2.mp3",
@@ -49,7 +49,7 @@ const char* const kPreloadedEffects[] = {
     "train_arrival_pa.mp3",
 };
 
-const char* const kFaceFrames[] = {"icon_happyface.png", "icon_smileface.png", "icon_normalface.png",
+const char* const faceFrames[] = {"icon_happyface.png", "icon_smileface.png", "icon_normalface.png",
                                    "icon_madface.png"};
 
 float widthOf(const Node* node)
@@ -127,7 +127,7 @@ bool GameLayer::initWithStation(LineData* stage, GameExits& screenExits)
     exits = &screenExits;
     AudioEngine* audio = AudioEngine::getInstance();
     audio->stopMusic();
-    for (const char* effect : kPreloadedEffects) audio->preloadEffect(effect);
+    for (const char* effect : preloadedEffects) audio->preloadEffect(effect);
 
     line = stage;
     setTouchEnabled(true);
@@ -362,10 +362,10 @@ void GameLayer::buildTrainMap()
     const float x0 = 341 * s - 15 * s + 4 * cw;
     Rect running{{x0, 1}, {1, 1}};
 
-    for (int j = 0; j < kCarButtonCount; ++j) {
+    for (int j = 0; j < carButtonCount; ++j) {
         Sprite* car = nullptr;
         Sprite* underlay = nullptr;
-        if (isRailcar && (j == 0 || j == kCarButtonCount - 1)) {
+        if (isRailcar && (j == 0 || j == carButtonCount - 1)) {
             car = frameSprite(look.cabFrame);
             underlay = frameSprite(look.cabUnderlayFrame);
             if (j == 0) {
@@ -380,14 +380,14 @@ void GameLayer::buildTrainMap()
         // A car button must exist for the map's indices; without its picture it is empty.
         if (!car) car = Sprite::create();
         place(car, {1, 0}, {running.getMinX(), 0});
-        if (j == kCarButtonCount - 1) car->setOpacity(0);
+        if (j == carButtonCount - 1) car->setOpacity(0);
         addChild(car, 1999);
         running = car->getBoundingBox();
         buttons->insertObject(car, 0);
         place(underlay, {0, 0}, {0, 0});
         addTo(car, underlay, -1);
 
-        const float dx = j == kCarButtonCount - 1 ? car->getContentSize().width - cw : 0;
+        const float dx = j == carButtonCount - 1 ? car->getContentSize().width - cw : 0;
         struct Child {
             const char* frame;
             Vec2 position;
@@ -442,7 +442,7 @@ void GameLayer::showAbsentCars()
         }
         for (Node* child : node->getChildren()) fade(child);
     };
-    for (int car = game->getCarCount(); car < kCarButtonCount; ++car) {
+    for (int car = game->getCarCount(); car < carButtonCount; ++car) {
         Sprite* button = buttonAt(car);
         if (!button) continue;
         if (Node* load = button->getChildByTag(20)) load->setVisible(false);
@@ -493,13 +493,13 @@ void GameLayer::buildBoard()
         addTo(icon, turn, 2, 2);
     }
 
-    Sprite* happy = frameSprite(kFaceFrames[0]);
+    Sprite* happy = frameSprite(faceFrames[0]);
     if (!happy) happy = Sprite::create();
     place(happy, {0, 1}, {30 * s, boardSize.height - 34 * s});
     board->addChild(happy, 2002);
     faceIcons->addObject(happy);
     for (int face = 1; face < 4; ++face) {
-        Sprite* other = frameSprite(kFaceFrames[face]);
+        Sprite* other = frameSprite(faceFrames[face]);
         if (!other) other = Sprite::create();
         place(other, {0, 0}, {0, 0});
         other->setOpacity(0);
@@ -569,7 +569,7 @@ Sprite* GameLayer::buttonAt(int index) const
 
 Sprite* GameLayer::carIcon(int car, int tag) const
 {
-    Sprite* button = car >= 0 && car < kCarButtonCount ? buttonAt(car) : nullptr;
+    Sprite* button = car >= 0 && car < carButtonCount ? buttonAt(car) : nullptr;
     return button ? dynamic_cast<Sprite*>(button->getChildByTag(tag)) : nullptr;
 }
 

@@ -47,10 +47,10 @@ class Passenger;
 class GameLayer : public engine::Layer, public GameView {
 public:
     // Indices into `buttons`.
-    static constexpr int kCarButtonCount = 4;
-    static constexpr int kHiddenButton = 4;
-    static constexpr int kCloseDoorButton = 5;
-    static constexpr int kPauseButton = 6;
+    static constexpr int carButtonCount = 4;
+    static constexpr int hiddenButton = 4;
+    static constexpr int closeDoorButton = 5;
+    static constexpr int pauseButton = 6;
 
     // What the screen's sprites keep in their node tag, asked by name: a
     // button is lit (flashing: pressing it acts); a litter sprite holds the

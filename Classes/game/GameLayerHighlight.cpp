@@ -21,7 +21,7 @@ using namespace engine;
 namespace {
 
 // Above the passengers, the litter and the drag arrows.
-constexpr int kHighlightDepth = 2100;
+constexpr int highlightDepth = 2100;
 
 // Where a node is drawn, in window pixels.
 Rect windowBox(const Node* node)
@@ -109,7 +109,7 @@ void GameLayer::moveHighlight()
                       box.size.width + 2 * thickness, box.size.height + 2 * thickness};
     highlightFrame = MenuItemSprite::createFocusFrame(around, thickness);
     highlightFrame->setPosition(centre);
-    platformLayer->addChild(highlightFrame, kHighlightDepth);
+    platformLayer->addChild(highlightFrame, highlightDepth);
 }
 
 void GameLayer::clearHighlight()

@@ -50,7 +50,7 @@ bool GameLayer::keyPressed(Key key)
             pushHighlighted(key == Key::shiftLeft);
             return true;
         case Key::p:
-            clickedButtonAction(kPauseButton);
+            clickedButtonAction(pauseButton);
             return true;
         case Key::left:
             tapCarButton(currentCar - 1);
@@ -72,7 +72,7 @@ void GameLayer::keyBackClicked()
     // The back key is the pause button; under the pause overlay it is the
     // overlay's continue, which the overlay answers itself.
     if (paused || ended) return;
-    clickedButtonAction(kPauseButton);
+    clickedButtonAction(pauseButton);
 }
 
 bool GameLayer::wheelScrolled(float notches, const Vec2&)
@@ -84,7 +84,7 @@ bool GameLayer::wheelScrolled(float notches, const Vec2&)
     const int steps = static_cast<int>(wheelTravel);
     if (steps == 0) return true;
     wheelTravel -= static_cast<float>(steps);
-    const int lastCar = std::min(game->getCarCount(), kCarButtonCount) - 1;
+    const int lastCar = std::min(game->getCarCount(), carButtonCount) - 1;
     const int target = std::max(0, std::min(lastCar, currentCar - steps));
     if (target != currentCar) clickedButtonAction(target);
     return true;
@@ -94,20 +94,20 @@ void GameLayer::tapCarButton(int car)
 {
     // A tap reaches the train map only while no button is held, and the car a
     // tap chose stays held until its scroll has ended.
-    if (car < 0 || car >= kCarButtonCount || heldTouchId != 0 || heldButton != -1) return;
+    if (car < 0 || car >= carButtonCount || heldTouchId != 0 || heldButton != -1) return;
     heldButton = car;
     clickedButtonAction(car);
 }
 
 void GameLayer::pressCloseDoorButton()
 {
-    Sprite* button = buttonAt(kCloseDoorButton);
+    Sprite* button = buttonAt(closeDoorButton);
     // Live only while it flashes; a finger on it presses it when it lifts.
-    if (!button || !isLit(button) || heldButton == kCloseDoorButton) return;
+    if (!button || !isLit(button) || heldButton == closeDoorButton) return;
     const int held = heldButton;
     const int holder = heldTouchId;
     springBack(button);
-    clickedButtonAction(kCloseDoorButton);
+    clickedButtonAction(closeDoorButton);
     // A key is not a finger: what a finger holds stays held.
     heldButton = held;
     heldTouchId = holder;

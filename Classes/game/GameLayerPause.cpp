@@ -58,7 +58,7 @@ void GameLayer::setFrozen(bool frozen)
     setPaused(staffIcons, frozen);
     setPaused(faceIcons, frozen);
     setPaused(buttons, frozen);
-    for (int car = 0; car < kCarButtonCount; ++car)
+    for (int car = 0; car < carButtonCount; ++car)
         if (Sprite* button = buttonAt(car))
             for (Node* icon : button->getChildren()) setPaused(icon, frozen);
     setPaused(closeArrow, frozen);
@@ -70,7 +70,7 @@ void GameLayer::gamePause()
     setTouchEnabled(false);
     unscheduleUpdate();
 
-    if (heldButton >= 0 && heldButton < kCarButtonCount) {
+    if (heldButton >= 0 && heldButton < carButtonCount) {
         setCarButtonsAdditive(false);
     } else if (Sprite* button = heldButton >= 0 ? buttonAt(heldButton) : nullptr) {
         button->stopAllActions();

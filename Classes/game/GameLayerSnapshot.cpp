@@ -76,13 +76,13 @@ GameSnapshot GameLayer::snapshot() const
             if (auto* icon = dynamic_cast<Sprite*>(member); icon && icon->getOpacity() == 0)
                 seen.isStaffFree = true;
     seen.highlighted = getHighlighted();
-    for (int car = 0; car < kCarButtonCount; ++car) {
+    for (int car = 0; car < carButtonCount; ++car) {
         const Sprite* button = buttonAt(car);
         seen.carButtons[car] = button;
         const Sprite* rush = carIcon(car, rushIconTag);
         seen.isRushShown[car] = rush && rush->getOpacity() != 0;
     }
-    const Sprite* closeDoor = buttonAt(kCloseDoorButton);
+    const Sprite* closeDoor = buttonAt(closeDoorButton);
     seen.closeDoorButton = closeDoor;
     seen.isCloseDoorLit = closeDoor && isLit(closeDoor);
     return seen;

@@ -36,7 +36,7 @@ struct TouchCandidate {
 
 namespace {
 
-constexpr int kBounceTag = 7;
+constexpr int bounceTag = 7;
 
 int touchIdOf(const Touch* touch)
 {
@@ -72,7 +72,7 @@ Vec2 GameLayer::platformPoint(Vec2 windowPoint) const
 
 void GameLayer::setCarButtonsAdditive(bool additive)
 {
-    for (int i = 0; i < kCarButtonCount; ++i)
+    for (int i = 0; i < carButtonCount; ++i)
         if (Sprite* button = buttonAt(i)) button->setBlendAdditive(additive);
 }
 
@@ -115,7 +115,7 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
     const Vec2 screenPoint = touch->getLocation();
     const int id = touchIdOf(touch);
     if (heldTouchId == 0 && heldButton == -1) {
-        for (int i = 0; i < kCarButtonCount; ++i) {
+        for (int i = 0; i < carButtonCount; ++i) {
             Sprite* button = buttonAt(i);
             if (!button || !button->getBoundingBox().containsPoint(screenPoint)) continue;
             button->setBlendAdditive(true);
@@ -123,7 +123,7 @@ void GameLayer::beginTouch(Touch* touch, std::vector<TouchCandidate>& candidates
             heldTouchId = id;
             return;
         }
-        for (int i = kHiddenButton; i <= kPauseButton; ++i) {
+        for (int i = hiddenButton; i <= pauseButton; ++i) {
             Sprite* button = buttonAt(i);
             if (!button || !isLit(button) || !button->getBoundingBox().containsPoint(screenPoint))
                 continue;
@@ -277,7 +277,7 @@ bool GameLayer::endTouch(Touch* touch, int& slide, bool& rightward)
         const int index = heldButton;
         Sprite* button = buttonAt(index);
         const bool isInside = button && button->getBoundingBox().containsPoint(screenPoint);
-        if (index < kCarButtonCount) {
+        if (index < carButtonCount) {
             setCarButtonsAdditive(false);
             if (isInside)
                 clickedButtonAction(index);
@@ -291,7 +291,7 @@ bool GameLayer::endTouch(Touch* touch, int& slide, bool& rightward)
         return true;
     }
 
-    for (int i = 0; i < kCarButtonCount; ++i) {
+    for (int i = 0; i < carButtonCount; ++i) {
         Sprite* button = buttonAt(i);
         if (button && button->getBoundingBox().containsPoint(screenPoint)) {
             setCarButtonsAdditive(false);
@@ -394,13 +394,13 @@ bool GameLayer::callStaffTo(Passenger* passenger)
 
 void GameLayer::clickedButtonAction(int index)
 {
-    if (index >= 0 && index < kCarButtonCount) {
+    if (index >= 0 && index < carButtonCount) {
         // The map always shows four cars; a stage with fewer has nothing to show past its last.
         if (index >= game->getCarCount()) {
             releaseButtonAction();
             return;
         }
-        for (int i = 0; i < kCarButtonCount; ++i) {
+        for (int i = 0; i < carButtonCount; ++i) {
             if (Sprite* button = buttonAt(i)) {
                 button->setOpacity(i == index ? 0 : 255);
                 button->setBlendAdditive(false);
@@ -416,10 +416,10 @@ void GameLayer::clickedButtonAction(int index)
         click("click.mp3");
         return;
     }
-    if (index == kPauseButton) {
+    if (index == pauseButton) {
         gamePauseLayer();
-    } else if (index == kCloseDoorButton) {
-        Sprite* button = buttonAt(kCloseDoorButton);
+    } else if (index == closeDoorButton) {
+        Sprite* button = buttonAt(closeDoorButton);
         if (game->trainState == Game::trainDoorsOpen && doorsShownOpen && button && isLit(button)) {
             bool isAlighting = false;
             for (int car = 0; car < game->getCarCount() && car < Game::maxCars; ++car) {
@@ -428,19 +428,19 @@ void GameLayer::clickedButtonAction(int index)
                     isAlighting = true;
                     Sprite* icon = carIcon(car, 8);
                     if (!icon || icon->getOpacity() == 0) continue;
-                    icon->stopActionByTag(kBounceTag);
+                    icon->stopActionByTag(bounceTag);
                     icon->setOpacity(255);
                     Action* bounce = Sequence::create({ScaleTo::create(0.3f, 3), ScaleTo::create(0.3f, 0.8f),
                                                        ScaleTo::create(0.3f, 2), ScaleTo::create(0.3f, 0.8f),
                                                        ScaleTo::create(0.3f, 1)});
-                    bounce->setTag(kBounceTag);
+                    bounce->setTag(bounceTag);
                     icon->runAction(bounce);
                 }
             }
             if (!isAlighting) {
                 click("close_door_button.mp3");
                 game->trainState = Game::trainDepartureAnnounced;
-                buttonFlashOff(kCloseDoorButton);
+                buttonFlashOff(closeDoorButton);
                 button->setScale(0.9f);
                 const float closingWait = static_cast<float>(std::max(0, game->getDoorClosingDelay() + 4));
                 startDepartureCountdown(6 + 1 + closingWait);

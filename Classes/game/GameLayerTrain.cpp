@@ -35,8 +35,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kRepeatTag = 1;
-constexpr int kArrowAnimationTag = 2;
+constexpr int repeatTag = 1;
+constexpr int arrowAnimationTag = 2;
 
 Action* tagged(Action* action, int tag)
 {
@@ -74,7 +74,7 @@ void GameLayer::trainComing()
 
 void GameLayer::doorClosingAlert()
 {
-    buttonFlashOn(kCloseDoorButton);
+    buttonFlashOn(closeDoorButton);
 }
 
 void GameLayer::trainLeaving()
@@ -104,12 +104,12 @@ void GameLayer::openDoors()
         leaf->runAction(Ease::create(MoveTo::create(5, {x, leaf->getPosition().y}), Easing::exponentialOut));
         ++index;
     }
-    if (Sprite* closeDoor = buttonAt(kCloseDoorButton)) closeDoor->setScale(1);
+    if (Sprite* closeDoor = buttonAt(closeDoorButton)) closeDoor->setScale(1);
 }
 
 void GameLayer::startDepartureCountdown(float seconds)
 {
-    Sprite* button = buttonAt(kCloseDoorButton);
+    Sprite* button = buttonAt(closeDoorButton);
     if (!button) return;
     departureLeft = seconds;
     if (!departureLabel) {
@@ -134,7 +134,7 @@ void GameLayer::updateDepartureCountdown(float dt)
         game->trainState == Game::trainDepartureAnnounced || game->trainState == Game::trainStaffBlocking;
     if (departureLeft <= 0 || !isLeaving) {
         departureLabel->setVisible(false);
-        if (Sprite* button = buttonAt(kCloseDoorButton)) button->setColor({255, 255, 255});
+        if (Sprite* button = buttonAt(closeDoorButton)) button->setColor({255, 255, 255});
         return;
     }
     const std::string text = formatText("%d", static_cast<int>(std::ceil(departureLeft)));
@@ -169,8 +169,8 @@ void GameLayer::buttonFlashOn(int index)
                                  ScaleTo::create(0.1f, 1),
                                  DelayTime::create(1),
                              })),
-                             kRepeatTag));
-    if (index != kCloseDoorButton) return;
+                             repeatTag));
+    if (index != closeDoorButton) return;
 
     showFrame(button, "icon_press.png");
     if (closeArrow) closeArrow->removeFromParent(true);
@@ -186,7 +186,7 @@ void GameLayer::buttonFlashOn(int index)
             blink->setDelayPerUnit(0.2f);
             animations->addAnimation(blink, "ui_button5_arrow");
         }
-        closeArrow->runAction(tagged(RepeatForever::create(Animate::create(blink)), kArrowAnimationTag));
+        closeArrow->runAction(tagged(RepeatForever::create(Animate::create(blink)), arrowAnimationTag));
         closeArrow->runAction(RepeatForever::create(Sequence::create({
             Ease::create(MoveBy::create(0.5f, {40 * scale, 0}), Easing::exponentialOut),
             Ease::create(MoveBy::create(0.1f, {-40 * scale, 0}), Easing::exponentialIn),
@@ -205,7 +205,7 @@ void GameLayer::buttonFlashOff(int index)
     if (!button || !isLit(button)) return;
     button->stopAllActions();
     setLit(button, false);
-    if (index != kCloseDoorButton) return;
+    if (index != closeDoorButton) return;
     showFrame(button, "icon_pressed.png");
     if (closeArrow) {
         closeArrow->removeFromParent(true);
@@ -229,7 +229,7 @@ void GameLayer::iconFlashOn(int car, int tag, const char* sound)
                                RotateTo::create(0.025f, 0),
                                DelayTime::create(1 + 0.5f * u),
                            })),
-                           kRepeatTag));
+                           repeatTag));
 }
 
 void GameLayer::iconFlashOff(int car, int tag)

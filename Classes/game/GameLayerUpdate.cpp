@@ -18,11 +18,11 @@ using namespace engine;
 
 namespace {
 
-const Color3B kPhaseColours[] = {{0, 200, 0}, {100, 100, 200}, {200, 0, 0}};
-const char* const kPhaseFrames[] = {"txt_arrivaltime_zh.png", "txt_departuretime_zh.png",
+const Color3B phaseColours[] = {{0, 200, 0}, {100, 100, 200}, {200, 0, 0}};
+const char* const phaseFrames[] = {"txt_arrivaltime_zh.png", "txt_departuretime_zh.png",
                                     "txt_delaytime_zh.png"};
 // Seconds the lamps stay lit, then dark, while they flash before the doors shut.
-constexpr float kLampFlash = 0.3f;
+constexpr float lampFlash = 0.3f;
 
 // Shows `wanted` of the sprites and hides the others, unless it already shows.
 void showOnly(const std::vector<Sprite*>& sprites, Sprite* wanted)
@@ -96,7 +96,7 @@ void GameLayer::updateTimeDisplay()
     }
     const int whole = static_cast<int>(std::floor(shown));
     setText(timeLabel, formatText("%02d:%02d", whole / 60, whole % 60));
-    if (timeLabel && !(timeLabel->getColor() == kPhaseColours[row])) timeLabel->setColor(kPhaseColours[row]);
+    if (timeLabel && !(timeLabel->getColor() == phaseColours[row])) timeLabel->setColor(phaseColours[row]);
     if (phase == row + 1) return;
     phase = row + 1;
     log("message box = %d", phase);
@@ -104,14 +104,14 @@ void GameLayer::updateTimeDisplay()
         Node* parent = phaseText->getParent();
         const Vec2 position = phaseText->getPosition();
         phaseText->removeFromParent(true);
-        phaseText = frameSprite(kPhaseFrames[row]);
+        phaseText = frameSprite(phaseFrames[row]);
         if (!phaseText) phaseText = Sprite::create();
         phaseText->setAnchorPoint({1, 0.5f});
         phaseText->setPosition(position);
         if (parent) parent->addChild(phaseText, 0);
     }
     if (phase == 1) {
-        if (Sprite* closeDoor = buttonAt(kCloseDoorButton)) closeDoor->setScale(1);
+        if (Sprite* closeDoor = buttonAt(closeDoorButton)) closeDoor->setScale(1);
         nextRefreshTime = 0;
     }
 }
@@ -175,7 +175,7 @@ void GameLayer::updateLamps()
     // From the close-door press until the doors shut the lamps flash: the train is about to leave.
     const bool isDeparting = departureLabel && departureLabel->isVisible();
     const bool isLit =
-        doorsShownOpen && !(isDeparting && std::fmod(departureLeft, 2 * kLampFlash) < kLampFlash);
+        doorsShownOpen && !(isDeparting && std::fmod(departureLeft, 2 * lampFlash) < lampFlash);
     if (isLit == areLampsLit) return;
     areLampsLit = isLit;
     SpriteFrame* frame = nullptr;
@@ -193,7 +193,7 @@ void GameLayer::refreshStatus(const bool (&questionFlags)[4])
     const std::size_t face = satisfaction >= 80 ? 0 : satisfaction >= 60 ? 1 : satisfaction >= 40 ? 2 : 3;
     showOnly(faces, face < faces.size() ? faces[face] : nullptr);
 
-    for (int car = 0; car < game->getCarCount() && car < kCarButtonCount; ++car) {
+    for (int car = 0; car < game->getCarCount() && car < carButtonCount; ++car) {
         Sprite* button = buttonAt(car);
         if (!button) continue;
         const int load = game->doorLoad[car][0] + game->doorLoad[car][1];

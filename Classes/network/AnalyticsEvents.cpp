@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kSessionContinueSeconds = 143;
+constexpr int sessionContinueSeconds = 143;
 
 engine::AnalyticsReporter* reporter()
 {
@@ -25,7 +25,7 @@ void AnalyticsEvents::startSession()
 {
     engine::log("--->>>get flurry version = %s", engine::AnalyticsReporter::getAgentVersion().c_str());
     reporter()->setDebugLogEnabled(false);
-    reporter()->setSessionContinueSeconds(kSessionContinueSeconds);
+    reporter()->setSessionContinueSeconds(sessionContinueSeconds);
     reporter()->setSecureTransportEnabled(true);
     reporter()->startSession(GameSettings::getString("analytics_key"));
     reporter()->setUserId(NativeBridge::getOpenUDID());

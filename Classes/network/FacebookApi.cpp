@@ -9,8 +9,8 @@ bool FacebookApi::login(bool allowLoginUI, engine::Ref* target, engine::Selector
 {
     if (!allowLoginUI) return false;
     engine::HostBridge* bridge = engine::HostBridge::getInstance();
-    bridge->removeGroup(kCallbackGroup);
-    bridge->registerCallback(kCallbackGroup, "fbLoginSelector", target, selector);
+    bridge->removeGroup(callbackGroup);
+    bridge->registerCallback(callbackGroup, "fbLoginSelector", target, selector);
     const nlohmann::ordered_json parameters = {{"to_be_called", "fbLoginSelector"},
                                                {"use_handler", "use_handler"}};
     bridge->send("fbLogin", parameters.dump());

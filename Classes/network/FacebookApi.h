@@ -11,7 +11,7 @@
 
 class FacebookApi {
 public:
-    static constexpr const char* kCallbackGroup = "FacebookApi";
+    static constexpr const char* callbackGroup = "FacebookApi";
 
     // With allowLoginUI false nothing is sent and false is returned. Otherwise
     // the host logs in and calls target->selector with the profile ("name",

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kClickCallback = "clickSelector";
+constexpr const char* clickCallback = "clickSelector";
 
 std::string send(const char* method, const nlohmann::ordered_json& parameters)
 {
@@ -18,7 +18,7 @@ std::string send(const char* method, const nlohmann::ordered_json& parameters)
 void registerClick()
 {
     engine::HostBridge::getInstance()->registerCallback(
-        NativeBridge::kCallbackGroup, kClickCallback, NativeBridgeReceiver::getInstance(),
+        NativeBridge::callbackGroup, clickCallback, NativeBridgeReceiver::getInstance(),
         engine::selector(&NativeBridgeReceiver::onButtonClick));
 }
 
@@ -31,7 +31,7 @@ void NativeBridge::createAlert(const std::string& title, const std::string& mess
                                          {"message", message},
                                          {"btnTitle", buttonTitle},
                                          {"use_handler", "use_handler"},
-                                         {"to_be_called", kClickCallback}};
+                                         {"to_be_called", clickCallback}};
     if (inputText) parameters["inputText"] = *inputText;
     send("createAlert", parameters);
 }
@@ -39,7 +39,7 @@ void NativeBridge::createAlert(const std::string& title, const std::string& mess
 int NativeBridge::addAlertButton(const std::string& title)
 {
     send("addAlertButton",
-         {{"use_handler", "use_handler"}, {"btnTitle", title}, {"to_be_called", kClickCallback}});
+         {{"use_handler", "use_handler"}, {"btnTitle", title}, {"to_be_called", clickCallback}});
     return 1;
 }
 
@@ -58,13 +58,13 @@ void NativeBridge::showWebView(const std::string& url, const engine::Rect& rect,
     const nlohmann::ordered_json parameters = {{"use_handler", "use_handler"},
                                                {"url", url},
                                                {"btnTitle", buttonTitle},
-                                               {"to_be_called", kClickCallback},
+                                               {"to_be_called", clickCallback},
                                                // The page's part in the button's language.
                                                {"lang", LocalizedString("PAGE_LANGUAGE")}};
     NativeBridgeReceiver* receiver = NativeBridgeReceiver::getInstance();
     receiver->setAlertDelegate(nullptr);
     receiver->setWebViewDelegate(delegate);
-    engine::HostBridge::getInstance()->removeGroup(kCallbackGroup);
+    engine::HostBridge::getInstance()->removeGroup(callbackGroup);
     registerClick();
     send("showWebView", parameters);
 }

@@ -13,7 +13,7 @@
 class NativeBridge {
 public:
     // The bridge group "clickSelector" is registered in.
-    static constexpr const char* kCallbackGroup = "NativeBridge";
+    static constexpr const char* callbackGroup = "NativeBridge";
 
     // Prepares a dialog with its first button; with inputText it shows a text
     // field holding it.

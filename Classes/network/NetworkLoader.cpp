@@ -28,7 +28,7 @@ public:
 
 namespace {
 
-constexpr float kCheckInterval = 0.1f;
+constexpr float checkInterval = 0.1f;
 
 engine::Scheduler* scheduler()
 {
@@ -58,8 +58,8 @@ NetworkLoader* NetworkLoader::loadJSON(const std::string& url, engine::Ref* targ
 void NetworkLoader::startChecking()
 {
     scheduledCheck = new NetworkLoaderCheck(this);
-    scheduler()->schedule(scheduledCheck, engine::selector(&NetworkLoaderCheck::tick), kCheckInterval,
-                          engine::Scheduler::repeatForever, kCheckInterval, false);
+    scheduler()->schedule(scheduledCheck, engine::selector(&NetworkLoaderCheck::tick), checkInterval,
+                          engine::Scheduler::repeatForever, checkInterval, false);
 }
 
 void NetworkLoader::check()

@@ -113,8 +113,8 @@ void CollectionScene::addSigns(float barHeight, engine::Vec2 machines)
 {
     const float s = designScale();
     const engine::Size w = CentreLayout::window();
-    constexpr int kSignCount = 6;
-    for (int n = 1; n <= kSignCount; ++n)
+    constexpr int signCount = 6;
+    for (int n = 1; n <= signCount; ++n)
         if (engine::Sprite* sign = CentreLayout::addFrame(this, engine::formatText("board_collection%d.png", n), {}))
             _signs.push_back(sign);
     if (_signs.empty()) return;

@@ -36,11 +36,11 @@
 
 namespace {
 
-constexpr int kPulseTag = 1;
+constexpr int pulseTag = 1;
 
 // The route board drawn on the backdrop: as wide as 92 % of a 16:9 window,
 // level with the diagram, its middle 120 units up (android_p6_background.png).
-constexpr float kBoardWidth = 0.92f * 16 / 9 * 320, kBoardMiddle = 120, kBoardMargin = 8;
+constexpr float boardWidth = 0.92f * 16 / 9 * 320, boardMiddle = 120, boardMargin = 8;
 
 engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x, float y)
 {
@@ -54,17 +54,17 @@ engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x
 // The pill pictures leave their right part free of the caption
 // (icon_emblem_zh.png, icon_timer_zh.png): the figure sits there, clear of
 // the rounded end, so it never touches the border.
-constexpr float kFigureLeft = 160.0f / 300, kFigureRight = 264.0f / 300, kFigureHeight = 0.7f;
+constexpr float figureLeft = 160.0f / 300, figureRight = 264.0f / 300, figureHeight = 0.7f;
 
 engine::Label* addPillFigure(engine::Sprite* pill, float fontSize)
 {
     const engine::Size size = pill->getContentSize();
     engine::Label* figure = engine::Label::create(
-        "", "KABELU.TTF", fontSize, {(kFigureRight - kFigureLeft) * size.width, kFigureHeight * size.height},
+        "", "KABELU.TTF", fontSize, {(figureRight - figureLeft) * size.width, figureHeight * size.height},
         engine::TextAlignment::right, engine::VerticalTextAlignment::center);
     figure->setColor({0, 0, 0});
     figure->setAnchorPoint({0, 0});
-    figure->setPosition(kFigureLeft * size.width, (1 - kFigureHeight) / 2 * size.height);
+    figure->setPosition(figureLeft * size.width, (1 - figureHeight) / 2 * size.height);
     pill->addChild(figure);
     return figure;
 }
@@ -103,7 +103,7 @@ bool LineSelectScene::initWithStation(StationData* shown)
     // stands in the middle of the window. A window narrower than the board and its margins (4:3)
     // shows the backdrop narrower and all that stands on the board smaller, so the board's ends
     // and the first and last names stay inside it.
-    boardScale = std::min(1.0f, (W - 2 * kBoardMargin * s) / (kBoardWidth * s));
+    boardScale = std::min(1.0f, (W - 2 * boardMargin * s) / (boardWidth * s));
     Utils::setPositionNative(background, {(W - background->getContentSize().width) / 2, 0});
     if (boardScale < 1) background->setScaleX(boardScale);
     Utils::tileWindowWidth(background);
@@ -236,12 +236,12 @@ void LineSelectScene::setupLine(LineData* stage)
     }
     addGoals(stage);
     startButton->setVisible(true);
-    startButton->stopActionByTag(kPulseTag);
+    startButton->stopActionByTag(pulseTag);
     startButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
                                {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.2f, 0.9f),
                                 engine::ScaleTo::create(0.2f, 1.1f), engine::ScaleTo::create(0.2f, 0.9f),
                                 engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(1)})))
-        ->setTag(kPulseTag);
+        ->setTag(pulseTag);
 }
 
 void LineSelectScene::addGoals(LineData* stage)
@@ -287,7 +287,7 @@ engine::Vec2 LineSelectScene::onBoard(engine::Vec2 point) const
     if (boardScale >= 1) return point;
     const float s = designScale();
     const float middle = engine::Director::getInstance()->getWindowSize().width / 2;
-    return {middle + (point.x - middle) * boardScale, kBoardMiddle * s + (point.y - kBoardMiddle * s) * boardScale};
+    return {middle + (point.x - middle) * boardScale, boardMiddle * s + (point.y - boardMiddle * s) * boardScale};
 }
 
 void LineSelectScene::onBtnClick(engine::Ref* sender)

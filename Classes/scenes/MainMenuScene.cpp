@@ -38,10 +38,10 @@
 
 namespace {
 
-constexpr int kFrontZ = 2000;
-constexpr int kOverlayZ = 3000;
+constexpr int frontZ = 2000;
+constexpr int overlayZ = 3000;
 // The crowd tops up to one more walker than this.
-constexpr unsigned kCrowdSize = 7;
+constexpr unsigned crowdSize = 7;
 
 }  // namespace
 
@@ -66,10 +66,10 @@ bool MainMenuScene::init()
     addChild(background, 0);
     Utils::setPositionNative(background, {0, 0});
     Utils::tileWindowWidth(background);
-    addChild(side, kFrontZ);
+    addChild(side, frontZ);
     Utils::setPositionNative(side, {0, 0});
     box->setPosition(63 * s, 255 * s);
-    addChild(box, kFrontZ);
+    addChild(box, frontZ);
 
     startButton = addMainButton("main_start.png", box);
     staffOfficeButton = addMainButton("main_staffoffice.png", startButton);
@@ -81,12 +81,12 @@ bool MainMenuScene::init()
     buttonMenu = engine::Menu::create({startButton, staffOfficeButton, tutorialButton, settingButton, backButton});
     buttonMenu->setAnchorPoint({0, 0});
     buttonMenu->setPosition(0, 0);
-    addChild(buttonMenu, kFrontZ);
+    addChild(buttonMenu, frontZ);
 
     engine::Sprite* tickerBox = engine::Sprite::createWithSpriteFrameName("box_ad.png");
     if (!tickerBox) return false;
     tickerBox->setPosition(280 * s, 30 * s);
-    addChild(tickerBox, kFrontZ);
+    addChild(tickerBox, frontZ);
     tickerLabel = engine::Label::create("", "Arial", 18 * s);
     tickerLabel->setColor({0, 0, 0});
     tickerLabel->setAnchorPoint({0, 0});
@@ -94,7 +94,7 @@ bool MainMenuScene::init()
     tickerWindow->setTouchEnabled(false);
     tickerWindow->setDirection(engine::ScrollDirection::horizontal);
     tickerWindow->setPosition(146 * s, 20 * s);
-    addChild(tickerWindow, kFrontZ);
+    addChild(tickerWindow, frontZ);
     languageSuffix = isEnglishInEffect() ? "_en" : "";
     buildTicker();
     tickerLabel->setPosition(0, 0);
@@ -130,7 +130,7 @@ SpriteButton* MainMenuScene::addMainButton(const char* icon, engine::Node* above
     if (!face || !picture) return nullptr;
     picture->setAnchorPoint({0, 0});
     picture->setPosition(22 * s, 7 * s);
-    face->addChild(picture, kFrontZ);
+    face->addChild(picture, frontZ);
     // One image only: the button tints while pressed.
     SpriteButton* button = SpriteButton::create(face, nullptr, this, engine::selector(&MainMenuScene::onBtnClick));
     if (!button) return nullptr;
@@ -175,11 +175,11 @@ void MainMenuScene::update(float dt)
     if (x < -tickerWidth - 130 * s) x = 270 * s;
     tickerLabel->setPosition(x, tickerLabel->getPosition().y);
 
-    if (crowd->getPassengers()->count() <= kCrowdSize) crowd->addPassengerFreeMode();
+    if (crowd->getPassengers()->count() <= crowdSize) crowd->addPassengerFreeMode();
     // Lower figures in front.
     for (engine::Ref* member : *crowd->getPassengers()) {
         auto* walker = static_cast<Passenger*>(member);
-        walker->setZOrder(kFrontZ - static_cast<int>(walker->getPosition().y));
+        walker->setZOrder(frontZ - static_cast<int>(walker->getPosition().y));
     }
     // Overlays' buttons may lie over the menu's: the menu below keeps still
     // while one is open.
@@ -200,7 +200,7 @@ void MainMenuScene::onBtnClick(engine::Ref* sender)
         engine::AudioEngine::getInstance()->playMusic("customer_bgm.mp3", true);
         ScreenExits::leave(&atlases, CustomerCenterScene::create, ScreenExits::Slide::forward);
     } else if (sender == tutorialButton) {
-        addChild(TutorialScene::create(), kOverlayZ);
+        addChild(TutorialScene::create(), overlayZ);
         buttonMenu->setEnabled(false);
     } else if (sender == settingButton) {
         callSetting();
@@ -209,7 +209,7 @@ void MainMenuScene::onBtnClick(engine::Ref* sender)
 
 void MainMenuScene::callSetting()
 {
-    addChild(SettingScene::create(), kOverlayZ);
+    addChild(SettingScene::create(), overlayZ);
     buttonMenu->setEnabled(false);
 }
 

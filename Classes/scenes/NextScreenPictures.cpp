@@ -20,7 +20,7 @@ struct Onward {
 // atlas (common.png) is loaded by every screen but drawn by only some: where
 // the screen itself does not draw it, the screens it leads to would decode
 // its 5 Mpixels on the press.
-const Onward kOnward[] = {
+const Onward onwardPictures[] = {
     // The main menu.
     {"HelloWorld", {"common.png", "ui2.png", "passenger0.png", "passenger1.png", "android_bg.png"}},
     // The route map, then the service centre.
@@ -55,7 +55,7 @@ std::vector<std::string> picturesInLanguage(const std::string& screenClass)
 void NextScreenPictures::preloadAfter(const std::string& screenClass)
 {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
-    for (const Onward& onward : kOnward) {
+    for (const Onward& onward : onwardPictures) {
         if (screenClass != onward.screenClass) continue;
         for (const char* picture : onward.pictures)
             cache->preloadImage(LanguageFrameName::resolvePicture(picture));

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kPopUpTag = 1;
+constexpr int popUpTag = 1;
 // Notices alive that hold the bylaw atlas; the last one to go unloads it.
 int atlasHolders = 0;
 
@@ -143,7 +143,7 @@ bool NoticeScene::initWithPassengerID(int id)
         _board->addChild(_closeHint);
         _board->setScale(0);
         engine::Action* popUp = engine::ScaleTo::create(0.3f, 1.0f);
-        popUp->setTag(kPopUpTag);
+        popUp->setTag(popUpTag);
         _board->runAction(popUp);
         engine::AudioEngine::getInstance()->playEffect("wrong.mp3");
     } else {
@@ -220,7 +220,7 @@ void NoticeScene::onBtnClick(engine::Ref* sender)
     if (_isClosing) return;
     const engine::Size w = CentreLayout::window();
     const bool isClose = sender == _backButton ||
-                         (sender == _closeAnywhereButton && !_board->getActionByTag(kPopUpTag));
+                         (sender == _closeAnywhereButton && !_board->getActionByTag(popUpTag));
     if (isClose) {
         if (_board->getScale() != 1) return;
         _isClosing = true;

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kMaxLevel = 4;
+constexpr int maxLevel = 4;
 
 
 void addAt(engine::Node* parent, const std::string& frame, float x, float y)
@@ -178,7 +178,7 @@ bool Popup::buy(StaffData* slot, LineData* stage)
     if (slot->locked) {
         slot->locked = false;
         slot->level = 1;
-    } else if (slot->level < kMaxLevel) {
+    } else if (slot->level < maxLevel) {
         slot->level += 1;
     }
     engine::UserDefaults* store = engine::UserDefaults::getInstance();

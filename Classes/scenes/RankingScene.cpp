@@ -27,7 +27,7 @@
 namespace {
 
 // The action of the animation step running now, so that back can stop it.
-constexpr int kStepTag = 0x52414e4b;
+constexpr int stepTag = 0x52414e4b;
 
 // A tab's two pictures: the plain one, and the one it wears while its list is
 // the one shown (and while the finger is on it).
@@ -35,10 +35,10 @@ struct TabPictures {
     const char* plain;
     const char* chosen;
 };
-constexpr TabPictures kEmblemTab{"button_emblem_zh.png", "button_emblem_select_zh.png"};
-constexpr TabPictures kBonusTab{"button_bonus_zh.png", "button_reward_select_zh.png"};
-constexpr TabPictures kTotalTab{"button_total_rank_zh.png", "button_total_rank_select_zh.png"};
-constexpr TabPictures kFriendsTab{"button_fd_rank_zh.png", "button_fd_rank_select_zh.png"};
+constexpr TabPictures emblemTab{"button_emblem_zh.png", "button_emblem_select_zh.png"};
+constexpr TabPictures bonusTab{"button_bonus_zh.png", "button_reward_select_zh.png"};
+constexpr TabPictures totalTab{"button_total_rank_zh.png", "button_total_rank_select_zh.png"};
+constexpr TabPictures friendsTab{"button_fd_rank_zh.png", "button_fd_rank_select_zh.png"};
 
 engine::MenuItemSprite* createTab(const TabPictures& pictures, engine::Ref* target, engine::Selector selector)
 {
@@ -87,11 +87,11 @@ bool RankingScene::init()
     CentreLayout::addTopBar(this, "txt_title_ranking.png");
 
     const engine::Selector click = engine::selector(&RankingScene::onBtnClick);
-    _emblemTab = createTab(kEmblemTab, this, click);
-    _bonusTab = createTab(kBonusTab, this, click);
+    _emblemTab = createTab(emblemTab, this, click);
+    _bonusTab = createTab(bonusTab, this, click);
     _facebookButton = SpriteButton::create("button_fb_en.png", this, click);
-    _totalTab = createTab(kTotalTab, this, click);
-    _friendsTab = createTab(kFriendsTab, this, click);
+    _totalTab = createTab(totalTab, this, click);
+    _friendsTab = createTab(friendsTab, this, click);
     _backButton = SpriteButton::create("button_back_zh.png", this, click);
     _upButton = SpriteButton::create("button_up.png", this, click);
     _downButton = SpriteButton::create("button_down.png", this, click);
@@ -178,7 +178,7 @@ void RankingScene::runAction()
     }
     engine::Sequence* sequence =
         engine::Sequence::create({step, engine::CallFunc::create(this, engine::selector(&RankingScene::runAction))});
-    sequence->setTag(kStepTag);
+    sequence->setTag(stepTag);
     entry.node->setVisible(true);
     _animatingNode = entry.node;
     entry.node->runAction(sequence);
@@ -198,7 +198,7 @@ void RankingScene::onBtnClick(engine::Ref* sender)
         if (_isReversing) return;
         // The entrance step under way would call runAction once more and
         // start a second exit: it is stopped and the exit starts from here.
-        if (_animatingNode) _animatingNode->stopActionByTag(kStepTag);
+        if (_animatingNode) _animatingNode->stopActionByTag(stepTag);
         _animationIndex = static_cast<int>(_animationList.size()) - 1;
         _isReversing = true;
         runAction();
@@ -243,8 +243,8 @@ void RankingScene::onBtnClick(engine::Ref* sender)
 
 void RankingScene::showChosenTabs()
 {
-    showTab(_emblemTab, kEmblemTab, _mode == 0);
-    showTab(_bonusTab, kBonusTab, _mode == 1);
-    showTab(_totalTab, kTotalTab, _listChoice == 0);
-    showTab(_friendsTab, kFriendsTab, _listChoice == 1);
+    showTab(_emblemTab, emblemTab, _mode == 0);
+    showTab(_bonusTab, bonusTab, _mode == 1);
+    showTab(_totalTab, totalTab, _listChoice == 0);
+    showTab(_friendsTab, friendsTab, _listChoice == 1);
 }

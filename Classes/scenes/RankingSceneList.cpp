@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kRowsShown = 5;
+constexpr int rowsShown = 5;
 
 // A player who never gave a name: "Player" and the end of their number,
 // not the whole 19-digit id.
@@ -44,7 +44,7 @@ std::string namelessPlayer(const std::string& userId)
     return LocalizedString("NAMELESS_PLAYER") + " " + tail;
 }
 // Design units between the picture frame and the score.
-constexpr float kNameColumnWidth = 106;
+constexpr float nameColumnWidth = 106;
 
 engine::Label* addRowLabel(engine::Node* box, const std::string& text, float size, float x)
 {
@@ -185,7 +185,7 @@ void RankingScene::updatePagingButtons()
 {
     const int count = numberOfCells(nullptr);
     _upButton->setEnabled(_firstRow > 0);
-    _downButton->setEnabled(count != _firstRow + kRowsShown);
+    _downButton->setEnabled(count != _firstRow + rowsShown);
 }
 
 void RankingScene::changePange(bool up)
@@ -193,7 +193,7 @@ void RankingScene::changePange(bool up)
     if (!_listView) return;
     const int count = numberOfCells(nullptr);
     _firstRow += up ? -1 : 1;
-    if (_firstRow > count - kRowsShown) _firstRow = count - kRowsShown;
+    if (_firstRow > count - rowsShown) _firstRow = count - rowsShown;
     if (_firstRow < 0) _firstRow = 0;
     updatePagingButtons();
     _listView->scrollToRow(_firstRow, true);
@@ -247,7 +247,7 @@ engine::Node* RankingScene::getItemSprite(int n)
     engine::Label* nameLabel = addRowLabel(
         box, name.empty() ? namelessPlayer(row->valueForKey("userID")->getText()) : name, 14 * s, 148 * s);
     const float nameWidth = nameLabel->getContentSize().width;
-    if (nameWidth > kNameColumnWidth * s) nameLabel->setScale(kNameColumnWidth * s / nameWidth);
+    if (nameWidth > nameColumnWidth * s) nameLabel->setScale(nameColumnWidth * s / nameWidth);
     const char* scoreKey = _mode == 1 ? "coin" : "emblem";
     addRowLabel(box, engine::formatText("%d", row->valueForKey(scoreKey)->intValue()), 18 * s, 240 * s);
 

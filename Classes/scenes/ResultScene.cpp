@@ -26,7 +26,7 @@ namespace {
 
 // The game screen's atlas holds the satisfaction faces; over the game it is
 // loaded already.
-constexpr const char* kGameAtlas = "ui.plist";
+constexpr const char* gameAtlas = "ui.plist";
 
 const char* faceFor(int satisfaction)
 {
@@ -37,9 +37,9 @@ const char* faceFor(int satisfaction)
     return "icon_angryface.png";
 }
 
-const engine::Color3B kMetColour{30, 130, 60};
-const engine::Color3B kMissedColour{205, 40, 40};
-const engine::Color3B kInk{6, 45, 83};
+const engine::Color3B metColour{30, 130, 60};
+const engine::Color3B missedColour{205, 40, 40};
+const engine::Color3B ink{6, 45, 83};
 
 engine::Label* counterLabel(float r)
 {
@@ -86,7 +86,7 @@ bool ResultScene::initWithResult(LineData* stage, const GameOutcome& outcome)
     atlases.add("p16.plist");
     atlases.add("p7.plist");
     if (!frames->isAtlasLoaded("common.plist")) frames->addSpriteFramesWithFile("common.plist");
-    if (!frames->isAtlasLoaded(kGameAtlas)) atlases.add(kGameAtlas);
+    if (!frames->isAtlasLoaded(gameAtlas)) atlases.add(gameAtlas);
     buildBoard();
     AnalyticsEvents::enterResult();
 
@@ -104,11 +104,11 @@ void ResultScene::addGoals(engine::Node* rows, float r)
     auto* goals = engine::Node::create();
     goals->setPosition(-5 * r, 0);
     rows->addChild(goals);
-    constexpr float kColumn = 30;
+    constexpr float column = 30;
     const float rowY[] = {82, 65, 48};
     for (int k = 0; k < 3; ++k) {
         const EmblemRule& rule = rules[k];
-        const float x = -(kColumn / 2 + (2 - k) * kColumn) * r;
+        const float x = -(column / 2 + (2 - k) * column) * r;
         for (int medal = 0; medal <= k; ++medal) {
             engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName("icon_gold_small.png");
             if (!icon) break;
@@ -126,14 +126,14 @@ void ResultScene::addGoals(engine::Node* rows, float r)
         for (int row = 0; row < 3; ++row) {
             engine::Label* cell = engine::Label::create(cells[row].first, "Arial", 9 * r);
             if (!cell) continue;
-            cell->setColor(cells[row].second ? kMetColour : kMissedColour);
+            cell->setColor(cells[row].second ? metColour : missedColour);
             cell->setPosition(x, rowY[row] * r);
             goals->addChild(cell);
         }
     }
     if (engine::Label* caption = engine::Label::create(LocalizedString("GOALS"), "Arial", 9 * r)) {
-        caption->setColor(kInk);
-        caption->setPosition(-(kColumn * 1.5f) * r, 111 * r);
+        caption->setColor(ink);
+        caption->setPosition(-(column * 1.5f) * r, 111 * r);
         goals->addChild(caption);
     }
 }

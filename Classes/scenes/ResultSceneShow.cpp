@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kTick = "result_display.mp3";
+constexpr const char* tickSound = "result_display.mp3";
 
 }  // namespace
 
@@ -30,7 +30,7 @@ void ResultScene::runAction()
         element->setVisible(true);
         element->runAction(engine::Sequence::create(
             {engine::MoveBy::create(0.3f, {0, -20 * r}), engine::CallFunc::create(this, engine::selector(&ResultScene::runAction))}));
-        if (isMedal) engine::AudioEngine::getInstance()->playEffect(kTick);
+        if (isMedal) engine::AudioEngine::getInstance()->playEffect(tickSound);
         return;
     }
     scheduleUpdate();
@@ -38,7 +38,7 @@ void ResultScene::runAction()
 
 void ResultScene::update(float dt)
 {
-    engine::AudioEngine::getInstance()->playEffect(kTick);
+    engine::AudioEngine::getInstance()->playEffect(tickSound);
     countUp();
 }
 

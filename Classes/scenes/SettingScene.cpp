@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr float kProfileDelay = 0.3f;
+constexpr float profileDelay = 0.3f;
 
 std::string toggled(const std::string& value) { return value == "0" ? "1" : "0"; }
 
@@ -51,7 +51,7 @@ std::string SettingScene::cleanName(const std::string& text)
 {
     std::string result;
     std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size() && characters < kMaxNameLength;) {
+    for (std::size_t at = 0; at < text.size() && characters < maxNameLength;) {
         const int length = sequenceLength(static_cast<unsigned char>(text[at]));
         bool isValid = length > 0 && at + length <= text.size();
         char32_t code = length == 1 ? static_cast<unsigned char>(text[at])
@@ -274,7 +274,7 @@ void SettingScene::alertViewClickedButtonAtIndex(int index, const std::string& t
     SaveStore::setSaveData(SaveKey::userName, name);
     SaveStore::setSaveData(SaveKey::fbName, name);
     SaveStore::flushSaveData();
-    scheduleOnce(engine::selector(&SettingScene::updateName), kProfileDelay);
+    scheduleOnce(engine::selector(&SettingScene::updateName), profileDelay);
 }
 
 void SettingScene::updateNameHint()
@@ -309,7 +309,7 @@ void SettingScene::onFBLogin(engine::Ref* result)
     copy->setObject(engine::String::create(name), "name");
     copy->setObject(engine::String::create(id), "id");
     runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kProfileDelay),
+        {engine::DelayTime::create(profileDelay),
          engine::CallFunc::create(this, engine::selector(&SettingScene::showProfileLater), copy)}));
 }
 

@@ -23,7 +23,7 @@ class WebSprite;
 class SettingScene : public BaseLayer, public AlertViewDelegate {
 public:
     // The longest player name kept, in characters.
-    static constexpr std::size_t kMaxNameLength = 32;
+    static constexpr std::size_t maxNameLength = 32;
 
     static SettingScene* create();
     bool init() override;
@@ -44,7 +44,7 @@ public:
     void updateFBProfile(engine::Ref* profile);
 
     // A typed name as it may be stored and sent: control characters (and
-    // broken UTF-8) removed, at most kMaxNameLength characters.
+    // broken UTF-8) removed, at most maxNameLength characters.
     static std::string cleanName(const std::string& text);
 
     engine::Sprite* getCard() const { return card; }

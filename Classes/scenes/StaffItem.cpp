@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kMaxLevel = 4;
+constexpr int maxLevel = 4;
 
 
 void addAt(engine::Node* parent, const std::string& frame, float x, float y, int z = 0)
@@ -76,7 +76,7 @@ bool StaffItem::init(StaffData* data)
     menu->setPosition(0, 0);
     addChild(menu, 1);
     addButton->setVisible(slot->locked);
-    upgradeButton->setVisible(!slot->locked && slot->level <= kMaxLevel);
+    upgradeButton->setVisible(!slot->locked && slot->level <= maxLevel);
 
     if (slot->locked) {
         addAt(this, "txt_titlehire_zh.png", 0, 37 * s);
@@ -84,7 +84,7 @@ bool StaffItem::init(StaffData* data)
     }
     for (int layer = 1; layer <= 3; ++layer) addAt(this, "icon_black" + std::to_string(layer) + ".png", 0, 37 * s);
     if (slot->level > 0) addAt(this, "icon_black" + std::to_string(slot->level + 3) + ".png", 0, 37 * s);
-    if (slot->level >= kMaxLevel) {
+    if (slot->level >= maxLevel) {
         addAt(this, "txt_max_en.png", 0, 45 * s);
         upgradeButton->setVisible(false);
     }

@@ -35,9 +35,9 @@
 
 namespace {
 
-constexpr int kPulseTag = 1;
-constexpr int kFrontZ = 10;
-const engine::Color4B kBackdrop{181, 222, 236, 255};
+constexpr int pulseTag = 1;
+constexpr int frontZ = 10;
+const engine::Color4B backdrop{181, 222, 236, 255};
 
 
 engine::RepeatForever* pulse()
@@ -79,7 +79,7 @@ bool StationSelectScene::init()
     const float H = window.height;
     const float s = designScale();
 
-    addChild(engine::ColorLayer::create(kBackdrop, W, H), -2);
+    addChild(engine::ColorLayer::create(backdrop, W, H), -2);
     map = engine::Sprite::createWithSpriteFrameName("map_line_large-04.png");
     engine::Sprite* topBar = engine::Sprite::create("android_img_upper.png");
     engine::Sprite* title = engine::Sprite::createWithSpriteFrameName("txt_linetitle.png");
@@ -87,22 +87,22 @@ bool StationSelectScene::init()
     listPanel = engine::Sprite::createWithSpriteFrameName("box_route.png");
     if (!map || !topBar || !title || !emblemIcon || !listPanel) return false;
     map->setPosition(W / 2 + 50 * s, H / 2 - 50 * s);
-    map->setScale(kSmallScale);
+    map->setScale(smallScale);
     addChild(map, -1);
     Utils::setPositionNative(topBar, {0, 0});
     topBar->setPosition(topBar->getPosition().x, topBar->getPosition().y + s);
     Utils::spanWindowWidth(topBar);
-    addChild(topBar, kFrontZ);
+    addChild(topBar, frontZ);
     const float bar = topBar->getContentSize().height;
     title->setPosition(W / 2, H - bar / 2);
-    addChild(title, kFrontZ);
+    addChild(title, frontZ);
     emblemIcon->setPosition(W - 30 * s, H - bar / 2);
-    addChild(emblemIcon, kFrontZ);
+    addChild(emblemIcon, frontZ);
     emblemLabel = engine::Label::create("9999", "KABELU.TTF", 18 * s, {65 * s, 20 * s}, engine::TextAlignment::right);
     emblemLabel->setPosition(W - 78 * s, H - bar / 2);
-    addChild(emblemLabel, kFrontZ);
+    addChild(emblemLabel, frontZ);
     updateCoin();
-    addChild(listPanel, kFrontZ);
+    addChild(listPanel, frontZ);
     Utils::setPositionNative(listPanel, {5 * s, 15 * s});
 
     const engine::Selector click = engine::selector(&StationSelectScene::onBtnClick);
@@ -121,14 +121,14 @@ bool StationSelectScene::init()
     engine::Menu* menu = engine::Menu::create({confirmButton, backButton, upButton, downButton});
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
-    addChild(menu, kFrontZ);
+    addChild(menu, frontZ);
 
     routes = DataManager::getInstance()->getStationList();
     listView = engine::ListView::create({114 * s, 145 * s}, this);
     listView->setDirection(engine::ScrollDirection::vertical);
     listView->setAnchorPoint({0, 0});
     listView->setPosition(7 * s, 126 * s);
-    addChild(listView, kFrontZ);
+    addChild(listView, frontZ);
 
     mapStart = map->getPosition();
     setTouchEnabled(true);
@@ -169,11 +169,11 @@ void StationSelectScene::changePange(bool up)
     int target = up ? firstRow - 1 : firstRow + 1;
     if (target < 0) target = firstRow = 0;
     // Compared unsigned, as fewer rows than the list shows must never page.
-    if (static_cast<unsigned>(target) > static_cast<unsigned>(count - kVisibleRows)) {
-        target = firstRow = count - kVisibleRows;
+    if (static_cast<unsigned>(target) > static_cast<unsigned>(count - visibleRows)) {
+        target = firstRow = count - visibleRows;
     }
     upButton->setEnabled(target != 0);
-    downButton->setEnabled(target != count - kVisibleRows);
+    downButton->setEnabled(target != count - visibleRows);
     listView->scrollToRow(target, true);
 }
 
@@ -183,7 +183,7 @@ engine::ListViewCell* StationSelectScene::cellForRow(engine::ListView* view, int
 {
     const float s = designScale();
     const engine::Size size = view->getViewSize();
-    engine::ListViewCell* cell = engine::ListViewCell::create({size.width, size.height / kVisibleRows});
+    engine::ListViewCell* cell = engine::ListViewCell::create({size.width, size.height / visibleRows});
     cell->setOpacity(0);
     cell->setSelectionColor({181, 222, 236, 255});
     auto* route = routes->objectAtIndex<StationData>(row);
@@ -226,7 +226,7 @@ void StationSelectScene::didScrollToRow(engine::ListView*, int row)
 {
     firstRow = row < 0 ? 0 : row;
     upButton->setEnabled(firstRow != 0);
-    downButton->setEnabled(static_cast<int>(routes->count()) != firstRow + kVisibleRows);
+    downButton->setEnabled(static_cast<int>(routes->count()) != firstRow + visibleRows);
 }
 
 void StationSelectScene::didClickCellAtRow(engine::ListView*, int row)
@@ -249,7 +249,7 @@ void StationSelectScene::didClickCellAtRow(engine::ListView*, int row)
     bubble->setOpacity(0);
     if (bubbleText) bubbleText->setOpacity(0);
     confirmButton->setVisible(!selectedRoute->locked);
-    confirmButton->stopActionByTag(kPulseTag);
+    confirmButton->stopActionByTag(pulseTag);
     if (selectedRoute->locked) {
         engine::Sprite* popup = engine::Sprite::createWithSpriteFrameName("box_popup_zh.png");
         if (popup) {
@@ -261,7 +261,7 @@ void StationSelectScene::didClickCellAtRow(engine::ListView*, int row)
                  engine::CallFunc::create(this, engine::selector(&StationSelectScene::removeSprite))}));
         }
     } else {
-        confirmButton->runAction(pulse())->setTag(kPulseTag);
+        confirmButton->runAction(pulse())->setTag(pulseTag);
     }
     engine::AudioEngine::getInstance()->playEffect("click.mp3");
 }

@@ -28,8 +28,8 @@ class StationData;
 
 class StationSelectScene : public BaseLayer, public engine::ListViewDelegate {
 public:
-    static constexpr float kSmallScale = 0.667f;
-    static constexpr int kVisibleRows = 5;
+    static constexpr float smallScale = 0.667f;
+    static constexpr int visibleRows = 5;
 
     // A new scene holding a new route map.
     static engine::Scene* scene();

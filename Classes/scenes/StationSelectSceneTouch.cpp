@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kPinchDistance = 20;
+constexpr float pinchDistance = 20;
 
 
 float limit(float units, float s) { return std::trunc(units * s); }
@@ -48,7 +48,7 @@ void StationSelectScene::locateStation(StationData* route)
     bubble->setPosition(window.width / 2, window.height / 2 + 60 * s);
     map->stopAllActions();
     map->setPosition(window.width / 2 + 50 * s, window.height / 2 - 20 * s);
-    map->setScale(kSmallScale);
+    map->setScale(smallScale);
     map->runAction(engine::Spawn::create(
         {engine::ScaleTo::create(0.5f, 1.0f), engine::MoveBy::create(0.5f, {route->positionX * s, route->positionY * s})}));
     bubble->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::FadeTo::create(0.1f, 255),
@@ -90,11 +90,11 @@ void StationSelectScene::touchesMoved(const std::vector<engine::Touch*>& touches
             bubble->setOpacity(0);
         };
         // While a zoom runs the scale is neither, so a pinch then does nothing.
-        if (before - now > kPinchDistance && map->getScaleX() == 1.0f) {
+        if (before - now > pinchDistance && map->getScaleX() == 1.0f) {
             hideBubble();
             map->stopAllActions();
-            map->runAction(engine::ScaleTo::create(0.2f, kSmallScale));
-        } else if (now - before > kPinchDistance && map->getScaleX() == kSmallScale) {
+            map->runAction(engine::ScaleTo::create(0.2f, smallScale));
+        } else if (now - before > pinchDistance && map->getScaleX() == smallScale) {
             map->stopAllActions();
             hideBubble();
             map->runAction(engine::ScaleTo::create(0.2f, 1.0f));

@@ -43,10 +43,10 @@
 
 namespace {
 
-constexpr int kPulseTag = 1;
-constexpr int kBarZ = 10;
-constexpr int kCapacityKind = 7;
-constexpr int kSatisfactionKind = 6;
+constexpr int pulseTag = 1;
+constexpr int barZ = 10;
+constexpr int capacityKind = 7;
+constexpr int satisfactionKind = 6;
 
 // The newest upgrade screen; the one it replaces may go after it came.
 const StationUpgradeScene* upgradingScreen = nullptr;
@@ -58,7 +58,7 @@ const StationUpgradeScene* upgradingScreen = nullptr;
 // spacing, so no part crosses a panel's edge and a wide window is used.
 struct Layout {
     float W, s;
-    static constexpr float kCardScale = 0.55f;
+    static constexpr float cardScale = 0.55f;
     engine::Vec2 capacityCard() const { return {112 * s, 30 * s}; }
     engine::Vec2 satisfactionCard() const { return {160 * s, 30 * s}; }
     // The card's "+" at its top-left corner.
@@ -104,7 +104,7 @@ engine::Sprite* addFrame(engine::Node* parent, const std::string& frame, float x
 engine::Sprite* addCard(engine::Node* parent, const std::string& frame, engine::Vec2 at)
 {
     engine::Sprite* card = addFrame(parent, frame, at.x, at.y);
-    if (card) card->setScale(Layout::kCardScale);
+    if (card) card->setScale(Layout::cardScale);
     return card;
 }
 
@@ -182,20 +182,20 @@ bool StationUpgradeScene::initWithStation(LineData* line)
     engine::Sprite* staffPanel = engine::Sprite::create("android_icon_basecut1_" + language + ".png");
     engine::Sprite* stationPanel = engine::Sprite::create("android_icon_basecut2_" + language + ".png");
     if (!topBar || !staffPanel || !stationPanel) return false;
-    addChild(topBar, kBarZ);
+    addChild(topBar, barZ);
     Utils::setPositionNative(topBar, {0, 0});
     topBar->setPosition(topBar->getPosition().x, topBar->getPosition().y + s);
     Utils::spanWindowWidth(topBar);
     const float bar = topBar->getContentSize().height;
-    addFrame(this, "txt_titleupgrade.png", W / 2, H - bar / 2, kBarZ);
-    addFrame(this, "icon_qormoney.png", 30 * s, H - bar / 2, kBarZ);
+    addFrame(this, "txt_titleupgrade.png", W / 2, H - bar / 2, barZ);
+    addFrame(this, "icon_qormoney.png", 30 * s, H - bar / 2, barZ);
     moneyLabel = engine::Label::create("9999", "KABELU.TTF", 18 * s, {65 * s, 20 * s}, engine::TextAlignment::left);
     moneyLabel->setPosition(74 * s, H - bar / 2);
-    addChild(moneyLabel, kBarZ);
-    addFrame(this, "icon_gold.png", W - 30 * s, H - bar / 2, kBarZ);
+    addChild(moneyLabel, barZ);
+    addFrame(this, "icon_gold.png", W - 30 * s, H - bar / 2, barZ);
     emblemLabel = engine::Label::create("9999", "KABELU.TTF", 18 * s, {65 * s, 20 * s}, engine::TextAlignment::right);
     emblemLabel->setPosition(W - 78 * s, H - bar / 2);
-    addChild(emblemLabel, kBarZ);
+    addChild(emblemLabel, barZ);
     addChild(staffPanel, 0);
     Utils::setPositionNative(staffPanel, {0, 127 * s});
     addChild(stationPanel, 0);
@@ -230,7 +230,7 @@ bool StationUpgradeScene::initWithStation(LineData* line)
                                {engine::ScaleTo::create(0.1f, 1.1f), engine::ScaleTo::create(0.2f, 0.9f),
                                 engine::ScaleTo::create(0.2f, 1.1f), engine::ScaleTo::create(0.2f, 0.9f),
                                 engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(1)})))
-        ->setTag(kPulseTag);
+        ->setTag(pulseTag);
 
     building = true;
     updateCoin();
@@ -330,8 +330,8 @@ void StationUpgradeScene::onBtnClick(engine::Ref* sender)
         AnalyticsEvents::enterGame();
         AnalyticsEvents::playGame(stage->lineId, stage->stationId);
     } else if (sender == capacityButton) {
-        offerStationUpgrade(kCapacityKind, "STATION_CAPACITY_UPGRADE_COST");
+        offerStationUpgrade(capacityKind, "STATION_CAPACITY_UPGRADE_COST");
     } else if (sender == satisfactionButton) {
-        offerStationUpgrade(kSatisfactionKind, "STATION_SATISFACTION_UPGRADE_COST");
+        offerStationUpgrade(satisfactionKind, "STATION_SATISFACTION_UPGRADE_COST");
     }
 }

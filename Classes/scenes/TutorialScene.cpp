@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr float kCloseSeconds = 0.15f;
-constexpr float kPageTurnSeconds = 0.1f;
+constexpr float closeSeconds = 0.15f;
+constexpr float pageTurnSeconds = 0.1f;
 
 
 SpriteButton* arrow(const char* picture, const char* greyed, engine::Ref* target, float x, float y)
@@ -44,8 +44,8 @@ TutorialScene* TutorialScene::create() { return engine::createObject<TutorialSce
 int TutorialScene::pageAfter(int page, int step)
 {
     const int next = page + step;
-    if (next < 0) return kPageCount - 1;
-    if (next > kPageCount - 1) return 0;
+    if (next < 0) return pageCount - 1;
+    if (next > pageCount - 1) return 0;
     return next;
 }
 
@@ -99,14 +99,14 @@ void TutorialScene::onBtnClick(engine::Ref* sender)
         // A page change still pending would take the picture, and any action
         // on it, away: the book closes from the layer itself.
         pagePicture->stopAllActions();
-        pagePicture->runAction(engine::MoveTo::create(kCloseSeconds, {window.width / 2, window.height}));
-        runAction(engine::Sequence::create({engine::DelayTime::create(kCloseSeconds),
+        pagePicture->runAction(engine::MoveTo::create(closeSeconds, {window.width / 2, window.height}));
+        runAction(engine::Sequence::create({engine::DelayTime::create(closeSeconds),
                                             engine::CallFunc::create(this, engine::selector(&TutorialScene::close))}));
     } else if (sender == previousButton || sender == nextButton) {
         const int step = sender == previousButton ? -1 : 1;
         pageIndex = pageAfter(pageIndex, step);
         pagePicture->runAction(engine::Sequence::create(
-            {engine::MoveBy::create(kPageTurnSeconds, {step * window.width / 2, 0}),
+            {engine::MoveBy::create(pageTurnSeconds, {step * window.width / 2, 0}),
              engine::CallFunc::create(this, engine::selector(&TutorialScene::updateTutorial))}));
     }
 }
@@ -132,7 +132,7 @@ void TutorialScene::updateTutorial()
     pagePicture->setPosition(place);
     if (place.x == window.width / 2) return;
     pagePicture->setPosition(place.x < window.width / 2 ? window.width : 0, window.height / 2);
-    pagePicture->runAction(engine::MoveTo::create(kPageTurnSeconds, {window.width / 2, window.height / 2}));
+    pagePicture->runAction(engine::MoveTo::create(pageTurnSeconds, {window.width / 2, window.height / 2}));
 }
 
 void TutorialScene::fitPage()

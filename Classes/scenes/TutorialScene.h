@@ -16,7 +16,7 @@ class SpriteButton;
 
 class TutorialScene : public BaseLayer {
 public:
-    static constexpr int kPageCount = 8;
+    static constexpr int pageCount = 8;
 
     static TutorialScene* create();
     bool init() override;

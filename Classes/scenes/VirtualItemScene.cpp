@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kRowsShown = 3;
+constexpr int rowsShown = 3;
 
 }  // namespace
 
@@ -156,7 +156,7 @@ int VirtualItemScene::numberOfCells(engine::ListView*)
 engine::ListViewCell* VirtualItemScene::cellForRow(engine::ListView* listView, int row)
 {
     const engine::Size size = listView->getViewSize();
-    engine::ListViewCell* cell = engine::ListViewCell::create({size.width, size.height / kRowsShown});
+    engine::ListViewCell* cell = engine::ListViewCell::create({size.width, size.height / rowsShown});
     cell->setOpacity(0);
     cell->setSelectionColor({181, 222, 236, 0});
     if (engine::Node* content = getItemSprite(row)) {
@@ -170,7 +170,7 @@ void VirtualItemScene::didScrollToRow(engine::ListView*, int row)
 {
     _firstRow = row < 0 ? 0 : row;
     _upButton->setEnabled(_firstRow != 0);
-    _downButton->setEnabled(numberOfCells(nullptr) != _firstRow + kRowsShown);
+    _downButton->setEnabled(numberOfCells(nullptr) != _firstRow + rowsShown);
 }
 
 engine::Node* VirtualItemScene::getItemSprite(int row)
@@ -243,7 +243,7 @@ void VirtualItemScene::onBtnClick(engine::Ref* sender)
 
 void VirtualItemScene::updatePagingButtons(int target)
 {
-    const int last = numberOfCells(nullptr) - kRowsShown;
+    const int last = numberOfCells(nullptr) - rowsShown;
     _upButton->setEnabled(target != 0);
     _downButton->setEnabled(target != last);
 }
@@ -254,8 +254,8 @@ void VirtualItemScene::changePange(bool up)
     int target = _firstRow + (up ? -1 : 1);
     if (target < 0) target = _firstRow = 0;
     // Compared as unsigned: with fewer than three souvenirs the last-row bound never applies.
-    if (static_cast<unsigned>(target) > static_cast<unsigned>(count - kRowsShown))
-        target = _firstRow = count - kRowsShown;
+    if (static_cast<unsigned>(target) > static_cast<unsigned>(count - rowsShown))
+        target = _firstRow = count - rowsShown;
     updatePagingButtons(target);
     _listView->scrollToRow(target, true);
 }

@@ -97,7 +97,7 @@ TEST_F(RemoteSettingTest, OnlyASettingsObjectReplacesTheKeptReply)
         {"too deep", std::string(5000, '[') + std::string(5000, ']')},
         {"deep inside an object", "{\"setting\": " + std::string(100, '[') + std::string(100, ']') + "}"},
         {"huge",
-         R"({"setting": {"ADMESSAGE1": ")" + std::string(RemoteSetting::kMaxReplyBytes, 'x') + "\"}}"},
+         R"({"setting": {"ADMESSAGE1": ")" + std::string(RemoteSetting::maxReplyBytes, 'x') + "\"}}"},
     };
     for (const auto& c : rejected) {
         EXPECT_FALSE(RemoteSetting::keepReply(c.reply)) << c.name;

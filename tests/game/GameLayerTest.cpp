@@ -313,7 +313,7 @@ TEST_F(GameLayerTest, PauseDuringTheSlideInLandsOnTheGameSceneOnce)
 TEST_F(GameLayerTest, PauseFreezesTheScreensOwnActionsArrowAndIcons)
 {
     GameLayer* layer = start({1280, 720});
-    layer->buttonFlashOn(GameLayer::kCloseDoorButton);
+    layer->buttonFlashOn(GameLayer::closeDoorButton);
     layer->iconFlashOn(0, 8, "");
     layer->closeDoors();  // checks the doors on the layer itself a second later
     ASSERT_NE(layer->getCloseArrow(), nullptr);
@@ -391,17 +391,17 @@ TEST_F(GameLayerTest, SwipeReleasesOnlyTheCarItScrolledTo)
     GameLayer* layer = start({1280, 720});
     ASSERT_GE(layer->getGame()->getCarCount(), 2);
     clearPlatform(layer);
-    layer->buttonFlashOn(GameLayer::kCloseDoorButton);
-    Node* closeDoor = layer->getButtons()->objectAtIndex<Node>(GameLayer::kCloseDoorButton);
+    layer->buttonFlashOn(GameLayer::closeDoorButton);
+    Node* closeDoor = layer->getButtons()->objectAtIndex<Node>(GameLayer::closeDoorButton);
     Touches fingers({centreOf(closeDoor), {900, 400}});
     fingers.began();
-    ASSERT_EQ(layer->getHeldButton(), GameLayer::kCloseDoorButton);
+    ASSERT_EQ(layer->getHeldButton(), GameLayer::closeDoorButton);
     // The second finger swipes left: the next car scrolls in.
     fingers.moveTo(1, {500, 400});
     fingers.ended(1);
     step(60);
     EXPECT_EQ(layer->getCurrentCar(), 1);
-    EXPECT_EQ(layer->getHeldButton(), GameLayer::kCloseDoorButton);
+    EXPECT_EQ(layer->getHeldButton(), GameLayer::closeDoorButton);
     EXPECT_EQ(layer->getHeldTouchId(), fingers.id(0));
     fingers.ended(0);
     EXPECT_EQ(layer->getHeldButton(), -1);
@@ -549,13 +549,13 @@ void makeDoorsClosable(GameLayer* layer)
     ASSERT_TRUE(layer->isDoorsShownOpen());
     for (auto& car : game->alightingCount)
         for (int& count : car) count = 0;
-    layer->buttonFlashOn(GameLayer::kCloseDoorButton);
+    layer->buttonFlashOn(GameLayer::closeDoorButton);
 }
 
 bool isDeparting(const GameLayer* layer)
 {
     return layer->getGame()->trainState == Game::trainDepartureAnnounced &&
-           !GameLayer::isLit(layer->getButtons()->objectAtIndex<Node>(GameLayer::kCloseDoorButton));
+           !GameLayer::isLit(layer->getButtons()->objectAtIndex<Node>(GameLayer::closeDoorButton));
 }
 
 void press(const std::vector<Key>& keys)
@@ -686,7 +686,7 @@ TEST_F(GameLayerTest, CarsTheStageLacksLookAbsent)
 {
     GameLayer* layer = start({1280, 720});
     ASSERT_EQ(layer->getGame()->getCarCount(), 2);
-    for (int car = 0; car < GameLayer::kCarButtonCount; ++car) {
+    for (int car = 0; car < GameLayer::carButtonCount; ++car) {
         auto* button = layer->getButtons()->objectAtIndex<Sprite>(car);
         const bool isAbsent = car >= layer->getGame()->getCarCount();
         EXPECT_EQ(button->getChildByTag(20)->isVisible(), !isAbsent) << car;
@@ -856,7 +856,7 @@ TEST_F(GameLayerTest, SnapshotShowsTheScreenAndTheModelAsTheyStand)
 
     auto* dropper = game->getPassengers()->toVector().front();
     layer->addLittering(static_cast<Passenger*>(dropper));
-    layer->buttonFlashOn(GameLayer::kCloseDoorButton);
+    layer->buttonFlashOn(GameLayer::closeDoorButton);
     seen = layer->snapshot();
     ASSERT_EQ(seen.litter.size(), 1u);
     EXPECT_TRUE(seen.isCloseDoorLit);

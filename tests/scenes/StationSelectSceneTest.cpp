@@ -110,7 +110,7 @@ TEST_F(StationSelectSceneTest, PinchZoomsBetweenItsTwoScalesAndNotWhileZooming)
 {
     StationSelectScene* map = openMap();
     engine::Sprite* picture = map->getMap();
-    ASSERT_FLOAT_EQ(picture->getScaleX(), StationSelectScene::kSmallScale);
+    ASSERT_FLOAT_EQ(picture->getScaleX(), StationSelectScene::smallScale);
     auto pinch = [&](float from, float to) {
         engine::Touch* a = engine::Touch::create({640 - from, 360});
         engine::Touch* b = engine::Touch::create({640 + from, 360});
@@ -125,17 +125,17 @@ TEST_F(StationSelectSceneTest, PinchZoomsBetweenItsTwoScalesAndNotWhileZooming)
         int framesAfter;
         float scale;
     } steps[] = {
-        {100, 85, 20, StationSelectScene::kSmallScale},   // closing: already out
-        {100, 108, 20, StationSelectScene::kSmallScale},  // spread by 16 units: too little to count
+        {100, 85, 20, StationSelectScene::smallScale},   // closing: already out
+        {100, 108, 20, StationSelectScene::smallScale},  // spread by 16 units: too little to count
         {100, 150, 20, 1.0f},                                   // spread: zoom in
         {150, 100, 2, 1.0f},                                    // in: pinched, zooming out...
-        {100, 150, 20, StationSelectScene::kSmallScale},        // ...so a spread meanwhile does nothing
+        {100, 150, 20, StationSelectScene::smallScale},        // ...so a spread meanwhile does nothing
     };
     for (const auto& step : steps) {
         pinch(step.from, step.to);
         frames(step.framesAfter);
         if (step.framesAfter == 2) {
-            EXPECT_GT(picture->getScaleX(), StationSelectScene::kSmallScale);
+            EXPECT_GT(picture->getScaleX(), StationSelectScene::smallScale);
         } else {
             EXPECT_FLOAT_EQ(picture->getScaleX(), step.scale) << step.from << "->" << step.to;
         }
