@@ -62,6 +62,7 @@ bool AlertOverlay::init(const DesktopHost::Alert& alert)
         if (Sprite* field = DialogPicture::create({textWidth, fieldHeight}, look)) {
             field->setPosition(padding, top - fieldHeight);
             panel->addChild(field);
+            _field = field;
             _textLabel = createLabel("", fontSize, {}, TextAlignment::left);
             if (_textLabel) {
                 _textLabel->setAnchorPoint({0, 0.5f});
@@ -79,6 +80,15 @@ bool AlertOverlay::init(const DesktopHost::Alert& alert)
                   {padding + i * (buttonWidth + padding), padding, buttonWidth, buttonHeight});
     }
     return true;
+}
+
+Rect AlertOverlay::getFieldFrame() const
+{
+    if (!_field) return {};
+    const Size size = _field->getContentSize();
+    const Vec2 low = _field->convertToWorldSpace({0, 0});
+    const Vec2 high = _field->convertToWorldSpace({size.width, size.height});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 void AlertOverlay::setText(const std::string& text)

@@ -18,8 +18,11 @@ public:
     void setText(const std::string& text);
     // What the text field shows, caret excluded; "" without a text field.
     const std::string& getText() const { return _text; }
+    // The text field's box in window coordinates; empty without a text field.
+    Rect getFieldFrame() const;
 
 private:
+    Node* _field = nullptr;       // child of the panel; null without a text field
     Label* _textLabel = nullptr;  // child of the panel; null without a text field
     std::string _text;
 };

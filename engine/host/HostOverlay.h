@@ -36,6 +36,8 @@ public:
     Vec2 getButtonCenter(int index) const;
     // Whether it laid its veil (the screen below had none of its own).
     bool isVeiling() const { return _isVeiling; }
+    // The text size that reads well at the current window height.
+    static float getFontSize();
 
     void onEnter() override;
     void onExit() override;
@@ -45,8 +47,6 @@ public:
     void touchCancelled(Touch* touch) override;
 
 protected:
-    // The text size that reads well at the current window height.
-    static float getFontSize();
     // The ink every text on the panel is drawn in.
     static Color3B getTextColor();
     static Label* createLabel(const std::string& text, float fontSize, Size box, TextAlignment alignment,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Geometry.h"
 #include "shell/ShellOptions.h"
 
 namespace engine {
@@ -34,6 +35,9 @@ public:
     // and an edit of it, the last `erased` characters taken off, then `added` put on.
     virtual const std::string* getTextInput() const = 0;
     virtual void editText(int erased, const std::string& added) = 0;
+    // Where that field is drawn, window pixels from the bottom left (the page
+    // lays its text entry over it); empty while none is open.
+    virtual Rect getTextFieldFrame() const = 0;
     // After the last frame: saves, reports, shuts down; the exit code.
     virtual int finish() = 0;
 };

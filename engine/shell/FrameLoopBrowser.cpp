@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Format.h"
+#include "host/HostOverlay.h"
 #include "http/HttpClient.h"
+#include "scene/Director.h"
 
 namespace engine {
 
@@ -95,6 +98,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dwellResize(int width, int height)
 extern "C" EMSCRIPTEN_KEEPALIVE void dwellEditText(int erased, const char* added)
 {
     if (running) running->steps->editText(erased, added ? added : "");
+}
+
+// Where the open text field is drawn, for the page's text entry to lie over
+// it (web/dwell-dialogs.js): "" while none is open, else JSON
+// {"field":[left,top,width,height],"picture":[w,h],"fontSize":f}, the
+// picture's pixels from its top left corner. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dwellTextField()
+{
+    static std::string text;
+    text.clear();
+    const Rect field = running ? running->steps->getTextFieldFrame() : Rect();
+    if (field.size.width <= 0 || field.size.height <= 0) return text.c_str();
+    const Size picture = Director::getInstance()->getWindowSize();
+    text = formatText("{\"field\":[%.2f,%.2f,%.2f,%.2f],\"picture\":[%.0f,%.0f],\"fontSize\":%.2f}", field.origin.x,
+                      picture.height - field.getMaxY(), field.size.width, field.size.height, picture.width,
+                      picture.height, HostOverlay::getFontSize());
+    return text.c_str();
 }
 
 bool FrameLoop::isSizedByWindow()

@@ -27,6 +27,7 @@
 #include "base/RandomSource.h"
 #include "base/Settings.h"
 #include "base/UserDefaults.h"
+#include "host/AlertOverlay.h"
 #include "host/DesktopHost.h"
 #include "host/HostBridge.h"
 #include "http/HttpClient.h"
@@ -87,6 +88,7 @@ public:
     void resize(int width, int height) override { noteWindowSize(width, height); }
     const std::string* getTextInput() const override;
     void editText(int erased, const std::string& added) override;
+    Rect getTextFieldFrame() const override;
     int finish() override;
 
 private:
@@ -600,6 +602,12 @@ void ShellRun::editText(int erased, const std::string& added)
     if (!_host || !_host->wantsTextInput()) return;
     for (int i = 0; i < erased; ++i) _host->removeLastCharacter();
     _host->addText(added);
+}
+
+Rect ShellRun::getTextFieldFrame() const
+{
+    const AlertOverlay* alert = _host && _host->wantsTextInput() ? _host->getAlertOverlay() : nullptr;
+    return alert ? alert->getFieldFrame() : Rect();
 }
 
 void ShellRun::injectGamepad(const EventScript::Action& action)

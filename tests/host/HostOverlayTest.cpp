@@ -120,6 +120,12 @@ TEST_F(HostOverlayTest, AnAlertIsDrawnOverTheGameAndAnsweredByTappingItsButton)
 
     _host->addText("b");
     EXPECT_EQ(overlay->getText(), "Bob");
+    // The field lies on the panel between the title and the buttons.
+    const engine::Rect field = overlay->getFieldFrame();
+    EXPECT_GT(field.size.width, 0);
+    EXPECT_GT(field.size.height, 0);
+    EXPECT_GT(field.getMinY(), overlay->getButtonCenter(0).y) << "above the buttons";
+    EXPECT_GT(field.getMaxX(), overlay->getButtonCenter(1).x) << "across the panel";
     engine::RenderQueue queue;
     engine::Director::getInstance()->visit(queue);
     EXPECT_GE(queue.size(), 8u) << "shade, panel, title, field, text and two buttons with titles";

@@ -47,7 +47,12 @@ def check(condition, message):
 
 
 def comparable(report):
-    return {key: value for key, value in report.items() if key not in UNREPEATABLE}
+    kept = {key: value for key, value in report.items() if key not in UNREPEATABLE}
+    # The save keeps the player id the backend drew at the first upload, and
+    # each run has a backend of its own: only whether one was given compares.
+    if isinstance(kept.get("store"), dict) and "userID" in kept["store"]:
+        kept["store"] = dict(kept["store"], userID=kept["store"]["userID"] not in ("", "0"))
+    return kept
 
 
 def page_run(browser, url):
