@@ -9,6 +9,7 @@
   const dataDir = '/data';
   const reportPath = '/report.json';
   const screenshotPath = '/screenshot.png';
+  const framesPath = '/frames';
   const status = document.getElementById('status');
   const canvas = document.getElementById('canvas');
   const textEntry = document.getElementById('text-entry');
@@ -48,7 +49,9 @@
   }
 
   // Every query parameter is the desktop flag of its name: "k=v" is --k v,
-  // a bare "k" is --k. `report` and `screenshot` name files of the page's own.
+  // a bare "k" is --k. `report` and `screenshot` name files of the page's own,
+  // and `screenshot-every=K` writes every K-th frame into its directory /frames:
+  // a run on the virtual clock draws no other frame.
   function programArguments() {
     const args = ['--data-dir', dataDir];
     let hasWindow = false;
@@ -57,6 +60,8 @@
         args.push('--report', reportPath);
       } else if (name === 'screenshot') {
         args.push('--screenshot', screenshotPath);
+      } else if (name === 'screenshot-every') {
+        args.push('--screenshot-every', value, framesPath);
       } else if (name === 'renderer') {
         continue;  // read by the page below
       } else {

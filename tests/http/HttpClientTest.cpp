@@ -56,6 +56,9 @@ private:
 };
 
 // An address on which nothing listens: connecting is refused at once.
+// A port bound but never listened on refuses every connection. It stays bound until the test
+// program ends: closed, another test's server running at the same time could take it, and the
+// request would wait on that server instead of being refused.
 std::string refusedUrl(const std::string& path)
 {
     int probe = socket(AF_INET, SOCK_STREAM, 0);
@@ -65,7 +68,6 @@ std::string refusedUrl(const std::string& path)
     socklen_t length = sizeof address;
     bind(probe, reinterpret_cast<sockaddr*>(&address), length);
     getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
     return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + path;
 }
 

@@ -13,6 +13,10 @@ Cases:
                           starts from the saved name
   desktop-en, desktop-zh  a seed's stage in the page gives the desktop program's report
   touch-drag              a finger drags a passenger to the next queue while a second one taps
+  touch-stage             a new player on a phone held sideways plays the first stage with a finger
+                          alone, from the title through the screens before it to its result:
+                          the doors closed each time the train has loaded, misbehaving passengers
+                          tapped; the stage is cleared with no assertion
   screens                 the menu and the game at a phone's two shapes and a desktop's, the
                           picture following resizes and the pixel ratio; the PNGs go to
                           $DWELL_SCREENS_DIR (default ./screens) to be looked at
@@ -89,6 +93,10 @@ def same_seed_as_desktop(setup, lang):
                                                           for part in ["--" + name] + ([value] if value else [])],
                                             backend))
     check("ResultScene" in desktop["overlays"], "the desktop's stage did not end: %s" % desktop["overlays"])
+    # Each backend draws the player's id at random when it takes the stage's
+    # score: both runs must be given one, not the same one.
+    ids = [run["store"].pop("userID", None) for run in (page, desktop)]
+    check(all(ids) or not any(ids), "the page was given player id %s, the desktop %s" % tuple(ids))
     found = differences(page, desktop)
     check(not found, "the page's report is not the desktop's:\n  " + "\n  ".join(found))
 
@@ -318,6 +326,152 @@ def touch_drag(setup):
         raise AssertionError("three passengers in a row changed what they did under the finger; the last: %s" % held)
 
 
+# The first stage's route on the route map, and the ways on of the screens
+# before the stage (the main menu's start, the route's, the upgrade screen's),
+# by the pictures a finger presses, most wanted first.
+FIRST_ROUTE = "txt_route_harbour.png"
+WAYS_ON = ("button_comestart_zh.png", "button_start_zh.png", "button_confirm_zh.png", "main_start.png",
+           "play_button.png")
+# From the close-door press the train takes this long to leave: the
+# announcements, the closing delay and the doors' slide. A player presses
+# that long before the train is due out, or once nobody is left to board.
+DEPARTURE_LEAD = 30
+TRAIN_DOORS_OPEN = 2
+# The fast clock steps 0.1 ms a frame (a stage takes seconds) and draws, and so
+# shows in the window, only every FRAME_EVERY-th frame: every 30 s of play.
+FRAME_EVERY = 300000
+
+
+def settled_press(page, names):
+    """The first of the pictures a press finds on the screen on top, once it has stopped moving
+    (a card slides in): (name, window point), or None when none shows."""
+    places = []
+    for _ in range(40):
+        found = next(((name, at) for name in names for at in [find_press(page, name)] if at), None)
+        if found and places and places[-1] == found:
+            return found
+        if not found and places and places[-1] is None:
+            return None
+        places.append(found)
+        time.sleep(0.05)
+    raise AssertionError("the screen's buttons never settled: %s" % places[-3:])
+
+
+def press(page, point):
+    """A tap held for a moment, as a finger's is: the game sees it go down and
+    come up on frames of their own."""
+    page.touch("touchStart", [(1, *point)])
+    time.sleep(0.05)
+    page.touch("touchEnd", [])
+
+
+def screen_of(seen):
+    return seen["scene"], seen["top"], len(seen["dialogButtons"]), seen["inTransition"]
+
+
+def play_game(page, seen, picture, played):
+    """One look at the game screen and the touch it calls for, if any."""
+    if not seen.get("playing"):
+        return
+    played["score"] = seen["score"]
+    size = seen["picture"]
+    # A misbehaving passenger on the platform gets a member of staff sent by a tap, while one is free.
+    for passenger in seen["passengers"]:
+        if passenger["bad"] and passenger["onPlatform"] and not (passenger["held"] or passenger["leaving"]
+                                                                 or passenger["withStaff"]) \
+                and seen["staffFree"] and 0 < passenger["grab"][0] < size[0]:
+            press(page, picture.page_point(passenger["grab"]))
+            now = wait_for_seen(page, lambda now: not now.get("playing") or not rider(now, passenger["id"]).get("bad")
+                                or rider(now, passenger["id"]).get("withStaff") or not now.get("staffFree"),
+                                "the tap on a misbehaving passenger to be taken", timeout=10)
+            if rider(now, passenger["id"]).get("withStaff"):
+                played["called"].add(passenger["id"])
+            return
+    loaded = seen["queued"] == 0 or seen["dueOut"] < DEPARTURE_LEAD
+    if seen["trainState"] == TRAIN_DOORS_OPEN and seen["doorsShownOpen"] and seen["closeDoorLit"] and \
+            seen["alighting"] == 0 and seen["closeDoor"] and loaded:
+        press(page, picture.page_point(seen["closeDoor"]))
+        # Until the press is taken: the departure announced, or the game gone on without it.
+        now = wait_for_seen(page, lambda now: now.get("trainState") != TRAIN_DOORS_OPEN or now["top"] != "GameLayer"
+                            or not now.get("closeDoorLit"), "the doors to close", timeout=10)
+        if now.get("trainState") != TRAIN_DOORS_OPEN:
+            played["closed"].add(seen["train"][0])
+
+
+def touch_stage(setup):
+    # A phone held sideways at its own pixel ratio; a new player; the game on
+    # a fast clock (frames stepped back to back) that only touches can move on.
+    with setup.backend() as backend, Browser(844, 390) as browser:
+        query = "lang=en&seed=5&frames=100000000&dt=0.0001&screenshot-every=%d" % FRAME_EVERY
+        page = browser.open(backend.url(query), shape=(844, 390, 3, True))
+        played = {"closed": set(), "called": set(), "screens": [], "shot": None, "drawn": None, "score": None}
+        deadline = time.monotonic() + 600
+        while True:
+            check(time.monotonic() < deadline, "no result after 600 s; the screens were %s" % played["screens"])
+            try:
+                seen = describe_game(page)
+            except ProtocolError:
+                seen = None
+            if not seen or seen["inTransition"] or not seen["top"]:
+                time.sleep(0.02)
+                continue
+            if not played["screens"] or played["screens"][-1] != seen["top"]:
+                played["screens"].append(seen["top"])
+            if seen["top"] == "ResultScene":
+                break
+            picture = Picture(page, seen["picture"])
+            size = seen["picture"]
+            before = screen_of(seen)
+            if seen["dialogButtons"]:
+                press(page, picture.page_point(seen["dialogButtons"][0]))  # the terms: accept
+            elif seen["top"] in ("HelloWorld", "NoticeScene"):
+                press(page, picture.page_point((size[0] / 2, size[1] / 2)))  # a tap anywhere goes on
+            elif seen["top"] == "GameLayer":
+                # The clock draws only every FRAME_EVERY-th frame: the window shows
+                # the train in once such a frame comes after the doors open.
+                if played["shot"] is None:
+                    drawn = page.evaluate("FS.analyzePath('/frames').exists ? FS.readdir('/frames').length : 0")
+                    if played["drawn"] is None and seen.get("trainState") == TRAIN_DOORS_OPEN:
+                        played["drawn"] = drawn
+                    elif played["drawn"] is not None and drawn > played["drawn"]:
+                        folder = os.path.abspath(os.environ.get("DWELL_SCREENS_DIR", "screens"))
+                        os.makedirs(folder, exist_ok=True)
+                        played["shot"] = os.path.join(folder, "touch-stage-844x390.png")
+                        page.screenshot(played["shot"])
+                play_game(page, seen, picture, played)
+                continue
+            else:
+                # The route map goes on once the route is chosen (its bubble shows).
+                is_unchosen = seen["top"] == "StationSelectScene" and not find_press(page, "icon_bubble.png")
+                chosen = settled_press(page, [FIRST_ROUTE]) if is_unchosen else None
+                found = chosen or settled_press(page, WAYS_ON)
+                check(found, "nothing to press on %s" % seen["top"])
+                press(page, picture.page_point(found[1]))
+                if chosen:
+                    page.wait_for("Module.UTF8ToString(Module.ccall('dwellFindPress', 'number', ['string'],"
+                                  " ['icon_bubble.png'])) !== 'null'", timeout=30, what="the route's bubble")
+                    continue
+            wait_for_seen(page, lambda now: screen_of(now) != before, "the screen to answer the tap on %s" % (before,),
+                          timeout=30)
+        seen = wait_for_seen(page, lambda now: now["top"] == "ResultScene" and not now["inTransition"], "the result")
+        trains = seen["train"][1]
+        check(played["shot"], "no frame was drawn while the stage was played")
+        check(played["closed"] == set(range(trains)),
+              "the doors were closed by touch for trains %s of %d" % (sorted(played["closed"]), trains))
+        check(seen["assertions"] == 0, "%d assertions failed; the page said: %s" % (seen["assertions"],
+                                                                                   " | ".join(page.console[-5:])))
+        page.wait_for("Module.isPersisted()", timeout=30, what="the save in IndexedDB")
+        # The stage the route's first station offers a new player is the one cleared.
+        save = page.evaluate("FS.readFile('/data/UserDefault.xml', {encoding: 'utf8'})")
+        cleared = re.findall(r'<entry key="lineClear_(\d+)">1</entry>', save)
+        check(len(cleared) == 1, "stages cleared: %s; carried %d%%, satisfaction %s, %s s late"
+              % (cleared, *seen["score"]))
+        print("touch-stage: screens %s; stage %s cleared (carried %d%%, satisfaction %s, %s s late); doors closed"
+              " for %d trains, staff sent to %d misbehaving passengers; picture %s"
+              % (" > ".join(played["screens"]), cleared[0], *seen["score"], trains, len(played["called"]),
+                 played["shot"]))
+
+
 # (name, CSS width, height, device pixel ratio, is a phone): a phone upright,
 # the same phone sideways at a low pixel ratio and then at its own (the same
 # window, only the ratio changes), a desktop window.
@@ -413,6 +567,7 @@ CASES = {
     "screens": screens,
     "ranking": ranking_from_own_origin,
     "touch-drag": touch_drag,
+    "touch-stage": touch_stage,
     "desktop-en": lambda setup: same_seed_as_desktop(setup, "en"),
     "desktop-zh": lambda setup: same_seed_as_desktop(setup, "zh"),
 }
