@@ -54,17 +54,12 @@ class MeteredPage(Page):
         self.received = {}  # request id -> (url, bytes over the wire)
         self._urls = {}
 
-    def _drain_events(self):
-        events = self.browser.events(self.session)
-        while not events.empty():
-            method, params = events.get_nowait()
-            if method == "Runtime.consoleAPICalled":
-                self.console.append(" ".join(str(arg.get("value", "")) for arg in params.get("args", [])))
-            elif method == "Network.responseReceived":
-                self._urls[params["requestId"]] = params["response"]["url"]
-            elif method == "Network.loadingFinished":
-                url = self._urls.get(params["requestId"], "?")
-                self.received[params["requestId"]] = (url, params["encodedDataLength"])
+    def _on_event(self, method, params):
+        if method == "Network.responseReceived":
+            self._urls[params["requestId"]] = params["response"]["url"]
+        elif method == "Network.loadingFinished":
+            url = self._urls.get(params["requestId"], "?")
+            self.received[params["requestId"]] = (url, params["encodedDataLength"])
 
 
 def open_page(browser, url, before=None):

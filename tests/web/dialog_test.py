@@ -18,7 +18,7 @@ import os
 import sys
 import time
 
-from page_driver import Backend, Browser
+from page_driver import Backend, Browser, run_case
 from page_test import Picture, check, describe_game, find_press, saved_value, tap, wait_for_seen
 
 # (language, CSS width, height, device pixel ratio)
@@ -103,15 +103,7 @@ CASES = {"name-field": name_field}
 
 def main():
     backend_executable, site, case = sys.argv[1:4]
-    if case not in CASES:
-        raise SystemExit("unknown case %s (known: %s)" % (case, ", ".join(CASES)))
-    try:
-        CASES[case](backend_executable, site)
-    except AssertionError as failure:
-        print("FAIL %s: %s" % (case, failure))
-        return 1
-    print("ok " + case)
-    return 0
+    return run_case(CASES, case, backend_executable, site)
 
 
 if __name__ == "__main__":

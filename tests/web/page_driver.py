@@ -180,6 +180,11 @@ class Page:
             method, params = events.get_nowait()
             if method == "Runtime.consoleAPICalled":
                 self.console.append(" ".join(str(arg.get("value", "")) for arg in params.get("args", [])))
+            else:
+                self._on_event(method, params)
+
+    def _on_event(self, method, params):
+        """Any other event of the tab; a page that keeps more overrides it."""
 
     def evaluate(self, expression):
         """The value of a JavaScript expression in the page (promises awaited)."""
@@ -228,3 +233,16 @@ class Page:
         data = self.call("Page.captureScreenshot", {"format": "png"})["data"]
         with open(path, "wb") as picture:
             picture.write(base64.b64decode(data))
+
+
+def run_case(cases, case, *arguments):
+    """Runs the named case of a browser test program: "ok CASE" and 0, or "FAIL CASE: why" and 1."""
+    if case not in cases:
+        raise SystemExit("unknown case %s (known: %s)" % (case, ", ".join(cases)))
+    try:
+        cases[case](*arguments)
+    except AssertionError as failure:
+        print("FAIL %s: %s" % (case, failure))
+        return 1
+    print("ok " + case)
+    return 0

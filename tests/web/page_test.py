@@ -33,7 +33,7 @@ import sys
 import tempfile
 import time
 
-from page_driver import Backend, Browser, ProtocolError
+from page_driver import Backend, Browser, ProtocolError, run_case
 
 # What differs between two runs of one seed by nature: the clock and the
 # process's memory; and the log's length, since the page is a window whose
@@ -587,15 +587,7 @@ class Setup:
 
 def main():
     backend_executable, dwell, site, case = sys.argv[1:5]
-    if case not in CASES:
-        raise SystemExit("unknown case %s (known: %s)" % (case, ", ".join(CASES)))
-    try:
-        CASES[case](Setup(backend_executable, dwell, site))
-    except AssertionError as failure:
-        print("FAIL %s: %s" % (case, failure))
-        return 1
-    print("ok " + case)
-    return 0
+    return run_case(CASES, case, Setup(backend_executable, dwell, site))
 
 
 if __name__ == "__main__":
