@@ -3,12 +3,12 @@
 #include <chrono>
 #include <string>
 
+#include "FullPlatform.h"
 #include "GameBench.h"
 #include "base/AutoreleasePool.h"
 #include "base/OrderedSet.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
-#include "game/Passenger.h"
 #include "input/Touch.h"
 #include "input/TouchDispatcher.h"
 #include "render/OffscreenRenderDevice.h"
@@ -51,27 +51,11 @@ static void BM_GameScreenFrameFullPlatform(benchmark::State& state)
     const int height = int(state.range(1));
     const std::string dataDir = GameBench::makeDataDir("game");
     GameLayer* layer = startGame("16", dataDir, width, height);
-    Game* game = layer->getGame();
-    const float W = layer->getLayoutSize().width;
-    const float H = layer->getLayoutSize().height;
-    for (int car = 0; car < game->getCarCount(); ++car) {
-        for (int i = 0; i < 16; ++i) {
-            Passenger* passenger = Passenger::spriteWithPosition(
-                {car * W + W * (0.15f + 0.05f * float(i)), H * (0.1f + 0.025f * float(i % 8))}, "1", game,
-                false);
-            if (!passenger) continue;
-            layer->getPlatformLayer()->addChild(passenger);
-            passenger->setup();
-            game->getPassengers()->addObject(passenger);
-        }
-    }
-    // The train in and its doors open.
-    game->runningTime = static_cast<float>(game->getTrainComing()) + 20;
-    for (int i = 0; i < 60; ++i) Director::getInstance()->mainLoop(1.0f / 60);
+    fillPlatform(layer);
     auto device = OffscreenRenderDevice::create(width, height);
     Director::getInstance()->setRenderDevice(device.get());
     Director::getInstance()->mainLoop(1.0f / 60);
-    state.counters["passengers"] = static_cast<double>(game->getPassengers()->count());
+    state.counters["passengers"] = static_cast<double>(layer->getGame()->getPassengers()->count());
 
     for (auto _ : state) Director::getInstance()->mainLoop(1.0f / 60);
 

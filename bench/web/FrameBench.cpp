@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "FullPlatform.h"
 #include "GameBench.h"
 #include "base/AutoreleasePool.h"
 #include "base/OrderedSet.h"
 #include "game/Game.h"
 #include "game/GameLayer.h"
-#include "game/Passenger.h"
 #include "render/WindowRenderDevice.h"
 #include "scene/Director.h"
 #include "shell/SceneRegistry.h"
@@ -92,23 +92,8 @@ void fillPlatform(FrameRun& run)
     director->runWithScene(SceneRegistry::getInstance()->create("game", "16", true));
     director->mainLoop(0);
     GameLayer* layer = GameLayer::sharedGame();
-    Game* game = layer->getGame();
-    const float W = layer->getLayoutSize().width;
-    const float H = layer->getLayoutSize().height;
-    for (int car = 0; car < game->getCarCount(); ++car) {
-        for (int i = 0; i < 16; ++i) {
-            Passenger* passenger = Passenger::spriteWithPosition(
-                {car * W + W * (0.15f + 0.05f * float(i)), H * (0.1f + 0.025f * float(i % 8))}, "1", game,
-                false);
-            if (!passenger) continue;
-            layer->getPlatformLayer()->addChild(passenger);
-            passenger->setup();
-            game->getPassengers()->addObject(passenger);
-        }
-    }
-    game->runningTime = static_cast<float>(game->getTrainComing()) + 20;
-    for (int i = 0; i < 60; ++i) director->mainLoop(1.0f / 60);
-    run.passengers = int(game->getPassengers()->count());
+    fillPlatform(layer);
+    run.passengers = int(layer->getGame()->getPassengers()->count());
 }
 
 }  // namespace
